@@ -1,0 +1,119 @@
+// The platform log: stderr, an optional file, and any number of attached sinks.
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    FILE* file = nullptr;
+    bool toStderr = true;
+    std::vector<LogSink*> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelWord(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "I";
+        case LogLevel::Warning: return "W";
+        case LogLevel::Error: return "E";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view line) {
+    auto& s = State();
+    std::vector<LogSink*> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.toStderr) std::fprintf(stderr, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
+        if (s.file) {
+            std::fprintf(s.file, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
+            std::fflush(s.file);
+        }
+        sinks = s.sinks;
+    }
+    for (auto* sink : sinks) sink->Write(level, line);
+}
+
+bool Log::OpenFile(const std::string& path, std::string* error) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    if (!s.file) {
+        if (error) *error = "não foi possível abrir o ficheiro de registo " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void Log::SetStderr(bool on) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.toStderr = on;
+}
+
+void Log::AddSink(LogSink* sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.push_back(sink);
+}
+
+void Log::RemoveSink(LogSink* sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
+}
+
+LogCapture::LogCapture() { Log::AddSink(this); }
+LogCapture::~LogCapture() { Log::RemoveSink(this); }
+
+void LogCapture::Write(LogLevel level, std::string_view line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back({level, std::string(line)});
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
+    for (auto& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::string LogCapture::Text() const {
+    std::lock_guard lock(mutex_);
+    std::string out;
+    for (auto& l : lines_) {
+        out += l.text;
+        out += '\n';
+    }
+    return out;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+}  // namespace engine

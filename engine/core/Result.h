@@ -1,0 +1,33 @@
+// Failures travel as values: a success flag and a message, or a value with its message.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+struct Status {
+    bool ok = true;
+    std::string message;
+
+    static Status Ok() { return {}; }
+    static Status Fail(std::string message) { return {false, std::move(message)}; }
+    explicit operator bool() const { return ok; }
+};
+
+template <class T>
+struct Result {
+    std::optional<T> value;
+    std::string message;
+
+    static Result Ok(T v) { return {std::move(v), {}}; }
+    static Result Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+    bool ok() const { return value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    T& operator*() { return *value; }
+    const T& operator*() const { return *value; }
+    T* operator->() { return &*value; }
+    const T* operator->() const { return &*value; }
+};
+
+}  // namespace engine

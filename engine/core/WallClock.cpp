@@ -1,0 +1,33 @@
+// The system wall clock and the process-wide slot that tests can fill with a fake.
+#include "engine/core/WallClock.h"
+
+#include <ctime>
+
+namespace engine {
+namespace {
+const WallClock* installed = nullptr;
+}
+
+const WallClock& WallClock::Current() {
+    static SystemWallClock system;
+    return installed ? *installed : system;
+}
+
+void WallClock::Install(const WallClock* clock) { installed = clock; }
+
+LocalDateTime SystemWallClock::LocalNow() const {
+    auto now = std::chrono::system_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::time_t secs = std::time_t(ms / 1000);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+            int(ms % 1000)};
+}
+
+int64_t SystemWallClock::UtcMillis() const {
+    auto now = std::chrono::system_clock::now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// Components: behaviour attached to a scene object, with the lifecycle hooks the frame loop calls
+// and the routines they own. Hook order: Awake (when added) → OnEnable → Start (before the first
+// fixed step) → FixedUpdate / Update / LateUpdate each frame → OnDisable → OnDestroy.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/async/Routine.h"
+#include "engine/scene/AppEvent.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    const FrameTime& Time() const;
+    // The class name, for logs.
+    std::string TypeName() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Starts a routine owned by this component and runs it until its first wait. It ends when
+    // it finishes, is stopped, or this component goes away (destroyed, its scene unloaded, or its
+    // object deactivated).
+    uint64_t StartRoutine(Routine routine);
+    void StopRoutine(uint64_t id) { routines_.Stop(id); }
+    void StopAllRoutines() { routines_.StopAll(); }
+    bool HasRoutines() const { return !routines_.Empty(); }
+
+protected:
+    // Created: runs as soon as the component is added to an active object.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationEvent(AppEvent) {}
+    virtual void OnSceneLoaded(const std::string& /*sceneName*/) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class PhysicsWorld;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyed_ = false;
+    RoutineSet routines_;
+};
+
+}  // namespace engine

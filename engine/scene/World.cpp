@@ -1,0 +1,302 @@
+// The frame loop, scene loading and object lifetime.
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+World* current = nullptr;
+}
+
+World::World() { current = this; }
+
+World::~World() {
+    for (auto* root : RootObjects()) DestroyTree(root);
+    components_.clear();
+    objects_.clear();
+    if (current == this) current = nullptr;
+}
+
+World* World::Current() { return current; }
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    // Objects made by a scene that is being left belong to it and go with it.
+    o->frozen_ = LoadPending();
+    if (parent) o->SetParent(parent);
+    return o;
+}
+
+void World::KeepAcrossScenes(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    if (object->parent_) {
+        Log::Warning("[World] only a top-level object is kept across scenes: " + object->Path());
+        return;
+    }
+    object->kept_ = true;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->frozen_ = false;
+        for (auto* c : o->children_) stack.push_back(c);
+    }
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    if (object->parent_) {
+        auto& siblings = object->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->parent_ = nullptr;
+    }
+    DestroyTree(object);
+}
+
+void World::DestroyTree(GameObject* object) {
+    if (object->destroyed_) return;
+    for (auto* child : std::vector<GameObject*>(object->children_)) DestroyTree(child);
+    for (auto& c : object->components_) DestroyComponent(c.get());
+    object->destroyed_ = true;
+    object->MarkDestroyed();
+    hasDestroyed_ = true;
+}
+
+void World::Destroy(Component* component) {
+    if (!component) return;
+    DestroyComponent(component);
+}
+
+void World::DestroyComponent(Component* c) {
+    if (c->destroyed_) return;
+    c->StopAllRoutines();
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    c->destroyed_ = true;
+    c->MarkDestroyed();
+    if (c->awoken_) c->OnDestroy();
+    hasDestroyed_ = true;
+}
+
+void World::FreeDestroyed() {
+    if (!hasDestroyed_) return;
+    hasDestroyed_ = false;
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      components_.end());
+    for (auto& o : objects_) {
+        if (o->destroyed_) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+        std::erase_if(o->children_, [](GameObject* ch) { return ch->destroyed_; });
+    }
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+bool World::LoadScene(std::string_view name) {
+    if (LoadPending()) {
+        Log::Info("[SceneLoader] ignored a second scene load in one frame: " + std::string(name));
+        return false;
+    }
+    if (!HasScene(name)) {
+        Log::Error("[SceneLoader] unknown scene: " + std::string(name));
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->KeptAcrossScenes()) o->frozen_ = true;
+    return true;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("[SceneLoader] unknown scene: " + std::string(name));
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    ApplyPendingLoad();
+    return true;
+}
+
+void World::ApplyPendingLoad() {
+    if (!LoadPending()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    for (auto* root : RootObjects())
+        if (!root->kept_) DestroyTree(root);
+    FreeDestroyed();
+    BuildScene(name);
+}
+
+void World::BuildScene(const std::string& name) {
+    currentScene_ = name;
+    ++sceneLoads_;
+    Log::Info("[SceneLoader] scene loaded: " + name);
+    auto builder = scenes_.find(name)->second;  // a copy: a builder may register scenes
+    builder(*this);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->destroyed_ && !c->owner_->frozen_) c->OnSceneLoaded(name);
+    }
+}
+
+void World::AddService(FrameService* service) { services_.push_back(service); }
+
+void World::RemoveService(FrameService* service) { std::erase(services_, service); }
+
+bool World::Visible(const Component* c, bool includeInactive) {
+    if (c->destroyed_) return false;
+    return includeInactive || c->owner_->ActiveInHierarchy();
+}
+
+template <class F>
+void World::ForEachRunnable(F&& f) {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->started_ || !c->enabled_ || c->owner_->frozen_) continue;
+        if (!c->owner_->ActiveInHierarchy()) continue;
+        f(c);
+    }
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || c->destroyed_ || !c->enabled_ || c->owner_->frozen_) continue;
+        if (!c->owner_->ActiveInHierarchy()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::Step(double realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    double dt = std::min(realDelta, FrameTime::kMaxDeltaTime);
+    bool away = AppAway();
+    time_.frameCount += 1;
+    time_.realTime += realDelta;
+    time_.deltaTime = away ? 0.0 : dt;
+    time_.time += time_.deltaTime;
+    RoutineClock::frame = time_.frameCount;
+    RoutineClock::gameTime = time_.time;
+
+    for (auto* s : services_) s->BeginFrame(*this);
+    RunStarts();
+
+    if (!away) {
+        fixedAccumulator_ += dt;
+        time_.inFixedStep = true;
+        double frameDelta = time_.deltaTime;
+        time_.deltaTime = FrameTime::kFixedDeltaTime;
+        while (fixedAccumulator_ >= FrameTime::kFixedDeltaTime - 1e-9) {
+            fixedAccumulator_ -= FrameTime::kFixedDeltaTime;
+            ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+        }
+        time_.deltaTime = frameDelta;
+        time_.inFixedStep = false;
+    }
+
+    ForEachRunnable([](Component* c) { c->Update(); });
+    for (auto* s : services_) s->Poll(*this);
+
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || c->owner_->frozen_ || c->routines_.Empty()) continue;
+        if (!c->owner_->ActiveInHierarchy()) continue;
+        const char* name = "routine";
+        c->routines_.Resume(name);
+    }
+    for (size_t i = 0; i < count && i < components_.size(); ++i) components_[i]->routines_.Sweep();
+
+    ForEachRunnable([](Component* c) { c->LateUpdate(); });
+    for (auto* s : services_) s->Draw(*this);
+
+    FreeDestroyed();
+    ApplyPendingLoad();
+}
+
+void World::PostAppEvent(AppEvent event) {
+    switch (event) {
+        case AppEvent::Background: background_ = true; break;
+        case AppEvent::Foreground: background_ = false; break;
+        case AppEvent::FocusLost: focused_ = false; break;
+        case AppEvent::FocusGained: focused_ = true; break;
+        case AppEvent::Quit:
+            if (quitRequested_) return;
+            quitRequested_ = true;
+            quitFrame_ = time_.frameCount;
+            quitRealTime_ = time_.realTime;
+            break;
+    }
+    Log::Info(std::string("[App] ") + AppEventName(event));
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->destroyed_ && c->awoken_) c->OnApplicationEvent(event);
+    }
+}
+
+void World::RequestQuit() { PostAppEvent(AppEvent::Quit); }
+
+bool World::QuitSettled(double graceSeconds) const {
+    if (!quitRequested_) return false;
+    if (time_.realTime - quitRealTime_ >= graceSeconds) return true;
+    for (auto* c : components_)
+        if (!c->destroyed_ && c->routines_.CountStartedSince(quitFrame_) > 0) return false;
+    return true;
+}
+
+GameObject* World::Find(std::string_view nameOrPath, bool includeInactive) const {
+    size_t slash = nameOrPath.find('/');
+    std::string_view head = nameOrPath.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->name_ != head) continue;
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        if (slash == std::string_view::npos) return o.get();
+        GameObject* found = o->FindChild(nameOrPath.substr(slash + 1));
+        if (found && (includeInactive || found->ActiveInHierarchy())) return found;
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag, bool includeInactive) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag && (includeInactive || o->ActiveInHierarchy())) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag && (includeInactive || o->ActiveInHierarchy()))
+            out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::Objects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->parent_) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// The world: every scene object, the registry of scenes, and the frame loop.
+//
+// Each frame, in order: advance the clock (frame time clamped to 1/3 s; game time stands still
+// while the app is away); BeginFrame services (input); Start for components that have not
+// started; fixed steps of 0.02 s (FixedUpdate); Update; Poll services (network); resume routines;
+// LateUpdate; Draw services; free what was destroyed; last, apply a pending scene load.
+//
+// Loading a scene freezes the current one at once: none of its components is called again and
+// none of its routines resumes. The first load asked for in a frame wins. At the end of the frame
+// every object not kept across scene changes is destroyed and the new scene's builder runs.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/AppEvent.h"
+#include "engine/scene/FrameService.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this process (the last one created and still alive).
+    static World* Current();
+
+    // --- objects
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Destroys at once: hooks OnDisable and OnDestroy run now, handles read absent from now on;
+    // memory is freed at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Keeps a top-level object (and its children) alive across scene changes.
+    void KeepAcrossScenes(GameObject* object);
+
+    // --- scenes
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Asks for a scene load at the end of this frame. Returns false when another load was asked
+    // for earlier in this frame (the first wins) or the name is unknown.
+    bool LoadScene(std::string_view name);
+    // Builds a scene right away, outside the frame loop (start-up and tests).
+    bool LoadSceneNow(std::string_view name);
+    const std::string& CurrentSceneName() const { return currentScene_; }
+    bool LoadPending() const { return !pendingScene_.empty(); }
+    int SceneLoadCount() const { return sceneLoads_; }
+
+    // --- frame loop
+    // Runs one frame of `realDeltaSeconds` wall seconds.
+    void Step(double realDeltaSeconds);
+    const FrameTime& Time() const { return time_; }
+    void AddService(FrameService* service);
+    void RemoveService(FrameService* service);
+
+    // --- application events
+    // Delivers the event to every live component now. Background and focus-lost stop game time
+    // until foreground and focus-gained.
+    void PostAppEvent(AppEvent event);
+    bool AppAway() const { return background_ || !focused_; }
+    // Delivers Quit; the app then keeps stepping frames until QuitSettled().
+    void RequestQuit();
+    bool QuitRequested() const { return quitRequested_; }
+    // True once every routine started since the quit event ended, or `graceSeconds` of wall time
+    // have passed since it.
+    bool QuitSettled(double graceSeconds = 2.0) const;
+
+    // --- lookups (live objects only; hidden ones when asked)
+    GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto* c : components_)
+            if (Visible(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (Visible(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Live objects in creation order.
+    std::vector<GameObject*> Objects() const;
+    std::vector<GameObject*> RootObjects() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    static bool Visible(const Component* c, bool includeInactive);
+    void Register(Component* c) { components_.push_back(c); }
+    void DestroyTree(GameObject* object);
+    void DestroyComponent(Component* c);
+    void FreeDestroyed();
+    void ApplyPendingLoad();
+    void BuildScene(const std::string& name);
+    void RunStarts();
+    template <class F>
+    void ForEachRunnable(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::vector<FrameService*> services_;
+    std::string currentScene_;
+    std::string pendingScene_;
+    FrameTime time_;
+    double fixedAccumulator_ = 0;
+    bool background_ = false;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    int64_t quitFrame_ = 0;
+    double quitRealTime_ = 0;
+    bool hasDestroyed_ = false;
+    int sceneLoads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+// Frame loop order, scene freezing and routine lifetimes.
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void Start() override { Note("start"); }
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnApplicationEvent(AppEvent e) override { Note(AppEventName(e)); }
+
+private:
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(tag_ + ":" + what);
+    }
+    std::string tag_;
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &events; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> events;
+};
+
+TEST_F(WorldTest, HooksRunInFrameOrder) {
+    World world;
+    auto* o = world.CreateObject("A");
+    o->AddComponent<Recorder>("a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a:awake", "a:enable"}));
+    events.clear();
+    world.Step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:start", "a:fixed", "a:update", "a:late"}));
+    events.clear();
+    world.Destroy(o);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:disable", "a:destroy"}));
+}
+
+TEST_F(WorldTest, FrameTimeIsClampedAndFixedStepsFollowIt) {
+    World world;
+    world.CreateObject("A")->AddComponent<Recorder>("a");
+    world.Step(5.0);  // a stall
+    EXPECT_NEAR(world.Time().deltaTime, 1.0 / 3.0, 1e-9);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a:fixed"), 16);
+}
+
+TEST_F(WorldTest, GameTimeStandsStillWhileAway) {
+    World world;
+    world.CreateObject("A")->AddComponent<Recorder>("a");
+    world.Step(0.1);
+    double t = world.Time().time;
+    world.PostAppEvent(AppEvent::Background);
+    world.Step(0.1);
+    EXPECT_EQ(world.Time().time, t);
+    world.PostAppEvent(AppEvent::Foreground);
+    world.Step(0.1);
+    EXPECT_NEAR(world.Time().time, t + 0.1, 1e-9);
+    EXPECT_NE(std::find(events.begin(), events.end(), "a:background"), events.end());
+}
+
+Routine CountFrames(int* n) {
+    for (;;) {
+        ++*n;
+        co_await NextFrame();
+    }
+}
+
+struct Counter : Component {};
+
+TEST_F(WorldTest, LoadingASceneFreezesItAndTheFirstLoadWins) {
+    World world;
+    int frames = 0;
+    int builtB = 0, builtC = 0;
+    world.RegisterScene("A", [&](World& w) { w.CreateObject("inA")->AddComponent<Counter>(); });
+    world.RegisterScene("B", [&](World& w) { ++builtB; w.CreateObject("inB"); });
+    world.RegisterScene("C", [&](World&) { ++builtC; });
+    world.LoadSceneNow("A");
+    auto* counter = world.FindObjectOfType<Counter>();
+    Handle<Counter> handle(counter);
+    counter->StartRoutine(CountFrames(&frames));
+    EXPECT_EQ(frames, 1);
+    world.Step(0.02);
+    EXPECT_EQ(frames, 2);
+    EXPECT_TRUE(world.LoadScene("B"));
+    EXPECT_FALSE(world.LoadScene("C"));
+    world.Step(0.02);  // frozen: the routine does not resume, then the scene is replaced
+    EXPECT_EQ(frames, 2);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(builtB, 1);
+    EXPECT_EQ(builtC, 0);
+    EXPECT_EQ(world.CurrentSceneName(), "B");
+    EXPECT_NE(world.Find("inB"), nullptr);
+    EXPECT_EQ(world.Find("inA"), nullptr);
+}
+
+struct Holder {
+    bool* released;
+    ~Holder() { *released = true; }
+};
+
+Routine WaitForever(bool* released, bool* resumed) {
+    Holder h{released};
+    co_await WaitUntil([] { return false; });
+    *resumed = true;
+}
+
+Routine Outer(bool* released, bool* resumed) { co_await WaitForever(released, resumed); }
+
+TEST_F(WorldTest, DestroyingTheOwnerDestroysNestedRoutineFrames) {
+    World world;
+    auto* o = world.CreateObject("A");
+    auto* c = o->AddComponent<Counter>();
+    bool released = false, resumed = false;
+    c->StartRoutine(Outer(&released, &resumed));
+    world.Step(0.02);
+    EXPECT_FALSE(released);
+    world.Destroy(o);
+    world.Step(0.02);
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(resumed);
+}
+
+Routine WaitGameSeconds(double s, bool* done) {
+    co_await WaitSeconds(s);
+    *done = true;
+}
+
+TEST_F(WorldTest, KeptObjectsSurviveAndWaitSecondsCountsGameTime) {
+    World world;
+    world.RegisterScene("A", [](World&) {});
+    auto* kept = world.CreateObject("Kept");
+    world.KeepAcrossScenes(kept);
+    auto* c = kept->AddComponent<Counter>();
+    bool done = false;
+    c->StartRoutine(WaitGameSeconds(0.5, &done));
+    world.LoadSceneNow("A");
+    for (int i = 0; i < 24; ++i) world.Step(0.02);
+    EXPECT_FALSE(done);
+    world.Step(0.02);
+    world.Step(0.02);
+    EXPECT_TRUE(done);
+    EXPECT_NE(world.Find("Kept"), nullptr);
+}
+
+}  // namespace
