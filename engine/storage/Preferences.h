@@ -1,0 +1,47 @@
+// The persistent key-value preference store: typed int, float and text values by key, held in
+// memory and written by Save() as one SQLite transaction (WAL), so a crash never leaves half a
+// save. The file is private to the user (0600) under the data directory.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+
+namespace engine {
+
+class Preferences {
+public:
+    // The process-wide store. Until Open succeeds it works in memory only.
+    static Preferences& Instance();
+
+    // Opens (creating when missing) the store file and loads every value; the failure message
+    // names the file.
+    Status Open(const std::string& path);
+    // Saves and closes; values stay readable in memory.
+    void Close();
+    bool IsOpen() const;
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every change since the last save in one transaction.
+    Status Save();
+
+    Preferences();
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace engine
