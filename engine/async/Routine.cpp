@@ -61,11 +61,12 @@ void RoutineSet::ReportEnd(Entry& e, const char* ownerName) {
     e.root.error = nullptr;
 }
 
-void RoutineSet::Resume(const char* ownerName) {
+void RoutineSet::Resume(const char* ownerName, const bool* halt) {
     resuming_ = true;
     // Index loop: routines started while resuming are appended and wait for the next frame.
     size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
+        if (halt && *halt) break;
         Entry* e = entries_[i];
         RoutineRoot& r = e->root;
         if (r.done || r.cancelled) continue;

@@ -191,8 +191,9 @@ public:
 
     // Starts `routine` and runs it until its first wait. Returns an id for Stop.
     uint64_t Start(Routine routine);
-    // Resumes every routine whose wait is over. `ownerName` names the owner in error logs.
-    void Resume(const char* ownerName);
+    // Resumes every routine whose wait is over, until `*halt` turns true (the owner's scene was
+    // left by one of them). `ownerName` names the owner in error logs.
+    void Resume(const char* ownerName, const bool* halt = nullptr);
     void Stop(uint64_t id);
     void StopAll();
     // Frees routines that ended or were stopped. Safe only outside Resume.

@@ -216,8 +216,7 @@ void World::Step(double realDelta) {
         Component* c = components_[i];
         if (c->destroyed_ || c->owner_->frozen_ || c->routines_.Empty()) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
-        const char* name = "routine";
-        c->routines_.Resume(name);
+        c->routines_.Resume("routine", &c->owner_->frozen_);
     }
     for (size_t i = 0; i < count && i < components_.size(); ++i) components_[i]->routines_.Sweep();
 
