@@ -10,7 +10,12 @@ namespace {
 World* current = nullptr;
 }
 
-World::World() { current = this; }
+World::World() {
+    current = this;
+    // The routine clock follows the live world's frame count and game time.
+    RoutineClock::frame = 0;
+    RoutineClock::gameTime = 0;
+}
 
 World::~World() {
     for (auto* root : RootObjects()) DestroyTree(root);
