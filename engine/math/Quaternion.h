@@ -1,4 +1,5 @@
-// Unit quaternions for rotations in the left-handed, Y-up space.
+// Unit quaternions for rotations in the left-handed, Y-up space. A positive angle about an
+// upward axis turns the forward direction toward the right. q1 * q2 applies q2 first.
 #pragma once
 #include <cmath>
 
@@ -28,6 +29,30 @@ struct Quaternion {
     constexpr Quaternion Conjugate() const { return {-x, -y, -z, w}; }
     // The inverse of a unit quaternion.
     constexpr Quaternion Inverse() const { return Conjugate(); }
+    // Scaled to unit length; the identity when the length is (nearly) zero.
+    Quaternion Normalized() const;
+
+    // The rotation of `degrees` about `axis` (any length; the identity for a zero axis).
+    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    // The rotation whose forward axis (0, 0, 1) is `forward` and whose up axis is `up` made
+    // perpendicular to it. A zero forward gives the identity; an up parallel to forward gives
+    // the shortest turn from (0, 0, 1) to forward.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    // The shortest rotation that takes direction `from` to direction `to`.
+    static Quaternion FromToRotation(Vector3 from, Vector3 to);
+    // Spherical interpolation along the shorter arc, t clamped to [0, 1].
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // Degrees about z, then x, then y (roll, pitch, yaw).
+    static Quaternion Euler(float xDegrees, float yDegrees, float zDegrees);
+    static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+    // The angles Euler() would take to build this rotation, each in [0, 360).
+    Vector3 EulerAngles() const;
+
+    static float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+    // The angle in degrees of the rotation that takes a to b, in [0, 180].
+    static float Angle(Quaternion a, Quaternion b);
 };
 
 }  // namespace engine
