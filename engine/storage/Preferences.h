@@ -14,13 +14,15 @@ public:
     // The process-wide store. Until Open succeeds it works in memory only.
     static Preferences& Instance();
 
-    // Opens (creating when missing) the store file and loads every value; the failure message
-    // names the file.
+    // Opens (creating when missing, mode 0600) the store file and loads every value; the failure
+    // message names the file (a directory that cannot be written, a file that is not a store).
     Status Open(const std::string& path);
     // Saves and closes; values stay readable in memory.
     void Close();
     bool IsOpen() const;
 
+    // True for a key of any type. A key holding another type than the one asked for reads as the
+    // default (GetInt of a text key gives defaultValue); a Set of another type replaces it.
     bool HasKey(std::string_view key) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0) const;
@@ -31,8 +33,15 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every change since the last save in one transaction.
+    // Writes every change since the last save in one transaction. Before Open there is no file:
+    // the changes wait, and the next Open keeps them on top of what the file holds. A failed save
+    // is logged, returns the reason (naming the file) and keeps the changes for the next save.
     Status Save();
+
+    // How long a save waits for another process holding the file's write lock (2 s by default).
+    void SetBusyTimeout(int milliseconds);
+    // The file given to the last Open (empty before).
+    std::string Path() const;
 
     Preferences();
     ~Preferences();
