@@ -1,0 +1,19 @@
+// Loading the current prize from the preference store.
+#include "game/missions/PremioAtualRuntime.h"
+
+#include "engine/storage/Preferences.h"
+
+namespace agente {
+
+int PremioAtualRuntime::PremioId = 0;
+std::string PremioAtualRuntime::PremioNome;
+int PremioAtualRuntime::PremioCustoTokens = 0;
+
+void PremioAtualRuntime::CarregarDasPreferencias() {
+    auto& prefs = engine::Preferences::Instance();
+    PremioId = prefs.GetInt(kChaveId, 0);
+    PremioNome = prefs.GetString(kChaveNome, "");
+    PremioCustoTokens = prefs.GetInt(kChaveCustoTokens, 0);
+}
+
+}  // namespace agente

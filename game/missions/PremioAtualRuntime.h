@@ -1,0 +1,25 @@
+// The current prize: the prize of the last mission started, as the mission card stored it in the
+// preference store. Plain static state, filled only by CarregarDasPreferencias.
+#pragma once
+#include <string>
+
+namespace agente {
+
+class PremioAtualRuntime {
+public:
+    PremioAtualRuntime() = delete;
+
+    static constexpr const char* kChaveId = "premio_atual_id";
+    static constexpr const char* kChaveNome = "premio_atual_nome";
+    static constexpr const char* kChaveCustoTokens = "premio_atual_custo_tokens";
+    static constexpr const char* kChaveDataTermino = "premio_atual_data_termino";
+
+    static int PremioId;
+    static std::string PremioNome;
+    static int PremioCustoTokens;
+
+    // Reads the three values from the preference store (0, "" and 0 when absent).
+    static void CarregarDasPreferencias();
+};
+
+}  // namespace agente

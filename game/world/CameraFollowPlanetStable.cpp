@@ -1,0 +1,39 @@
+// Stable planet camera, moved at the end of every frame.
+#include "game/world/CameraFollowPlanetStable.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+
+namespace agente {
+
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Vector3;
+
+void CameraFollowPlanetStable::LateUpdate() {
+    auto* ship = alvo.Get();
+    auto* centre = planetaCentro.Get();
+    if (!ship || !centre) return;
+    const float dt = float(Time().deltaTime);
+    const engine::Transform& st = ship->GetTransform();
+    Vector3 shipPos = st.Position();
+
+    Vector3 n = (shipPos - centre->GetTransform().Position()).Normalized();
+    upSuavizado = engine::Slerp(upSuavizado, n, Mathf::Clamp01(suavUp * dt));
+
+    Vector3 f = engine::ProjectOnPlane(st.Forward(), upSuavizado).Normalized();
+    if (engine::Dot(f, f) < 0.0001f) f = engine::ProjectOnPlane(st.Up(), upSuavizado).Normalized();
+
+    Vector3 desired = shipPos - f * distancia + upSuavizado * altura;
+    engine::Transform& t = GetTransform();
+    Vector3 pos = engine::SmoothDamp(t.Position(), desired, velPos, suavPos, dt);
+    t.SetPosition(pos);
+
+    Vector3 look = shipPos - pos;
+    if (look.SqrMagnitude() > 0) {
+        Quaternion target = Quaternion::LookRotation(look, upSuavizado);
+        t.SetRotation(Quaternion::Slerp(t.Rotation(), target, Mathf::Clamp01(suavRot * dt)));
+    }
+}
+
+}  // namespace agente

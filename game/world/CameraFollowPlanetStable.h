@@ -1,0 +1,27 @@
+// A camera that stays behind and above the ship along a smoothed local up, so it follows the
+// planet's curvature (across the poles too) without ever referring to the world's up axis.
+#pragma once
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+
+namespace agente {
+
+class CameraFollowPlanetStable : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> alvo;
+    engine::Handle<engine::GameObject> planetaCentro;
+    float distancia = 16;
+    float altura = 7;
+    float suavPos = 0.12f;
+    float suavRot = 10;
+    float suavUp = 6;
+    engine::Vector3 velPos{0, 0, 0};
+    engine::Vector3 upSuavizado{0, 1, 0};
+
+protected:
+    void LateUpdate() override;
+};
+
+}  // namespace agente

@@ -1,0 +1,15 @@
+// A turn about the world's up axis every frame.
+#include "game/world/PlanetRotation.h"
+
+#include "engine/math/Quaternion.h"
+#include "engine/scene/GameObject.h"
+
+namespace agente {
+
+void PlanetRotation::Update() {
+    engine::Transform& t = GetTransform();
+    float angulo = velocidadeRotacao * float(Time().deltaTime);
+    t.SetRotation(engine::Quaternion::AngleAxis(angulo, engine::Vector3::Up()) * t.Rotation());
+}
+
+}  // namespace agente
