@@ -1,0 +1,214 @@
+// The HTTP client on libcurl's multi interface: building transfers, the loopback rule for plain
+// http, and completing transfers when Poll finds them finished.
+#include "engine/net/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Settings.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kCaFileSetting = "http_ca_file";
+
+size_t AppendBody(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+std::string UrlPart(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return {};
+    std::string out(text);
+    curl_free(text);
+    return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x | 0x20) == (y | 0x20);
+           });
+}
+
+// localhost, 127.0.0.0/8 or ::1, as curl's URL parser hands the host over ("[::1]" for IPv6).
+bool IsLoopbackHost(std::string host) {
+    if (EqualsIgnoreCase(host, "localhost")) return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+        in6_addr v6{};
+        return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+    }
+    return false;
+}
+
+bool HasLineBreakOrNul(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string Escape(CURL* easy, const std::string& s) {
+    char* escaped = curl_easy_escape(easy, s.data(), static_cast<int>(s.size()));
+    std::string out = escaped ? escaped : "";
+    curl_free(escaped);
+    return out;
+}
+
+}  // namespace
+
+HttpClient& HttpClient::Instance() {
+    static HttpClient client;
+    return client;
+}
+
+void HttpClient::DeclareSettings() {
+    Settings::Global().Declare(kCaFileSetting, "",
+                               "CA certificate file that verifies the game server's TLS peer "
+                               "(empty: the system's store)");
+}
+
+HttpClient::HttpClient() {
+    DeclareSettings();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (HttpTransfer* t : active_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(t->easy_));
+        t->client_ = nullptr;
+    }
+    active_.clear();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
+    std::unique_ptr<HttpTransfer> t(new HttpTransfer());
+    auto fail = [&t](std::string error) {
+        t->ReleaseHandles();
+        t->response_.error = std::move(error);
+        t->done_ = true;
+        return std::move(t);
+    };
+
+    CURLU* url = curl_url();
+    t->url_ = url;
+    if (!url || !multi_) return fail("Out of memory");
+    CURLUcode parsed = curl_url_set(url, CURLUPART_URL, request.url.c_str(), 0);
+    if (parsed != CURLUE_OK) return fail(std::string("URL rejected: ") + curl_url_strerror(parsed));
+    std::string scheme = UrlPart(url, CURLUPART_SCHEME);
+    std::string host = UrlPart(url, CURLUPART_HOST);
+    if (scheme != "https" && scheme != "http")
+        return fail("Protocol \"" + scheme + "\" not supported: only https is allowed");
+    if (scheme == "http" && !IsLoopbackHost(host))
+        return fail("Plain http refused for host " + host + ": use https");
+
+    CURL* easy = curl_easy_init();
+    t->easy_ = easy;
+    if (!easy) return fail("Out of memory");
+
+    for (const auto& [name, value] : request.headers) {
+        if (name.empty() || HasLineBreakOrNul(name) || HasLineBreakOrNul(value) ||
+            name.find(':') != std::string::npos)
+            return fail("Request header refused: a name or value holds a line break");
+        // "Name;" is curl's way to send a header with an empty value ("Name:" would drop it).
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t->headers_ = curl_slist_append(t->headers_, line.c_str());
+    }
+    if (request.method == HttpRequest::Method::Post) {
+        for (const auto& [name, value] : request.form) {
+            if (!t->postBody_.empty()) t->postBody_ += '&';
+            t->postBody_ += Escape(easy, name);
+            t->postBody_ += '=';
+            t->postBody_ += Escape(easy, value);
+        }
+        t->headers_ =
+            curl_slist_append(t->headers_, "Content-Type: application/x-www-form-urlencoded");
+        t->headers_ = curl_slist_append(t->headers_, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(t->postBody_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody_.c_str());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+
+    curl_easy_setopt(easy, CURLOPT_CURLU, url);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer_);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->response_.body);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "AgenteOrbital/" AGENTE_VERSION);
+    std::string caFile = Settings::Global().Get(kCaFileSetting);
+    if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    if (t->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers_);
+    if (request.timeoutSeconds > 0) {
+        long ms = std::max(1L, std::lround(request.timeoutSeconds * 1000.0));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+    }
+
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK)
+        return fail("Could not start the transfer");
+    t->client_ = this;
+    active_.push_back(t.get());
+    return t;
+}
+
+void HttpClient::Poll() {
+    if (active_.empty()) return;
+    auto* multi = static_cast<CURLM*>(multi_);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        // Read both before Complete: removing the handle invalidates msg.
+        CURLcode code = msg->data.result;
+        char* owner = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        if (owner) Complete(*reinterpret_cast<HttpTransfer*>(owner), code);
+    }
+}
+
+void HttpClient::Complete(HttpTransfer& t, int curlCode) {
+    auto* easy = static_cast<CURL*>(t.easy_);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    HttpResponse& r = t.response_;
+    r.status = status;
+    if (curlCode != CURLE_OK) {
+        r.ok = false;
+        r.body.clear();
+        r.error = t.errorBuffer_[0] ? t.errorBuffer_ : curl_easy_strerror(CURLcode(curlCode));
+    } else if (status <= 0) {
+        r.ok = false;
+        r.error = "No HTTP status received";
+    } else if (status >= 400) {
+        r.ok = false;
+        r.error = HttpStatusLine(status);
+    } else {
+        r.ok = true;
+    }
+    Remove(t);
+    t.ReleaseHandles();
+    t.done_ = true;
+}
+
+void HttpClient::Remove(HttpTransfer& t) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(t.easy_));
+    active_.erase(std::remove(active_.begin(), active_.end(), &t), active_.end());
+    t.client_ = nullptr;
+}
+
+}  // namespace engine

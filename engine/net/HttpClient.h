@@ -1,0 +1,46 @@
+// The HTTP client: libcurl's multi interface, polled once a frame on the main thread.
+//
+// Send starts a request and never blocks; Poll (called once a frame by HttpPollService) moves
+// every transfer on and completes the finished ones. TLS peers are always verified (the setting
+// "http_ca_file" names a CA file; empty means the system store). Plain http is accepted only for
+// loopback hosts (localhost, 127.0.0.0/8, ::1); any other http URL fails at once. Redirects are
+// not followed.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/net/HttpTransfer.h"
+
+namespace engine {
+
+class HttpClient {
+public:
+    static HttpClient& Instance();
+    // Declares the client's settings ("http_ca_file"); call before a settings file is read.
+    static void DeclareSettings();
+
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts the request. A request that cannot be sent (a malformed URL, a scheme other than
+    // https, plain http to another machine) comes back already done with the reason.
+    std::unique_ptr<HttpTransfer> Send(HttpRequest request);
+    // Moves every transfer on and completes the finished ones. Never blocks.
+    void Poll();
+    // Transfers in flight.
+    int ActiveTransfers() const { return static_cast<int>(active_.size()); }
+
+private:
+    friend class HttpTransfer;
+    HttpClient();
+    void Complete(HttpTransfer& transfer, int curlCode);
+    void Remove(HttpTransfer& transfer);
+
+    void* multi_ = nullptr;
+    std::vector<HttpTransfer*> active_;
+};
+
+}  // namespace engine

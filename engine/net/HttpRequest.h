@@ -1,0 +1,22 @@
+// One HTTP request as the game builds it: GET, or POST with form fields sent in the order given.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct HttpRequest {
+    enum class Method { Get, Post };
+    Method method = Method::Get;
+    std::string url;
+    // POST fields in this order, each name and value escaped and joined "a=1&b=2", sent as
+    // application/x-www-form-urlencoded. An empty form sends an empty body.
+    std::vector<std::pair<std::string, std::string>> form;
+    // Extra request headers, e.g. {"Authorization", "Bearer x"}.
+    std::vector<std::pair<std::string, std::string>> headers;
+    // Whole-transfer limit in seconds; 0 means no limit.
+    double timeoutSeconds = 0;
+};
+
+}  // namespace engine

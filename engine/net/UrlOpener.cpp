@@ -1,0 +1,91 @@
+// The system browser opener: checks the URL, then runs xdg-open with posix_spawnp and reaps the
+// finished helpers later, so nothing waits on the browser.
+#include "engine/net/UrlOpener.h"
+
+#include <curl/curl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+class SystemBrowser : public UrlOpener {
+public:
+    Status Open(const std::string& url) override {
+        Status check = CheckUrl(url);
+        if (!check) return check;
+        ReapFinished();
+        std::string program = "xdg-open";
+        std::string arg = url;
+        char* argv[] = {program.data(), arg.data(), nullptr};
+        pid_t pid = 0;
+        int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+        if (rc != 0)
+            return Status::Fail("Não foi possível abrir o navegador (xdg-open: " +
+                                std::string(std::strerror(rc)) + ").");
+        children_.push_back(pid);
+        return Status::Ok();
+    }
+
+private:
+    void ReapFinished() {
+        std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    }
+    std::vector<pid_t> children_;
+};
+
+UrlOpener*& Installed() {
+    static UrlOpener* installed = nullptr;
+    return installed;
+}
+
+std::string Part(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return {};
+    std::string out(text);
+    curl_free(text);
+    return out;
+}
+
+}  // namespace
+
+UrlOpener& UrlOpener::Current() {
+    static SystemBrowser system;
+    UrlOpener* installed = Installed();
+    return installed ? *installed : system;
+}
+
+void UrlOpener::Install(UrlOpener* opener) {
+    Installed() = opener;
+}
+
+Status UrlOpener::CheckUrl(const std::string& url) {
+    auto refuse = [] {
+        return Status::Fail("Endereço recusado: só se abrem endereços http ou https.");
+    };
+    // Control characters and spaces never belong in a URL handed to another program.
+    if (url.empty() ||
+        std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
+        return refuse();
+    CURLU* parsed = curl_url();
+    if (!parsed) return refuse();
+    bool wellFormed = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    std::string scheme = wellFormed ? Part(parsed, CURLUPART_SCHEME) : "";
+    std::string host = wellFormed ? Part(parsed, CURLUPART_HOST) : "";
+    curl_url_cleanup(parsed);
+    // The scheme must be written out: curl would otherwise guess one for "host/path".
+    std::string lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c | 0x20; });
+    bool spelled = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+    if (!wellFormed || !spelled || (scheme != "http" && scheme != "https") || host.empty())
+        return refuse();
+    return Status::Ok();
+}
+
+}  // namespace engine

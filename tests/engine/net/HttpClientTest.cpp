@@ -1,0 +1,269 @@
+// The HTTP client through the real libcurl path against the scripted loopback server.
+#include <gtest/gtest.h>
+
+#include "engine/net/HttpClient.h"
+#include "tests/engine/net/AwaitTransfer.h"
+#include "tests/support/ScriptedServer.h"
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpTransfer;
+using testsupport::AwaitTransfer;
+using testsupport::ScriptedServer;
+using Fields = ScriptedServer::Fields;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    std::unique_ptr<HttpTransfer> Get(const std::string& url, Fields headers = {}) {
+        HttpRequest r;
+        r.url = url;
+        r.headers = std::move(headers);
+        return HttpClient::Instance().Send(std::move(r));
+    }
+    std::unique_ptr<HttpTransfer> Post(const std::string& url, Fields form, Fields headers = {}) {
+        HttpRequest r;
+        r.method = HttpRequest::Method::Post;
+        r.url = url;
+        r.form = std::move(form);
+        r.headers = std::move(headers);
+        return HttpClient::Instance().Send(std::move(r));
+    }
+    void TearDown() override { EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0); }
+
+    ScriptedServer server;
+};
+
+TEST_F(HttpClientTest, GetReturnsTheBodyAndSendsTheQuery) {
+    ASSERT_TRUE(server.Running());
+    server.On("GET", "/api/get_premio_detalhe.php", {200, R"({"ok":true,"msg":"olá"})"});
+    auto t = Get(server.Url("/api/get_premio_detalhe.php?id_premio=7&nome=a%20b"));
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_TRUE(t->Response().ok);
+    EXPECT_EQ(t->Response().status, 200);
+    EXPECT_EQ(t->Response().body, R"({"ok":true,"msg":"olá"})");
+    EXPECT_EQ(t->Response().error, "");
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/api/get_premio_detalhe.php");
+    EXPECT_EQ(requests[0].query, (Fields{{"id_premio", "7"}, {"nome", "a b"}}));
+    EXPECT_EQ(requests[0].body, "");
+}
+
+TEST_F(HttpClientTest, PostSendsEscapedFieldsInTheOrderGiven) {
+    server.On("POST", "/api/login.php", {200, R"({"ok":true})"});
+    Fields form = {
+        {"email", "a b@x.pt"}, {"password", "p&ss=word"}, {"nome", "João Çã"}, {"vazio", ""},
+        {"plus", "1+1"},       {"a b", "100%"},           {"a", "1"},
+    };
+    auto t = Post(server.Url("/api/login.php"), form);
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_TRUE(t->Response().ok) << t->Response().error;
+    auto requests = server.RequestsTo("/api/login.php");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.form, form);
+    EXPECT_EQ(r.body,
+              "email=a%20b%40x.pt&password=p%26ss%3Dword&nome=Jo%C3%A3o%20%C3%87%C3%A3&vazio=&"
+              "plus=1%2B1&a%20b=100%25&a=1");
+    EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.Header("Expect"), std::nullopt);
+}
+
+TEST_F(HttpClientTest, PostWithAnEmptyFormSendsAnEmptyBody) {
+    server.On("POST", "/api/logout.php", {200, R"({"ok":true})"});
+    auto t = Post(server.Url("/api/logout.php"), {});
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_TRUE(t->Response().ok) << t->Response().error;
+    auto r = server.RequestsTo("/api/logout.php").at(0);
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.body, "");
+    EXPECT_TRUE(r.form.empty());
+    EXPECT_EQ(r.Header("Content-Length"), "0");
+}
+
+TEST_F(HttpClientTest, HeadersAreSentOnlyWhenGiven) {
+    server.On("GET", "/api/get_perfil.php", {200, "{}"});
+    auto with = Get(server.Url("/api/get_perfil.php"),
+                    {{"Authorization", "Bearer abc.def"}, {"X-Versao", "1.0"}});
+    auto without = Get(server.Url("/api/get_perfil.php"));
+    ASSERT_TRUE(AwaitTransfer(*with));
+    ASSERT_TRUE(AwaitTransfer(*without));
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    // The two transfers run side by side; tell them apart by their headers.
+    const auto& a = requests[0].Header("Authorization") ? requests[0] : requests[1];
+    const auto& b = requests[0].Header("Authorization") ? requests[1] : requests[0];
+    EXPECT_EQ(a.Header("Authorization"), "Bearer abc.def");
+    EXPECT_EQ(a.Header("X-Versao"), "1.0");
+    EXPECT_EQ(b.Header("Authorization"), std::nullopt);
+    EXPECT_EQ(b.Header("X-Versao"), std::nullopt);
+}
+
+TEST_F(HttpClientTest, HeaderWithALineBreakIsRefusedBeforeSending) {
+    auto t = Get(server.Url("/api/get_perfil.php"), {{"Authorization", "Bearer x\r\nX-Evil: 1"}});
+    EXPECT_TRUE(t->Done());
+    EXPECT_FALSE(t->Response().ok);
+    EXPECT_NE(t->Response().error.find("line break"), std::string::npos);
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, StatusOf400OrMoreFailsWithTheStatusLineAndKeepsTheBody) {
+    struct Case {
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {400, "HTTP/1.1 400 Bad Request"},
+        {401, "HTTP/1.1 401 Unauthorized"},
+        {403, "HTTP/1.1 403 Forbidden"},
+        {404, "HTTP/1.1 404 Not Found"},
+        {405, "HTTP/1.1 405 Method Not Allowed"},
+        {408, "HTTP/1.1 408 Request Timeout"},
+        {409, "HTTP/1.1 409 Conflict"},
+        {413, "HTTP/1.1 413 Payload Too Large"},
+        {418, "HTTP/1.1 418 Client Error"},
+        {429, "HTTP/1.1 429 Too Many Requests"},
+        {500, "HTTP/1.1 500 Internal Server Error"},
+        {501, "HTTP/1.1 501 Not Implemented"},
+        {502, "HTTP/1.1 502 Bad Gateway"},
+        {503, "HTTP/1.1 503 Service Unavailable"},
+        {504, "HTTP/1.1 504 Gateway Timeout"},
+        {599, "HTTP/1.1 599 Server Error"},
+    };
+    std::vector<std::unique_ptr<HttpTransfer>> transfers;
+    for (const auto& c : cases) {
+        std::string path = "/s" + std::to_string(c.status);
+        server.On("GET", path, {c.status, R"({"ok":true,"msg":"x"})"});
+        transfers.push_back(Get(server.Url(path)));
+    }
+    for (size_t i = 0; i < transfers.size(); ++i) {
+        SCOPED_TRACE(cases[i].status);
+        ASSERT_TRUE(AwaitTransfer(*transfers[i]));
+        const auto& r = transfers[i]->Response();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, cases[i].status);
+        EXPECT_EQ(r.error, cases[i].error);
+        EXPECT_EQ(r.body, R"({"ok":true,"msg":"x"})");
+    }
+}
+
+TEST_F(HttpClientTest, UnscriptedPathGets404WithAJsonBody) {
+    auto t = Get(server.Url("/api/nada.php"));
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_FALSE(t->Response().ok);
+    EXPECT_EQ(t->Response().error, "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(t->Response().body.front(), '{');
+}
+
+TEST_F(HttpClientTest, RedirectsAreNotFollowed) {
+    server.On("GET", "/api/a.php", {302, "", "text/plain", {{"Location", "/api/b.php"}}});
+    server.On("GET", "/api/b.php", {200, "b"});
+    auto t = Get(server.Url("/api/a.php"));
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_EQ(t->Response().status, 302);
+    EXPECT_TRUE(server.RequestsTo("/api/b.php").empty());
+}
+
+TEST_F(HttpClientTest, BinaryBodyArrivesByteForByte) {
+    std::string picture(1 << 20, '\0');
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 131) & 0xff);
+    server.On("GET", "/img/premio.png", {200, picture, "image/png"});
+    auto t = Get(server.Url("/img/premio.png"));
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_TRUE(t->Response().ok);
+    EXPECT_TRUE(t->Response().body == picture);
+}
+
+TEST_F(HttpClientTest, ConnectionRefusedFailsWithTheTransportText) {
+    std::string url;
+    {
+        ScriptedServer gone;
+        url = gone.Url("/api/login.php");
+    }
+    auto t = Get(url);
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_FALSE(t->Response().ok);
+    EXPECT_EQ(t->Response().status, 0);
+    EXPECT_NE(t->Response().error.find("Failed to connect"), std::string::npos)
+        << t->Response().error;
+    EXPECT_EQ(t->Response().body, "");
+}
+
+TEST_F(HttpClientTest, TimeOutEndsTheTransfer) {
+    server.On("GET", "/api/get_premios.php", {200, "{}", "application/json", {}, 5.0});
+    HttpRequest r;
+    r.url = server.Url("/api/get_premios.php");
+    r.timeoutSeconds = 0.3;
+    auto t = HttpClient::Instance().Send(r);
+    ASSERT_TRUE(AwaitTransfer(*t));
+    EXPECT_FALSE(t->Response().ok);
+    EXPECT_NE(t->Response().error.find("timed out"), std::string::npos) << t->Response().error;
+}
+
+TEST_F(HttpClientTest, UrlsThatMayNotBeSentFailAtOnce) {
+    struct Case {
+        const char* url;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"http://example.com/api/login.php", "Plain http refused for host example.com"},
+        {"http://10.0.0.1/api/login.php", "Plain http refused"},
+        {"http://127.0.0.1.example.com/", "Plain http refused"},
+        {"http://localhost.example.com/", "Plain http refused"},
+        {"http://127.0.0.1@example.com/", "Plain http refused for host example.com"},
+        {"http://[::2]/", "Plain http refused"},
+        {"HTTP://example.com/", "Plain http refused"},
+        {"ftp://127.0.0.1/file", "not supported"},
+        {"file:///etc/passwd", "not supported"},
+        {"gopher://127.0.0.1/", "not supported"},
+        {"not a url", "URL rejected"},
+        {"", "URL rejected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto t = Get(c.url);
+        EXPECT_TRUE(t->Done());
+        EXPECT_FALSE(t->Response().ok);
+        EXPECT_EQ(t->Response().status, 0);
+        EXPECT_NE(t->Response().error.find(c.error), std::string::npos) << t->Response().error;
+        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+    }
+}
+
+TEST_F(HttpClientTest, PlainHttpToLoopbackHostsIsSent) {
+    const std::string port = std::to_string(server.Port());
+    for (std::string host : {"127.0.0.1", "localhost", "LocalHost", "127.1.2.3", "[::1]"}) {
+        SCOPED_TRACE(host);
+        auto t = Get("http://" + host + ":" + port + "/x");
+        EXPECT_FALSE(t->Done());
+        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 1);
+        ASSERT_TRUE(AwaitTransfer(*t));
+        EXPECT_EQ(t->Response().error.find("refused for host"), std::string::npos);
+    }
+}
+
+TEST_F(HttpClientTest, TransferDestroyedInFlightIsReleased) {
+    server.On("GET", "/api/iniciar.php", {200, "{}", "application/json", {}, 0, true});
+    server.On("GET", "/api/depois.php", {200, "depois"});
+    auto t = Get(server.Url("/api/iniciar.php"));
+    for (int i = 0; i < 5000 && server.HeldCount() == 0; ++i) {
+        HttpClient::Instance().Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(server.HeldCount(), 1);
+    EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 1);
+    t.reset();
+    EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+    server.ReleaseHeld();
+    for (int i = 0; i < 20; ++i) HttpClient::Instance().Poll();
+    // The client goes on working after the abandoned transfer.
+    auto next = Get(server.Url("/api/depois.php"));
+    ASSERT_TRUE(AwaitTransfer(*next));
+    EXPECT_EQ(next->Response().body, "depois");
+}
+
+}  // namespace

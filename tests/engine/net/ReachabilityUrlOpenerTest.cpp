@@ -1,0 +1,59 @@
+// Reachability's override, and the system browser opener's refusal of what is not a web address.
+#include <gtest/gtest.h>
+
+#include "engine/net/Reachability.h"
+#include "engine/net/UrlOpener.h"
+
+using engine::Reachability;
+using engine::Status;
+using engine::UrlOpener;
+
+namespace {
+
+TEST(ReachabilityTest, OverrideForcesTheAnswerUntilCleared) {
+    const bool real = Reachability::CheckInterfaces();
+    Reachability::SetOverride(false);
+    EXPECT_FALSE(Reachability::IsReachable());
+    Reachability::SetOverride(true);
+    EXPECT_TRUE(Reachability::IsReachable());
+    EXPECT_EQ(Reachability::Override(), true);
+    Reachability::SetOverride(std::nullopt);
+    EXPECT_EQ(Reachability::Override(), std::nullopt);
+    EXPECT_EQ(Reachability::IsReachable(), real);
+}
+
+TEST(UrlOpenerTest, SystemBrowserRefusesWhatIsNotAWebAddress) {
+    // Only refusals go through Open here: an accepted URL would start a browser.
+    UrlOpener::Install(nullptr);
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/x", "mailto:a@b.pt",
+          "--help", "-a http://x", "www.example.com/x", "http://", "https:// example.com",
+          "https://example.com/a b", "https://example.com/\nx", "http:/example.com", ""}) {
+        SCOPED_TRACE(url);
+        ASSERT_FALSE(UrlOpener::CheckUrl(url).ok);
+        Status s = UrlOpener::Current().Open(url);
+        EXPECT_FALSE(s.ok);
+        EXPECT_FALSE(s.message.empty());
+    }
+    for (const char* url : {"https://127.0.0.1:8787/api/paypal_checkout.php?order_id=AB12",
+                            "HTTP://localhost/x", "https://example.com"}) {
+        EXPECT_TRUE(UrlOpener::CheckUrl(url).ok) << url;
+    }
+}
+
+TEST(UrlOpenerTest, InstalledOpenerReplacesTheBrowser) {
+    struct Recorder : UrlOpener {
+        std::vector<std::string> opened;
+        Status Open(const std::string& url) override {
+            opened.push_back(url);
+            return Status::Ok();
+        }
+    } recorder;
+    UrlOpener::Install(&recorder);
+    EXPECT_TRUE(UrlOpener::Current().Open("https://example.com/checkout").ok);
+    UrlOpener::Install(nullptr);
+    EXPECT_EQ(recorder.opened, std::vector<std::string>{"https://example.com/checkout"});
+    EXPECT_NE(&UrlOpener::Current(), &recorder);
+}
+
+}  // namespace
