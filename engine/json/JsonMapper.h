@@ -170,8 +170,11 @@ bool ReadList(const JsonValue& value, T& out, ReadError& error) {
     if constexpr (kIsVector<T>) {
         out.clear();
         out.reserve(value.Size());
-        for (size_t i = 0; i < value.Size(); ++i)
-            if (!ReadElement(value, i, out.emplace_back(), error)) return false;
+        for (size_t i = 0; i < value.Size(); ++i) {
+            typename T::value_type element{};  // by value: std::vector<bool> has no bool&
+            if (!ReadElement(value, i, element, error)) return false;
+            out.push_back(std::move(element));
+        }
     } else {
         for (size_t i = 0; i < value.Size() && i < out.size(); ++i)
             if (!ReadElement(value, i, out[i], error)) return false;
@@ -227,8 +230,10 @@ void Write(JsonWriter& writer, const T& value) {
         writer.Integer(value);
     } else if constexpr (std::is_integral_v<T>) {
         writer.Unsigned(value);
-    } else if constexpr (std::is_floating_point_v<T>) {
+    } else if constexpr (std::is_same_v<T, float>) {
         writer.Number(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        writer.Number(double(value));
     } else if constexpr (std::is_same_v<T, std::string>) {
         writer.String(value);
     } else if constexpr (kIsOptional<T>) {

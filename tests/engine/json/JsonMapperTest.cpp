@@ -71,9 +71,11 @@ struct LoginResponse {
 // A record that extends another's field list.
 struct ExtendedUser : UserDTO {
     std::vector<std::string> vencedores;
+    std::vector<bool> marcas;
     static constexpr auto Fields() {
         return std::tuple_cat(UserDTO::Fields(),
-                              JsonFields(Field("vencedores", &ExtendedUser::vencedores)));
+                              JsonFields(Field("vencedores", &ExtendedUser::vencedores),
+                                         Field("marcas", &ExtendedUser::marcas)));
     }
 };
 
@@ -139,7 +141,8 @@ TEST(JsonMapper, ReadsBodiesIntoRecords) {
              EXPECT_EQ(r.items[2]->quantidade, 4294967295u);
          }},
         // integers of 64 bits keep every digit, beyond what a double holds
-        {R"({"items":[{"big":9007199254740993},{"big":-9223372036854775808},{"big":9223372036854775807}]})",
+        {R"({"items":[{"big":9007199254740993},{"big":-9223372036854775808},)"
+         R"({"big":9223372036854775807}]})",
          [](const LoginResponse& r) {
              ASSERT_EQ(r.items.size(), 3u);
              EXPECT_EQ(r.items[0]->big, 9007199254740993LL);
@@ -334,12 +337,15 @@ TEST(JsonMapper, WritingNumbersAndBrokenText) {
 }
 
 TEST(JsonMapper, ExtendedRecordsReadAndWriteBothLists) {
-    auto read = FromJson<ExtendedUser>(R"({"id":3,"nome":"Eva","vencedores":["a",null,"b"]})");
+    auto read = FromJson<ExtendedUser>(
+        R"({"id":3,"nome":"Eva","vencedores":["a",null,"b"],"marcas":[true,null,false,true]})");
     ASSERT_TRUE(read.IsOk()) << read.message;
     EXPECT_EQ(read->id, 3);
     EXPECT_EQ(read->nome, "Eva");
     EXPECT_EQ(read->vencedores, (std::vector<std::string>{"a", "", "b"}));
-    EXPECT_EQ(ToJson(*read), R"({"id":3,"nome":"Eva","apelido":null,"vencedores":["a","","b"]})");
+    EXPECT_EQ(read->marcas, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(ToJson(*read), R"({"id":3,"nome":"Eva","apelido":null,"vencedores":["a","","b"],)"
+                             R"("marcas":[true,false,false,true]})");
 }
 
 TEST(JsonMapper, DeeplyNestedBodiesFailOrPassWithoutCrashing) {
