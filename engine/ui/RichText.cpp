@@ -1,0 +1,105 @@
+// A plain scanner for the label markup (no regular expressions).
+#include "engine/ui/RichText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+struct OpenTag {
+    bool bold;  // else a colour
+    Color color;
+};
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Removes the innermost open tag of the kind; false when none is open.
+bool Close(std::vector<OpenTag>& open, bool bold) {
+    for (size_t i = open.size(); i-- > 0;)
+        if (open[i].bold == bold) {
+            open.erase(open.begin() + long(i));
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+RichText::Parsed RichText::Parse(std::string_view text) {
+    Parsed out;
+    std::vector<OpenTag> open;
+
+    auto style = [&] {
+        Span s;
+        for (const auto& t : open) {
+            if (t.bold) s.bold = true;
+            else s.color = t.color;
+        }
+        return s;
+    };
+    auto emit = [&](std::string_view piece) {
+        if (piece.empty()) return;
+        out.plain.append(piece);
+        Span s = style();
+        if (!out.spans.empty() && out.spans.back().bold == s.bold &&
+            out.spans.back().color == s.color) {
+            out.spans.back().text.append(piece);
+            return;
+        }
+        s.text = std::string(piece);
+        out.spans.push_back(std::move(s));
+    };
+
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t lt = text.find('<', i);
+        if (lt == std::string_view::npos) {
+            emit(text.substr(i));
+            break;
+        }
+        emit(text.substr(i, lt - i));
+        size_t gt = text.find('>', lt + 1);
+        size_t nextLt = text.find('<', lt + 1);
+        if (gt == std::string_view::npos || (nextLt != std::string_view::npos && nextLt < gt)) {
+            emit("<");  // not a tag: shown as written
+            i = lt + 1;
+            continue;
+        }
+        std::string_view tag = text.substr(lt + 1, gt - lt - 1);
+        bool consumed = false;
+        if (EqualsNoCase(tag, "b")) {
+            open.push_back({true, {}});
+            consumed = true;
+        } else if (EqualsNoCase(tag, "/b")) {
+            consumed = Close(open, true);
+        } else if (EqualsNoCase(tag, "/color")) {
+            consumed = Close(open, false);
+        } else if (tag.size() > 6 && EqualsNoCase(tag.substr(0, 6), "color=")) {
+            std::string_view value = tag.substr(6);
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front())
+                value = value.substr(1, value.size() - 2);
+            if (!value.empty() && value[0] == '#')
+                if (auto c = Color::FromHex(value)) {
+                    open.push_back({false, *c});
+                    consumed = true;
+                }
+        }
+        if (consumed) {
+            out.hadMarkup = true;
+            i = gt + 1;
+        } else {
+            emit(text.substr(lt, gt - lt + 1));
+            i = gt + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

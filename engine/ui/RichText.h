@@ -1,0 +1,32 @@
+// The label markup: <color=#RRGGBB> (or #RRGGBBAA) … </color> and <b> … </b>, nestable. A tag
+// left open runs to the end of the text; a closing tag with nothing open, and any other text in
+// angle brackets, is shown as written.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Color.h"
+
+namespace engine {
+
+class RichText {
+public:
+    struct Span {
+        std::string text;
+        std::optional<Color> color;  // none: the label's own colour
+        bool bold = false;
+        bool operator==(const Span&) const = default;
+    };
+    struct Parsed {
+        std::vector<Span> spans;  // neighbouring pieces of the same style are merged
+        std::string plain;        // the text without markup
+        bool hadMarkup = false;   // some tag was read
+    };
+
+    static Parsed Parse(std::string_view text);
+    static std::string Strip(std::string_view text) { return Parse(text).plain; }
+};
+
+}  // namespace engine
