@@ -1,17 +1,147 @@
-// The game program: options, settings, and the frame loop.
+// The game program: options, data directory and settings, stores, the scenes, and the frame
+// loop at the frame-rate cap in force (headless runs in real time too).
 #include "app/AgenteApp.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "app/AppOptions.h"
+#include "app/DriveScript.h"
+#include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Settings.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpPollService.h"
+#include "engine/net/Reachability.h"
 #include "engine/scene/World.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/UiDump.h"
+#include "game/net/ServerConfig.h"
+#include "game/scenes/GameScenes.h"
 
 namespace agente {
+namespace {
 
-int RunAgente(int, char**) {
-    engine::World world;
-    engine::Log::Info("[agente] " AGENTE_VERSION);
-    return 0;
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "agente: %s\n", message.c_str());
+    return 1;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out);
+}
+
+// Data directory, settings file, --server-url, log file and stores, in that order.
+engine::Status Prepare(const AppOptions& o) {
+    ServerConfig::DeclareSettings();
+    engine::HttpClient::DeclareSettings();
+    engine::Platform::DeclareSettings();
+    if (!o.dataDir.empty()) engine::DataDir::Set(o.dataDir);
+    if (auto s = engine::DataDir::Ensure(); !s) return s;
+
+    std::string settings = o.settingsFile;
+    if (settings.empty() && std::filesystem::exists(engine::DataDir::File("agente.conf")))
+        settings = engine::DataDir::File("agente.conf");
+    if (!settings.empty())
+        if (auto s = engine::Settings::Global().LoadFile(settings); !s) return s;
+    if (!o.serverUrl.empty()) engine::Settings::Global().Set("server_url", o.serverUrl);
+
+    std::string logError;
+    if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
+        return engine::Status::Fail(logError);
+    if (auto s = engine::Preferences::Instance().Open(engine::DataDir::File("preferences.db")); !s)
+        return s;
+    if (auto s = engine::CredentialStore::Instance().Open(engine::DataDir::Path()); !s) return s;
+    if (o.offline) engine::Reachability::SetOverride(false);
+    return engine::Status::Ok();
+}
+
+}  // namespace
+
+int RunAgente(int argc, char** argv) {
+    auto parsed = AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::fprintf(stderr, "agente: %s\n%s", parsed.message.c_str(), AppOptions::Usage());
+        return 2;
+    }
+    const AppOptions& o = *parsed;
+    if (o.showHelp) {
+        std::fputs(AppOptions::Usage(), stdout);
+        return 0;
+    }
+    if (auto s = Prepare(o); !s) return Fail(s.message);
+
+    std::optional<DriveScript> drive;
+    if (!o.driveFile.empty()) {
+        auto loaded = DriveScript::Load(o.driveFile);
+        if (!loaded) return Fail(loaded.message);
+        drive = std::move(*loaded);
+    }
+    if (!o.headless)
+        engine::Log::Warning("[agente] the window is not available yet: running headless");
+
+    engine::Log::Info(std::string("[agente] version ") + ServerConfig::InstalledVersion() +
+                      ", server " + ServerConfig::BaseUrl() + ", data " + engine::DataDir::Path());
+
+    int exitCode = 0;
+    {
+        engine::World world;
+        engine::HttpPollService poll;
+        world.AddService(&poll);
+        RegisterGameScenes(world);
+        if (!o.scene.empty()) {
+            if (!world.HasScene(o.scene)) return Fail("cena desconhecida: " + o.scene);
+            CreateBootKeptObjects(world);
+            world.LoadSceneNow(o.scene);
+        } else {
+            world.LoadSceneNow(kBootSceneName);
+        }
+
+        using Clock = std::chrono::steady_clock;
+        auto start = Clock::now();
+        auto last = start;
+        auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+        bool quitAsked = false;
+        for (;;) {
+            int fps = engine::Platform::TargetFrameRate();
+            auto frameLength = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 30));
+            auto next = last + std::chrono::duration_cast<Clock::duration>(frameLength);
+            std::this_thread::sleep_until(next);
+            auto now = Clock::now();
+            world.Step(std::chrono::duration<double>(now - last).count());
+            last = now;
+
+            if (drive && !quitAsked) {
+                auto state = drive->Tick(world, wall());
+                if (state == DriveScript::State::Failed) {
+                    std::fprintf(stderr, "agente: drive step failed: %s\n", drive->FailureMessage().c_str());
+                    exitCode = 3;
+                    break;
+                }
+                if (state == DriveScript::State::Quit) world.RequestQuit();
+            }
+            if (o.frames >= 0 && world.Time().frameCount >= o.frames && !world.QuitRequested())
+                world.RequestQuit();
+            if (world.QuitRequested()) {
+                quitAsked = true;
+                if (world.QuitSettled()) break;
+            }
+        }
+        if (!o.dumpUiFile.empty() && !WriteFile(o.dumpUiFile, engine::DumpUiJson(world)))
+            exitCode = Fail("não foi possível escrever " + o.dumpUiFile);
+        world.RemoveService(&poll);
+    }
+    engine::Preferences::Instance().Close();
+    engine::CredentialStore::Instance().Close();
+    engine::Log::OpenFile("");
+    return exitCode;
 }
 
 }  // namespace agente

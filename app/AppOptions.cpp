@@ -1,0 +1,62 @@
+// Parsing of the game program's options.
+#include "app/AppOptions.h"
+
+#include <cstdlib>
+
+namespace agente {
+
+const char* AppOptions::Usage() {
+    return "usage: agente [--headless] [--frames N] [--server-url URL] [--data-dir DIR]\n"
+           "              [--settings FILE] [--offline] [--scene NAME] [--dump-ui FILE]\n"
+           "              [--drive FILE] [--screenshot FILE]\n";
+}
+
+engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--frames") {
+            std::string n;
+            ok = value(n);
+            if (ok) {
+                char* end = nullptr;
+                long v = std::strtol(n.c_str(), &end, 10);
+                if (n.empty() || *end != '\0' || v < 0)
+                    return engine::Result<AppOptions>::Fail("--frames precisa de um número inteiro: " + n);
+                o.frames = int(v);
+            }
+        } else if (a == "--server-url") {
+            ok = value(o.serverUrl);
+        } else if (a == "--data-dir") {
+            ok = value(o.dataDir);
+        } else if (a == "--settings") {
+            ok = value(o.settingsFile);
+        } else if (a == "--dump-ui") {
+            ok = value(o.dumpUiFile);
+        } else if (a == "--drive") {
+            ok = value(o.driveFile);
+        } else if (a == "--scene") {
+            ok = value(o.scene);
+        } else if (a == "--screenshot") {
+            ok = value(o.screenshotFile);
+        } else {
+            return engine::Result<AppOptions>::Fail("opção desconhecida: " + a);
+        }
+        if (!ok) return engine::Result<AppOptions>::Fail("falta o valor de " + a);
+    }
+    return engine::Result<AppOptions>::Ok(o);
+}
+
+}  // namespace agente

@@ -1,0 +1,84 @@
+// The --drive script: steps, one a line, run against the live game through the calls a person's
+// input makes (typing into inputs, clicking, toggling, choosing, keys, axes, app events), with
+// waits on wall-clock time, scenes and shown texts. The app calls Tick once a frame after the
+// world's step; a failing step stops the script with a message that prints the step (text typed
+// into a masked input masked).
+//
+// Lines: blank ones and those starting with '#' are skipped; a trailing CR is dropped. In the
+// steps that end in TEXT (type, wait-text, expect-text) or FILE (screenshot), it is the rest of
+// the line after the single space that follows the other words, kept exactly; the other steps'
+// words are separated by spaces. Steps:
+//   type NAME TEXT        focus the input, select all, delete, type TEXT, leave the input
+//   click NAME            button, toggle, input (focus) or dropdown (open)
+//   toggle NAME on|off    click the toggle when it is not in that state already
+//   select NAME INDEX     choose option INDEX (from 0) of the dropdown
+//   key KEY down|up       axis AXIS VALUE (AXIS may contain spaces: "Mouse X")
+//   app background|foreground|focus-lost|focus-gained
+//   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
+//   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
+// NAME is an object name or a path Parent/Child. Acting on a hidden widget, or on one that is not
+// interactable, fails as it would for a person.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/input/Input.h"
+#include "engine/scene/AppEvent.h"
+#include "engine/scene/World.h"
+
+namespace agente {
+
+class DriveScript {
+public:
+    struct Step {
+        enum class Kind {
+            Type, Click, Toggle, Select, Key, Axis, App, Wait, WaitScene, WaitText, ExpectText, Quit,
+            Screenshot
+        };
+        Kind kind = Kind::Quit;
+        int line = 0;
+        std::string source;  // the line as written
+        std::string name;    // NAME, SCENE, AXIS or FILE
+        std::string text;    // TEXT
+        double number = 0;   // SECONDS, TIMEOUT, VALUE or INDEX
+        bool on = false;     // on / down
+        engine::Key key = engine::Key::Unknown;
+        engine::AppEvent event = engine::AppEvent::Background;
+    };
+
+    static engine::Result<DriveScript> Parse(std::string_view text);
+    // Reads and parses a file; failures name the file.
+    static engine::Result<DriveScript> Load(const std::string& path);
+
+    enum class State { Running, Finished, Failed, Quit };
+    // Called once a frame by the app after World::Step; runs steps until one has to wait.
+    // wallSeconds: a monotonic wall clock in seconds. After the script ends it keeps returning
+    // the state it ended in.
+    State Tick(engine::World& world, double wallSeconds);
+    State CurrentState() const { return state_; }
+    // The failing step printed (text for masked inputs masked) and why.
+    const std::string& FailureMessage() const { return failure_; }
+    const std::vector<Step>& Steps() const { return steps_; }
+
+    // Writes what the window shows to a file; the windowed program sets it.
+    std::function<engine::Status(const std::string& file)> screenshotHook;
+    // The input that key and axis steps feed.
+    engine::Input* input = &engine::Input::Current();
+
+private:
+    enum class Outcome { Done, Wait, Fail };
+    Outcome Run(const Step& step, engine::World& world, double elapsed, std::string& why);
+    std::string Printed(const Step& step, const engine::World& world) const;
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool stepStarted_ = false;
+    double stepStart_ = 0;
+    State state_ = State::Running;
+    std::string failure_;
+};
+
+}  // namespace agente

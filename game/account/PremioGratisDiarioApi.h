@@ -1,0 +1,17 @@
+// PremioGratisDiarioApi: Asks the server to prepare today's free training prize. A server client of the request frame.
+#pragma once
+#include <string>
+
+#include "game/net/ApiClient.h"
+
+namespace agente {
+
+class PremioGratisDiarioApi : public ApiClient<PremioGratisDiarioApi> {
+public:
+    static constexpr const char* kName = "PremioGratisDiarioApi";
+    static const ApiClientOptions& Options();
+
+    std::string gerarPremioGratisUrl = Url("/api/gerar_premio_gratis_diario.php");
+};
+
+}  // namespace agente

@@ -1,0 +1,19 @@
+// RegisterApi's frame options.
+#include "game/account/RegisterApi.h"
+
+namespace agente {
+
+const ApiClientOptions& RegisterApi::Options() {
+    static const ApiClientOptions options = [] {
+        ApiClientOptions o;
+        o.instance = InstanceKind::Placed;
+        o.outcome = OutcomeStyle::PassedThrough;
+        o.guard = false;
+        o.redactUrl = false;
+        o.redactAnswer = false;
+        return o;
+    }();
+    return options;
+}
+
+}  // namespace agente

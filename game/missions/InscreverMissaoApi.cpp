@@ -1,0 +1,19 @@
+// InscreverMissaoApi's frame options.
+#include "game/missions/InscreverMissaoApi.h"
+
+namespace agente {
+
+const ApiClientOptions& InscreverMissaoApi::Options() {
+    static const ApiClientOptions options = [] {
+        ApiClientOptions o;
+        o.instance = InstanceKind::Placed;
+        o.outcome = OutcomeStyle::PassedThrough;
+        o.guard = false;
+        o.redactUrl = false;
+        o.redactAnswer = false;
+        return o;
+    }();
+    return options;
+}
+
+}  // namespace agente

@@ -1,0 +1,19 @@
+// PremioDetalheApi's frame options.
+#include "game/missions/PremioDetalheApi.h"
+
+namespace agente {
+
+const ApiClientOptions& PremioDetalheApi::Options() {
+    static const ApiClientOptions options = [] {
+        ApiClientOptions o;
+        o.instance = InstanceKind::Placed;
+        o.outcome = OutcomeStyle::Gated;
+        o.guard = false;
+        o.redactUrl = false;
+        o.redactAnswer = false;
+        return o;
+    }();
+    return options;
+}
+
+}  // namespace agente

@@ -1,0 +1,135 @@
+// The server-client base: the single shared instance (by instance kind) and the request frame
+// (BackendRequest for the wire, DecideApiOutcome for the outcome, the guard for lost sessions).
+// A client declares its options and URL fields and builds one ApiRequest per endpoint.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/async/Routine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/net/ApiFrameOptions.h"
+#include "game/net/ApiOutcome.h"
+#include "game/net/ApiRequest.h"
+#include "game/net/AuthGuard.h"
+#include "game/net/BackendRequest.h"
+
+namespace agente {
+
+// Completion callbacks: (outcome, answer, message), or (outcome, message) for envelope-only
+// answers and raw bodies.
+template <class T>
+using ApiDone = std::function<void(bool, std::optional<T>, const std::string&)>;
+using ApiStatusDone = std::function<void(bool, const std::string&)>;
+
+// The request frame for one request of a client with `opts`. The routine owns the transfer; it
+// runs on the caller's component, so leaving the caller's scene abandons it without a callback.
+template <class T>
+engine::Routine RunApiRequest(ApiRequest request, ApiClientOptions opts, ApiDone<T> done) {
+    engine::HttpResponse response;
+    bool received = false;
+    co_await BackendRequest::Send(std::move(request), {opts.redactUrl, opts.redactAnswer},
+                                  [&](const engine::HttpResponse& r) {
+                                      response = r;
+                                      received = true;
+                                  });
+    if (!received) co_return;
+    ApiOutcome<T> outcome = DecideApiOutcome<T>(response, opts);
+    if (outcome.forcedLogout) {
+        AuthGuard::Current().ForceLogoutToLogin(kSessaoExpiradaMsg);
+        co_return;
+    }
+    if (done) done(outcome.ok, std::move(outcome.answer), outcome.message);
+}
+
+// A request whose body is not parsed: (true, body) on an HTTP success, (false, error) otherwise.
+engine::Routine RunRawRequest(ApiRequest request, ApiClientOptions opts, ApiStatusDone done);
+
+// A routine that reports at once without any request (checks that refuse before sending).
+template <class T>
+engine::Routine ReportWithoutRequest(ApiDone<T> done, std::string message) {
+    if (done) done(false, std::nullopt, message);
+    co_return;
+}
+engine::Routine ReportWithoutRequest(ApiStatusDone done, std::string message);
+
+template <class Derived>
+class ApiClient : public engine::Component {
+public:
+    // The live single instance, or nullptr.
+    static Derived* Instance() { return instance_.Get(); }
+
+    // On-demand clients: the instance, found in the loaded scenes (unless the client skips the
+    // search) or made as a kept object named after the class.
+    static Derived* GetOrCreateInstance() {
+        if (auto* live = instance_.Get()) return live;
+        engine::World* world = engine::World::Current();
+        if (!world) return nullptr;
+        const ApiClientOptions& opts = Derived::Options();
+        if (opts.instance != InstanceKind::OnDemandNoSearch) {
+            if (auto* found = world->FindObjectOfType<Derived>(true)) {
+                instance_ = found;
+                return found;
+            }
+        }
+        engine::GameObject* holder = world->CreateObject(Derived::kName);
+        Derived* made = holder->AddComponent<Derived>();
+        if (!made->IsAlive()) return instance_.Get();
+        instance_ = made;
+        world->KeepAcrossScenes(holder);
+        if (!opts.createdLog.empty()) engine::Log::Info(opts.createdLog);
+        return made;
+    }
+
+    // The frame for one request of this client.
+    template <class T>
+    static engine::Routine Request(ApiRequest request, ApiDone<T> done) {
+        return RunApiRequest<T>(std::move(request), Derived::Options(), std::move(done));
+    }
+    // The frame for an envelope-only answer: the callback gets (ok, msg).
+    template <class T>
+    static engine::Routine RequestStatus(ApiRequest request, ApiStatusDone done) {
+        return RunApiRequest<T>(std::move(request), Derived::Options(),
+                                [done = std::move(done)](bool ok, std::optional<T>, const std::string& m) {
+                                    if (done) done(ok, m);
+                                });
+    }
+    static engine::Routine RequestRaw(ApiRequest request, ApiStatusDone done) {
+        return RunRawRequest(std::move(request), Derived::Options(), std::move(done));
+    }
+
+protected:
+    void Awake() override {
+        Derived* live = instance_.Get();
+        if (live && live != this) {
+            // The first instance wins: a later copy removes its whole object at once.
+            GetWorld().Destroy(&GetGameObject());
+            return;
+        }
+        instance_ = static_cast<Derived*>(this);
+        bool topLevel = GetGameObject().Parent() == nullptr;
+        if (topLevel) {
+            GetWorld().KeepAcrossScenes(&GetGameObject());
+        } else if (Derived::Options().instance != InstanceKind::PlacedTopLevelOnly) {
+            engine::Log::Warning(std::string("[") + Derived::kName +
+                                 "] a client under another object lives only as long as its scene");
+        }
+    }
+
+    static std::string Url(std::string_view path) { return ServerUrl(path); }
+
+private:
+    static std::string ServerUrl(std::string_view path);
+    static inline engine::Handle<Derived> instance_;
+};
+
+}  // namespace agente
+
+#include "game/net/ServerConfig.h"
+
+template <class Derived>
+std::string agente::ApiClient<Derived>::ServerUrl(std::string_view path) {
+    return ServerConfig::EndpointUrl(path);
+}

@@ -1,0 +1,88 @@
+// The upper half of the request frame: turns an HTTP response into the outcome a server client
+// reports (parse, empty body, the outcome style, the auth guard), as a pure function.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonMapper.h"
+#include "engine/net/HttpClient.h"
+#include "game/net/ApiFrameOptions.h"
+#include "game/net/AuthGuard.h"
+#include "game/net/BackendRequest.h"
+
+namespace agente {
+
+template <class T>
+struct ApiOutcome {
+    bool ok = false;
+    std::optional<T> answer;
+    std::string message;
+    // The guard applies: no callback, the session ends instead.
+    bool forcedLogout = false;
+};
+
+// The transport failure's message, with " | HTTP=" + status for the clients that add it.
+inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
+    std::string msg = r.error;
+    if (!t.transportFailureFallback.empty() && BackendRequest::IsBlank(msg)) msg = t.transportFailureFallback;
+    if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
+    return msg;
+}
+
+template <class T>
+ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiClientOptions& opts) {
+    const ApiFrameTexts& t = opts.texts;
+    ApiOutcome<T> out;
+    if (!response.ok) {
+        out.message = TransportFailureMessage(response, t);
+        if (!t.httpErrorLogPrefix.empty()) engine::Log::Error(t.httpErrorLogPrefix + out.message);
+        return out;
+    }
+    const std::string& body = response.body;
+    bool empty = body.empty() || (t.blankBodyIsEmpty && BackendRequest::IsBlank(body));
+    if (empty && !t.emptyBodyIsParseFailure) {
+        out.message = t.emptyBody;
+        return out;
+    }
+    engine::JsonResult<T> parsed = engine::FromJson<T>(body);
+    if (parsed.IsFailed() || (parsed.IsEmpty() && t.emptyBodyIsParseFailure)) {
+        std::string reason = parsed.IsFailed() ? parsed.message : "a resposta não tem conteúdo";
+        if (!t.jsonErrorLogPrefix.empty()) engine::Log::Error(t.jsonErrorLogPrefix + reason);
+        out.message = t.parseFailurePrefix + reason;
+        return out;
+    }
+    if (parsed.IsEmpty()) {
+        out.message = t.emptyBody;
+        return out;
+    }
+    T& record = *parsed.record;
+    out.message = record.msg;
+    switch (opts.outcome) {
+        case OutcomeStyle::PassedThrough:
+        case OutcomeStyle::Raw:
+            out.ok = record.ok;
+            out.answer = std::move(record);
+            return out;
+        case OutcomeStyle::Gated:
+        case OutcomeStyle::GatedWithRecord:
+            if (record.ok) {
+                if (!t.successFallback.empty() && BackendRequest::IsBlank(out.message))
+                    out.message = t.successFallback;
+                out.ok = true;
+                out.answer = std::move(record);
+                return out;
+            }
+            if (opts.guard && AuthGuard::Current().IsAuthError(record.msg)) {
+                out.forcedLogout = true;
+                return out;
+            }
+            if (!t.refusalFallback.empty() && BackendRequest::IsBlank(out.message))
+                out.message = t.refusalFallback;
+            if (opts.outcome == OutcomeStyle::GatedWithRecord) out.answer = std::move(record);
+            return out;
+    }
+    return out;
+}
+
+}  // namespace agente

@@ -1,0 +1,85 @@
+// Build, log, send, wait and release: the lower half of the request frame.
+#include "game/net/BackendRequest.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "game/net/SecurityLogUtil.h"
+
+namespace agente {
+
+bool BackendRequest::IsBlank(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
+    return true;
+}
+
+std::string BackendRequest::StoredToken() {
+    return engine::Preferences::Instance().GetString("auth_token", "");
+}
+
+std::string BackendRequest::EncodeQueryValue(std::string_view value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string BackendRequest::FullUrl(const ApiRequest& request) {
+    std::string url = request.url;
+    char sep = url.find('?') == std::string::npos ? '?' : '&';
+    for (auto& [name, value] : request.query) {
+        url += sep;
+        url += EncodeQueryValue(name);
+        url += '=';
+        url += EncodeQueryValue(value);
+        sep = '&';
+    }
+    return url;
+}
+
+engine::HttpRequest BackendRequest::Build(const ApiRequest& request) {
+    engine::HttpRequest http;
+    http.method = request.method;
+    http.url = FullUrl(request);
+    http.timeoutSeconds = request.timeoutSeconds;
+    if (request.auth == AuthStyle::FormField) http.form.emplace_back("auth_token", StoredToken());
+    for (auto& field : request.form) http.form.push_back(field);
+    if (request.auth == AuthStyle::BearerHeader) {
+        std::string token = StoredToken();
+        if (!IsBlank(token)) http.headers.emplace_back("Authorization", "Bearer " + token);
+    }
+    return http;
+}
+
+engine::Routine BackendRequest::Send(ApiRequest request, BackendLogOptions log,
+                                     std::function<void(const engine::HttpResponse&)> onResponse) {
+    engine::HttpRequest http = Build(request);
+    if (!request.urlLogPrefix.empty())
+        engine::Log::Info(request.urlLogPrefix +
+                          (log.redactUrl ? SecurityLogUtil::Redact(http.url) : http.url));
+    for (auto& line : request.logLines) engine::Log::Info(line);
+
+    // The transfer lives in this frame: destroying the routine releases it.
+    std::unique_ptr<engine::HttpTransfer> transfer = engine::HttpClient::Instance().Send(std::move(http));
+    co_await engine::WaitDone(*transfer);
+    const engine::HttpResponse& response = transfer->Response();
+    if (response.ok && !request.answerLogPrefix.empty())
+        engine::Log::Info(request.answerLogPrefix +
+                          (log.redactAnswer ? SecurityLogUtil::Redact(response.body) : response.body));
+    if (onResponse) onResponse(response);
+}
+
+}  // namespace agente

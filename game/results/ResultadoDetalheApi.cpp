@@ -1,0 +1,19 @@
+// ResultadoDetalheApi's frame options.
+#include "game/results/ResultadoDetalheApi.h"
+
+namespace agente {
+
+const ApiClientOptions& ResultadoDetalheApi::Options() {
+    static const ApiClientOptions options = [] {
+        ApiClientOptions o;
+        o.instance = InstanceKind::Placed;
+        o.outcome = OutcomeStyle::Gated;
+        o.guard = false;
+        o.redactUrl = false;
+        o.redactAnswer = false;
+        return o;
+    }();
+    return options;
+}
+
+}  // namespace agente

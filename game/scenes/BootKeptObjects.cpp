@@ -1,0 +1,46 @@
+// The objects the boot scene carries: every placed server client at top level, so each becomes
+// its single instance and lives across scenes.
+#include "engine/scene/World.h"
+#include "game/account/ForgotPasswordApi.h"
+#include "game/account/LoginApiService.h"
+#include "game/account/PremioGratisDiarioApi.h"
+#include "game/account/RegisterApi.h"
+#include "game/menu/PaypalApi.h"
+#include "game/menu/PerfilApi.h"
+#include "game/missions/InscreverMissaoApi.h"
+#include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PremioDetalheApi.h"
+#include "game/missions/PremiosApiService.h"
+#include "game/play/PerguntasApiService.h"
+#include "game/results/ResultadoDetalheApi.h"
+#include "game/results/ResultadosApiService.h"
+#include "game/scenes/GameScenes.h"
+
+namespace agente {
+namespace {
+
+template <class Client>
+void Place(engine::World& world) {
+    if (Client::Instance()) return;
+    world.CreateObject(Client::kName)->template AddComponent<Client>();
+}
+
+}  // namespace
+
+void CreateBootKeptObjects(engine::World& world) {
+    Place<PremioGratisDiarioApi>(world);
+    Place<LoginApiService>(world);
+    Place<RegisterApi>(world);
+    Place<ForgotPasswordApi>(world);
+    Place<PerfilApi>(world);
+    Place<PaypalApi>(world);
+    Place<PremiosApiService>(world);
+    Place<InscreverMissaoApi>(world);
+    Place<MissaoEstadoApi>(world);
+    Place<PremioDetalheApi>(world);
+    Place<PerguntasApiService>(world);
+    Place<ResultadosApiService>(world);
+    Place<ResultadoDetalheApi>(world);
+}
+
+}  // namespace agente

@@ -1,0 +1,12 @@
+// The "DetalhesPremioScene" scene (a placeholder until it is built).
+#include "engine/scene/World.h"
+#include "game/scenes/PlaceholderScene.h"
+#include "game/scenes/SceneBuilders.h"
+
+namespace agente {
+
+void BuildDetalhesPremioScene(engine::World& world) {
+    BuildPlaceholderScene(world, "DetalhesPremioScene", "JogarScene");
+}
+
+}  // namespace agente

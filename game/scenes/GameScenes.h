@@ -1,0 +1,19 @@
+// The game's scene table: every scene name with its builder, and the kept objects the boot scene
+// carries (the placed server clients and the components that live across scenes).
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace agente {
+
+inline constexpr const char* kBootSceneName = "BootScene";
+
+// Registers every scene of the game by name.
+void RegisterGameScenes(engine::World& world);
+// Creates the objects the boot scene carries and keeps across scenes (idempotent: the single
+// instances see to it). --scene NAME calls it before opening NAME.
+void CreateBootKeptObjects(engine::World& world);
+
+}  // namespace agente

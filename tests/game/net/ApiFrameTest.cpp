@@ -1,0 +1,356 @@
+// The request frame through every declared server client, over real HTTP to a scripted
+// loopback server: outcomes and texts per client, the guard, redaction, auth styles, instance
+// kinds, and release of abandoned requests.
+#include <gtest/gtest.h>
+
+#include "engine/net/HttpClient.h"
+#include "engine/storage/Preferences.h"
+#include "game/account/ForgotPasswordApi.h"
+#include "game/account/LoginApiService.h"
+#include "game/account/LogoutApiService.h"
+#include "game/account/PremioGratisDiarioApi.h"
+#include "game/account/RegisterApi.h"
+#include "game/menu/PaypalApi.h"
+#include "game/menu/PerfilApi.h"
+#include "game/missions/InscreverMissaoApi.h"
+#include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PremioDetalheApi.h"
+#include "game/missions/PremiosApiService.h"
+#include "game/missions/TentativasGratisApi.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/net/GenericApiResponse.h"
+#include "game/play/CancelarMissaoApi.h"
+#include "game/play/FinalizarMissaoApi.h"
+#include "game/play/IniciarMissaoApi.h"
+#include "game/play/PerguntasApiService.h"
+#include "game/results/ResultadoDetalheApi.h"
+#include "game/results/ResultadosApiService.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedServer.h"
+
+using namespace agente;
+using testsupport::GameHarness;
+using testsupport::ScriptedServer;
+
+namespace {
+
+constexpr const char* kPath = "/api/frame_test.php";
+constexpr const char* kSecret = "S3CR3T-TOKEN";
+
+// A scene component that runs the caller's routines, as a scene controller does.
+struct Caller : engine::Component {};
+
+// What the frame table and the clients' own descriptions say about each client.
+struct ClientRow {
+    const char* name;
+    std::function<engine::Routine(ApiRequest, ApiDone<GenericApiResponse>)> request;
+    const ApiClientOptions& (*options)();
+    bool gated;           // ok false -> failure (otherwise the record's ok passes through)
+    bool recordOnFailure; // a refusal carries the record
+    bool guard;
+    bool redactUrl;
+    bool redactAnswer;
+    const char* emptyBody;     // message for an empty body ("" = parse failure text instead)
+    const char* parsePrefix;
+    bool httpSuffix;
+};
+
+template <class C>
+ClientRow Row(bool gated, bool record, bool guard, bool rUrl, bool rAnswer, const char* empty,
+              const char* prefix, bool suffix) {
+    return {C::kName,
+            [](ApiRequest r, ApiDone<GenericApiResponse> d) {
+                return C::template Request<GenericApiResponse>(std::move(r), std::move(d));
+            },
+            &C::Options, gated, record, guard, rUrl, rAnswer, empty, prefix, suffix};
+}
+
+const char* kStd = "Resposta inválida.";
+const char* kJson = "Erro a interpretar JSON: ";
+
+std::vector<ClientRow> AllClients() {
+    return {
+        Row<LoginApiService>(true, true, false, true, true, kStd, kJson, false),
+        Row<LogoutApiService>(true, false, true, false, true, kStd, kJson, false),
+        Row<RegisterApi>(false, true, false, false, false, kStd, kJson, false),
+        Row<ForgotPasswordApi>(false, true, false, false, false, kStd, kJson, false),
+        Row<PerfilApi>(true, false, true, false, true, kStd, kJson, false),
+        Row<PaypalApi>(true, true, true, false, true, kStd, kJson, false),
+        Row<PremiosApiService>(true, false, false, false, false, "Resposta vazia da API de prémios.", kJson, false),
+        Row<InscreverMissaoApi>(false, true, false, false, false, kStd, kJson, false),
+        Row<MissaoEstadoApi>(true, true, true, true, true, kStd, kJson, false),
+        Row<TentativasGratisApi>(false, true, false, false, false, "Resposta vazia.", "JSON inválido: ", false),
+        Row<PremioDetalheApi>(true, false, false, false, false, kStd, kJson, false),
+        Row<IniciarMissaoApi>(true, true, true, false, true, "", kJson, true),
+        Row<PerguntasApiService>(true, false, false, false, false, kStd, kJson, false),
+        Row<FinalizarMissaoApi>(true, true, true, false, true, "", kJson, true),
+        Row<CancelarMissaoApi>(false, true, false, false, false, "Resposta vazia.", "Erro JSON: ", true),
+        Row<ResultadosApiService>(true, false, false, false, false, kStd, kJson, false),
+        Row<ResultadoDetalheApi>(true, false, false, false, false, kStd, kJson, false),
+    };
+}
+
+class ApiFrameTest : public ::testing::Test {
+protected:
+    ApiFrameTest() : harness(server.BaseUrl()) {
+        harness.World().RegisterScene("Test", [](engine::World& w) { w.CreateObject("caller")->AddComponent<Caller>(); });
+        harness.World().RegisterScene("LoginScene", [](engine::World&) {});
+        harness.World().LoadSceneNow("Test");
+        engine::Preferences::Instance().SetString("auth_token", kSecret);
+    }
+    Caller* caller() { return harness.World().FindObjectOfType<Caller>(); }
+
+    // Runs one request of `row` against a scripted reply and waits for its callback or for the
+    // forced logout.
+    ApiResultHolder<GenericApiResponse> Run(const ClientRow& row, ScriptedServer::Reply reply) {
+        server.Once("POST", kPath, reply);
+        ApiResultHolder<GenericApiResponse> holder;
+        auto request = ApiRequest::Post(server.Url(kPath))
+                           .Query("auth_token", kSecret)
+                           .LogUrl(std::string("[") + row.name + "] URL -> ")
+                           .LogAnswer(std::string("[") + row.name + "] Resposta -> ");
+        caller()->StartRoutine(row.request(std::move(request), holder.Callback()));
+        EXPECT_TRUE(harness.RunUntil([&] {
+            return holder.finished || harness.World().CurrentSceneName() == "LoginScene";
+        })) << row.name;
+        return holder;
+    }
+
+    ScriptedServer server;
+    GameHarness harness;
+};
+
+ScriptedServer::Reply Json(std::string body, int status = 200) {
+    ScriptedServer::Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+TEST_F(ApiFrameTest, EveryClientReportsTheFrameOutcomesWithItsOwnTexts) {
+    for (const ClientRow& row : AllClients()) {
+        SCOPED_TRACE(row.name);
+        // Empty body.
+        auto empty = Run(row, Json(""));
+        EXPECT_FALSE(empty.ok);
+        EXPECT_FALSE(empty.answer.has_value());
+        if (*row.emptyBody)
+            EXPECT_EQ(empty.message, row.emptyBody);
+        else
+            EXPECT_EQ(empty.message.rfind(row.parsePrefix, 0), 0u) << empty.message;
+
+        // An HTML page with status 200 is a parse failure.
+        auto html = Run(row, Json("<html><body>Erro</body></html>"));
+        EXPECT_FALSE(html.ok);
+        EXPECT_FALSE(html.answer.has_value());
+        EXPECT_EQ(html.message.rfind(row.parsePrefix, 0), 0u) << html.message;
+        EXPECT_GT(html.message.size(), std::string(row.parsePrefix).size());
+
+        // A JSON answer with status 500 is not read.
+        auto http500 = Run(row, Json(R"({"ok":true,"msg":"lido"})", 500));
+        EXPECT_FALSE(http500.ok);
+        EXPECT_FALSE(http500.answer.has_value());
+        std::string expected500 = "HTTP/1.1 500 Internal Server Error";
+        if (row.httpSuffix) expected500 += " | HTTP=500";
+        EXPECT_EQ(http500.message, expected500);
+
+        // Without `ok` the answer counts as refused.
+        auto noOk = Run(row, Json(R"({"msg":"sem ok"})"));
+        EXPECT_FALSE(noOk.ok);
+        EXPECT_EQ(noOk.message, "sem ok");
+        EXPECT_EQ(noOk.answer.has_value(), row.recordOnFailure);
+
+        // A plain refusal.
+        auto refused = Run(row, Json(R"({"ok":false,"msg":"Sem tokens."})"));
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, "Sem tokens.");
+        EXPECT_EQ(refused.answer.has_value(), row.recordOnFailure);
+
+        // Success.
+        auto success = Run(row, Json(R"({"ok":true,"msg":"Feito."})"));
+        EXPECT_TRUE(success.ok);
+        EXPECT_TRUE(success.answer.has_value());
+        EXPECT_EQ(success.message, "Feito.");
+        EXPECT_EQ(harness.World().CurrentSceneName(), "Test");
+    }
+}
+
+TEST_F(ApiFrameTest, TheGuardEndsTheSessionOnlyForGuardedClients) {
+    for (const ClientRow& row : AllClients()) {
+        SCOPED_TRACE(row.name);
+        engine::Preferences::Instance().SetString("auth_token", kSecret);
+        engine::Preferences::Instance().SetInt("id_usuario", 7);
+        auto result = Run(row, Json(R"({"ok":false,"msg":"Erro: TOKEN INVÁLIDO ou em falta"})"));
+        auto& prefs = engine::Preferences::Instance();
+        if (row.guard) {
+            EXPECT_FALSE(result.finished) << "the callback must not run";
+            harness.Step();
+            EXPECT_EQ(harness.World().CurrentSceneName(), "LoginScene");
+            EXPECT_EQ(prefs.GetString("login_pending_error_msg"), "A sua sessão expirou. Faça login novamente.");
+            EXPECT_FALSE(prefs.HasKey("id_usuario"));
+            EXPECT_FALSE(prefs.HasKey("auth_token"));
+            harness.World().LoadSceneNow("Test");
+            prefs.DeleteKey("login_pending_error_msg");
+        } else {
+            EXPECT_TRUE(result.finished);
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message, "Erro: TOKEN INVÁLIDO ou em falta");
+            EXPECT_EQ(prefs.GetInt("id_usuario"), 7);
+        }
+    }
+}
+
+TEST_F(ApiFrameTest, SecretsReachTheLogOnlyWhereTheClientDoesNotRedact) {
+    for (const ClientRow& row : AllClients()) {
+        SCOPED_TRACE(row.name);
+        harness.Logs().Clear();
+        Run(row, Json(std::string(R"({"ok":true,"msg":"","auth_token":")") + kSecret + "\"}"));
+        std::string urlLine, answerLine;
+        for (auto& l : harness.Logs().Lines()) {
+            if (l.text.find("] URL -> ") != std::string::npos) urlLine = l.text;
+            if (l.text.find("] Resposta -> ") != std::string::npos) answerLine = l.text;
+        }
+        ASSERT_FALSE(urlLine.empty());
+        ASSERT_FALSE(answerLine.empty());
+        EXPECT_EQ(urlLine.find(kSecret) == std::string::npos, row.redactUrl) << urlLine;
+        EXPECT_EQ(answerLine.find(kSecret) == std::string::npos, row.redactAnswer) << answerLine;
+        if (row.redactUrl) {
+            EXPECT_NE(urlLine.find("auth_token=[REDACTED]"), std::string::npos);
+        }
+        if (row.redactAnswer) {
+            EXPECT_NE(answerLine.find(R"("auth_token":"[REDACTED]")"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ApiFrameTest, AuthStylesAndFieldOrder) {
+    struct Case {
+        std::string token;
+        AuthStyle style;
+        std::optional<std::string> header;
+        std::optional<std::string> formToken;
+    };
+    const Case cases[] = {
+        {kSecret, AuthStyle::BearerHeader, std::string("Bearer ") + kSecret, std::nullopt},
+        {"   ", AuthStyle::BearerHeader, std::nullopt, std::nullopt},
+        {kSecret, AuthStyle::FormField, std::nullopt, kSecret},
+        {"", AuthStyle::FormField, std::nullopt, ""},
+        {kSecret, AuthStyle::None, std::nullopt, std::nullopt},
+    };
+    server.On("POST", kPath, Json(R"({"ok":true,"msg":""})"));
+    for (const Case& c : cases) {
+        engine::Preferences::Instance().SetString("auth_token", c.token);
+        ApiStatusHolder holder;
+        auto request = ApiRequest::Post(server.Url(kPath)).Auth(c.style).Field("id_premio", "9").Field("motivo", "a b&c=d");
+        caller()->StartRoutine(PerfilApi::RequestStatus<GenericApiResponse>(std::move(request), holder.Callback()));
+        ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
+        auto sent = server.Requests().back();
+        EXPECT_EQ(sent.Header("Authorization"), c.header);
+        EXPECT_EQ(sent.FormField("auth_token"), c.formToken);
+        ScriptedServer::Fields rest;
+        for (auto& f : sent.form)
+            if (f.first != "auth_token") rest.push_back(f);
+        EXPECT_EQ(rest, (ScriptedServer::Fields{{"id_premio", "9"}, {"motivo", "a b&c=d"}}));
+        if (c.formToken) {
+            EXPECT_EQ(sent.form.front().first, "auth_token");
+        }
+    }
+}
+
+TEST_F(ApiFrameTest, LeavingTheSceneAbandonsTheRequestWithoutACallback) {
+    ScriptedServer::Reply held = Json(R"({"ok":true,"msg":""})");
+    held.hold = true;
+    server.On("GET", kPath, held);
+    bool called = false;
+    caller()->StartRoutine(PremioDetalheApi::Request<GenericApiResponse>(
+        ApiRequest::Get(server.Url(kPath)), [&](bool, auto, const std::string&) { called = true; }));
+    ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+    EXPECT_EQ(engine::HttpClient::Instance().ActiveTransfers(), 1);
+    harness.World().LoadScene("LoginScene");
+    harness.Step();
+    EXPECT_EQ(engine::HttpClient::Instance().ActiveTransfers(), 0);
+    server.ReleaseHeld();
+    harness.RunFrames(10);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(ApiFrameTest, RawClientPassesTheBodyUnreadAndTheErrorText) {
+    server.Once("GET", kPath, Json(R"({"ok":false,"msg":"recusado"})"));
+    server.Once("GET", kPath, Json("falhou", 500));
+    for (auto [expectOk, expectText] : {std::pair{true, std::string(R"({"ok":false,"msg":"recusado"})")},
+                                        std::pair{false, std::string("HTTP/1.1 500 Internal Server Error")}}) {
+        ApiStatusHolder holder;
+        caller()->StartRoutine(PremioGratisDiarioApi::RequestRaw(ApiRequest::Get(server.Url(kPath)), holder.Callback()));
+        ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
+        EXPECT_EQ(holder.ok, expectOk);
+        EXPECT_EQ(holder.message, expectText);
+    }
+}
+
+// --- single shared instances
+
+TEST_F(ApiFrameTest, APlacedCopyInALaterSceneDestroysItselfAndTheFirstStays) {
+    auto& world = harness.World();
+    world.RegisterScene("WithClient", [](engine::World& w) { w.CreateObject("RegisterApi")->AddComponent<RegisterApi>(); });
+    world.LoadSceneNow("WithClient");
+    RegisterApi* first = RegisterApi::Instance();
+    ASSERT_NE(first, nullptr);
+    world.LoadSceneNow("WithClient");
+    EXPECT_EQ(RegisterApi::Instance(), first);
+    EXPECT_EQ(world.FindObjectsOfType<RegisterApi>().size(), 1u);
+    world.Destroy(&first->GetGameObject());
+    EXPECT_EQ(RegisterApi::Instance(), nullptr);
+}
+
+TEST_F(ApiFrameTest, ATopLevelOnlyClientUnderAParentLivesWithItsScene) {
+    auto& world = harness.World();
+    world.RegisterScene("Nested", [](engine::World& w) {
+        auto* parent = w.CreateObject("Clients");
+        w.CreateObject("LoginApiService", parent)->AddComponent<LoginApiService>();
+    });
+    world.LoadSceneNow("Nested");
+    engine::Handle<LoginApiService> nested(LoginApiService::Instance());
+    ASSERT_TRUE(nested);
+    world.LoadSceneNow("Nested");
+    EXPECT_FALSE(nested) << "went with its scene";
+    LoginApiService* next = LoginApiService::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetGameObject().Parent()->Name(), "Clients");
+    world.LoadSceneNow("Test");
+    EXPECT_EQ(LoginApiService::Instance(), nullptr);
+}
+
+TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
+    auto& world = harness.World();
+    // Placed but hidden: never woken, so not yet the instance.
+    world.RegisterScene("Hidden", [](engine::World& w) {
+        auto* a = w.CreateObject("hiddenLogout");
+        a->SetActive(false);
+        a->AddComponent<LogoutApiService>();
+        auto* b = w.CreateObject("hiddenTentativas");
+        b->SetActive(false);
+        b->AddComponent<TentativasGratisApi>();
+    });
+    world.LoadSceneNow("Hidden");
+    ASSERT_EQ(LogoutApiService::Instance(), nullptr);
+    // The search finds the placed one.
+    LogoutApiService* logout = LogoutApiService::GetOrCreateInstance();
+    ASSERT_NE(logout, nullptr);
+    EXPECT_EQ(logout->GetGameObject().Name(), "hiddenLogout");
+    // Without the search a new holder is made and kept.
+    TentativasGratisApi* tentativas = TentativasGratisApi::GetOrCreateInstance();
+    ASSERT_NE(tentativas, nullptr);
+    EXPECT_EQ(tentativas->GetGameObject().Name(), "TentativasGratisApi");
+    EXPECT_TRUE(tentativas->GetGameObject().KeptAcrossScenes());
+    // Made once, with its log line; found again afterwards.
+    harness.Logs().Clear();
+    IniciarMissaoApi* iniciar = IniciarMissaoApi::GetOrCreateInstance();
+    ASSERT_NE(iniciar, nullptr);
+    EXPECT_EQ(IniciarMissaoApi::GetOrCreateInstance(), iniciar);
+    EXPECT_TRUE(harness.Logs().Contains("[IniciarMissaoApi] Instância criada automaticamente."));
+    world.LoadSceneNow("Test");
+    EXPECT_EQ(IniciarMissaoApi::Instance(), iniciar);
+    EXPECT_EQ(TentativasGratisApi::Instance(), tentativas);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The headless game harness for tests.
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/DataDir.h"
+#include "engine/core/Settings.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/Preferences.h"
+#include "game/net/ServerConfig.h"
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "agente-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+GameHarness::GameHarness(const std::string& serverUrl) {
+    engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);
+    agente::ServerConfig::DeclareSettings();
+    engine::Settings::Global().ResetToDefaults();
+    if (!serverUrl.empty()) engine::Settings::Global().Set("server_url", serverUrl);
+    engine::DataDir::Set(data_.Path());
+    OpenStores();
+    world_ = std::make_unique<engine::World>();
+    world_->AddService(&poll_);
+}
+
+GameHarness::~GameHarness() {
+    world_.reset();
+    engine::Preferences::Instance().Close();
+    engine::Preferences::Instance().DeleteAll();
+    engine::CredentialStore::Instance().Close();
+    engine::Settings::Global().ResetToDefaults();
+    engine::Log::SetStderr(true);
+}
+
+void GameHarness::OpenStores() {
+    auto status = engine::Preferences::Instance().Open(data_.File("preferences.db"));
+    if (!status) ADD_FAILURE() << status.message;
+    auto creds = engine::CredentialStore::Instance().Open(data_.Path());
+    if (!creds) ADD_FAILURE() << creds.message;
+}
+
+void GameHarness::RestartStores() {
+    engine::Preferences::Instance().Close();
+    engine::Preferences::Instance().DeleteAll();
+    engine::CredentialStore::Instance().Close();
+    OpenStores();
+}
+
+void GameHarness::Step(double dt) {
+    clock_.Advance(dt);
+    world_->Step(dt);
+}
+
+bool GameHarness::RunUntil(const std::function<bool()>& done, double wallSeconds, double dt) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Step(dt);
+        // Leave the loopback peers a moment; the frames stay fixed-dt.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void GameHarness::RunFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+}  // namespace testsupport

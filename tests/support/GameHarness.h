@@ -1,0 +1,65 @@
+// The headless game for tests: a world with a fake wall clock, a temporary data directory with
+// the preference and credential stores opened in it, the HTTP poll service and a log capture.
+// Frames are stepped with a fixed dt until a predicate holds or a wall-time limit passes; network
+// replies are real.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/net/HttpPollService.h"
+#include "engine/scene/World.h"
+
+namespace testsupport {
+
+// A fresh directory under the system's temporary folder, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class GameHarness {
+public:
+    // `serverUrl` becomes the "server_url" setting when not empty.
+    explicit GameHarness(const std::string& serverUrl = "");
+    ~GameHarness();
+
+    engine::World& World() { return *world_; }
+    engine::FakeWallClock& Clock() { return clock_; }
+    engine::LogCapture& Logs() { return logs_; }
+    const TempDir& Data() const { return data_; }
+
+    // One frame of `dt` game seconds (the fake wall clock moves with it).
+    void Step(double dt = kFrameDt);
+    // Steps frames until `done` holds (true) or `wallSeconds` of real time pass (false).
+    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10.0, double dt = kFrameDt);
+    // Steps `frames` frames.
+    void RunFrames(int frames, double dt = kFrameDt);
+    // Closes and reopens the preference and credential stores on the same files (a restart).
+    void RestartStores();
+
+    static constexpr double kFrameDt = 1.0 / 30.0;
+
+private:
+    void OpenStores();
+
+    TempDir data_;
+    engine::FakeWallClock clock_;
+    engine::ScopedWallClock installedClock_{clock_};
+    engine::LogCapture logs_;
+    engine::HttpPollService poll_;
+    std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace testsupport
