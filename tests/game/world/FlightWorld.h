@@ -114,11 +114,7 @@ protected:
     engine::Vector3 ShipPos() const { return nave->GetTransform().Position(); }
     engine::Vector3 ShipUp() const { return nave->GetTransform().Up(); }
     engine::Vector3 ShipForward() const { return nave->GetTransform().Forward(); }
-    float FlightRadius() const { return kRaio + controller->altura; }
-    // Distance along the flight sphere between two ship positions.
-    float Arc(engine::Vector3 a, engine::Vector3 b) const {
-        return engine::Angle(a, b) * engine::Mathf::Deg2Rad * FlightRadius();
-    }
+    float FlightRadius() const { return kRaio + (controller ? controller->altura : 6.0f); }
 
     engine::InputService inputService;
     std::unique_ptr<engine::World> worldPtr;
