@@ -46,8 +46,11 @@ const std::string& Body(size_t bytes) {
 
 std::map<size_t, double> memchrRate, redactRate;
 
+// Times `work` on the body of state.range(0) bytes; keeps its rate in `rates`, and beside it the
+// ratio to `baseline` when that was measured first.
 template <class F>
-void Run(benchmark::State& state, std::map<size_t, double>& rates, F&& work) {
+void Run(benchmark::State& state, std::map<size_t, double>& rates,
+         const std::map<size_t, double>* baseline, F&& work) {
     const size_t bytes = static_cast<size_t>(state.range(0));
     const std::string& body = Body(bytes);
     double seconds = 0;
@@ -56,21 +59,22 @@ void Run(benchmark::State& state, std::map<size_t, double>& rates, F&& work) {
         work(body);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
-    rates[bytes] = static_cast<double>(state.iterations() * body.size()) / seconds;
-    if (&rates == &redactRate && memchrRate.count(bytes))
-        state.counters["vs_memchr"] = rates[bytes] / memchrRate[bytes];
+    const double processed = static_cast<double>(state.iterations()) * body.size();
+    state.SetBytesProcessed(static_cast<int64_t>(processed));
+    rates[bytes] = processed / seconds;
+    if (baseline && baseline->count(bytes))
+        state.counters["vs_memchr"] = rates[bytes] / baseline->at(bytes);
 }
 
 void BM_Memchr(benchmark::State& state) {
-    Run(state, memchrRate, [](const std::string& body) {
+    Run(state, memchrRate, nullptr, [](const std::string& body) {
         // A byte that never occurs, so the whole buffer is read.
         benchmark::DoNotOptimize(std::memchr(body.data(), '\x01', body.size()));
     });
 }
 
 void BM_Redact(benchmark::State& state) {
-    Run(state, redactRate, [](const std::string& body) {
+    Run(state, redactRate, &memchrRate, [](const std::string& body) {
         std::string out = agente::SecurityLogUtil::Redact(std::string_view(body));
         benchmark::DoNotOptimize(out.data());
     });

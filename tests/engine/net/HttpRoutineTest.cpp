@@ -58,9 +58,10 @@ protected:
         return until();
     }
 
+    // Destroyed in reverse: the world (and the transfers its routines hold) first, the server last.
     ScriptedServer server;
-    World world;
     HttpPollService poll;
+    World world;
 };
 
 TEST_F(HttpRoutineTest, RoutineResumesWithTheResponse) {
