@@ -1,0 +1,168 @@
+// The project's look, applied by scene builders.
+#include "game/scenes/SceneStyle.h"
+
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/VerticalLayout.h"
+
+namespace agente {
+namespace {
+
+using engine::UiBuilder;
+
+void Height(engine::GameObject& o, float h) {
+    auto* e = o.GetComponent<engine::LayoutElement>();
+    if (!e) e = o.AddComponent<engine::LayoutElement>();
+    e->preferredHeight = h;
+    e->minHeight = h;
+    engine::RectTransform::Of(o)->SetHeight(h);
+}
+
+engine::Button* StyledButton(engine::GameObject* column, std::string name, std::string label,
+                             engine::Color fill, engine::Color text, float height) {
+    engine::Button* b = UiBuilder::AddButton(column, std::move(name), std::move(label));
+    if (auto* bg = b->GetGameObject().GetComponent<engine::Image>()) bg->color = fill;
+    if (auto* t = b->Label()) {
+        t->color = text;
+        t->fontSize = 30;
+        t->bold = true;
+    }
+    Height(b->GetGameObject(), height);
+    return b;
+}
+
+}  // namespace
+
+SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::string& title, bool scroll) {
+    Screen s;
+    s.canvas = UiBuilder::AddCanvas(world, "Canvas");
+    s.root = &s.canvas->GetGameObject();
+    UiBuilder::AddPanel(s.root, "Fundo", kFundo);
+    float top = 80;
+    if (!title.empty()) {
+        s.title = UiBuilder::AddLabel(s.root, "txtTitulo", title, 44, kAcento);
+        s.title->bold = true;
+        s.title->alignment = engine::Alignment::MiddleCenter;
+        engine::RectTransform::Of(s.title->GetGameObject())->StretchTop(110, 40, 40);
+        engine::RectTransform::Of(s.title->GetGameObject())->anchoredPosition = {0, -50};
+        top = 190;
+    }
+    engine::GameObject* holder = s.root;
+    if (scroll) {
+        engine::ScrollView* view = UiBuilder::AddScrollView(s.root, "Scroll");
+        engine::RectTransform::Of(view->GetGameObject())->Stretch(60, 40, 60, top);
+        s.column = &view->content->GetGameObject();
+    } else {
+        engine::RectTransform* col = UiBuilder::AddRect(holder, "Coluna");
+        col->Stretch(60, 40, 60, top);
+        s.column = &col->GetGameObject();
+    }
+    auto* layout = s.column->GetComponent<engine::VerticalLayout>();
+    if (!layout) layout = s.column->AddComponent<engine::VerticalLayout>();
+    layout->spacing = 18;
+    layout->controlChildHeight = true;
+    return s;
+}
+
+engine::Text* SceneStyle::AddHeading(engine::GameObject* column, std::string name, std::string text) {
+    engine::Text* t = UiBuilder::AddLabel(column, std::move(name), std::move(text), 34, kAcento);
+    t->bold = true;
+    return t;
+}
+
+engine::Text* SceneStyle::AddParagraph(engine::GameObject* column, std::string name, std::string text,
+                                       int fontSize) {
+    engine::Text* t = UiBuilder::AddLabel(column, std::move(name), std::move(text), fontSize, kTexto);
+    t->wrap = true;
+    return t;
+}
+
+engine::Text* SceneStyle::AddCaption(engine::GameObject* column, std::string text) {
+    return UiBuilder::AddLabel(column, "Rotulo", std::move(text), 24, kTextoSuave);
+}
+
+engine::InputField* SceneStyle::AddField(engine::GameObject* column, std::string name,
+                                         std::string placeholder, bool password) {
+    engine::InputField* f = UiBuilder::AddInput(
+        column, std::move(name), std::move(placeholder),
+        password ? engine::InputField::ContentType::Password : engine::InputField::ContentType::Standard);
+    if (auto* bg = f->GetGameObject().GetComponent<engine::Image>()) bg->color = kCampo;
+    f->textColor = kTextoCampo;
+    f->fontSize = 28;
+    Height(f->GetGameObject(), 84);
+    return f;
+}
+
+engine::Button* SceneStyle::AddPrimaryButton(engine::GameObject* column, std::string name,
+                                             std::string label) {
+    return StyledButton(column, std::move(name), std::move(label), kAcento, kFundo, 96);
+}
+
+engine::Button* SceneStyle::AddSecondaryButton(engine::GameObject* column, std::string name,
+                                               std::string label) {
+    return StyledButton(column, std::move(name), std::move(label), kBotaoSecundario, kTexto, 86);
+}
+
+engine::Button* SceneStyle::AddLinkButton(engine::GameObject* column, std::string name,
+                                          std::string label) {
+    engine::Button* b = StyledButton(column, std::move(name), std::move(label), engine::Color::Clear(),
+                                     kAcento, 64);
+    if (auto* t = b->Label()) {
+        t->bold = false;
+        t->fontSize = 26;
+    }
+    return b;
+}
+
+engine::Toggle* SceneStyle::AddToggle(engine::GameObject* column, std::string name, std::string label,
+                                      bool on) {
+    engine::Toggle* t = UiBuilder::AddToggle(column, std::move(name), std::move(label), on);
+    Height(t->GetGameObject(), 64);
+    for (auto* child : t->GetGameObject().Children())
+        if (auto* text = child->GetComponent<engine::Text>()) text->color = kTexto;
+    return t;
+}
+
+engine::Dropdown* SceneStyle::AddDropdown(engine::GameObject* column, std::string name,
+                                          const std::vector<std::string>& options) {
+    engine::Dropdown* d = UiBuilder::AddDropdown(column, std::move(name), options);
+    Height(d->GetGameObject(), 80);
+    return d;
+}
+
+engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string name) {
+    engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
+    t->alignment = engine::Alignment::MiddleCenter;
+    Height(t->GetGameObject(), 70);
+    return t;
+}
+
+engine::RectTransform* SceneStyle::AddRow(engine::GameObject* column, std::string name, float height) {
+    engine::RectTransform* r = UiBuilder::AddRect(column, std::move(name));
+    Height(r->GetGameObject(), height);
+    return r;
+}
+
+void SceneStyle::AddSpace(engine::GameObject* column, float height) {
+    AddRow(column, "Espaco", height);
+}
+
+engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string name,
+                                         engine::GameObject** panelColumn) {
+    engine::RectTransform* popup = UiBuilder::AddRect(root, std::move(name));
+    popup->Stretch();
+    engine::GameObject* p = &popup->GetGameObject();
+    UiBuilder::AddPanel(p, "Fundo", engine::Color{0, 0, 0, 0.7f});
+    engine::RectTransform* box = UiBuilder::AddRect(p, "Painel");
+    box->Place({0.5f, 0.5f}, {0, 0}, {620, 520});
+    UiBuilder::AddPanel(&box->GetGameObject(), "FundoPainel", kPainel);
+    engine::RectTransform* col = UiBuilder::AddRect(&box->GetGameObject(), "Coluna");
+    col->Stretch(30, 30, 30, 30);
+    auto* layout = col->GetGameObject().AddComponent<engine::VerticalLayout>();
+    layout->spacing = 16;
+    layout->controlChildHeight = true;
+    if (panelColumn) *panelColumn = &col->GetGameObject();
+    p->SetActive(false);
+    return p;
+}
+
+}  // namespace agente

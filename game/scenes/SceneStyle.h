@@ -1,0 +1,66 @@
+// The project's look for scene builders: a night sky with the yellow accent, light text fields
+// with dark text, rounded panels, sizes readable on the 720×1280 portrait reference. Builders
+// make a screen with MakeScreen and stack their widgets in its column, in order.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "engine/ui/UiBuilder.h"
+
+namespace agente {
+
+class SceneStyle {
+public:
+    static constexpr engine::Color kFundo{0.043f, 0.063f, 0.149f};        // #0B1026
+    static constexpr engine::Color kPainel{0.082f, 0.110f, 0.239f};       // #151C3D
+    static constexpr engine::Color kAcento{1.0f, 0.831f, 0.0f};           // #FFD400
+    static constexpr engine::Color kTexto{1, 1, 1};
+    static constexpr engine::Color kTextoSuave{0.722f, 0.753f, 0.878f};   // #B8C0E0
+    static constexpr engine::Color kCampo{0.949f, 0.957f, 0.980f};        // #F2F4FA
+    static constexpr engine::Color kTextoCampo{0.102f, 0.102f, 0.102f};   // #1A1A1A
+    static constexpr engine::Color kBotaoSecundario{0.188f, 0.231f, 0.420f};  // #303B6B
+
+    struct Screen {
+        engine::Canvas* canvas = nullptr;
+        engine::GameObject* root = nullptr;    // the canvas object
+        engine::GameObject* column = nullptr;  // widgets stack here, top to bottom
+        engine::Text* title = nullptr;
+    };
+
+    // A portrait screen: the background, a title at the top (when not empty) and a column
+    // 600 wide below it. `scroll` puts the column inside a scroll view (long forms).
+    static Screen MakeScreen(engine::World& world, const std::string& title, bool scroll = false);
+
+    static engine::Text* AddHeading(engine::GameObject* column, std::string name, std::string text);
+    // A plain paragraph in the column (wraps; its height follows its text).
+    static engine::Text* AddParagraph(engine::GameObject* column, std::string name, std::string text,
+                                      int fontSize = 26);
+    // A caption above a field.
+    static engine::Text* AddCaption(engine::GameObject* column, std::string text);
+    static engine::InputField* AddField(engine::GameObject* column, std::string name,
+                                        std::string placeholder, bool password = false);
+    static engine::Button* AddPrimaryButton(engine::GameObject* column, std::string name,
+                                            std::string label);
+    static engine::Button* AddSecondaryButton(engine::GameObject* column, std::string name,
+                                              std::string label);
+    // A button drawn as an underlined-looking link (accent text, no fill).
+    static engine::Button* AddLinkButton(engine::GameObject* column, std::string name,
+                                         std::string label);
+    static engine::Toggle* AddToggle(engine::GameObject* column, std::string name, std::string label,
+                                     bool on = false);
+    static engine::Dropdown* AddDropdown(engine::GameObject* column, std::string name,
+                                         const std::vector<std::string>& options);
+    // The one-line feedback under a form (empty at start).
+    static engine::Text* AddFeedback(engine::GameObject* column, std::string name = "txtFeedback");
+    // A horizontal row `height` tall whose children the caller places side by side.
+    static engine::RectTransform* AddRow(engine::GameObject* column, std::string name, float height);
+    // A gap in the column.
+    static void AddSpace(engine::GameObject* column, float height);
+    // A hidden popup over the whole screen: a dimmed backdrop and a centred rounded panel with a
+    // column of its own (returned).
+    static engine::GameObject* AddPopup(engine::GameObject* root, std::string name,
+                                        engine::GameObject** panelColumn);
+};
+
+}  // namespace agente
