@@ -115,7 +115,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     for (const auto& [name, value] : request.headers) {
         if (name.empty() || HasLineBreakOrNul(name) || HasLineBreakOrNul(value) ||
             name.find(':') != std::string::npos)
-            return fail("Request header refused: a name or value holds a line break");
+            return fail("Request header refused: empty name, ':' in the name or a line break");
         // "Name;" is curl's way to send a header with an empty value ("Name:" would drop it).
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         t->headers_ = curl_slist_append(t->headers_, line.c_str());
