@@ -1,0 +1,287 @@
+// Accounts: register, confirm, login, logout, password recovery.
+#include "server/api/AccountApi.h"
+
+#include "server/core/DateTime.h"
+#include "server/core/ServerLog.h"
+#include "server/core/Text.h"
+#include "server/domain/AccountRules.h"
+#include "server/domain/EmailLinks.h"
+#include "server/domain/Settings.h"
+#include "server/domain/TokenLedger.h"
+#include "server/http/HtmlPage.h"
+#include "server/storage/Transaction.h"
+
+namespace agente::server {
+
+namespace {
+
+constexpr long long kConfirmValidity = 48 * 3600;
+constexpr long long kResetValidity = 3600;
+constexpr const char* kMaintenance = "Servidor em manutenção.";
+constexpr const char* kBadCredentials = "Email ou password incorretos.";
+constexpr const char* kForgotAnswer =
+    "Se existir uma conta com este email, enviámos uma mensagem com as instruções para "
+    "definir uma nova password.";
+
+Json Refuse(std::string_view msg) {
+    return Reply::Envelope(false, msg);
+}
+
+bool ExistsEmail(Connection& db, const std::string& email) {
+    Statement& st = db.Prepare("SELECT 1 FROM utilizadores WHERE email = ?").Bind(email);
+    bool found = st.Step();
+    st.Reset();
+    return found;
+}
+
+bool ExistsNickname(Connection& db, const std::string& key, int64_t exceptUser) {
+    Statement& st =
+        db.Prepare("SELECT 1 FROM utilizadores WHERE nickname_chave = ? AND id <> ?")
+            .Bind(key, exceptUser);
+    bool found = st.Step();
+    st.Reset();
+    return found;
+}
+
+void SendConfirmation(ApiRequest& req, int64_t userId, const std::string& email,
+                      const std::string& nome) {
+    std::string token =
+        EmailLinks::Create(req.Db(), userId, EmailLinks::kConfirm, req.Now(), kConfirmValidity);
+    std::string link = req.Ctx().publicUrl + "/api/confirmar_email.php?token=" + token;
+    req.Ctx().outbox.Send("confirmacao", email, "Confirme a sua conta de agente",
+                          "Olá, " + nome +
+                              ".\n\nPara ativar a sua conta, abra esta ligação (válida durante 48 "
+                              "horas):\n" +
+                              link + "\n\nSe não criou esta conta, ignore esta mensagem.");
+}
+
+Json DoRegister(ApiRequest& req) {
+    if (Settings::InMaintenance(req.Db())) return Refuse(kMaintenance);
+    std::string nome = Text::Trim(req.Field("nome"));
+    std::string nickname = Text::Trim(req.Field("nickname"));
+    std::string email = AccountRules::EmailKey(req.Field("email"));
+    std::string password = req.Field("password");
+    CalendarDate today = DateTime::DateOf(req.Ctx().clock.Now());
+    for (Status s : {AccountRules::Name(nome), AccountRules::Nickname(nickname),
+                     AccountRules::Email(email), AccountRules::Password(password),
+                     AccountRules::BirthDate(req.Field("data_nascimento"), today)})
+        if (!s) return Refuse(s.message);
+    struct Extra {
+        const char* field;
+        size_t max;
+        const char* label;
+    };
+    const Extra extras[] = {{"numero_contacto", 30, "contacto"}, {"sexo", 30, "sexo"},
+                            {"morada", 200, "morada"},          {"codigo_postal", 8, "código postal"},
+                            {"pais", 60, "país"},               {"cidade", 60, "cidade"}};
+    for (const Extra& e : extras)
+        if (Status s = AccountRules::FreeText(Text::Trim(req.Field(e.field)), e.max, e.label); !s)
+            return Refuse(s.message);
+    std::string postal = Text::Trim(req.Field("codigo_postal"));
+    if (!postal.empty() && !Text::IsPostalCode(postal))
+        return Refuse("Código Postal inválido. Ex: 1000-001");
+
+    Connection& db = req.Db();
+    std::string nickKey = AccountRules::NicknameKey(nickname);
+    // Checked before the slow hash for a quick answer, and again inside the transaction.
+    if (ExistsEmail(db, email)) return Refuse("Já existe uma conta com este email.");
+    if (ExistsNickname(db, nickKey, 0)) return Refuse("Este nickname já está a ser utilizado.");
+    auto hash = req.Ctx().hasher.Hash(password);
+    if (!hash) return Refuse("Não foi possível criar a conta. Tente novamente.");
+
+    Transaction tx(db);
+    if (ExistsEmail(db, email)) return Refuse("Já existe uma conta com este email.");
+    if (ExistsNickname(db, nickKey, 0)) return Refuse("Este nickname já está a ser utilizado.");
+    db.Prepare(
+          "INSERT INTO utilizadores (nome, nickname, nickname_chave, email, password_hash, "
+          "numero_contacto, data_nascimento, sexo, morada, codigo_postal, pais, cidade, "
+          "email_confirmado, criado_em) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .Bind(nome, nickname, nickKey, email, *hash, Text::Trim(req.Field("numero_contacto")),
+              Text::Trim(req.Field("data_nascimento")), Text::Trim(req.Field("sexo")),
+              Text::Trim(req.Field("morada")), postal, Text::Trim(req.Field("pais")),
+              Text::Trim(req.Field("cidade")), req.Ctx().autoConfirm ? 1 : 0, req.Now())
+        .Run();
+    int64_t id = db.LastInsertId();
+    int64_t bonus = Settings::GetInt(db, "tokens_iniciais");
+    if (bonus > 0) TokenLedger::Apply(db, id, bonus, "bonus_conta_nova", "", req.Now());
+    if (!req.Ctx().autoConfirm) SendConfirmation(req, id, email, nome);
+    if (!tx.Commit()) return Refuse("Não foi possível criar a conta. Tente novamente.");
+    ServerLog::Info("[AccountApi] conta criada id=" + std::to_string(id));
+
+    Json j = Reply::Envelope(true, req.Ctx().autoConfirm
+                                       ? "Conta criada com sucesso."
+                                       : "Conta criada com sucesso. Confirme o seu email para "
+                                         "poder fazer login.");
+    j["id_usuario"] = id;
+    j["nome"] = nome;
+    j["nickname"] = nickname;
+    j["email"] = email;
+    j["numero_tokens"] = bonus > 0 ? bonus : 0;
+    return j;
+}
+
+Json DoLogin(ApiRequest& req) {
+    Connection& db = req.Db();
+    if (Settings::InMaintenance(db)) return Refuse(kMaintenance);
+    std::string email = AccountRules::EmailKey(req.Field("email"));
+    std::string password = req.Field("password");
+    if (email.empty()) return Refuse("O email é obrigatório.");
+    if (!Text::IsValidEmail(email)) return Refuse("Email inválido.");
+    if (Text::IsBlank(password)) return Refuse("Necessita de introduzir a password.");
+    if (password.size() > 1024) return Refuse(kBadCredentials);
+
+    Statement& st = db.Prepare(
+                          "SELECT id, password_hash, email_confirmado, nome, nickname, email, "
+                          "numero_tokens FROM utilizadores WHERE email = ?")
+                        .Bind(email);
+    if (!st.Step()) {
+        st.Reset();
+        req.Ctx().hasher.VerifyDummy(password);
+        return Refuse(kBadCredentials);
+    }
+    int64_t id = st.Int(0);
+    std::string hash = st.Text(1);
+    bool confirmed = st.Int(2) == 1;
+    std::string nome = st.Text(3), nickname = st.Text(4), storedEmail = st.Text(5);
+    st.Reset();
+    if (!req.Ctx().hasher.Verify(hash, password)) return Refuse(kBadCredentials);
+    if (!confirmed) {
+        SendConfirmation(req, id, storedEmail, nome);
+        return Refuse(
+            "Confirme o seu email antes de fazer login. Enviámos-lhe uma nova ligação de "
+            "confirmação.");
+    }
+    Transaction tx(db);
+    auto session = Sessions::Create(db, id, req.Now(), Settings::GetInt(db, "sessao_duracao_horas"));
+    int64_t balance = TokenLedger::Balance(db, id);
+    if (!session || !tx.Commit()) return Refuse("Não foi possível iniciar a sessão. Tente novamente.");
+    Json j = Reply::Envelope(true, "Login efetuado com sucesso.");
+    j["id_usuario"] = id;
+    j["nome"] = nome;
+    j["nickname"] = nickname;
+    j["email"] = storedEmail;
+    j["numero_tokens"] = balance;
+    j["auth_token"] = session->token;
+    j["sessao_expira_em"] = session->expiresAt;
+    return j;
+}
+
+Json DoLogout(ApiRequest& req) {
+    auto auth = req.Authenticate();
+    if (!auth) return Refuse(Sessions::kRefused);
+    Sessions::End(req.Db(), auth->idSessao);
+    Json j = Reply::Envelope(true, "Sessão terminada.");
+    j["id_sessao"] = auth->idSessao;
+    j["id_usuario"] = auth->userId;
+    return j;
+}
+
+Json DoForgotPassword(ApiRequest& req) {
+    Connection& db = req.Db();
+    std::string email = AccountRules::EmailKey(req.Field("email"));
+    if (Status s = AccountRules::Email(email); !s) return Refuse(s.message);
+    Statement& st =
+        db.Prepare("SELECT id, nome FROM utilizadores WHERE email = ?").Bind(email);
+    if (st.Step()) {
+        int64_t id = st.Int(0);
+        std::string nome = st.Text(1);
+        st.Reset();
+        std::string token =
+            EmailLinks::Create(db, id, EmailLinks::kReset, req.Now(), kResetValidity);
+        std::string link = req.Ctx().publicUrl + "/api/reset_password.php?token=" + token;
+        req.Ctx().outbox.Send("recuperacao", email, "Recuperação da password de agente",
+                              "Olá, " + nome +
+                                  ".\n\nPara definir uma nova password, abra esta ligação "
+                                  "(válida durante 1 hora):\n" +
+                                  link +
+                                  "\n\nSe não pediu esta alteração, ignore esta mensagem: a "
+                                  "sua password continua a mesma.");
+    }
+    st.Reset();
+    // The same answer whether or not the account exists, so the form cannot reveal accounts.
+    return Reply::Envelope(true, kForgotAnswer);
+}
+
+Reply ConfirmPage(ApiRequest& req) {
+    const char* title = "Confirmação de conta";
+    std::string token = req.Field("token");
+    Connection& db = req.Db();
+    Transaction tx(db);
+    auto user = EmailLinks::Find(db, token, EmailLinks::kConfirm, req.Now());
+    if (!user)
+        return Reply::Html(
+            HtmlPage::Render(title, HtmlPage::Paragraph("Ligação inválida ou expirada.")), 400);
+    EmailLinks::Use(db, token, req.Now());
+    db.Prepare("UPDATE utilizadores SET email_confirmado = 1 WHERE id = ?").Bind(*user).Run();
+    tx.Commit();
+    return Reply::Html(HtmlPage::Render(
+        title, HtmlPage::Paragraph("Email confirmado. Já pode fazer login no jogo.")));
+}
+
+std::string ResetForm(std::string_view token, std::string_view error) {
+    std::string body;
+    if (!error.empty()) body += "<p style=\"color:#ff6b6b\">" + Text::HtmlEscape(error) + "</p>";
+    body += "<form method=\"post\" action=\"/api/reset_password.php\">"
+            "<input type=\"hidden\" name=\"token\" value=\"" +
+            Text::HtmlEscape(token) +
+            "\"><label>Nova password<input type=\"password\" name=\"nova_password\" "
+            "minlength=\"8\" required></label><label>Repita a nova password<input "
+            "type=\"password\" name=\"confirmar_password\" minlength=\"8\" required></label>"
+            "<button type=\"submit\">Guardar nova password</button></form>";
+    return body;
+}
+
+Reply ResetPage(ApiRequest& req) {
+    const char* title = "Nova password";
+    std::string token = req.Field("token");
+    Connection& db = req.Db();
+    auto invalid = [&] {
+        return Reply::Html(
+            HtmlPage::Render(title, HtmlPage::Paragraph("Ligação inválida ou expirada. Peça uma "
+                                                        "nova recuperação de password no jogo.")),
+            400);
+    };
+    if (!EmailLinks::Find(db, token, EmailLinks::kReset, req.Now())) return invalid();
+    if (req.Http().method != "POST") return Reply::Html(HtmlPage::Render(title, ResetForm(token, "")));
+
+    std::string password = req.Field("nova_password");
+    if (Status s = AccountRules::Password(password); !s)
+        return Reply::Html(HtmlPage::Render(title, ResetForm(token, s.message)));
+    if (password != req.Field("confirmar_password"))
+        return Reply::Html(HtmlPage::Render(title, ResetForm(token, "As passwords não coincidem.")));
+    auto hash = req.Ctx().hasher.Hash(password);
+    if (!hash) return Reply::Html(HtmlPage::Render(title, ResetForm(token, "Tente novamente.")));
+
+    Transaction tx(db);
+    auto user = EmailLinks::Find(db, token, EmailLinks::kReset, req.Now());
+    if (!user || !EmailLinks::Use(db, token, req.Now())) return invalid();
+    db.Prepare("UPDATE utilizadores SET password_hash = ? WHERE id = ?").Bind(*hash, *user).Run();
+    // Whoever knew the old password is logged out everywhere.
+    Sessions::EndAllFor(db, *user);
+    if (!tx.Commit()) return invalid();
+    ServerLog::Info("[AccountApi] password redefinida por ligação, id=" + std::to_string(*user));
+    return Reply::Html(HtmlPage::Render(
+        title, HtmlPage::Paragraph("Password alterada. Já pode fazer login no jogo com a nova "
+                                   "password.")));
+}
+
+}  // namespace
+
+void AccountApi::Register(Router& router) {
+    router.AddJson(Method::Post, "/api/register.php", DoRegister, false);
+    router.AddJson(Method::Post, "/api/login.php", DoLogin);
+    router.AddJson(Method::Post, "/api/logout.php", DoLogout, false);
+    router.AddJson(Method::Post, "/api/forgot_password_request.php", DoForgotPassword, false);
+    router.AddPage(Method::Get, "/api/confirmar_email.php", ConfirmPage);
+    router.AddPage(Method::Get, "/api/reset_password.php", ResetPage);
+    router.AddPage(Method::Post, "/api/reset_password.php", ResetPage);
+}
+
+bool AccountApi::ConfirmEmail(Connection& db, const std::string& email) {
+    db.Prepare("UPDATE utilizadores SET email_confirmado = 1 WHERE email = ?")
+        .Bind(AccountRules::EmailKey(email))
+        .Run();
+    return !db.HasError() && db.Changes() == 1;
+}
+
+}  // namespace agente::server

@@ -1,0 +1,20 @@
+// Playing for a prize: sign-up (debits the cost once), the player's state in a mission, the
+// day's free attempts, opening a mission session, cancelling it, and the finish call that
+// records the result (recounted, bounded, idempotent).
+#pragma once
+#include "server/http/Router.h"
+
+namespace agente::server {
+
+class MissionApi {
+public:
+    static constexpr int kSlots = 8;
+    // The scoring model's absolute maxima: 180,000 starting points plus 30,000 per right
+    // answer; 180 s plus 30 s per right answer.
+    static constexpr int64_t kMaxPoints = 180000 + kSlots * 30000;
+    static constexpr int64_t kMaxTimeCs = (180 + kSlots * 30) * 100;
+
+    static void Register(Router& router);
+};
+
+}  // namespace agente::server

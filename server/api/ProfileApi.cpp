@@ -1,0 +1,124 @@
+// The player's profile.
+#include "server/api/ProfileApi.h"
+
+#include "server/core/DateTime.h"
+#include "server/core/ServerLog.h"
+#include "server/core/Text.h"
+#include "server/domain/AccountRules.h"
+#include "server/storage/Transaction.h"
+
+namespace agente::server {
+
+namespace {
+
+Json Refuse(std::string_view msg) {
+    return Reply::Envelope(false, msg);
+}
+
+Json DoGetPerfil(ApiRequest& req) {
+    auto auth = req.Authenticate();
+    if (!auth) return Refuse(Sessions::kRefused);
+    Statement& st = req.Db()
+                        .Prepare(
+                            "SELECT id, nome, nickname, email, numero_contacto, numero_tokens, "
+                            "data_nascimento, sexo, morada, codigo_postal, pais, cidade, "
+                            "subscrito FROM utilizadores WHERE id = ?")
+                        .Bind(auth->userId);
+    if (!st.Step()) return Refuse(Sessions::kRefused);
+    Json p;
+    p["id_usuario"] = st.Int(0);
+    p["nome"] = st.Text(1);
+    p["nickname"] = st.Text(2);
+    p["email"] = st.Text(3);
+    p["numero_contacto"] = st.Text(4);
+    p["numero_tokens"] = st.Int(5);
+    p["data_nascimento"] = st.Text(6);
+    p["sexo"] = st.Text(7);
+    p["morada"] = st.Text(8);
+    p["codigo_postal"] = st.Text(9);
+    p["pais"] = st.Text(10);
+    p["cidade"] = st.Text(11);
+    p["subscrito"] = st.Text(12);
+    st.Reset();
+    Json j = Reply::Envelope(true, "Perfil carregado.");
+    j["perfil"] = std::move(p);
+    return j;
+}
+
+Json DoUpdatePerfil(ApiRequest& req) {
+    auto auth = req.Authenticate();
+    if (!auth) return Refuse(Sessions::kRefused);
+    std::string nome = Text::Trim(req.Field("nome"));
+    std::string nickname = Text::Trim(req.Field("nickname"));
+    std::string postal = Text::Trim(req.Field("codigo_postal"));
+    std::string subscrito =
+        req.Has("subscrito") ? Text::AsciiUpper(Text::Trim(req.Field("subscrito"))) : "S";
+    CalendarDate today = DateTime::DateOf(req.Ctx().clock.Now());
+    for (Status s : {AccountRules::Name(nome), AccountRules::Nickname(nickname),
+                     AccountRules::BirthDate(req.Field("data_nascimento"), today)})
+        if (!s) return Refuse(s.message);
+    struct Extra {
+        const char* field;
+        size_t max;
+        const char* label;
+    };
+    const Extra extras[] = {{"numero_contacto", 30, "contacto"}, {"sexo", 30, "sexo"},
+                            {"morada", 200, "morada"},          {"pais", 60, "país"},
+                            {"cidade", 60, "cidade"}};
+    for (const Extra& e : extras)
+        if (Status s = AccountRules::FreeText(Text::Trim(req.Field(e.field)), e.max, e.label); !s)
+            return Refuse(s.message);
+    if (!postal.empty() && !Text::IsPostalCode(postal))
+        return Refuse("Código Postal inválido. Ex: 1000-001");
+    if (subscrito != "S" && subscrito != "N") return Refuse("Valor de subscrição inválido.");
+
+    Connection& db = req.Db();
+    std::string nickKey = AccountRules::NicknameKey(nickname);
+    Transaction tx(db);
+    Statement& dup = db.Prepare("SELECT 1 FROM utilizadores WHERE nickname_chave = ? AND id <> ?")
+                         .Bind(nickKey, auth->userId);
+    bool taken = dup.Step();
+    dup.Reset();
+    if (taken) return Refuse("Este nickname já está a ser utilizado.");
+    // The email identifies the account and is never changed here, whatever the form says.
+    db.Prepare(
+          "UPDATE utilizadores SET nome = ?, nickname = ?, nickname_chave = ?, "
+          "numero_contacto = ?, data_nascimento = ?, sexo = ?, morada = ?, codigo_postal = ?, "
+          "pais = ?, cidade = ?, subscrito = ? WHERE id = ?")
+        .Bind(nome, nickname, nickKey, Text::Trim(req.Field("numero_contacto")),
+              Text::Trim(req.Field("data_nascimento")), Text::Trim(req.Field("sexo")),
+              Text::Trim(req.Field("morada")), postal, Text::Trim(req.Field("pais")),
+              Text::Trim(req.Field("cidade")), subscrito, auth->userId)
+        .Run();
+    if (!tx.Commit()) return Refuse("Não foi possível guardar o perfil. Tente novamente.");
+    return Reply::Envelope(true, "Perfil atualizado com sucesso.");
+}
+
+Json DoUpdatePassword(ApiRequest& req) {
+    auto auth = req.Authenticate();
+    if (!auth) return Refuse(Sessions::kRefused);
+    std::string password = req.Field("nova_password");
+    if (Status s = AccountRules::Password(password); !s) return Refuse(s.message);
+    auto hash = req.Ctx().hasher.Hash(password);
+    if (!hash) return Refuse("Não foi possível atualizar a password. Tente novamente.");
+    Connection& db = req.Db();
+    Transaction tx(db);
+    db.Prepare("UPDATE utilizadores SET password_hash = ? WHERE id = ?")
+        .Bind(*hash, auth->userId)
+        .Run();
+    // Every login of the player ends, this one included; the game asks for a new login.
+    Sessions::EndAllFor(db, auth->userId);
+    if (!tx.Commit()) return Refuse("Não foi possível atualizar a password. Tente novamente.");
+    ServerLog::Info("[ProfileApi] password alterada, id=" + std::to_string(auth->userId));
+    return Reply::Envelope(true, "Password atualizada com sucesso.");
+}
+
+}  // namespace
+
+void ProfileApi::Register(Router& router) {
+    router.AddJson(Method::Get, "/api/get_perfil.php", DoGetPerfil);
+    router.AddJson(Method::Post, "/api/update_perfil.php", DoUpdatePerfil, false);
+    router.AddJson(Method::Post, "/api/update_password.php", DoUpdatePassword, false);
+}
+
+}  // namespace agente::server

@@ -1,0 +1,265 @@
+// Results, rankings, claims and result detail.
+#include "server/api/ResultsApi.h"
+
+#include <algorithm>
+
+#include "server/core/ServerLog.h"
+#include "server/domain/PrizeRules.h"
+#include "server/domain/QuestionBank.h"
+#include "server/domain/Ranking.h"
+#include "server/domain/Settings.h"
+#include "server/storage/Transaction.h"
+
+namespace agente::server {
+
+namespace {
+
+Json Refuse(std::string_view msg) {
+    return Reply::Envelope(false, msg);
+}
+
+// Winners exist once a paid or training mission has ended normally.
+bool Final(const PrizeRow& p, const std::string& now) {
+    return !p.cancelada && p.Ended(now);
+}
+
+Json LinesJson(const std::vector<RankingLine>& lines) {
+    Json a = Json::array();
+    for (const RankingLine& l : lines) a.push_back(Ranking::LineJson(l));
+    return a;
+}
+
+Json DoGetPremiosResultados(ApiRequest& req) {
+    auto user = req.PositiveId("id_usuario");
+    if (!user) return Refuse("Identificador de jogador inválido.");
+    Connection& db = req.Db();
+    std::vector<int64_t> ids;
+    Statement& st = db.Prepare(
+                          "SELECT id_premio FROM inscricoes WHERE id_usuario = ?1 UNION "
+                          "SELECT id_premio FROM resultados WHERE id_usuario = ?1")
+                        .Bind(*user);
+    while (st.Step()) ids.push_back(st.Int(0));
+    st.Reset();
+    std::vector<PrizeRow> prizes;
+    for (int64_t id : ids) {
+        auto p = PrizeRules::Load(db, id);
+        if (p && (p->cancelada || p->Ended(req.Now()))) prizes.push_back(*p);
+    }
+    std::sort(prizes.begin(), prizes.end(), [](const PrizeRow& a, const PrizeRow& b) {
+        return a.dataTermino != b.dataTermino ? a.dataTermino > b.dataTermino : a.id > b.id;
+    });
+    Json list = Json::array();
+    for (const PrizeRow& p : prizes) {
+        Json item = PrizeRules::ModelJson(p, req.Now());
+        auto lines = Final(p, req.Now()) ? Ranking::Lines(db, p.id) : std::vector<RankingLine>{};
+        item["vencedores"] = LinesJson(lines.empty() ? lines : Ranking::Winners(lines));
+        list.push_back(std::move(item));
+    }
+    Json j = Reply::Envelope(true, "Resultados carregados.");
+    j["premios"] = std::move(list);
+    return j;
+}
+
+Json DoGetResultados(ApiRequest& req) {
+    auto id = req.PositiveId("id_premio");
+    if (!id) return Refuse("Identificador de prémio inválido.");
+    Connection& db = req.Db();
+    auto p = PrizeRules::Load(db, *id);
+    if (!p) return Refuse("Prémio não encontrado.");
+    const std::string& now = req.Now();
+    std::vector<RankingLine> lines = p->cancelada ? std::vector<RankingLine>{} : Ranking::Lines(db, p->id);
+    bool final = Final(*p, now);
+    std::vector<RankingLine> winners =
+        final && !lines.empty() ? Ranking::Winners(lines) : std::vector<RankingLine>{};
+
+    std::string tipo, mensagem;
+    if (p->cancelada) {
+        tipo = "inscricoes_insuficientes";
+        mensagem = "Não houve inscrições suficientes nesta missão. Os tokens foram devolvidos.";
+    } else if (lines.empty()) {
+        tipo = p->IsFree() ? "sem_resultados_treino" : "sem_resultados";
+        mensagem = final ? "Não houve resultados nesta missão." : "Ainda não houve missões realizadas.";
+    } else {
+        tipo = "ranking";
+        mensagem = final ? "" : "Resultados provisórios: a missão ainda está a decorrer.";
+    }
+    Json inscritos = Json::array();
+    if (p->cancelada) {
+        Statement& st = db.Prepare(
+                              "SELECT i.id_usuario, u.nickname, i.tokens_devolvidos, "
+                              "i.data_inscricao FROM inscricoes i JOIN utilizadores u ON "
+                              "u.id = i.id_usuario WHERE i.id_premio = ? ORDER BY i.id")
+                            .Bind(p->id);
+        while (st.Step()) {
+            Json s;
+            s["id_resultado"] = 0;
+            s["id_usuario"] = st.Int(0);
+            s["nickname"] = st.Text(1);
+            s["jogou"] = "N";
+            s["tokens_devolvidos"] = st.Int(2);
+            s["data_inscricao"] = st.Text(3);
+            s["data_resultado"] = "";
+            inscritos.push_back(std::move(s));
+        }
+        st.Reset();
+    }
+    double valor = static_cast<double>(p->valorCentimos) / 100.0;
+    Json j = Reply::Envelope(true, final ? "Resultados da missão." : "Resultados provisórios.");
+    j["premio"] = PrizeRules::ModelJson(*p, now);
+    j["tipo_resultado"] = tipo;
+    j["mensagem"] = mensagem;
+    j["cancelada_sem_inscritos"] = p->cancelada ? 1 : 0;
+    j["tem_resultados"] = lines.empty() ? 0 : 1;
+    j["tem_inscritos"] = p->contador > 0 ? 1 : 0;
+    // Answers stay hidden while the mission runs.
+    j["pode_abrir_detalhe_resultado"] = final && !lines.empty() ? 1 : 0;
+    j["valor_por_vencedor"] = winners.empty() ? valor : valor / static_cast<double>(winners.size());
+    j["vencedores"] = LinesJson(winners);
+    j["ranking"] = LinesJson(lines);
+    j["inscritos"] = std::move(inscritos);
+    return j;
+}
+
+Json DoReivindicar(ApiRequest& req) {
+    auto auth = req.Authenticate();
+    if (!auth) return Refuse(Sessions::kRefused);
+    auto resultId = req.PositiveId("id_resultado");
+    if (!resultId) return Refuse("Identificador de resultado inválido.");
+    Connection& db = req.Db();
+    const std::string& now = req.Now();
+
+    Transaction tx(db);
+    Statement& st = db.Prepare(
+                          "SELECT id_usuario, id_premio, COALESCE(data_reivindicacao, '') "
+                          "FROM resultados WHERE id_resultado = ?")
+                        .Bind(*resultId);
+    if (!st.Step()) return Refuse("Resultado não encontrado.");
+    int64_t owner = st.Int(0), prizeId = st.Int(1);
+    std::string claimed = st.Text(2);
+    st.Reset();
+    if (owner != auth->userId) return Refuse("Este resultado não lhe pertence.");
+    auto p = PrizeRules::Load(db, prizeId);
+    if (!p) return Refuse("Prémio não encontrado.");
+    if (p->IsFree()) return Refuse("O treino diário não tem prémio para reivindicar.");
+    if (p->cancelada) return Refuse("Esta missão foi cancelada.");
+    if (!p->Ended(now)) return Refuse("A missão ainda não terminou.");
+    auto lines = Ranking::Lines(db, p->id);
+    auto winners = lines.empty() ? lines : Ranking::Winners(lines);
+    bool isWinner = std::any_of(winners.begin(), winners.end(),
+                                [&](const RankingLine& l) { return l.idResultado == *resultId; });
+    if (!isWinner) return Refuse("Só o vencedor da missão pode reivindicar o prémio.");
+    if (!claimed.empty()) return Refuse("Este prémio já foi reivindicado em " + claimed + ".");
+    db.Prepare(
+          "UPDATE resultados SET data_reivindicacao = ? "
+          "WHERE id_resultado = ? AND data_reivindicacao IS NULL")
+        .Bind(now, *resultId)
+        .Run();
+    if (db.Changes() != 1) return Refuse("Este prémio já foi reivindicado.");
+    Statement& who =
+        db.Prepare("SELECT nickname, email FROM utilizadores WHERE id = ?").Bind(auth->userId);
+    std::string nickname, email;
+    if (who.Step()) {
+        nickname = who.Text(0);
+        email = who.Text(1);
+    }
+    who.Reset();
+    std::string adminEmail = Settings::Get(db, "email_admin");
+    if (!tx.Commit()) return Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
+
+    std::string what = "o prémio \"" + p->nome + "\" (missão " + std::to_string(p->id) + ")";
+    bool adminOk = req.Ctx().outbox.Send(
+        "reivindicacao-admin", adminEmail, "Prémio reivindicado",
+        "O agente " + nickname + " (id " + std::to_string(auth->userId) + ", " + email +
+            ") reivindicou " + what + " em " + now + ". Resultado " +
+            std::to_string(*resultId) + ".");
+    bool winnerOk = req.Ctx().outbox.Send(
+        "reivindicacao-vencedor", email, "Reivindicação recebida",
+        "Parabéns, agente " + nickname + "!\n\nRecebemos a sua reivindicação de " + what +
+            ". Entraremos em contacto para combinar a entrega.");
+    ServerLog::Info("[ResultsApi] prémio " + std::to_string(p->id) + " reivindicado pelo resultado " +
+                    std::to_string(*resultId));
+    Json j = Reply::Envelope(true, "Prémio reivindicado com sucesso.");
+    j["id_resultado"] = *resultId;
+    j["id_premio"] = p->id;
+    j["data_reivindicacao"] = now;
+    j["email_admin_ok"] = adminOk ? 1 : 0;
+    j["email_premiado_ok"] = winnerOk ? 1 : 0;
+    return j;
+}
+
+std::string Letter(std::string_view answer) {
+    if (answer == "1") return "A";
+    if (answer == "2") return "B";
+    if (answer == "3") return "C";
+    return "(sem resposta)";
+}
+
+Json DoGetResultadoDetalhe(ApiRequest& req) {
+    auto id = req.PositiveId("id_resultado");
+    if (!id) return Refuse("Identificador de resultado inválido.");
+    Connection& db = req.Db();
+    Statement& st = db.Prepare(
+                          "SELECT r.id_resultado, r.id_usuario, r.id_premio, u.nickname, "
+                          "r.numero_respostas_certas, r.numero_pontos_total, r.tempo_total_cs, "
+                          "r.data_resultado FROM resultados r JOIN utilizadores u ON "
+                          "u.id = r.id_usuario WHERE r.id_resultado = ?")
+                        .Bind(*id);
+    if (!st.Step()) return Refuse("Resultado não encontrado.");
+    Json r;
+    r["id_resultado"] = st.Int(0);
+    r["id_usuario"] = st.Int(1);
+    int64_t prizeId = st.Int(2);
+    r["id_premio"] = prizeId;
+    r["nickname"] = st.Text(3);
+    r["numero_respostas_certas"] = st.Int(4);
+    r["numero_pontos_total"] = st.Int(5);
+    r["tempo_total_centisegundos"] = st.Int(6);
+    r["data_resultado"] = st.Text(7);
+    st.Reset();
+    auto p = PrizeRules::Load(db, prizeId);
+    if (!p || !p->Ended(req.Now()))
+        return Refuse("O detalhe do resultado só fica disponível depois do fim da missão.");
+    r["nome_premio"] = p->nome;
+
+    struct Slot {
+        int64_t indice, question;
+        std::string answer;
+    };
+    std::vector<Slot> slots;
+    Statement& a = db.Prepare(
+                         "SELECT indice, id_pergunta, resposta_dada FROM respostas "
+                         "WHERE id_resultado = ? ORDER BY indice")
+                       .Bind(*id);
+    while (a.Step()) slots.push_back({a.Int(0), a.Int(1), a.Text(2)});
+    a.Reset();
+    Json perguntas = Json::array();
+    for (const Slot& s : slots) {
+        Json q;
+        q["indice"] = s.indice;
+        q["id_pergunta"] = s.question;
+        auto found = s.question > 0 ? QuestionBank::Find(db, s.question) : std::nullopt;
+        q["pergunta"] = found ? found->pergunta : "(o jogo não tinha pergunta para esta região)";
+        q["hipotese1"] = found ? found->hipotese1 : "";
+        q["hipotese2"] = found ? found->hipotese2 : "";
+        q["hipotese3"] = found ? found->hipotese3 : "";
+        q["resposta_certa"] = found ? Letter(std::to_string(found->certa)) : "-";
+        q["resposta_dada"] = Letter(s.answer);
+        perguntas.push_back(std::move(q));
+    }
+    r["perguntas"] = perguntas;
+    Json j = Reply::Envelope(true, "Detalhe do resultado.");
+    j["resultado"] = std::move(r);
+    j["perguntas"] = std::move(perguntas);
+    return j;
+}
+
+}  // namespace
+
+void ResultsApi::Register(Router& router) {
+    router.AddJson(Method::Get, "/api/get_premios_resultados.php", DoGetPremiosResultados);
+    router.AddJson(Method::Get, "/api/get_resultados.php", DoGetResultados);
+    router.AddJson(Method::Post, "/api/reivindicar_premio.php", DoReivindicar);
+    router.AddJson(Method::Get, "/api/get_resultado_detalhe.php", DoGetResultadoDetalhe);
+}
+
+}  // namespace agente::server

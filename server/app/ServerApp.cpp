@@ -1,0 +1,118 @@
+// One running server.
+#include "server/app/ServerApp.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "server/api/AccountApi.h"
+#include "server/api/CatalogueApi.h"
+#include "server/api/MissionApi.h"
+#include "server/api/PaymentApi.h"
+#include "server/api/ProfileApi.h"
+#include "server/api/ResultsApi.h"
+#include "server/core/ServerLog.h"
+#include "server/domain/SimulatedPaymentProvider.h"
+#include "server/seed/DemoSeed.h"
+#include "server/storage/Schema.h"
+
+#ifndef AGENTE_VERSION
+#define AGENTE_VERSION "0.0.0"
+#endif
+
+namespace agente::server {
+
+namespace {
+int Threads() {
+    return static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
+}
+}  // namespace
+
+ServerApp::ServerApp(ServerOptions options) : options_(std::move(options)) {}
+
+ServerApp::~ServerApp() {
+    Stop();
+}
+
+bool ServerApp::OpenDatabase(ServerContext& ctx, const std::string& path, int connections,
+                             std::string& error) {
+    if (!ctx.pool.Open(path, connections, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    auto lease = ctx.pool.Acquire();
+    if (!Schema::Migrate(*lease, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ServerApp::Start(std::string& error) {
+    if (sodium_init() < 0) {
+        error = "libsodium não inicializou";
+        return false;
+    }
+    ServerLog::SetQuiet(options_.quiet);
+    ctx_ = std::make_unique<ServerContext>(Threads());
+    ctx_->autoConfirm = options_.autoConfirm;
+    ctx_->buildVersion = AGENTE_VERSION;
+    ctx_->payments = std::make_unique<SimulatedPaymentProvider>();
+    ctx_->outbox.SetDirectory(options_.outbox);
+    if (!ctx_->outbox.Prepare(error)) {
+        error = "pasta de saída: " + error;
+        return false;
+    }
+    if (!OpenDatabase(*ctx_, options_.db, Threads() + 4, error)) return false;
+    if (options_.seed == "demo") {
+        auto lease = ctx_->pool.Acquire();
+        Status s = DemoSeed::Apply(*lease, ctx_->hasher, ctx_->clock.NowText(),
+                                   {options_.demoEmail, options_.demoPassword});
+        if (!s) {
+            error = "semente demo: " + s.message;
+            return false;
+        }
+    }
+    Router router;
+    AccountApi::Register(router);
+    ProfileApi::Register(router);
+    CatalogueApi::Register(router);
+    MissionApi::Register(router);
+    ResultsApi::Register(router);
+    PaymentApi::Register(router);
+    server_ = std::make_unique<ApiServer>(*ctx_, std::move(router));
+    if (!server_->Bind(options_.host, options_.port, options_.tlsCert, options_.tlsKey, error))
+        return false;
+    ctx_->publicUrl = options_.publicUrl.empty() ? BaseUrl() : options_.publicUrl;
+    while (!ctx_->publicUrl.empty() && ctx_->publicUrl.back() == '/') ctx_->publicUrl.pop_back();
+    return true;
+}
+
+int ServerApp::Port() const {
+    return server_ ? server_->Port() : 0;
+}
+
+std::string ServerApp::BaseUrl() const {
+    std::string host = options_.host == "0.0.0.0" ? "127.0.0.1" : options_.host;
+    return std::string(server_ && server_->Tls() ? "https" : "http") + "://" + host + ":" +
+           std::to_string(Port());
+}
+
+void ServerApp::Serve() {
+    if (server_) server_->Run();
+}
+
+void ServerApp::ServeInBackground() {
+    thread_ = std::thread([this] { Serve(); });
+    // Stop() before the loop runs would be lost, so wait until it listens.
+    while (server_ && !server_->IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ServerApp::Stop() {
+    if (server_) server_->Stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace agente::server

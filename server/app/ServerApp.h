@@ -1,0 +1,43 @@
+// One running server: opens and migrates the database, applies the seed, binds the address and
+// serves. `agente-server` runs it in main; tests run it in-process on port 0.
+#pragma once
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/app/ServerOptions.h"
+#include "server/http/ApiServer.h"
+#include "server/http/ServerContext.h"
+
+namespace agente::server {
+
+class ServerApp {
+public:
+    explicit ServerApp(ServerOptions options);
+    ~ServerApp();
+
+    // Everything up to listening; false with the reason.
+    bool Start(std::string& error);
+    int Port() const;
+    // "http://127.0.0.1:PORT" (https with TLS).
+    std::string BaseUrl() const;
+    ServerContext& Context() { return *ctx_; }
+
+    // Serves on this thread until Stop().
+    void Serve();
+    // Serves on a thread of its own (tests).
+    void ServeInBackground();
+    void Stop();
+
+    // Opens a connection pool on the file and migrates it (also used by the admin commands).
+    static bool OpenDatabase(ServerContext& ctx, const std::string& path, int connections,
+                             std::string& error);
+
+private:
+    ServerOptions options_;
+    std::unique_ptr<ServerContext> ctx_;
+    std::unique_ptr<ApiServer> server_;
+    std::thread thread_;
+};
+
+}  // namespace agente::server

@@ -1,0 +1,74 @@
+// The command line of agente-server.
+#include "server/app/ServerOptions.h"
+
+#include <cstdlib>
+
+#include "server/core/Text.h"
+#include "server/seed/DemoSeed.h"
+
+namespace agente::server {
+
+const char* ServerOptions::Usage() {
+    return "uso: agente-server --port P --db FICHEIRO [--seed demo] [--auto-confirm]\n"
+           "                     [--outbox PASTA] [--tls-cert CERT --tls-key CHAVE]\n"
+           "                     [--host ENDERECO] [--public-url URL] [--demo-email EMAIL]\n"
+           "                     [--quiet]\n"
+           "       agente-server admin COMANDO ... --db FICHEIRO   (agente-server admin help)\n";
+}
+
+Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args) {
+    using R = Result<ServerOptions>;
+    ServerOptions o;
+    if (const char* e = std::getenv("AGENTE_DEMO_EMAIL")) o.demoEmail = e;
+    if (const char* p = std::getenv("AGENTE_DEMO_PASSWORD")) o.demoPassword = p;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--auto-confirm") {
+            o.autoConfirm = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--port") {
+            if (!value(v)) return R::Fail("--port precisa de um número");
+            auto n = Text::ParseInt(v);
+            if (!n || *n < 0 || *n > 65535) return R::Fail("porta inválida: " + v);
+            o.port = static_cast<int>(*n);
+        } else if (a == "--host" || a == "--db" || a == "--seed" || a == "--outbox" ||
+                   a == "--tls-cert" || a == "--tls-key" || a == "--public-url" ||
+                   a == "--demo-email") {
+            if (!value(v)) return R::Fail(a + " precisa de um valor");
+            if (a == "--host") o.host = v;
+            if (a == "--db") o.db = v;
+            if (a == "--seed") o.seed = v;
+            if (a == "--outbox") o.outbox = v;
+            if (a == "--tls-cert") o.tlsCert = v;
+            if (a == "--tls-key") o.tlsKey = v;
+            if (a == "--public-url") o.publicUrl = v;
+            if (a == "--demo-email") o.demoEmail = v;
+        } else {
+            return R::Fail("opção desconhecida: " + a);
+        }
+    }
+    if (o.help) return R::Ok(o);
+    if (o.db.empty()) return R::Fail("falta --db FICHEIRO");
+    if (!o.seed.empty() && o.seed != "demo") return R::Fail("semente desconhecida: " + o.seed);
+    if (o.tlsCert.empty() != o.tlsKey.empty())
+        return R::Fail("--tls-cert e --tls-key têm de ser dados juntos");
+    if (o.demoEmail.empty()) o.demoEmail = DemoSeed::kDefaultEmail;
+    if (o.demoPassword.empty()) o.demoPassword = DemoSeed::kDefaultPassword;
+    if (o.outbox.empty()) {
+        size_t slash = o.db.find_last_of('/');
+        o.outbox = (slash == std::string::npos ? std::string(".") : o.db.substr(0, slash)) +
+                   "/outbox";
+    }
+    return R::Ok(o);
+}
+
+}  // namespace agente::server

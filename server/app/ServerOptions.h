@@ -1,0 +1,32 @@
+// The command line of `agente-server` (serving; the admin subcommands parse their own).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "server/core/Result.h"
+
+namespace agente::server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8787;
+    std::string db;
+    std::string seed;
+    bool autoConfirm = false;
+    std::string outbox;
+    std::string tlsCert;
+    std::string tlsKey;
+    std::string publicUrl;
+    std::string demoEmail;
+    std::string demoPassword;
+    bool quiet = false;
+    bool help = false;
+
+    // Reads the arguments after the program name. The demo account's email and password are
+    // also taken from AGENTE_DEMO_EMAIL and AGENTE_DEMO_PASSWORD (a password given on the
+    // command line is visible to other users of the machine).
+    static Result<ServerOptions> Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+}  // namespace agente::server

@@ -1,0 +1,24 @@
+// The server's notion of "now".
+#include "server/core/Clock.h"
+
+#include "server/core/DateTime.h"
+
+namespace agente::server {
+
+std::time_t Clock::Now() const {
+    return std::time(nullptr) + static_cast<std::time_t>(offsetSeconds_.load());
+}
+
+std::string Clock::NowText() const {
+    return DateTime::Format(Now());
+}
+
+std::string Clock::TodayText() const {
+    return DateTime::DayOf(NowText());
+}
+
+void Clock::Advance(long long seconds) {
+    offsetSeconds_ += seconds;
+}
+
+}  // namespace agente::server

@@ -1,0 +1,88 @@
+// Wall-clock date texts in local time.
+#include "server/core/DateTime.h"
+
+#include <cstdio>
+
+namespace agente::server {
+
+namespace {
+bool Digits(std::string_view s, size_t from, size_t n, int& out) {
+    out = 0;
+    for (size_t i = from; i < from + n; ++i) {
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+}  // namespace
+
+std::string DateTime::Format(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::optional<std::time_t> DateTime::Parse(std::string_view s) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' ||
+        s[16] != ':')
+        return std::nullopt;
+    int y, mo, d, h, mi, se;
+    if (!Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, d) ||
+        !Digits(s, 11, 2, h) || !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, se))
+        return std::nullopt;
+    if (!IsValidDate(y, mo, d) || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = se;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::string DateTime::DayOf(std::string_view text) {
+    return std::string(text.substr(0, 10));
+}
+
+std::string DateTime::AddSeconds(std::string_view text, long long seconds) {
+    auto t = Parse(text);
+    if (!t) return std::string(text);
+    return Format(*t + static_cast<std::time_t>(seconds));
+}
+
+bool DateTime::IsValidDate(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int max = days[month - 1];
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && leap) max = 29;
+    return day <= max;
+}
+
+std::optional<CalendarDate> DateTime::ParseDate(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+    CalendarDate d;
+    if (!Digits(s, 0, 4, d.year) || !Digits(s, 5, 2, d.month) || !Digits(s, 8, 2, d.day))
+        return std::nullopt;
+    if (!IsValidDate(d.year, d.month, d.day)) return std::nullopt;
+    return d;
+}
+
+CalendarDate DateTime::DateOf(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+int DateTime::AgeOn(const CalendarDate& birth, const CalendarDate& on) {
+    int age = on.year - birth.year;
+    if (on.month < birth.month || (on.month == birth.month && on.day < birth.day)) --age;
+    return age;
+}
+
+}  // namespace agente::server

@@ -1,0 +1,33 @@
+// Wall-clock date texts in the form the client reads ("yyyy-MM-dd HH:mm:ss", local time, no
+// zone). Texts of this form sort in time order, so storage compares them as they are.
+#pragma once
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace agente::server {
+
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+class DateTime {
+public:
+    static std::string Format(std::time_t t);
+    static std::optional<std::time_t> Parse(std::string_view text);
+    // The "yyyy-MM-dd" part of a date-time text.
+    static std::string DayOf(std::string_view text);
+    static std::string AddSeconds(std::string_view text, long long seconds);
+
+    static bool IsValidDate(int year, int month, int day);
+    // Exactly "yyyy-MM-dd" naming a real calendar day.
+    static std::optional<CalendarDate> ParseDate(std::string_view text);
+    static CalendarDate DateOf(std::time_t t);
+    // Whole years from birth to `on`, less one when the birthday has not come yet that year.
+    static int AgeOn(const CalendarDate& birth, const CalendarDate& on);
+};
+
+}  // namespace agente::server

@@ -1,0 +1,35 @@
+// The life of prizes: today's free training prize made on demand, and paid prizes settled at
+// their start (run when enough players signed up, otherwise cancelled with every sign-up
+// refunded, in one transaction). Also the prize records the client reads.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/core/Json.h"
+#include "server/domain/PrizeRow.h"
+#include "server/storage/Connection.h"
+
+namespace agente::server {
+
+class PrizeRules {
+public:
+    static constexpr const char* kFreePicture = "/imagens/treino.png";
+
+    // Today's free training prize (00:00:00 to 23:59:59, cost 0), created when missing.
+    static int64_t EnsureDailyFreePrize(Connection& db, const std::string& now);
+    // Settles every paid prize whose start has come and that is not settled yet.
+    static void SettleDuePrizes(Connection& db, const std::string& now);
+
+    static std::optional<PrizeRow> Load(Connection& db, int64_t id);
+    // What the mission list shows: today's free prize, then running, open and recently ended
+    // paid prizes.
+    static std::vector<PrizeRow> Catalogue(Connection& db, const std::string& now);
+
+    // The prize record of the catalogue (every field the client's prize record has).
+    static Json ModelJson(const PrizeRow& p, const std::string& now);
+    // The record of the prize detail screen.
+    static Json DetailJson(const PrizeRow& p);
+};
+
+}  // namespace agente::server

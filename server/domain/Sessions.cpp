@@ -1,0 +1,55 @@
+// Login sessions.
+#include "server/domain/Sessions.h"
+
+#include "server/core/DateTime.h"
+#include "server/core/SecureToken.h"
+
+namespace agente::server {
+
+std::optional<Sessions::Created> Sessions::Create(Connection& db, int64_t userId,
+                                                  const std::string& now, int64_t hours) {
+    Created c;
+    c.token = SecureToken::New();
+    c.expiresAt = DateTime::AddSeconds(now, hours * 3600);
+    // Expired sessions of the player are dropped on the way.
+    db.Prepare("DELETE FROM sessoes WHERE id_usuario = ? AND expira_em <= ?").Bind(userId, now).Run();
+    db.Prepare(
+          "INSERT INTO sessoes (id_usuario, token_digest, criada_em, expira_em) VALUES (?, ?, ?, ?)")
+        .Bind(userId, SecureToken::Digest(c.token), now, c.expiresAt)
+        .Run();
+    if (db.HasError()) return std::nullopt;
+    c.idSessao = db.LastInsertId();
+    return c;
+}
+
+std::optional<Sessions::Authenticated> Sessions::Authenticate(Connection& db,
+                                                              std::string_view token,
+                                                              const std::string& now,
+                                                              int64_t hours) {
+    if (!SecureToken::LooksLikeToken(token)) return std::nullopt;
+    Statement& st =
+        db.Prepare("SELECT id_sessao, id_usuario, expira_em FROM sessoes WHERE token_digest = ?")
+            .Bind(SecureToken::Digest(token));
+    if (!st.Step()) return std::nullopt;
+    Authenticated a{st.Int(0), st.Int(1)};
+    std::string expires = st.Text(2);
+    st.Reset();
+    if (expires <= now) return std::nullopt;
+    // Sliding expiry, written at most once a minute per session.
+    std::string renewed = DateTime::AddSeconds(now, hours * 3600);
+    if (DateTime::AddSeconds(expires, 60) < renewed)
+        db.Prepare("UPDATE sessoes SET expira_em = ? WHERE id_sessao = ?")
+            .Bind(renewed, a.idSessao)
+            .Run();
+    return a;
+}
+
+void Sessions::End(Connection& db, int64_t idSessao) {
+    db.Prepare("DELETE FROM sessoes WHERE id_sessao = ?").Bind(idSessao).Run();
+}
+
+void Sessions::EndAllFor(Connection& db, int64_t userId) {
+    db.Prepare("DELETE FROM sessoes WHERE id_usuario = ?").Bind(userId).Run();
+}
+
+}  // namespace agente::server

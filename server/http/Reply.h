@@ -1,0 +1,26 @@
+// What a route answers: a status, a content type and a body. JSON answers of the game's
+// endpoints are always status 200 with `ok` and `msg`; other statuses only for what no client
+// call sends (unknown path, oversized body).
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "server/core/Json.h"
+
+namespace agente::server {
+
+struct Reply {
+    int status = 200;
+    std::string contentType = "application/json; charset=utf-8";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    static Reply FromJson(const Json& j, int status = 200);
+    static Reply Html(std::string body, int status = 200);
+    // A JSON envelope {"ok": ok, "msg": msg}, the start of every answer record.
+    static Json Envelope(bool ok, std::string_view msg);
+};
+
+}  // namespace agente::server

@@ -1,0 +1,31 @@
+// What every route shares: the database connections, the clock, the password hasher, the
+// outbox, the payment provider and the start options that change behaviour.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "server/core/Clock.h"
+#include "server/core/PasswordHasher.h"
+#include "server/domain/Outbox.h"
+#include "server/domain/PaymentProvider.h"
+#include "server/storage/ConnectionPool.h"
+
+namespace agente::server {
+
+struct ServerContext {
+    explicit ServerContext(int hashParallel) : hasher(hashParallel) {}
+
+    ConnectionPool pool;
+    Clock clock;
+    PasswordHasher hasher;
+    Outbox outbox;
+    std::unique_ptr<PaymentProvider> payments;
+    // New accounts are confirmed at once (local play); otherwise a link goes to the outbox.
+    bool autoConfirm = false;
+    // Base of the links written into messages ("http://127.0.0.1:8787"); never taken from a
+    // request's Host header, which the sender controls.
+    std::string publicUrl;
+    std::string buildVersion;
+};
+
+}  // namespace agente::server

@@ -1,0 +1,38 @@
+// A fixed set of connections lent to one request at a time.
+#include "server/storage/ConnectionPool.h"
+
+namespace agente::server {
+
+ConnectionPool::Lease::~Lease() {
+    if (c_) pool_->Release(std::move(c_));
+}
+
+bool ConnectionPool::Open(const std::string& path, int size, std::string& error) {
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < size; ++i) {
+        auto c = Connection::Open(path, error);
+        if (!c) return false;
+        idle_.push_back(std::move(c));
+    }
+    return true;
+}
+
+ConnectionPool::Lease ConnectionPool::Acquire() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [&] { return !idle_.empty(); });
+    auto c = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(c));
+}
+
+void ConnectionPool::Release(std::unique_ptr<Connection> c) {
+    c->ResetAll();
+    c->ClearError();
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(c));
+    }
+    available_.notify_one();
+}
+
+}  // namespace agente::server

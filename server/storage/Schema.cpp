@@ -1,0 +1,209 @@
+// The database schema and its migrations.
+#include "server/storage/Schema.h"
+
+#include "server/storage/Transaction.h"
+
+namespace agente::server {
+
+namespace {
+
+// Each entry moves the schema from version i to i + 1. Entries are never edited once released;
+// a change is a new entry.
+const char* const kMigrations[] = {
+    R"sql(
+CREATE TABLE configuracao (
+    chave TEXT PRIMARY KEY,
+    valor TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+CREATE TABLE utilizadores (
+    id INTEGER PRIMARY KEY,
+    nome TEXT NOT NULL,
+    nickname TEXT NOT NULL,
+    nickname_chave TEXT NOT NULL UNIQUE,
+    email TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    numero_contacto TEXT NOT NULL DEFAULT '',
+    data_nascimento TEXT NOT NULL DEFAULT '',
+    sexo TEXT NOT NULL DEFAULT '',
+    morada TEXT NOT NULL DEFAULT '',
+    codigo_postal TEXT NOT NULL DEFAULT '',
+    pais TEXT NOT NULL DEFAULT '',
+    cidade TEXT NOT NULL DEFAULT '',
+    subscrito TEXT NOT NULL DEFAULT 'S',
+    numero_tokens INTEGER NOT NULL DEFAULT 0 CHECK (numero_tokens >= 0),
+    email_confirmado INTEGER NOT NULL DEFAULT 0,
+    criado_em TEXT NOT NULL
+);
+CREATE TABLE sessoes (
+    id_sessao INTEGER PRIMARY KEY,
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    token_digest TEXT NOT NULL UNIQUE,
+    criada_em TEXT NOT NULL,
+    expira_em TEXT NOT NULL
+);
+CREATE INDEX sessoes_usuario ON sessoes(id_usuario);
+CREATE TABLE links_email (
+    id INTEGER PRIMARY KEY,
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    tipo TEXT NOT NULL CHECK (tipo IN ('confirmacao', 'recuperacao')),
+    token_digest TEXT NOT NULL UNIQUE,
+    expira_em TEXT NOT NULL,
+    usado_em TEXT
+);
+CREATE TABLE premios (
+    id_premio INTEGER PRIMARY KEY,
+    nome_premio TEXT NOT NULL,
+    descricao TEXT NOT NULL DEFAULT '',
+    numero_inscricoes INTEGER NOT NULL DEFAULT 0,
+    valor_centimos INTEGER NOT NULL DEFAULT 0,
+    custo_tokens INTEGER NOT NULL DEFAULT 0,
+    ativo INTEGER NOT NULL DEFAULT 1,
+    imagem1 TEXT NOT NULL DEFAULT '',
+    imagem2 TEXT NOT NULL DEFAULT '',
+    imagem3 TEXT NOT NULL DEFAULT '',
+    imagem4 TEXT NOT NULL DEFAULT '',
+    imagem5 TEXT NOT NULL DEFAULT '',
+    imagem6 TEXT NOT NULL DEFAULT '',
+    data_inicio TEXT NOT NULL,
+    data_termino TEXT NOT NULL,
+    data_termino_original TEXT NOT NULL,
+    liquidado INTEGER NOT NULL DEFAULT 0,
+    cancelada_sem_inscritos INTEGER NOT NULL DEFAULT 0,
+    dia_treino TEXT UNIQUE,
+    chave_seed TEXT UNIQUE,
+    criado_em TEXT NOT NULL
+);
+CREATE INDEX premios_liquidar ON premios(liquidado, data_inicio);
+CREATE INDEX premios_termino ON premios(data_termino);
+CREATE TABLE inscricoes (
+    id INTEGER PRIMARY KEY,
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    id_premio INTEGER NOT NULL REFERENCES premios(id_premio),
+    custo_pago INTEGER NOT NULL,
+    tokens_devolvidos INTEGER NOT NULL DEFAULT 0,
+    data_inscricao TEXT NOT NULL,
+    data_devolucao TEXT,
+    UNIQUE (id_usuario, id_premio)
+);
+CREATE INDEX inscricoes_premio ON inscricoes(id_premio);
+CREATE TABLE sessoes_missao (
+    id_sessao INTEGER PRIMARY KEY,
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    id_premio INTEGER NOT NULL REFERENCES premios(id_premio),
+    token_digest TEXT NOT NULL UNIQUE,
+    estado TEXT NOT NULL CHECK (estado IN ('aberta', 'terminada', 'cancelada')),
+    motivo TEXT NOT NULL DEFAULT '',
+    origem_inicio TEXT NOT NULL DEFAULT '',
+    tentativa_numero INTEGER NOT NULL,
+    data_inicio TEXT NOT NULL,
+    data_fim TEXT
+);
+CREATE INDEX sessoes_missao_jogador ON sessoes_missao(id_usuario, id_premio);
+CREATE TABLE resultados (
+    id_resultado INTEGER PRIMARY KEY,
+    id_sessao INTEGER NOT NULL UNIQUE REFERENCES sessoes_missao(id_sessao),
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    id_premio INTEGER NOT NULL REFERENCES premios(id_premio),
+    numero_respostas_certas INTEGER NOT NULL,
+    respostas_certas_cliente INTEGER NOT NULL,
+    numero_pontos_total INTEGER NOT NULL,
+    tempo_total_cs INTEGER NOT NULL,
+    conta_ranking INTEGER NOT NULL,
+    data_resultado TEXT NOT NULL,
+    data_reivindicacao TEXT
+);
+CREATE INDEX resultados_premio ON resultados(id_premio, conta_ranking);
+CREATE INDEX resultados_jogador ON resultados(id_usuario);
+CREATE TABLE respostas (
+    id_resultado INTEGER NOT NULL REFERENCES resultados(id_resultado),
+    indice INTEGER NOT NULL,
+    id_pergunta INTEGER NOT NULL,
+    resposta_dada TEXT NOT NULL,
+    PRIMARY KEY (id_resultado, indice)
+);
+CREATE TABLE perguntas (
+    id_pergunta INTEGER PRIMARY KEY,
+    localizacao TEXT NOT NULL,
+    pergunta TEXT NOT NULL UNIQUE,
+    hipotese1 TEXT NOT NULL,
+    hipotese2 TEXT NOT NULL,
+    hipotese3 TEXT NOT NULL,
+    resposta_certa INTEGER NOT NULL CHECK (resposta_certa IN (1, 2, 3)),
+    ativo INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE encomendas (
+    id INTEGER PRIMARY KEY,
+    paypal_order_id TEXT NOT NULL UNIQUE,
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    numero_tokens INTEGER NOT NULL,
+    preco_centimos INTEGER NOT NULL,
+    valor_centimos INTEGER NOT NULL,
+    moeda TEXT NOT NULL,
+    estado TEXT NOT NULL CHECK (estado IN ('criada', 'capturada')),
+    paypal_capture_id TEXT,
+    criada_em TEXT NOT NULL,
+    capturada_em TEXT
+);
+CREATE TABLE pagamentos_simulados (
+    order_id TEXT PRIMARY KEY,
+    valor_centimos INTEGER NOT NULL,
+    moeda TEXT NOT NULL,
+    descricao TEXT NOT NULL,
+    estado TEXT NOT NULL CHECK (estado IN ('criado', 'aprovado', 'capturado')),
+    capture_id TEXT,
+    criado_em TEXT NOT NULL,
+    aprovado_em TEXT
+);
+CREATE TABLE movimentos_tokens (
+    id INTEGER PRIMARY KEY,
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    delta INTEGER NOT NULL,
+    saldo INTEGER NOT NULL,
+    motivo TEXT NOT NULL,
+    referencia TEXT NOT NULL DEFAULT '',
+    data TEXT NOT NULL
+);
+CREATE INDEX movimentos_jogador ON movimentos_tokens(id_usuario);
+CREATE TABLE imagens (
+    nome TEXT PRIMARY KEY,
+    tipo TEXT NOT NULL,
+    dados BLOB NOT NULL
+);
+)sql",
+};
+
+int CurrentVersion(Connection& db) {
+    Statement& st = db.Prepare("PRAGMA user_version");
+    int v = st.Step() ? static_cast<int>(st.Int(0)) : -1;
+    st.Reset();
+    return v;
+}
+
+}  // namespace
+
+bool Schema::Migrate(Connection& db, std::string& error) {
+    static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == kVersion);
+    // The version is read inside the write transaction, so two processes starting on a new
+    // file do not both create the tables.
+    Transaction tx(db);
+    int current = CurrentVersion(db);
+    if (current < 0) {
+        error = db.ErrorText();
+        return false;
+    }
+    if (current > kVersion) {
+        error = "a base de dados tem o esquema " + std::to_string(current) +
+                ", mais recente do que este servidor (" + std::to_string(kVersion) + ")";
+        return false;
+    }
+    for (int v = current; v < kVersion; ++v) db.Exec(kMigrations[v]);
+    db.Exec(("PRAGMA user_version = " + std::to_string(kVersion)).c_str());
+    if (!tx.Commit()) {
+        error = db.ErrorText();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace agente::server
