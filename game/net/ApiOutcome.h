@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonMapper.h"
 #include "engine/net/HttpClient.h"
+#include "engine/util/Text.h"
 #include "game/net/ApiFrameOptions.h"
 #include "game/net/AuthGuard.h"
 #include "game/net/BackendRequest.h"
@@ -25,7 +26,7 @@ struct ApiOutcome {
 // The transport failure's message, with " | HTTP=" + status for the clients that add it.
 inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
     std::string msg = r.error;
-    if (!t.transportFailureFallback.empty() && BackendRequest::IsBlank(msg)) msg = t.transportFailureFallback;
+    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg)) msg = t.transportFailureFallback;
     if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
     return msg;
 }
@@ -40,7 +41,7 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
         return out;
     }
     const std::string& body = response.body;
-    bool empty = body.empty() || (t.blankBodyIsEmpty && BackendRequest::IsBlank(body));
+    bool empty = body.empty() || (t.blankBodyIsEmpty && engine::IsBlank(body));
     if (empty && !t.emptyBodyIsParseFailure) {
         out.message = t.emptyBody;
         return out;
@@ -67,7 +68,7 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
         case OutcomeStyle::Gated:
         case OutcomeStyle::GatedWithRecord:
             if (record.ok) {
-                if (!t.successFallback.empty() && BackendRequest::IsBlank(out.message))
+                if (!t.successFallback.empty() && engine::IsBlank(out.message))
                     out.message = t.successFallback;
                 out.ok = true;
                 out.answer = std::move(record);
@@ -77,7 +78,7 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
                 out.forcedLogout = true;
                 return out;
             }
-            if (!t.refusalFallback.empty() && BackendRequest::IsBlank(out.message))
+            if (!t.refusalFallback.empty() && engine::IsBlank(out.message))
                 out.message = t.refusalFallback;
             if (opts.outcome == OutcomeStyle::GatedWithRecord) out.answer = std::move(record);
             return out;

@@ -5,15 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "engine/util/Text.h"
 #include "game/net/SecurityLogUtil.h"
 
 namespace agente {
-
-bool BackendRequest::IsBlank(std::string_view text) {
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
-    return true;
-}
 
 std::string BackendRequest::StoredToken() {
     return engine::Preferences::Instance().GetString("auth_token", "");
@@ -59,7 +54,7 @@ engine::HttpRequest BackendRequest::Build(const ApiRequest& request) {
     for (auto& field : request.form) http.form.push_back(field);
     if (request.auth == AuthStyle::BearerHeader) {
         std::string token = StoredToken();
-        if (!IsBlank(token)) http.headers.emplace_back("Authorization", "Bearer " + token);
+        if (!engine::IsBlank(token)) http.headers.emplace_back("Authorization", "Bearer " + token);
     }
     return http;
 }

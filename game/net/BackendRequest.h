@@ -31,7 +31,6 @@ public:
     static std::string FullUrl(const ApiRequest& request);
     // The stored session token (preference "auth_token").
     static std::string StoredToken();
-    static bool IsBlank(std::string_view text);
     // Percent-encodes a query value (unreserved characters stay).
     static std::string EncodeQueryValue(std::string_view value);
 };

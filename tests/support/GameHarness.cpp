@@ -50,7 +50,7 @@ GameHarness::~GameHarness() {
 void GameHarness::OpenStores() {
     auto status = engine::Preferences::Instance().Open(data_.File("preferences.db"));
     if (!status) ADD_FAILURE() << status.message;
-    auto creds = engine::CredentialStore::Instance().Open(data_.Path());
+    auto creds = engine::CredentialStore::Instance().Open(data_.Path(), engine::CredentialBackend::File);
     if (!creds) ADD_FAILURE() << creds.message;
 }
 
