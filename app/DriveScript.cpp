@@ -46,9 +46,13 @@ bool Number(std::string_view s, double& out) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
-bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlank(std::string_view s) {
+    return s.find_first_not_of(" \t") == std::string_view::npos;
+}
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 std::string SecondsText(double s) {
     char buf[32];
@@ -86,7 +90,8 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
     if (command == "toggle") {
         step.kind = Kind::Toggle;
         if (auto e = wordCount(2, "toggle NAME on|off"); !e.empty()) return e;
-        if (words[1] != "on" && words[1] != "off") return "expected on or off, not " + Quoted(words[1]);
+        if (words[1] != "on" && words[1] != "off")
+            return "expected on or off, not " + Quoted(words[1]);
         step.name = std::string(words[0]);
         step.on = words[1] == "on";
         return "";
@@ -107,7 +112,8 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
         if (auto e = wordCount(2, "key KEY down|up"); !e.empty()) return e;
         step.key = engine::KeyFromName(words[0]);
         if (step.key == engine::Key::Unknown) return "unknown key " + Quoted(words[0]);
-        if (words[1] != "down" && words[1] != "up") return "expected down or up, not " + Quoted(words[1]);
+        if (words[1] != "down" && words[1] != "up")
+            return "expected down or up, not " + Quoted(words[1]);
         step.name = std::string(words[0]);
         step.on = words[1] == "down";
         return "";
@@ -115,7 +121,8 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
     if (command == "axis") {
         step.kind = Kind::Axis;
         if (words.size() < 2) return "expected \"axis AXIS VALUE\"";
-        if (!Number(words.back(), step.number)) return "VALUE must be a number, not " + Quoted(words.back());
+        if (!Number(words.back(), step.number))
+            return "VALUE must be a number, not " + Quoted(words.back());
         for (size_t i = 0; i + 1 < words.size(); ++i) {
             if (i) step.name += ' ';
             step.name += words[i];
@@ -124,7 +131,8 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
     }
     if (command == "app") {
         step.kind = Kind::App;
-        if (auto e = wordCount(1, "app background|foreground|focus-lost|focus-gained"); !e.empty()) return e;
+        if (auto e = wordCount(1, "app background|foreground|focus-lost|focus-gained"); !e.empty())
+            return e;
         for (auto ev : {engine::AppEvent::Background, engine::AppEvent::Foreground,
                         engine::AppEvent::FocusLost, engine::AppEvent::FocusGained})
             if (words[0] == engine::AppEventName(ev)) {
@@ -257,7 +265,8 @@ DriveScript::State DriveScript::Tick(engine::World& world, double wallSeconds) {
         if (!stepStarted_) {
             stepStarted_ = true;
             stepStart_ = wallSeconds;
-            engine::Log::Info("[Drive] line " + std::to_string(step.line) + ": " + Printed(step, world));
+            engine::Log::Info("[Drive] line " + std::to_string(step.line) + ": " +
+                              Printed(step, world));
         }
         std::string why;
         Outcome outcome = Run(step, world, wallSeconds - stepStart_, why);
@@ -309,13 +318,19 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             if (!target) target = o->GetComponent<engine::Toggle>();
             if (!target) target = o->GetComponent<engine::InputField>();
             if (!target) target = o->GetComponent<engine::Dropdown>();
-            if (!target) return fail(step.name + " has nothing to click (no button, toggle, input or dropdown)");
+            if (!target)
+                return fail(step.name +
+                            " has nothing to click (no button, toggle, input or dropdown)");
             if (auto e = Unusable(*target, step.name); !e.empty()) return fail(e);
             bool done = false;
-            if (auto* b = dynamic_cast<engine::Button*>(target)) done = b->Click();
-            else if (auto* t = dynamic_cast<engine::Toggle*>(target)) done = t->Click();
-            else if (auto* in = dynamic_cast<engine::InputField*>(target)) done = in->Activate();
-            else if (auto* d = dynamic_cast<engine::Dropdown*>(target)) done = d->Show();
+            if (auto* b = dynamic_cast<engine::Button*>(target))
+                done = b->Click();
+            else if (auto* t = dynamic_cast<engine::Toggle*>(target))
+                done = t->Click();
+            else if (auto* in = dynamic_cast<engine::InputField*>(target))
+                done = in->Activate();
+            else if (auto* d = dynamic_cast<engine::Dropdown*>(target))
+                done = d->Show();
             return done ? Outcome::Done : fail(step.name + " did not take the click");
         }
         case Kind::Toggle: {
@@ -342,10 +357,17 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             dropdown->Choose(int(step.number));
             return Outcome::Done;
         }
-        case Kind::Key: input->SetKey(step.key, step.on); return Outcome::Done;
-        case Kind::Axis: input->SetAxisOverride(step.name, float(step.number)); return Outcome::Done;
-        case Kind::App: world.PostAppEvent(step.event); return Outcome::Done;
-        case Kind::Wait: return elapsed >= step.number ? Outcome::Done : Outcome::Wait;
+        case Kind::Key:
+            input->SetKey(step.key, step.on);
+            return Outcome::Done;
+        case Kind::Axis:
+            input->SetAxisOverride(step.name, float(step.number));
+            return Outcome::Done;
+        case Kind::App:
+            world.PostAppEvent(step.event);
+            return Outcome::Done;
+        case Kind::Wait:
+            return elapsed >= step.number ? Outcome::Done : Outcome::Wait;
         case Kind::WaitScene:
             if (world.CurrentSceneName() == step.name) return Outcome::Done;
             if (elapsed < step.number) return Outcome::Wait;
@@ -358,10 +380,14 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
                         SecondsText(step.number) + "; " + ShownTextsList(world));
         case Kind::ExpectText:
             if (AnyShownTextContains(world, step.text)) return Outcome::Done;
-            return fail("no shown text contains " + Quoted(step.text) + "; " + ShownTextsList(world));
-        case Kind::Quit: world.RequestQuit(); return Outcome::Done;
+            return fail("no shown text contains " + Quoted(step.text) + "; " +
+                        ShownTextsList(world));
+        case Kind::Quit:
+            world.RequestQuit();
+            return Outcome::Done;
         case Kind::Screenshot: {
-            if (!screenshotHook) return fail("screenshots need the window (no screenshot hook is set)");
+            if (!screenshotHook)
+                return fail("screenshots need the window (no screenshot hook is set)");
             engine::Status s = screenshotHook(step.name);
             return s.ok ? Outcome::Done : fail(s.message);
         }

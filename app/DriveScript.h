@@ -35,7 +35,18 @@ class DriveScript {
 public:
     struct Step {
         enum class Kind {
-            Type, Click, Toggle, Select, Key, Axis, App, Wait, WaitScene, WaitText, ExpectText, Quit,
+            Type,
+            Click,
+            Toggle,
+            Select,
+            Key,
+            Axis,
+            App,
+            Wait,
+            WaitScene,
+            WaitText,
+            ExpectText,
+            Quit,
             Screenshot
         };
         Kind kind = Kind::Quit;

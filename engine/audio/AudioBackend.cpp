@@ -7,7 +7,11 @@ AudioBackend silent;
 AudioBackend* installed = nullptr;
 }  // namespace
 
-AudioBackend& AudioBackend::Current() { return installed ? *installed : silent; }
-void AudioBackend::Install(AudioBackend* backend) { installed = backend; }
+AudioBackend& AudioBackend::Current() {
+    return installed ? *installed : silent;
+}
+void AudioBackend::Install(AudioBackend* backend) {
+    installed = backend;
+}
 
 }  // namespace engine

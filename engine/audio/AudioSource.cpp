@@ -67,8 +67,12 @@ void AudioSource::Update() {
     AudioBackend::Current().Stop(*this);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { AudioBackend::Current().SourceGone(*this); }
+void AudioSource::OnDestroy() {
+    AudioBackend::Current().SourceGone(*this);
+}
 
 }  // namespace engine

@@ -16,8 +16,8 @@ namespace engine {
 struct AudioClip {
     static constexpr int kSampleRate = 44100;
     std::string name;
-    std::string path;               // a file, or empty for generated samples
-    std::vector<float> samples;     // mono, 44.1 kHz, [-1, 1]
+    std::string path;            // a file, or empty for generated samples
+    std::vector<float> samples;  // mono, 44.1 kHz, [-1, 1]
     // 0 for a file the back end has not measured (such a clip plays until stopped).
     float LengthSeconds() const { return float(samples.size()) / float(kSampleRate); }
 };

@@ -25,8 +25,8 @@ DisplayState& State() {
 }  // namespace
 
 void Platform::DeclareSettings() {
-    Settings::Global().Declare(kSetting, "desktop",
-                               "platform identity: desktop, phone, or editor (development preview)");
+    Settings::Global().Declare(
+        kSetting, "desktop", "platform identity: desktop, phone, or editor (development preview)");
 }
 
 PlatformKind Platform::Kind() {
@@ -50,42 +50,69 @@ DesktopSystem Platform::System() {
 
 std::string_view Platform::KindName(PlatformKind kind) {
     switch (kind) {
-        case PlatformKind::Desktop: return "desktop";
-        case PlatformKind::Phone: return "phone";
-        case PlatformKind::DevelopmentPreview: return "editor";
+        case PlatformKind::Desktop:
+            return "desktop";
+        case PlatformKind::Phone:
+            return "phone";
+        case PlatformKind::DevelopmentPreview:
+            return "editor";
     }
     return "desktop";
 }
 
-int Platform::TargetFrameRate() { return State().targetFrameRate; }
-void Platform::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-bool Platform::VSync() { return State().vsync; }
-void Platform::SetVSync(bool on) { State().vsync = on; }
+int Platform::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Platform::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
+bool Platform::VSync() {
+    return State().vsync;
+}
+void Platform::SetVSync(bool on) {
+    State().vsync = on;
+}
 
-int Platform::ScreenWidth() { return State().screenWidth; }
-int Platform::ScreenHeight() { return State().screenHeight; }
+int Platform::ScreenWidth() {
+    return State().screenWidth;
+}
+int Platform::ScreenHeight() {
+    return State().screenHeight;
+}
 void Platform::SetScreenSize(int width, int height) {
     State().screenWidth = width > 0 ? width : 1;
     State().screenHeight = height > 0 ? height : 1;
 }
 
-ScreenOrientation Platform::Orientation() { return State().orientation; }
-void Platform::SetOrientation(ScreenOrientation o) { State().orientation = o; }
-AllowedOrientations Platform::Allowed() { return State().allowed; }
-void Platform::SetAllowed(AllowedOrientations allowed) { State().allowed = allowed; }
+ScreenOrientation Platform::Orientation() {
+    return State().orientation;
+}
+void Platform::SetOrientation(ScreenOrientation o) {
+    State().orientation = o;
+}
+AllowedOrientations Platform::Allowed() {
+    return State().allowed;
+}
+void Platform::SetAllowed(AllowedOrientations allowed) {
+    State().allowed = allowed;
+}
 
 bool Platform::WantsLandscape() {
     const DisplayState& s = State();
     switch (s.orientation) {
         case ScreenOrientation::LandscapeLeft:
-        case ScreenOrientation::LandscapeRight: return true;
+        case ScreenOrientation::LandscapeRight:
+            return true;
         case ScreenOrientation::AutoRotation:
             return (s.allowed.landscapeLeft || s.allowed.landscapeRight) && !s.allowed.portrait &&
                    !s.allowed.portraitUpsideDown;
-        default: return false;
+        default:
+            return false;
     }
 }
 
-void Platform::ResetDisplayState() { State() = DisplayState{}; }
+void Platform::ResetDisplayState() {
+    State() = DisplayState{};
+}
 
 }  // namespace engine

@@ -9,7 +9,13 @@ namespace engine {
 enum class PlatformKind { Desktop, Phone, DevelopmentPreview };
 // The desktop system a desktop build runs on; None off the desktop.
 enum class DesktopSystem { None, Linux, Windows, MacOS };
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    AutoRotation
+};
 
 struct AllowedOrientations {
     bool portrait = true;

@@ -55,7 +55,9 @@ bool SameLetters(std::string_view a, std::string_view b) {
            });
 }
 
-float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
+float Clamp1(float v) {
+    return std::clamp(v, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -91,9 +93,15 @@ Input& Input::Current() {
     return input;
 }
 
-bool Input::GetKey(Key key) const { return key != Key::Unknown && S().held[size_t(key)]; }
-bool Input::GetKeyDown(Key key) const { return key != Key::Unknown && S().down[size_t(key)]; }
-bool Input::GetKeyUp(Key key) const { return key != Key::Unknown && S().up[size_t(key)]; }
+bool Input::GetKey(Key key) const {
+    return key != Key::Unknown && S().held[size_t(key)];
+}
+bool Input::GetKeyDown(Key key) const {
+    return key != Key::Unknown && S().down[size_t(key)];
+}
+bool Input::GetKeyUp(Key key) const {
+    return key != Key::Unknown && S().up[size_t(key)];
+}
 
 float Input::GetAxis(std::string_view name) const {
     const State& s = S();
@@ -112,20 +120,36 @@ float Input::GetAxis(std::string_view name) const {
     return 0;
 }
 
-bool Input::GetMouseButton(int b) const { return b >= 0 && b < kButtons && S().buttonsHeld[b]; }
-bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < kButtons && S().buttonsDown[b]; }
-bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < kButtons && S().buttonsUp[b]; }
-Vector2f Input::MousePosition() const { return S().mousePosition; }
-Vector2f Input::MouseScrollDelta() const { return S().scroll; }
-const std::vector<Touch>& Input::Touches() const { return S().touches; }
+bool Input::GetMouseButton(int b) const {
+    return b >= 0 && b < kButtons && S().buttonsHeld[b];
+}
+bool Input::GetMouseButtonDown(int b) const {
+    return b >= 0 && b < kButtons && S().buttonsDown[b];
+}
+bool Input::GetMouseButtonUp(int b) const {
+    return b >= 0 && b < kButtons && S().buttonsUp[b];
+}
+Vector2f Input::MousePosition() const {
+    return S().mousePosition;
+}
+Vector2f Input::MouseScrollDelta() const {
+    return S().scroll;
+}
+const std::vector<Touch>& Input::Touches() const {
+    return S().touches;
+}
 
 Vector2f Input::Joystick(int index) const {
     if (index < 0 || index >= int(S().joysticks.size())) return {};
     return S().joysticks[size_t(index)];
 }
 
-bool Input::PointerLocked() const { return S().pointerLocked; }
-void Input::SetPointerLocked(bool locked) { S().pointerLocked = locked; }
+bool Input::PointerLocked() const {
+    return S().pointerLocked;
+}
+void Input::SetPointerLocked(bool locked) {
+    S().pointerLocked = locked;
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -155,9 +179,15 @@ void Input::ClearAxisOverride(std::string_view name) {
     if (auto it = o.find(name); it != o.end()) o.erase(it);
 }
 
-void Input::AddMouseMotion(float dx, float dy) { S().pendingMotion += Vector2f{dx, dy}; }
-void Input::AddMouseScroll(float dx, float dy) { S().pendingScroll += Vector2f{dx, dy}; }
-void Input::SetMousePosition(Vector2f position) { S().mousePosition = position; }
+void Input::AddMouseMotion(float dx, float dy) {
+    S().pendingMotion += Vector2f{dx, dy};
+}
+void Input::AddMouseScroll(float dx, float dy) {
+    S().pendingScroll += Vector2f{dx, dy};
+}
+void Input::SetMousePosition(Vector2f position) {
+    S().mousePosition = position;
+}
 
 void Input::SetMouseButton(int b, bool down) {
     if (b < 0 || b >= kButtons) return;
@@ -167,13 +197,17 @@ void Input::SetMouseButton(int b, bool down) {
     (down ? s.pendingButtonsDown : s.pendingButtonsUp)[b] = true;
 }
 
-void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
+void Input::SetTouches(std::vector<Touch> touches) {
+    S().touches = std::move(touches);
+}
 
 void Input::SetJoystick(int index, Vector2f d) {
     if (index < 0 || index >= int(S().joysticks.size())) return;
     S().joysticks[size_t(index)] = {Clamp1(d.x), Clamp1(d.y)};
 }
 
-void Input::Reset() { *state_ = State{}; }
+void Input::Reset() {
+    *state_ = State{};
+}
 
 }  // namespace engine

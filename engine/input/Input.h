@@ -16,8 +16,26 @@
 namespace engine {
 
 enum class Key {
-    Unknown, W, A, S, D, Up, Down, Left, Right, Escape, Space, Return, Backspace, Tab, Delete,
-    Home, End, LeftShift, RightShift, Count
+    Unknown,
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    Delete,
+    Home,
+    End,
+    LeftShift,
+    RightShift,
+    Count
 };
 
 // Parses "w", "escape", "left", … (the drive script's key names, any letter case); Unknown when

@@ -19,8 +19,12 @@ float CanvasScaler::ScaleFactorFor(Vector2f screen) const {
                 s = std::exp2(std::log2(wr) * (1 - m) + std::log2(hr) * m);
                 break;
             }
-            case ScreenMatchMode::Expand: s = std::min(wr, hr); break;
-            case ScreenMatchMode::Shrink: s = std::max(wr, hr); break;
+            case ScreenMatchMode::Expand:
+                s = std::min(wr, hr);
+                break;
+            case ScreenMatchMode::Shrink:
+                s = std::max(wr, hr);
+                break;
         }
     }
     return s > 0.0001f ? s : 0.0001f;

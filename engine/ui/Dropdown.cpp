@@ -15,7 +15,9 @@ void Dropdown::AddOptions(const std::vector<std::string>& texts) {
     for (const auto& t : texts) options_.push_back({t, nullptr});
 }
 
-void Dropdown::AddOption(DropdownOption option) { options_.push_back(std::move(option)); }
+void Dropdown::AddOption(DropdownOption option) {
+    options_.push_back(std::move(option));
+}
 
 void Dropdown::ClearOptions() {
     options_.clear();

@@ -12,6 +12,8 @@ Color Graphic::DrawColor() const {
     return o ? o->Apply(color) : color;
 }
 
-RectTransform* Graphic::Rect() const { return RectTransform::Of(GetGameObject()); }
+RectTransform* Graphic::Rect() const {
+    return RectTransform::Of(GetGameObject());
+}
 
 }  // namespace engine

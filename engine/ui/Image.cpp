@@ -11,8 +11,10 @@ UiRect Image::DrawRect() const {
     if (!preserveAspect || !picture || picture->Empty() || size.x <= 0 || size.y <= 0) return full;
     float pictureAspect = float(picture->width) / float(picture->height);
     float w = size.x, h = size.y;
-    if (w / h > pictureAspect) w = h * pictureAspect;
-    else h = w / pictureAspect;
+    if (w / h > pictureAspect)
+        w = h * pictureAspect;
+    else
+        h = w / pictureAspect;
     return {(size.x - w) * rect->pivot.x, (size.y - h) * rect->pivot.y, w, h};
 }
 

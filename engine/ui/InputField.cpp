@@ -9,11 +9,19 @@
 namespace engine {
 namespace {
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsLetter(char32_t c) { return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsLetter(char32_t c) {
+    return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
 
-std::string_view EmailSymbols() { return "!#$%&'*+-/=?^_`{|}~.@"; }
+std::string_view EmailSymbols() {
+    return "!#$%&'*+-/=?^_`{|}~.@";
+}
 
 }  // namespace
 
@@ -21,7 +29,9 @@ bool InputField::IsMasked() const {
     return contentType == ContentType::Password || contentType == ContentType::Pin;
 }
 
-int InputField::Length() const { return int(Utf8::Count(text_)); }
+int InputField::Length() const {
+    return int(Utf8::Count(text_));
+}
 
 std::string InputField::DisplayText() const {
     if (IsMasked()) return std::string(Utf8::Count(text_), asteriskChar);
@@ -33,8 +43,10 @@ bool InputField::Accepts(char32_t c, std::string_view current, int position) con
     if (c < 0x20 || c == 0x7F) return false;
     switch (contentType) {
         case ContentType::Standard:
-        case ContentType::Password: return true;
-        case ContentType::Pin: return IsDigit(c);
+        case ContentType::Password:
+            return true;
+        case ContentType::Pin:
+            return IsDigit(c);
         case ContentType::IntegerNumber:
         case ContentType::DecimalNumber: {
             if (IsDigit(c)) return !(position == 0 && !current.empty() && current[0] == '-');
@@ -44,8 +56,10 @@ bool InputField::Accepts(char32_t c, std::string_view current, int position) con
                        !(position == 0 && !current.empty() && current[0] == '-');
             return false;
         }
-        case ContentType::Alphanumeric: return IsAsciiLetter(c) || IsDigit(c);
-        case ContentType::Name: return IsLetter(c) || c == ' ' || c == '\'' || c == '-';
+        case ContentType::Alphanumeric:
+            return IsAsciiLetter(c) || IsDigit(c);
+        case ContentType::Name:
+            return IsLetter(c) || c == ' ' || c == '\'' || c == '-';
         case ContentType::EmailAddress:
             if (c == '@') return current.find('@') == std::string_view::npos;
             return IsAsciiLetter(c) || IsDigit(c) ||
@@ -94,8 +108,10 @@ bool InputField::Activate() {
     if (!editing_ && IsFocused()) {
         editing_ = true;
         textBeforeEdit_ = text_;
-        if (onFocusSelectAll) SelectAll();
-        else caret_ = anchor_ = Length();
+        if (onFocusSelectAll)
+            SelectAll();
+        else
+            caret_ = anchor_ = Length();
     }
     return editing_;
 }
@@ -113,7 +129,9 @@ void InputField::OnFocus() {
     if (shouldActivateOnSelect) Activate();
 }
 
-void InputField::OnBlur() { Deactivate(); }
+void InputField::OnBlur() {
+    Deactivate();
+}
 
 void InputField::DeleteSelection() {
     int from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
@@ -206,9 +224,13 @@ void InputField::MoveCaret(int delta, bool extendSelection) {
     ++labelRevision_;
 }
 
-void InputField::SetCaretPosition(int position) { SetSelection(position, position); }
+void InputField::SetCaretPosition(int position) {
+    SetSelection(position, position);
+}
 
-void InputField::SelectAll() { SetSelection(0, Length()); }
+void InputField::SelectAll() {
+    SetSelection(0, Length());
+}
 
 void InputField::SetSelection(int anchor, int focus) {
     int n = Length();

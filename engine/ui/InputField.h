@@ -18,7 +18,14 @@ namespace engine {
 class InputField : public Selectable {
 public:
     enum class ContentType {
-        Standard, Password, Pin, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress
+        Standard,
+        Password,
+        Pin,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress
     };
 
     ContentType contentType = ContentType::Standard;

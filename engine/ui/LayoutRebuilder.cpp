@@ -55,11 +55,16 @@ void LayoutRebuilder::RebuildAll(const World& world) {
 float LayoutRebuilder::LayoutHeight(const GameObject& o) {
     auto* le = Enabled<LayoutElement>(o);
     float h;
-    if (le && le->preferredHeight >= 0) h = le->preferredHeight;
-    else if (auto* layout = Enabled<VerticalLayout>(o)) h = layout->PreferredHeight();
-    else if (auto* text = Enabled<Text>(o)) h = text->PreferredHeight();
-    else if (auto* rt = RectTransform::Of(o)) h = rt->Size().y;
-    else h = 0;
+    if (le && le->preferredHeight >= 0)
+        h = le->preferredHeight;
+    else if (auto* layout = Enabled<VerticalLayout>(o))
+        h = layout->PreferredHeight();
+    else if (auto* text = Enabled<Text>(o))
+        h = text->PreferredHeight();
+    else if (auto* rt = RectTransform::Of(o))
+        h = rt->Size().y;
+    else
+        h = 0;
     if (le && le->minHeight >= 0) h = std::max(h, le->minHeight);
     return h;
 }
@@ -67,11 +72,16 @@ float LayoutRebuilder::LayoutHeight(const GameObject& o) {
 float LayoutRebuilder::LayoutWidth(const GameObject& o) {
     auto* le = Enabled<LayoutElement>(o);
     float w;
-    if (le && le->preferredWidth >= 0) w = le->preferredWidth;
-    else if (auto* layout = Enabled<VerticalLayout>(o)) w = layout->PreferredWidth();
-    else if (auto* text = Enabled<Text>(o)) w = text->PreferredWidth();
-    else if (auto* rt = RectTransform::Of(o)) w = rt->Size().x;
-    else w = 0;
+    if (le && le->preferredWidth >= 0)
+        w = le->preferredWidth;
+    else if (auto* layout = Enabled<VerticalLayout>(o))
+        w = layout->PreferredWidth();
+    else if (auto* text = Enabled<Text>(o))
+        w = text->PreferredWidth();
+    else if (auto* rt = RectTransform::Of(o))
+        w = rt->Size().x;
+    else
+        w = 0;
     if (le && le->minWidth >= 0) w = std::max(w, le->minWidth);
     return w;
 }

@@ -21,8 +21,8 @@ struct Picture {
     static std::shared_ptr<const Picture> FromRgba(std::string name, int width, int height,
                                                    std::vector<uint8_t> rgba);
     // A picture of one colour (placeholders, tests).
-    static std::shared_ptr<const Picture> Solid(std::string name, int width, int height,
-                                                uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+    static std::shared_ptr<const Picture> Solid(std::string name, int width, int height, uint8_t r,
+                                                uint8_t g, uint8_t b, uint8_t a = 255);
     static uint64_t NextId();
 };
 

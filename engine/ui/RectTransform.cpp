@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-Vector2f Mul(Vector2f a, Vector2f b) { return {a.x * b.x, a.y * b.y}; }
+Vector2f Mul(Vector2f a, Vector2f b) {
+    return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 UiRect RectTransform::RectInParent() const {
@@ -29,8 +31,12 @@ void RectTransform::SetSize(Vector2f size) {
     sizeDelta = size - span;
 }
 
-void RectTransform::SetWidth(float width) { SetSize({width, Size().y}); }
-void RectTransform::SetHeight(float height) { SetSize({Size().x, height}); }
+void RectTransform::SetWidth(float width) {
+    SetSize({width, Size().y});
+}
+void RectTransform::SetHeight(float height) {
+    SetSize({Size().x, height});
+}
 
 void RectTransform::Place(Vector2f anchor, Vector2f position, Vector2f size, Vector2f pivotAt) {
     anchorMin = anchorMax = anchor;
@@ -56,7 +62,9 @@ void RectTransform::StretchTop(float height, float left, float right) {
     sizeDelta = {-(left + right), height};
 }
 
-Vector2f RectTransform::OffsetMin() const { return anchoredPosition - Mul(sizeDelta, pivot); }
+Vector2f RectTransform::OffsetMin() const {
+    return anchoredPosition - Mul(sizeDelta, pivot);
+}
 
 Vector2f RectTransform::OffsetMax() const {
     return anchoredPosition + Mul(sizeDelta, Vector2f{1, 1} - pivot);

@@ -19,7 +19,9 @@ struct UiRect {
     Vector2f Max() const { return {x + width, y + height}; }
     Vector2f Size() const { return {width, height}; }
     Vector2f Center() const { return {x + width / 2, y + height / 2}; }
-    bool Contains(Vector2f p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool Contains(Vector2f p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     bool operator==(const UiRect&) const = default;
 };
 
@@ -32,7 +34,9 @@ public:
     Vector2f sizeDelta{100, 100};
 
     // The object's RectTransform, or nullptr.
-    static RectTransform* Of(const GameObject& object) { return object.GetComponent<RectTransform>(); }
+    static RectTransform* Of(const GameObject& object) {
+        return object.GetComponent<RectTransform>();
+    }
 
     // The rectangle in the parent's rectangle space (origin at the parent rectangle's lower-left
     // corner), before this object's scale.

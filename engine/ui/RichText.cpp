@@ -38,8 +38,10 @@ RichText::Parsed RichText::Parse(std::string_view text) {
     auto style = [&] {
         Span s;
         for (const auto& t : open) {
-            if (t.bold) s.bold = true;
-            else s.color = t.color;
+            if (t.bold)
+                s.bold = true;
+            else
+                s.color = t.color;
         }
         return s;
     };

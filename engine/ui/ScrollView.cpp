@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-float Axis(Vector2f v, int axis) { return axis == 0 ? v.x : v.y; }
+float Axis(Vector2f v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 RectTransform* ScrollView::View() const {
@@ -57,8 +59,10 @@ void ScrollView::SetAxis(int axis, float value) {
     float s = Axis(scale, axis);
     if (s == 0) return;
     float move = (wanted - contentMin) / s;
-    if (axis == 0) c->anchoredPosition.x += move;
-    else c->anchoredPosition.y += move;
+    if (axis == 0)
+        c->anchoredPosition.x += move;
+    else
+        c->anchoredPosition.y += move;
 }
 
 void ScrollView::Moved(Vector2f before) {
@@ -103,6 +107,8 @@ void ScrollView::Scroll(Vector2f steps) {
     MoveContent({steps.x * scrollSensitivity, -steps.y * scrollSensitivity});
 }
 
-void ScrollView::Drag(Vector2f delta) { MoveContent(delta); }
+void ScrollView::Drag(Vector2f delta) {
+    MoveContent(delta);
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ bool Selectable::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && !GetGameObject().Frozen();
 }
 
-Selectable* Selectable::Focused() { return FocusedHandle().Get(); }
+Selectable* Selectable::Focused() {
+    return FocusedHandle().Get();
+}
 
 void Selectable::Select() {
     Selectable* old = Focused();

@@ -31,7 +31,9 @@ float Slider::NormalizedValue() const {
     return (value_ - min_) / (max_ - min_);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(min_ + (max_ - min_) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(min_ + (max_ - min_) * std::clamp(t, 0.0f, 1.0f));
+}
 
 bool Slider::DragTo(float t) {
     if (!IsInteractable()) return false;

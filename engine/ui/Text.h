@@ -16,8 +16,8 @@ public:
     int fontSize = 24;
     bool bold = false;  // the whole label in the bold face
     Alignment alignment = Alignment::UpperLeft;
-    bool wrap = true;            // wrap at the rectangle's width; false: lines overflow sideways
-    bool clipOverflow = false;   // cut lines that fall below the rectangle
+    bool wrap = true;           // wrap at the rectangle's width; false: lines overflow sideways
+    bool clipOverflow = false;  // cut lines that fall below the rectangle
     bool richText = true;
     float lineSpacing = 1.0f;
 

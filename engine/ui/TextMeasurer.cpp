@@ -11,8 +11,12 @@ TextMeasurer estimate;
 const TextMeasurer* installed = nullptr;
 }  // namespace
 
-const TextMeasurer& TextMeasurer::Current() { return installed ? *installed : estimate; }
-void TextMeasurer::Install(const TextMeasurer* measurer) { installed = measurer; }
+const TextMeasurer& TextMeasurer::Current() {
+    return installed ? *installed : estimate;
+}
+void TextMeasurer::Install(const TextMeasurer* measurer) {
+    installed = measurer;
+}
 
 Vector2f TextMeasurer::Measure(std::string_view text, int fontSize, bool bold, float lineSpacing,
                                float maxWidth) const {
@@ -23,7 +27,8 @@ Vector2f TextMeasurer::Measure(std::string_view text, int fontSize, bool bold, f
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         // Greedy wrap of one paragraph, measured in code points.
         float width = 0;
         ++lines;

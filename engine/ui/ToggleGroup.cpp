@@ -11,7 +11,9 @@ void ToggleGroup::Register(Toggle* t) {
     if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
 }
 
-void ToggleGroup::Unregister(Toggle* t) { std::erase(toggles_, t); }
+void ToggleGroup::Unregister(Toggle* t) {
+    std::erase(toggles_, t);
+}
 
 void ToggleGroup::OnDestroy() {
     toggles_.clear();  // the toggles' handles to this group read absent from now on
@@ -37,8 +39,10 @@ Toggle* ToggleGroup::FirstActiveToggle() const {
 void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
     for (auto* t : std::vector<Toggle*>(toggles_))
         if (t != on && t->IsOn()) {
-            if (notify) t->SetIsOn(false);
-            else t->SetIsOnWithoutNotify(false);
+            if (notify)
+                t->SetIsOn(false);
+            else
+                t->SetIsOnWithoutNotify(false);
         }
 }
 
@@ -46,8 +50,10 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
     bool old = allowSwitchOff;
     allowSwitchOff = true;
     for (auto* t : std::vector<Toggle*>(toggles_)) {
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff = old;
 }

@@ -28,12 +28,10 @@ std::string Hex(Color c) {
 
 bool HasUi(const GameObject& o) {
     for (const auto& c : o.Components())
-        if (c->IsAlive() && (dynamic_cast<const RectTransform*>(c.get()) ||
-                             dynamic_cast<const Graphic*>(c.get()) ||
-                             dynamic_cast<const Selectable*>(c.get()) ||
-                             dynamic_cast<const Canvas*>(c.get()) ||
-                             dynamic_cast<const ScrollView*>(c.get()) ||
-                             dynamic_cast<const ToggleGroup*>(c.get())))
+        if (c->IsAlive() &&
+            (dynamic_cast<const RectTransform*>(c.get()) || dynamic_cast<const Graphic*>(c.get()) ||
+             dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const Canvas*>(c.get()) ||
+             dynamic_cast<const ScrollView*>(c.get()) || dynamic_cast<const ToggleGroup*>(c.get())))
             return true;
     return false;
 }
@@ -42,10 +40,14 @@ void Common(json& j, const Component& c) {
     if (!c.Enabled()) j["enabled"] = false;
 }
 
-std::string LabelText(const Text* t) { return t ? t->PlainText() : std::string(); }
+std::string LabelText(const Text* t) {
+    return t ? t->PlainText() : std::string();
+}
 
 json Label(const Text& t) {
-    json j{{"text", t.PlainText()}, {"color", Hex(t.DrawColor())}, {"fontSize", t.fontSize},
+    json j{{"text", t.PlainText()},
+           {"color", Hex(t.DrawColor())},
+           {"fontSize", t.fontSize},
            {"bold", t.bold}};
     if (t.HasMarkup()) {
         json spans = json::array();
@@ -67,15 +69,17 @@ void Widgets(json& node, const GameObject& o) {
         node["button"] = std::move(j);
     }
     if (auto* in = o.GetComponent<InputField>()) {
-        json j{{"text", in->DisplayText()},      {"masked", in->IsMasked()},
+        json j{{"text", in->DisplayText()},        {"masked", in->IsMasked()},
                {"interactable", in->interactable}, {"readOnly", in->readOnly},
-               {"placeholder", in->placeholder},  {"color", Hex(in->textColor)}};
+               {"placeholder", in->placeholder},   {"color", Hex(in->textColor)}};
         if (in->characterLimit > 0) j["characterLimit"] = in->characterLimit;
         Common(j, *in);
         node["input"] = std::move(j);
     }
     if (auto* t = o.GetComponent<Toggle>()) {
-        json j{{"isOn", t->IsOn()}, {"interactable", t->interactable}, {"text", LabelText(t->Label())}};
+        json j{{"isOn", t->IsOn()},
+               {"interactable", t->interactable},
+               {"text", LabelText(t->Label())}};
         if (auto* g = t->Group()) j["group"] = g->GetGameObject().Path();
         Common(j, *t);
         node["toggle"] = std::move(j);
@@ -88,13 +92,17 @@ void Widgets(json& node, const GameObject& o) {
     if (auto* d = o.GetComponent<Dropdown>()) {
         json options = json::array();
         for (const auto& opt : d->Options()) options.push_back(opt.text);
-        json j{{"options", std::move(options)}, {"value", d->Value()}, {"text", d->CaptionText()},
+        json j{{"options", std::move(options)},
+               {"value", d->Value()},
+               {"text", d->CaptionText()},
                {"interactable", d->interactable}};
         Common(j, *d);
         node["dropdown"] = std::move(j);
     }
     if (auto* s = o.GetComponent<Slider>()) {
-        json j{{"value", s->Value()}, {"min", s->MinValue()}, {"max", s->MaxValue()},
+        json j{{"value", s->Value()},
+               {"min", s->MinValue()},
+               {"max", s->MaxValue()},
                {"interactable", s->interactable}};
         Common(j, *s);
         node["slider"] = std::move(j);

@@ -13,7 +13,8 @@ float VerticalLayout::PreferredHeight() const {
     auto children = LayoutRebuilder::LayoutChildren(GetGameObject());
     float h = padding.top + padding.bottom;
     for (auto* c : children)
-        h += controlChildHeight ? LayoutRebuilder::LayoutHeight(*c) : RectTransform::Of(*c)->Size().y;
+        h += controlChildHeight ? LayoutRebuilder::LayoutHeight(*c)
+                                : RectTransform::Of(*c)->Size().y;
     if (children.size() > 1) h += spacing * float(children.size() - 1);
     return h;
 }
@@ -48,7 +49,8 @@ void VerticalLayout::ApplyHeightsAndPlaces() {
 
     float total = 0;
     for (auto* c : children)
-        total += controlChildHeight ? LayoutRebuilder::LayoutHeight(*c) : RectTransform::Of(*c)->Size().y;
+        total += controlChildHeight ? LayoutRebuilder::LayoutHeight(*c)
+                                    : RectTransform::Of(*c)->Size().y;
     if (children.size() > 1) total += spacing * float(children.size() - 1);
     float extra = std::max(0.0f, innerH - total);
     float y = padding.top + extra * (1 - VerticalFraction(childAlignment));

@@ -22,15 +22,16 @@ namespace {
 void BuildLogin(World& w) {
     GameObject* canvas = &UiBuilder::AddCanvas(w, "Canvas")->GetGameObject();
     InputField* email = UiBuilder::AddInput(canvas, "inputEmail", "Email");
-    InputField* password = UiBuilder::AddInput(canvas, "inputPassword", "Password",
-                                               InputField::ContentType::Password);
+    InputField* password =
+        UiBuilder::AddInput(canvas, "inputPassword", "Password", InputField::ContentType::Password);
     Text* feedback = UiBuilder::AddLabel(canvas, "txtFeedback", "");
     UiBuilder::AddToggle(canvas, "toggleRememberMe", "Lembrar", true);
     UiBuilder::AddDropdown(canvas, "dropdownSexo", {"Masculino", "Feminino", "Outro"});
     Button* login = UiBuilder::AddButton(canvas, "btnLogin", "Entrar");
     login->onClick.AddListener([=] {
         bool ok = password->GetText() == "segredo 42 ";
-        feedback->SetText(ok ? "Olá <color=#00FF00>" + email->GetText() + "</color>" : "Password errada");
+        feedback->SetText(ok ? "Olá <color=#00FF00>" + email->GetText() + "</color>"
+                             : "Password errada");
     });
     Button* next = UiBuilder::AddButton(canvas, "btnSeguinte", "Seguinte");
     next->onClick.AddListener([&w] { w.LoadScene("MenuScene"); });
@@ -234,14 +235,16 @@ TEST_F(DriveScriptTest, FailingStepsSayWhyAndStopTheScript) {
         const char* message;
     };
     for (auto c : {
-             Case{"click btnEscondido", "line 1 \"click btnEscondido\" failed: btnEscondido is hidden"},
+             Case{"click btnEscondido",
+                  "line 1 \"click btnEscondido\" failed: btnEscondido is hidden"},
              Case{"click btnDesligado",
                   "line 1 \"click btnDesligado\" failed: btnDesligado is not interactable"},
              Case{"\nclick btnNada", "line 2 \"click btnNada\" failed: no object named btnNada"},
              Case{"click txtFeedback",
                   "line 1 \"click txtFeedback\" failed: txtFeedback has nothing to click (no "
                   "button, toggle, input or dropdown)"},
-             Case{"type btnLogin x", "line 1 \"type btnLogin *\" failed: btnLogin is not a text input"},
+             Case{"type btnLogin x",
+                  "line 1 \"type btnLogin *\" failed: btnLogin is not a text input"},
              Case{"type inputEmail a\ntype inputNada segredo",
                   "line 2 \"type inputNada *******\" failed: no object named inputNada"},
              Case{"toggle toggleA off",
@@ -271,10 +274,11 @@ TEST_F(DriveScriptTest, WaitTextTimesOutWithTheStepAndTheShownTexts) {
     EXPECT_GE(wall - start, 1.0);
     EXPECT_LT(wall - start, 1.2);
     const std::string& m = s.FailureMessage();
-    EXPECT_EQ(m.rfind("line 2 \"wait-text 1 Olá\" failed: no shown text contained \"Olá\" within 1 s; "
-                      "shown texts: ",
-                      0),
-              0u)
+    EXPECT_EQ(
+        m.rfind("line 2 \"wait-text 1 Olá\" failed: no shown text contained \"Olá\" within 1 s; "
+                "shown texts: ",
+                0),
+        0u)
         << m;
     EXPECT_NE(m.find("\"Password errada\""), std::string::npos) << m;
 }

@@ -75,8 +75,8 @@ TEST_F(AudioSourceTest, ClipsOfKnownLengthEndUnlessLooping) {
     for (int i = 0; i < 10; ++i) world.Step(0.05);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_LT(source->PlaybackTime(), 0.1f);
-    EXPECT_EQ(backend.calls, (std::vector<std::string>{"play bip", "pause", "unpause", "stop",
-                                                       "play bip"}));
+    EXPECT_EQ(backend.calls,
+              (std::vector<std::string>{"play bip", "pause", "unpause", "stop", "play bip"}));
 }
 
 TEST_F(AudioSourceTest, OneShotsAreCountedAndReported) {

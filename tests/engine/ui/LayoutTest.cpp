@@ -129,7 +129,8 @@ TEST_F(LayoutTest, ControlledHeightsComeFromLayoutElementsAndWrappedText) {
     Text* text = UiBuilder::AddLabel(&block->GetGameObject(), "Texto", "curta", 24);
     RectTransform::Of(text->GetGameObject())->Stretch(20, 20, 20, 20);
     // A label that sizes itself from its wrapped text.
-    Text* note = UiBuilder::AddLabel(&list->GetGameObject(), "Nota", std::string(200, 'x') + " fim");
+    Text* note =
+        UiBuilder::AddLabel(&list->GetGameObject(), "Nota", std::string(200, 'x') + " fim");
 
     LayoutRebuilder::ForceRebuild(*root);
     EXPECT_FLOAT_EQ(block->Size().y, 180);
@@ -158,7 +159,8 @@ TEST_F(LayoutTest, TextMeasureWrapsWordsAndBreaksLongOnes) {
     EXPECT_EQ(m.Measure("", 10, false, 1, 0), (Vector2f{0, line}));
     EXPECT_EQ(m.Measure("abc de", 10, false, 1, 0), (Vector2f{6 * advance, line}));
     // "abc de" in a width of 4 letters: two lines.
-    EXPECT_EQ(m.Measure("abc de", 10, false, 1, 4 * advance + 0.1f), (Vector2f{3 * advance, 2 * line}));
+    EXPECT_EQ(m.Measure("abc de", 10, false, 1, 4 * advance + 0.1f),
+              (Vector2f{3 * advance, 2 * line}));
     // One word of 10 letters in lines of 4: three lines.
     EXPECT_FLOAT_EQ(m.Measure("abcdefghij", 10, false, 1, 4 * advance + 0.1f).y, 3 * line);
     EXPECT_FLOAT_EQ(m.Measure("a\n\nb", 10, false, 1, 0).y, 3 * line);

@@ -38,20 +38,24 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"", {}, false},
         MarkupCase{"<b>x</b>y", {{"x", std::nullopt, true}, {"y", std::nullopt, false}}, true},
         MarkupCase{"Bem-vindo, agente <color=#FFD400>Nick</color>.",
-                   {{"Bem-vindo, agente ", std::nullopt, false}, {"Nick", kYellow, false},
+                   {{"Bem-vindo, agente ", std::nullopt, false},
+                    {"Nick", kYellow, false},
                     {".", std::nullopt, false}},
                    true},
         // nested: the inner colour and the outer bold both apply
         MarkupCase{"<b><color=#00FF00>g</color>b</b>",
-                   {{"g", kGreen, true}, {"b", std::nullopt, true}}, true},
+                   {{"g", kGreen, true}, {"b", std::nullopt, true}},
+                   true},
         // colours nest: closing the inner one restores the outer
         MarkupCase{"<color=#FF0000>r<color=#00ff00>g</color>r</color>",
-                   {{"r", kRed, false}, {"g", kGreen, false}, {"r", kRed, false}}, true},
+                   {{"r", kRed, false}, {"g", kGreen, false}, {"r", kRed, false}},
+                   true},
         // tags left open run to the end
         MarkupCase{"<color=#FFD400>abc", {{"abc", kYellow, false}}, true},
         MarkupCase{"<b>abc", {{"abc", std::nullopt, true}}, true},
         // closings out of order close their own kind
-        MarkupCase{"<b><color=#FF0000>x</b>y</color>", {{"x", kRed, true}, {"y", kRed, false}}, true},
+        MarkupCase{
+            "<b><color=#FF0000>x</b>y</color>", {{"x", kRed, true}, {"y", kRed, false}}, true},
         // a closing tag with nothing open, unknown tags and malformed colours are shown as written
         MarkupCase{"</b>x", {{"</b>x", std::nullopt, false}}, false},
         MarkupCase{"<i>x</i>", {{"<i>x</i>", std::nullopt, false}}, false},
@@ -60,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"a < b > c", {{"a < b > c", std::nullopt, false}}, false},
         MarkupCase{"1 <2 <b>3", {{"1 <2 ", std::nullopt, false}, {"3", std::nullopt, true}}, true},
         MarkupCase{"x<", {{"x<", std::nullopt, false}}, false},
-        MarkupCase{"<color=#FF000080>h",
-                   {{"h", Color{1, 0, 0, 128.0f / 255.0f}, false}}, true}));
+        MarkupCase{"<color=#FF000080>h", {{"h", Color{1, 0, 0, 128.0f / 255.0f}, false}}, true}));
 
 TEST(RichTextTest, NeighbouringPiecesOfOneStyleMerge) {
     auto parsed = RichText::Parse("<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>5</color>");

@@ -85,7 +85,8 @@ TEST_F(UiDumpTest, DumpsTheSceneAndItsWidgets) {
     EXPECT_EQ((*sexo)["dropdown"]["options"], (json{"Masculino", "Feminino"}));
     EXPECT_EQ((*sexo)["dropdown"]["value"], 1);
     EXPECT_EQ((*sexo)["dropdown"]["text"], "Feminino");
-    EXPECT_FLOAT_EQ((*FindNode(nodes, "Canvas/sliderPontos"))["slider"]["value"].get<float>(), 0.25f);
+    EXPECT_FLOAT_EQ((*FindNode(nodes, "Canvas/sliderPontos"))["slider"]["value"].get<float>(),
+                    0.25f);
 
     const json* hidden = FindNode(nodes, "Canvas/txtEscondido");
     ASSERT_TRUE(hidden);
@@ -95,7 +96,9 @@ TEST_F(UiDumpTest, DumpsTheSceneAndItsWidgets) {
 
 TEST_F(UiDumpTest, ShownTextsLeaveOutHiddenOnesAndMaskPasswords) {
     auto texts = ShownUiTexts(world);
-    auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    auto has = [&](const std::string& t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
     EXPECT_TRUE(has("Erro: Email inválido."));
     EXPECT_TRUE(has("Entrar"));
     EXPECT_TRUE(has("*********"));

@@ -74,7 +74,8 @@ TEST_F(WidgetTest, ListenerMayReplaceListenersWhileTheClickRuns) {
 }
 
 TEST_F(WidgetTest, ToggleGroupKeepsExactlyOneOn) {
-    auto* group = UiBuilder::AddRect(root, "TogglesContainer")->GetGameObject().AddComponent<ToggleGroup>();
+    auto* group =
+        UiBuilder::AddRect(root, "TogglesContainer")->GetGameObject().AddComponent<ToggleGroup>();
     GameObject* box = &group->GetGameObject();
     Toggle* a = UiBuilder::AddToggle(box, "toggleA", "A", false, group);
     Toggle* b = UiBuilder::AddToggle(box, "toggleB", "B", false, group);
