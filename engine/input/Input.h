@@ -47,7 +47,8 @@ std::string_view KeyName(Key key);
 struct Touch {
     int id = 0;
     enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
-    Vector2f position;  // window pixels, origin top left
+    Vector2f position;       // window pixels, origin top left
+    Vector2f deltaPosition;  // movement since the previous frame, window pixels
 };
 
 class Input {
