@@ -20,7 +20,8 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
+// Keys in the order written: name and path first, children last.
+using json = nlohmann::ordered_json;
 
 std::string Hex(Color c) {
     return "#" + (c.a >= 1.0f ? c.ToHexRgb() : c.ToHexRgba());
