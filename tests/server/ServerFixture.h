@@ -1,0 +1,84 @@
+// Starts agente-server in-process on 127.0.0.1, port 0, with a fresh database in a temporary
+// folder, and talks to it over real HTTP. Players can be made quickly (stored directly, with a
+// login session) so that tests of other endpoints do not spend time on password hashing.
+#pragma once
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/app/ServerApp.h"
+
+namespace agente::server::test {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpAnswer {
+    int status = 0;
+    std::string body;
+    std::string contentType;
+    nlohmann::json json;  // null when the body is not JSON
+};
+
+struct Player {
+    int64_t id = 0;
+    std::string nickname;
+    std::string email;
+    std::string token;
+};
+
+struct PrizeSpec {
+    std::string nome = "Prémio de teste";
+    long long startsIn = 3600;  // seconds from now (negative: already started)
+    long long endsIn = 3 * 86400;
+    int64_t custo = 5;
+    int64_t minimo = 1;
+    int64_t valorCentimos = 10000;
+};
+
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Options of the server under test; tests override to change them before SetUp.
+    virtual void Configure(ServerOptions& options) { (void)options; }
+
+    HttpAnswer Get(const std::string& pathAndQuery, const std::string& bearer = "");
+    HttpAnswer Post(const std::string& path, const Fields& fields, const std::string& bearer = "");
+    HttpAnswer PostRaw(const std::string& path, const std::string& body,
+                       const std::string& contentType = "application/x-www-form-urlencoded");
+
+    // A confirmed player with a login session and `tokens` tokens.
+    Player NewPlayer(const std::string& nickname, int64_t tokens = 0);
+    int64_t AddPrize(const PrizeSpec& spec);
+    void AddQuestion(int64_t id, const std::string& region, int right);
+    void Advance(long long seconds) { app_->Context().clock.Advance(seconds); }
+    int64_t Balance(int64_t userId);
+    // One number from the database (for checks of stored state).
+    int64_t Scalar(const std::string& sql, int64_t arg);
+    std::string OutboxText();
+    std::vector<std::string> OutboxFiles();
+
+    // Opens a mission session; the token, or empty when refused (the answer in *answer).
+    std::string StartMission(const Player& p, int64_t prize, HttpAnswer* answer = nullptr);
+    // The finish call with up to eight (question id, answer) slots; missing slots are sent
+    // as -1 and "".
+    HttpAnswer Finish(const Player& p, int64_t prize, const std::string& sessionToken,
+                      const std::vector<std::pair<int64_t, std::string>>& slots,
+                      const std::string& certas, const std::string& pontos,
+                      const std::string& tempo);
+
+    ServerApp& App() { return *app_; }
+    const std::string& Dir() const { return dir_; }
+
+    std::string dir_;
+    ServerOptions options_;
+    std::unique_ptr<ServerApp> app_;
+};
+
+}  // namespace agente::server::test
