@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
+#include "engine/input/InputService.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpPollService.h"
 #include "engine/net/Reachability.h"
@@ -93,7 +94,9 @@ int RunAgente(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::World world;
+        engine::InputService input;
         engine::HttpPollService poll;
+        world.AddService(&input);
         world.AddService(&poll);
         RegisterGameScenes(world);
         if (!o.scene.empty()) {
@@ -137,6 +140,7 @@ int RunAgente(int argc, char** argv) {
         if (!o.dumpUiFile.empty() && !WriteFile(o.dumpUiFile, engine::DumpUiJson(world)))
             exitCode = Fail("não foi possível escrever " + o.dumpUiFile);
         world.RemoveService(&poll);
+        world.RemoveService(&input);
     }
     engine::Preferences::Instance().Close();
     engine::CredentialStore::Instance().Close();

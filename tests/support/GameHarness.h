@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/InputService.h"
 #include "engine/net/HttpPollService.h"
 #include "engine/scene/World.h"
 
@@ -58,6 +59,7 @@ private:
     engine::FakeWallClock clock_;
     engine::ScopedWallClock installedClock_{clock_};
     engine::LogCapture logs_;
+    engine::InputService input_;
     engine::HttpPollService poll_;
     std::unique_ptr<engine::World> world_;
 };

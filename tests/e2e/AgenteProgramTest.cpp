@@ -1,0 +1,103 @@
+// The agente program as a user starts it: options, settings file, data directory, --drive and
+// --dump-ui on a scene, exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/GameHarness.h"
+
+using testsupport::ChildProcess;
+using testsupport::ProgramRun;
+using testsupport::TempDir;
+
+namespace {
+
+std::string Agente() { return std::string(AGENTE_BINARY_DIR) + "/app/agente"; }
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class AgenteProgramTest : public ::testing::Test {
+protected:
+    ProgramRun Run(std::vector<std::string> extra, double timeout = 30) {
+        std::vector<std::string> argv{Agente(), "--headless", "--data-dir", data.File("data"),
+                                      "--server-url", "http://127.0.0.1:9"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return ChildProcess::Run(argv, timeout);
+    }
+    TempDir data;
+};
+
+// A scene no issue has built yet stays a placeholder with a way back; it is the stable target
+// for driving the program itself.
+TEST_F(AgenteProgramTest, DriveAndDumpRunAgainstTheRunningGame) {
+    std::string script = data.File("script.txt");
+    std::string dump = data.File("ui.json");
+    Write(script,
+          "expect-text Este ecrã ainda não está disponível.\n"
+          "click btnVoltar\n"
+          "wait-scene ResultadosScene2 5\n"
+          "quit\n");
+    ProgramRun run = Run({"--scene", "DetalheResultadoScene", "--drive", script, "--dump-ui", dump});
+    ASSERT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::string json = ChildProcess::ReadFile(dump);
+    EXPECT_NE(json.find("ResultadosScene2"), std::string::npos) << json.substr(0, 400);
+    EXPECT_NE(json.find("btnVoltar"), std::string::npos);
+    EXPECT_NE(run.output.find("scene loaded: ResultadosScene2"), std::string::npos);
+}
+
+TEST_F(AgenteProgramTest, AFailingStepPrintsItselfExitsNonZeroAndStillDumps) {
+    std::string script = data.File("script.txt");
+    std::string dump = data.File("ui.json");
+    Write(script, "click naoExiste\n");
+    ProgramRun run = Run({"--scene", "DetalheResultadoScene", "--drive", script, "--dump-ui", dump});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("click naoExiste"), std::string::npos) << run.output;
+    EXPECT_NE(ChildProcess::ReadFile(dump).find("DetalheResultadoScene"), std::string::npos);
+}
+
+TEST_F(AgenteProgramTest, FramesQuitsTheGameAfterThatManyFrames) {
+    ProgramRun run = Run({"--scene", "DetalheResultadoScene", "--frames", "15"}, 20);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[App] quit"), std::string::npos);
+}
+
+TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
+    struct Case {
+        const char* what;
+        std::string settings;                 // file contents ("" = no file)
+        std::vector<std::string> args;
+        std::string expected;                 // in the output
+    };
+    std::string conf = data.File("agente.conf");
+    std::string roDir = data.File("ro");
+    mkdir(roDir.c_str(), 0500);
+    const Case cases[] = {
+        {"malformed settings line", "server_url http://x\n", {"--settings", conf}, conf + ":1"},
+        {"unknown setting", "no_such = 1\n", {"--settings", conf}, "no_such"},
+        {"unknown option", "", {"--nao-existe"}, "--nao-existe"},
+        {"unknown scene", "", {"--scene", "CenaQueNaoExiste"}, "CenaQueNaoExiste"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.settings.empty()) Write(conf, c.settings);
+        ProgramRun run = Run(c.args, 15);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+    if (geteuid() != 0) {
+        ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--data-dir", roDir + "/sub"}, 15);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(roDir), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
