@@ -14,7 +14,9 @@ Random::Random() {
     Seed((uint64_t(device()) << 32) ^ device());
 }
 
-Random::Random(uint64_t seed) { Seed(seed); }
+Random::Random(uint64_t seed) {
+    Seed(seed);
+}
 
 Random& Random::Shared() {
     static Random shared;
@@ -37,7 +39,9 @@ uint32_t Random::NextUint() {
     return (xorShifted >> rot) | (xorShifted << ((32u - rot) & 31u));
 }
 
-float Random::Value() { return float(NextUint() >> 8) / float((1u << 24) - 1); }
+float Random::Value() {
+    return float(NextUint() >> 8) / float((1u << 24) - 1);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -15,7 +15,9 @@ bool Participates(const Component* c) {
 }
 }  // namespace
 
-PhysicsWorld* PhysicsWorld::Find(World& world) { return world.FindObjectOfType<PhysicsWorld>(true); }
+PhysicsWorld* PhysicsWorld::Find(World& world) {
+    return world.FindObjectOfType<PhysicsWorld>(true);
+}
 
 PhysicsWorld& PhysicsWorld::Ensure(World& world) {
     if (auto* found = Find(world)) return *found;
@@ -35,14 +37,20 @@ void PhysicsWorld::Awake() {
 void PhysicsWorld::Add(Rigidbody* body) {
     if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
 }
-void PhysicsWorld::Remove(Rigidbody* body) { std::erase(bodies_, body); }
+void PhysicsWorld::Remove(Rigidbody* body) {
+    std::erase(bodies_, body);
+}
 void PhysicsWorld::Add(SphereCollider* collider) {
     if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end())
         colliders_.push_back(collider);
 }
-void PhysicsWorld::Remove(SphereCollider* collider) { std::erase(colliders_, collider); }
+void PhysicsWorld::Remove(SphereCollider* collider) {
+    std::erase(colliders_, collider);
+}
 
-void PhysicsWorld::FixedUpdate() { Simulate(float(Time().fixedDeltaTime)); }
+void PhysicsWorld::FixedUpdate() {
+    Simulate(float(Time().fixedDeltaTime));
+}
 
 void PhysicsWorld::Update() {
     for (auto* b : bodies_)
@@ -64,7 +72,8 @@ void PhysicsWorld::Simulate(float dt) {
 
 void PhysicsWorld::ReportTriggers() {
     attached_.clear();
-    for (auto* c : colliders_) attached_.push_back(Participates(c) ? c->AttachedRigidbody() : nullptr);
+    for (auto* c : colliders_)
+        attached_.push_back(Participates(c) ? c->AttachedRigidbody() : nullptr);
 
     scratch_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {

@@ -26,8 +26,12 @@ void Rigidbody::OnDestroy() {
     if (auto* physics = PhysicsWorld::Find(GetWorld())) physics->Remove(this);
 }
 
-Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
-Quaternion Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+Vector3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
+Quaternion Rigidbody::Rotation() const {
+    return GetTransform().Rotation();
+}
 
 void Rigidbody::SetPosition(Vector3 p) {
     GetTransform().SetPosition(p);
@@ -77,17 +81,17 @@ void Rigidbody::Step(float dt) {
         velocity = WithoutFrozen(velocity, constraints, RigidbodyConstraints::FreezePositionX,
                                  RigidbodyConstraints::FreezePositionY,
                                  RigidbodyConstraints::FreezePositionZ);
-        angularVelocity = WithoutFrozen(angularVelocity, constraints,
-                                        RigidbodyConstraints::FreezeRotationX,
-                                        RigidbodyConstraints::FreezeRotationY,
-                                        RigidbodyConstraints::FreezeRotationZ);
+        angularVelocity = WithoutFrozen(
+            angularVelocity, constraints, RigidbodyConstraints::FreezeRotationX,
+            RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ);
         if (velocity != Vector3::Zero()) {
             p += velocity * dt;
             moved = true;
         }
         float spin = angularVelocity.Magnitude();
         if (spin > 0) {
-            q = (Quaternion::AngleAxis(spin * dt * Mathf::Rad2Deg, angularVelocity) * q).Normalized();
+            q = (Quaternion::AngleAxis(spin * dt * Mathf::Rad2Deg, angularVelocity) * q)
+                    .Normalized();
             moved = true;
         }
     }

@@ -10,14 +10,18 @@
 
 namespace engine {
 
-Vector3 SphereCollider::WorldCenter() const { return GetTransform().Position(); }
+Vector3 SphereCollider::WorldCenter() const {
+    return GetTransform().Position();
+}
 
 float SphereCollider::WorldRadius() const {
     Vector3 s = LossyScale(GetTransform());
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-void SphereCollider::Awake() { PhysicsWorld::Ensure(GetWorld()).Add(this); }
+void SphereCollider::Awake() {
+    PhysicsWorld::Ensure(GetWorld()).Add(this);
+}
 
 void SphereCollider::OnDestroy() {
     if (auto* physics = PhysicsWorld::Find(GetWorld())) physics->Remove(this);

@@ -15,13 +15,16 @@ std::string Texto(engine::Vector3 v) {
     std::snprintf(s, sizeof s, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return s;
 }
-const char* SimNao(bool b) { return b ? "sim" : "não"; }
+const char* SimNao(bool b) {
+    return b ? "sim" : "não";
+}
 }  // namespace
 
 void ArrowDebugProbe::Start() {
     engine::GameObject* arrow = alvo ? alvo.Get() : &GetGameObject();
     const engine::Transform& t = arrow->GetTransform();
-    engine::Log::Info("[ArrowDebugProbe] " + arrow->Path() + " ativo=" + SimNao(arrow->ActiveSelf()) +
+    engine::Log::Info("[ArrowDebugProbe] " + arrow->Path() +
+                      " ativo=" + SimNao(arrow->ActiveSelf()) +
                       " ativoNaCena=" + SimNao(arrow->ActiveInHierarchy()) +
                       " pos=" + Texto(t.Position()) + " escala=" + Texto(engine::LossyScale(t)));
     std::vector<engine::GameObject*> parts;

@@ -16,7 +16,8 @@ void ArrowToUfo3D::RecolherRenderers() {
         engine::GameObject* o = stack.back();
         stack.pop_back();
         renderers.emplace_back(o);
-        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(*it);
     }
 }
 

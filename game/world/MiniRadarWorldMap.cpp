@@ -35,7 +35,7 @@ void MiniRadarWorldMap::Update() {
 }
 
 engine::GameObject* MiniRadarWorldMap::Procurar(const std::string& tag,
-                                               const std::string& nome) const {
+                                                const std::string& nome) const {
     if (!engine::IsBlank(tag))
         if (auto* found = GetWorld().FindWithTag(tag)) return found;
     if (!engine::IsBlank(nome)) return GetWorld().Find(nome);
@@ -81,7 +81,8 @@ void MiniRadarWorldMap::AtualizarBlip(engine::GameObject* alvo, engine::RectTran
     auto* centre = planetaCentro.Get();
     auto* mapa = mapaRect.Get();
     if (!alvo || !blip || !centre || !mapa) return;
-    engine::Vector3 n = (alvo->GetTransform().Position() - centre->GetTransform().Position()).Normalized();
+    engine::Vector3 n =
+        (alvo->GetTransform().Position() - centre->GetTransform().Position()).Normalized();
     float longitude = std::atan2(n.x, n.z);
     float latitude = std::asin(Mathf::Clamp(n.y, -1.0f, 1.0f));
     float u = longitude / 6.2831855f + 0.5f;

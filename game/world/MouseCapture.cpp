@@ -6,9 +6,13 @@
 
 namespace agente {
 
-void MouseCapture::CapturarMouse() { engine::Input::Current().SetPointerLocked(true); }
+void MouseCapture::CapturarMouse() {
+    engine::Input::Current().SetPointerLocked(true);
+}
 
-void MouseCapture::LibertarMouse() { engine::Input::Current().SetPointerLocked(false); }
+void MouseCapture::LibertarMouse() {
+    engine::Input::Current().SetPointerLocked(false);
+}
 
 void MouseCapture::Start() {
     if (capturarNoStart)

@@ -3,8 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameObject.h"
 #include "engine/math/Quaternion.h"
+#include "engine/scene/GameObject.h"
 
 namespace agente {
 
@@ -55,8 +55,8 @@ void NaveController::FixarAltura() {
 }
 
 void NaveController::Rodar() {
-    rotacaoY += engine::Input::Current().GetAxis("Mouse X") * rotacaoVelocidade *
-                float(Time().deltaTime);
+    rotacaoY +=
+        engine::Input::Current().GetAxis("Mouse X") * rotacaoVelocidade * float(Time().deltaTime);
     rb->MoveRotation(engine::Quaternion::Euler(0, rotacaoY, 0));
 }
 

@@ -27,7 +27,9 @@ void NaveSphereController::ResetMobileInput() {
     mobileVertical = 0;
 }
 
-void NaveSphereController::EntrarZonaTempestade() { ++zonasTempestadeAtivas; }
+void NaveSphereController::EntrarZonaTempestade() {
+    ++zonasTempestadeAtivas;
+}
 
 void NaveSphereController::SairZonaTempestade() {
     if (zonasTempestadeAtivas > 0) --zonasTempestadeAtivas;
@@ -36,7 +38,8 @@ void NaveSphereController::SairZonaTempestade() {
 float NaveSphereController::GetRaioPlaneta() const {
     if (auto* collider = planetaCollider.Get())
         return engine::LossyScale(collider->GetTransform()).x * collider->radius;
-    if (auto* centre = planetaCentro.Get()) return engine::LossyScale(centre->GetTransform()).x * 0.5f;
+    if (auto* centre = planetaCentro.Get())
+        return engine::LossyScale(centre->GetTransform()).x * 0.5f;
     return 0;
 }
 
@@ -73,7 +76,9 @@ void NaveSphereController::ForcarForaDoPlaneta() {
     TeleportarCorpo(c + n * (r + altura), orientacaoAtual);
 }
 
-void NaveSphereController::Update() { LerInput(); }
+void NaveSphereController::Update() {
+    LerInput();
+}
 
 void NaveSphereController::LerInput() {
     const engine::Input& input = engine::Input::Current();
@@ -136,7 +141,8 @@ void NaveSphereController::FixedUpdate() {
     Quaternion alvo =
         Quaternion::LookRotation(FrenteTangente(orientacaoAtual * Vector3::Forward(), n2), n2);
     if (alinharSuave > 0)
-        orientacaoAtual = Quaternion::Slerp(orientacaoAtual, alvo, Mathf::Clamp01(alinharSuave * t));
+        orientacaoAtual =
+            Quaternion::Slerp(orientacaoAtual, alvo, Mathf::Clamp01(alinharSuave * t));
     else
         orientacaoAtual = alvo;
     MoverCorpo(c + n2 * (r + altura), orientacaoAtual);

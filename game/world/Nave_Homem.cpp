@@ -3,8 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameObject.h"
 #include "engine/math/Quaternion.h"
+#include "engine/scene/GameObject.h"
 
 namespace agente {
 
@@ -20,7 +20,8 @@ void Nave_Homem::FixedUpdate() {
     const float t = float(Time().fixedDeltaTime);
     // The yaw goes after the current rotation: a turn about the ship's own up axis.
     float angulo = input.GetAxis("Horizontal") * rotacao * t;
-    body->MoveRotation(body->Rotation() * engine::Quaternion::AngleAxis(angulo, engine::Vector3::Up()));
+    body->MoveRotation(body->Rotation() *
+                       engine::Quaternion::AngleAxis(angulo, engine::Vector3::Up()));
     body->MovePosition(body->Position() +
                        GetTransform().Forward() * (input.GetAxis("Vertical") * velocidade * t));
 }

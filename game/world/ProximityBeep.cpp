@@ -14,7 +14,8 @@ void ProximityBeep::Update() {
     auto* source = audioSource.Get();
     if (!naveObj || !ufoObj || !source) return;
 
-    float d = engine::Distance(naveObj->GetTransform().Position(), ufoObj->GetTransform().Position());
+    float d =
+        engine::Distance(naveObj->GetTransform().Position(), ufoObj->GetTransform().Position());
     float t = engine::Mathf::InverseLerp(distanciaPerto, distanciaLonge, d);
     source->volume = volumePerto + t * (volumeLonge - volumePerto);
 

@@ -28,7 +28,8 @@ void UfoProximityTrigger::Update() {
     IQuestionOpener* popup = Popup();
     if (!naveObj || !ufoObj || !popup || !ufoObj->ActiveInHierarchy()) return;
 
-    float d = engine::Distance(naveObj->GetTransform().Position(), ufoObj->GetTransform().Position());
+    float d =
+        engine::Distance(naveObj->GetTransform().Position(), ufoObj->GetTransform().Position());
     if (d > distanciaTrigger) return;
 
     ativado = true;

@@ -21,13 +21,16 @@ namespace {
 constexpr float kNorteMaximo = 0.65f;
 }  // namespace
 
-void UfoSpawnManager::Awake() { CarregarAnchors(); }
+void UfoSpawnManager::Awake() {
+    CarregarAnchors();
+}
 
 void UfoSpawnManager::Start() {
     PremioAtualRuntime::CarregarDasPreferencias();
     engine::Log::Info("Premio atual ID: " + std::to_string(PremioAtualRuntime::PremioId));
     engine::Log::Info("Premio atual Nome: " + PremioAtualRuntime::PremioNome);
-    engine::Log::Info("Premio atual Custo: " + std::to_string(PremioAtualRuntime::PremioCustoTokens));
+    engine::Log::Info("Premio atual Custo: " +
+                      std::to_string(PremioAtualRuntime::PremioCustoTokens));
     std::string falta = LigacoesEmFalta();
     if (!falta.empty()) {
         engine::Log::Error("[UfoSpawnManager] " + GetGameObject().Name() +

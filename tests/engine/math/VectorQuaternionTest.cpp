@@ -23,7 +23,7 @@ TEST(Vector3Test, NormalisingGivesZeroAtOrBelowTheThreshold) {
         Vector3 expected;
     } cases[] = {
         {{3, 0, 4}, {0.6f, 0, 0.8f}},
-        {{0.00001f, 0, 0}, {0, 0, 0}},   // exactly the threshold: no direction
+        {{0.00001f, 0, 0}, {0, 0, 0}},  // exactly the threshold: no direction
         {{0.000008f, 0.000006f, 0}, {0, 0, 0}},
         {{0.00002f, 0, 0}, {1, 0, 0}},
         {{0, 0, 0}, {0, 0, 0}},
@@ -90,24 +90,27 @@ TEST(QuaternionTest, AngleAxisTurnsPositiveYawTowardTheRight) {
         float degrees;
         Vector3 axis, v, expected;
     } cases[] = {
-        {90, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {-90, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}},
+        {90, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {-90, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}},
         {90, {0, 3, 0}, {0, 0, 1}, {1, 0, 0}},   // axis length does not matter
         {90, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // positive pitch tips forward down
-        {90, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
-        {180, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}},
-        {45, {0, 0, 0}, {1, 2, 3}, {1, 2, 3}},   // no axis: identity
+        {90, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}, {180, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}},
+        {45, {0, 0, 0}, {1, 2, 3}, {1, 2, 3}},  // no axis: identity
     };
-    for (const auto& c : cases) ExpectNear(Quaternion::AngleAxis(c.degrees, c.axis) * c.v, c.expected);
+    for (const auto& c : cases)
+        ExpectNear(Quaternion::AngleAxis(c.degrees, c.axis) * c.v, c.expected);
 }
 
 TEST(QuaternionTest, LookRotationMapsForwardAndUp) {
     struct Case {
         Vector3 forward, up;
     } cases[] = {
-        {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {0, 1, 0}},
-        {{1, 1, 0}, {0, 1, 0}}, {{0.3f, -0.2f, 0.9f}, {0.1f, 1, 0.2f}},
-        {{0, 1, 0}, {0, 0, -1}}, {{-1, 0, 0}, {0, -1, 0}},  // upside down
+        {{0, 0, 1}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {0, 1, 0}},
+        {{1, 1, 0}, {0, 1, 0}},
+        {{0.3f, -0.2f, 0.9f}, {0.1f, 1, 0.2f}},
+        {{0, 1, 0}, {0, 0, -1}},
+        {{-1, 0, 0}, {0, -1, 0}},  // upside down
         {{0, 0, 1}, {0, -1, 0}},
     };
     for (const auto& c : cases) {
@@ -132,7 +135,7 @@ TEST(QuaternionTest, FromToRotationIsTheShortestTurn) {
     struct Case {
         Vector3 from, to;
     } cases[] = {
-        {{0, 1, 0}, {1, 0, 0}},  {{0, 1, 0}, {0, 1, 0}},  {{0, 1, 0}, {0, -1, 0}},
+        {{0, 1, 0}, {1, 0, 0}},  {{0, 1, 0}, {0, 1, 0}},           {{0, 1, 0}, {0, -1, 0}},
         {{1, 0, 0}, {-1, 0, 0}}, {{0, 1, 0}, {0.3f, 0.4f, -0.5f}}, {{0, 0, 2}, {0, 3, 3}},
     };
     for (const auto& c : cases) {

@@ -115,9 +115,15 @@ TEST(TriggerTest, DisablingOrHidingLeavesAndDestroyingIsSilent) {
         Thing ship = Make(world, "Ship", {1, 0, 0}, 1, false, true);
         world.Step(0.02);
         switch (c.way) {
-            case Way::DisableCollider: zone.collider->SetEnabled(false); break;
-            case Way::HideObject: zone.object->SetActive(false); break;
-            case Way::DestroyObject: world.Destroy(zone.object); break;
+            case Way::DisableCollider:
+                zone.collider->SetEnabled(false);
+                break;
+            case Way::HideObject:
+                zone.object->SetActive(false);
+                break;
+            case Way::DestroyObject:
+                world.Destroy(zone.object);
+                break;
         }
         world.Step(0.02);
         world.Step(0.02);

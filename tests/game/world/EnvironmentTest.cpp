@@ -109,8 +109,8 @@ protected:
             float a = (-60.0f + 0.6f * float(i)) * engine::Mathf::Deg2Rad;
             Vector3 n{0, std::cos(a), std::sin(a)};
             Vector3 along{0, -std::sin(a), std::cos(a)};
-            ship->GetTransform().SetPositionAndRotation(
-                frame * (n * 106.0f), frame * Quaternion::LookRotation(along, n));
+            ship->GetTransform().SetPositionAndRotation(frame * (n * 106.0f),
+                                                        frame * Quaternion::LookRotation(along, n));
             Frames(1);
             const auto& t = cam->GetTransform();
             frames.push_back({t.Position(), t.Forward(), t.Up(), follow->upSuavizado, frame * n});

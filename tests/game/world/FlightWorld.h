@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Settings.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/math/Mathf.h"
@@ -43,7 +43,9 @@ public:
     std::deque<float> values;
     std::deque<int> indices;
 
-    float Value() override { return Next(values, [&] { return engine::Random::Value(); }); }
+    float Value() override {
+        return Next(values, [&] { return engine::Random::Value(); });
+    }
     int Range(int lo, int hi) override {
         return Next(indices, [&] { return engine::Random::Range(lo, hi); });
     }

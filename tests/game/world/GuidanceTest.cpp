@@ -130,7 +130,8 @@ TEST_F(GuidanceTest, DebugProbeReportsTheArrowAndItsParts) {
     arrowObj->AddComponent<ArrowDebugProbe>();
     engine::LogCapture log;
     Frames(1);
-    EXPECT_TRUE(log.Contains("[ArrowDebugProbe] Seta ativo=sim ativoNaCena=sim pos=(1.00, 2.00, 3.00)"))
+    EXPECT_TRUE(
+        log.Contains("[ArrowDebugProbe] Seta ativo=sim ativoNaCena=sim pos=(1.00, 2.00, 3.00)"))
         << log.Text();
     EXPECT_TRUE(log.Contains("[ArrowDebugProbe] parte Corpo visivel=não")) << log.Text();
 }
@@ -179,13 +180,29 @@ TEST_F(RadarTest, MarkerPositionsOnTheMap) {
         {"a quarter east", {1, 0, 0}, false, true, -100, 0, {0, 0}},
         {"a quarter west lands on the left edge", {-1, 0, 0}, false, true, -100, 0, {-200, 0}},
         {"flipped sideways", {1, 0, 0}, true, true, -100, 0, {-200, 0}},
-        {"north pole drawn at the bottom, held inside", {0, 1, 0}, false, true, -100, 0, {-100, -95}},
+        {"north pole drawn at the bottom, held inside",
+         {0, 1, 0},
+         false,
+         true,
+         -100,
+         0,
+         {-100, -95}},
         {"with an extra margin", {0, 1, 0}, false, true, -100, 3, {-100, -92}},
         {"north pole upright at the top", {0, 1, 0}, false, false, -100, 0, {-100, 95}},
         {"30 degrees south", {0, -0.5f, 0.8660254f}, false, true, -100, 0, {-100, 33.3333f}},
-        {"a shift past the right edge comes back from the left", {0, 0, 1}, false, true, 250, 0,
+        {"a shift past the right edge comes back from the left",
+         {0, 0, 1},
+         false,
+         true,
+         250,
+         0,
          {-150, 0}},
-        {"a shift past the left edge comes back from the right", {0, 0, 1}, false, true, -250, 0,
+        {"a shift past the left edge comes back from the right",
+         {0, 0, 1},
+         false,
+         true,
+         -250,
+         0,
          {150, 0}},
     };
     for (const auto& c : cases) {

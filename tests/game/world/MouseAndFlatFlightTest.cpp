@@ -20,8 +20,8 @@ TEST_F(MouseAndFlatFlightTest, CaptureAtStartEscapeFreesRightClickCaptures) {
         bool escape, rightClick;  // on the second frame
         bool lockedAfterFirst, lockedAfterSecond;
     } cases[] = {
-        {true, false, false, true, true},  {false, false, false, false, false},
-        {true, true, false, true, false},  {false, false, true, false, true},
+        {true, false, false, true, true}, {false, false, false, false, false},
+        {true, true, false, true, false}, {false, false, true, false, true},
         {true, true, true, true, true},  // both in one frame end captured
     };
     for (const auto& c : cases) {
@@ -69,9 +69,10 @@ TEST_F(MouseAndFlatFlightTest, NaveControllerHoldsItsHeightAndFliesInItsOwnFrame
     Frames(1);
     Vector3 f = o->GetTransform().Forward();
     EXPECT_NEAR(f.y, 0, 1e-5f);
-    EXPECT_NEAR(engine::Angle(f, Quaternion::AngleAxis(ship->rotacaoY - 2 * 110 * 0.02f, {0, 1, 0}) *
-                                     Vector3::Forward()),
-                0, 0.6f);
+    EXPECT_NEAR(
+        engine::Angle(f, Quaternion::AngleAxis(ship->rotacaoY - 2 * 110 * 0.02f, {0, 1, 0}) *
+                             Vector3::Forward()),
+        0, 0.6f);
 }
 
 TEST_F(MouseAndFlatFlightTest, NaveHomemTurnsAboutItsOwnUpThenAdvances) {
@@ -82,7 +83,8 @@ TEST_F(MouseAndFlatFlightTest, NaveHomemTurnsAboutItsOwnUpThenAdvances) {
     Input::Current().SetAxisOverride("Horizontal", 1);
     Frames(50);
     // 110 degrees about its own (banked) up axis.
-    Quaternion expected = Quaternion::AngleAxis(30, {0, 0, 1}) * Quaternion::AngleAxis(110, {0, 1, 0});
+    Quaternion expected =
+        Quaternion::AngleAxis(30, {0, 0, 1}) * Quaternion::AngleAxis(110, {0, 1, 0});
     EXPECT_NEAR(Quaternion::Angle(o->GetTransform().Rotation(), expected), 0, 0.05f);
     ExpectNear(o->GetTransform().Position(), {0, 0, 0}, 1e-5f);
 

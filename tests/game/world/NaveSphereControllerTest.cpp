@@ -7,8 +7,8 @@ namespace {
 
 using engine::Input;
 using engine::Quaternion;
-using engine::Vector3;
 using engine::Vector2f;
+using engine::Vector3;
 
 class NaveSphereControllerTest : public FlightWorld {
 protected:
@@ -31,7 +31,10 @@ TEST_F(NaveSphereControllerTest, StartPlacesTheShipOnItsFlightSphereAlignedToThe
         Vector3 normal, forward;
     } cases[] = {
         {"above", {0, 50, 0}, {}, {0, 1, 0}, {0, 0, 1}},
-        {"beside, heading kept", {0, 0, 300}, Quaternion::AngleAxis(-90, {1, 0, 0}), {0, 0, 1},
+        {"beside, heading kept",
+         {0, 0, 300},
+         Quaternion::AngleAxis(-90, {1, 0, 0}),
+         {0, 0, 1},
          {0, 1, 0}},
         {"nose on the normal", {200, 0, 0}, yaw90, {1, 0, 0}, {0, 0, 1}},
         {"nose on the normal along z", {0, 0, -200}, yaw180, {0, 0, -1}, {1, 0, 0}},
@@ -168,7 +171,8 @@ TEST_F(NaveSphereControllerTest, RandomFlightKeepsTheRadiusAndTheUpAxis) {
         float worstUp = 0;
         for (int i = 0; i < 3000; ++i) {
             if (i % 7 == 0) {
-                Input::Current().SetJoystick(0, {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)});
+                Input::Current().SetJoystick(
+                    0, {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)});
                 Input::Current().SetAxisOverride("Mouse X", random.Range(-12.0f, 12.0f));
             }
             world->Step(i % 3 == 0 ? 0.035 : 0.02);

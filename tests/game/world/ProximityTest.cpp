@@ -97,12 +97,24 @@ TEST_F(ProximityTest, SilentUnlessTheMissionRunsWithNoQuestionOpen) {
         Build();
         ShipAt(2);
         switch (b) {
-            case Block::Terminada: MissionState::MissaoTerminada = true; break;
-            case Block::Aberta: MissionState::PerguntaAberta = true; break;
-            case Block::Inativa: MissionState::MissaoAtiva = false; break;
-            case Block::UfoHidden: ufo->SetActive(false); break;
-            case Block::NoPopup: world->Destroy(&popup->GetGameObject()); break;
-            case Block::NoShip: world->Destroy(ship); break;
+            case Block::Terminada:
+                MissionState::MissaoTerminada = true;
+                break;
+            case Block::Aberta:
+                MissionState::PerguntaAberta = true;
+                break;
+            case Block::Inativa:
+                MissionState::MissaoAtiva = false;
+                break;
+            case Block::UfoHidden:
+                ufo->SetActive(false);
+                break;
+            case Block::NoPopup:
+                world->Destroy(&popup->GetGameObject());
+                break;
+            case Block::NoShip:
+                world->Destroy(ship);
+                break;
         }
         Frames(5);
         if (b != Block::NoPopup) {
@@ -139,8 +151,8 @@ protected:
 TEST_F(BeepTest, IntervalAndVolumeFollowTheDistance) {
     struct Case {
         float distance, interval, volume;
-    } cases[] = {{30, 0.15f, 0.7f},   {60, 0.15f, 0.7f},  {430, 0.675f, 0.45f},
-                 {800, 1.2f, 0.2f},   {1000, 1.2f, 0.2f}, {245, 0.4125f, 0.575f}};
+    } cases[] = {{30, 0.15f, 0.7f}, {60, 0.15f, 0.7f},  {430, 0.675f, 0.45f},
+                 {800, 1.2f, 0.2f}, {1000, 1.2f, 0.2f}, {245, 0.4125f, 0.575f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         Build(c.distance);

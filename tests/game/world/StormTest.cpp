@@ -24,7 +24,7 @@ protected:
     }
 
     struct Leg {
-        int zonas;   // storm count before the step
+        int zonas;    // storm count before the step
         float speed;  // units per second over the step
     };
     std::vector<Leg> Fly(int frames) {

@@ -47,7 +47,8 @@ protected:
     Vector3 UfoNormal() const { return (ufo->GetTransform().Position() - kCentro).Normalized(); }
     Vector3 ShipNormal() const { return (ShipPos() - kCentro).Normalized(); }
     float SurfaceDistance() const {
-        return raioAtual * std::acos(engine::Mathf::Clamp(engine::Dot(UfoNormal(), ShipNormal()), -1.0f, 1.0f));
+        return raioAtual *
+               std::acos(engine::Mathf::Clamp(engine::Dot(UfoNormal(), ShipNormal()), -1.0f, 1.0f));
     }
 
     ScriptedRandom random;
@@ -63,18 +64,19 @@ TEST(UfoSpawnNames, ArcticAndAntarcticNamesAreExcluded) {
         const char* name;
         bool excluded;
     } cases[] = {
-        {"OceanoArtico", true},      {"Oceano Ártico", true},   {"Arctic Ocean", true},
-        {"OCEANO ÁRTICO", true},     {"OceanoAntartico", true}, {"Oceano Antártico", true},
-        {"Antarctic Ocean", true},   {"Antartida", false},      {"Europa", false},
-        {"OceanoAtlantico", false},  {"AmericaNorte", false},   {"", false},
+        {"OceanoArtico", true},     {"Oceano Ártico", true},   {"Arctic Ocean", true},
+        {"OCEANO ÁRTICO", true},    {"OceanoAntartico", true}, {"Oceano Antártico", true},
+        {"Antarctic Ocean", true},  {"Antartida", false},      {"Europa", false},
+        {"OceanoAtlantico", false}, {"AmericaNorte", false},   {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(UfoSpawnManager::NomeExcluido(c.name), c.excluded) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(UfoSpawnManager::NomeExcluido(c.name), c.excluded) << c.name;
 }
 
 TEST_F(UfoSpawnManagerTest, OnlyEligibleAnchorsAreChosen) {
     Build(100, {0, -0.2f, -1});
-    for (const char* excluded : {"OceanoArtico", "Oceano Ártico", "Arctic Ocean", "OceanoAntartico",
-                                 "Oceano Antártico"})
+    for (const char* excluded :
+         {"OceanoArtico", "Oceano Ártico", "Arctic Ocean", "OceanoAntartico", "Oceano Antártico"})
         Anchor(excluded, {1, 0, 0});
     Anchor("Norte", {0, 0.7f, std::sqrt(1 - 0.49f)});   // above y 0.65: never
     Anchor("Europa", {0, 0.6f, std::sqrt(1 - 0.36f)});  // can be
@@ -132,7 +134,8 @@ TEST_F(UfoSpawnManagerTest, EffectiveMinimumDistanceAndPlacementRules) {
                 EXPECT_LE(n.y, 0.65f + 1e-5f);
             }
             // Hovering at the ship's flight height, standing upright on the surface.
-            EXPECT_NEAR(engine::Distance(ufo->GetTransform().Position(), kCentro), c.raio + 6, 1e-2f);
+            EXPECT_NEAR(engine::Distance(ufo->GetTransform().Position(), kCentro), c.raio + 6,
+                        1e-2f);
             ExpectNear(ufo->GetTransform().Up(), n, 1e-4f);
         }
     }
@@ -148,8 +151,9 @@ TEST_F(UfoSpawnManagerTest, DebugLineSaysWhatWasChosen) {
     engine::LogCapture log;
     Frames(1);
     // The anchor straight opposite the ship, the candidate on it: 314.2 along the surface.
-    EXPECT_TRUE(log.Contains(
-        "UFO Spawn: Africa | minDistEfetiva=298.5 | distSurf=314.2 | normalY=0.00 | encontrou=true"))
+    EXPECT_TRUE(
+        log.Contains("UFO Spawn: Africa | minDistEfetiva=298.5 | distSurf=314.2 | normalY=0.00 | "
+                     "encontrou=true"))
         << log.Text();
     ExpectNear(UfoNormal(), {0, 0, -1}, 1e-4f);
 }
@@ -165,18 +169,42 @@ TEST_F(UfoSpawnManagerTest, SearchStagesAndTheLastResort) {
         bool encontrou;
     } cases[] = {
         // Both candidates lie near the point opposite the ship, far enough along the surface.
-        {"candidates at y -0.95 are rejected, the last resort at -0.95 is not", northernShip, 1,
-         {{0.05f, -0.95f, -0.3f}, {1, 0, 0}, {-0.05f, -0.95f, -0.3f}}, -northernShip, false},
-        {"a candidate at y -0.9 far enough away is taken", northernShip, 1,
-         {{0, -0.9f, -0.4359f}, {1, 0, 0}}, Vector3{0, -0.9f, -0.4359f}.Normalized(), true},
-        {"north of 0.65 is rejected; stage two finds a place", {0, -0.6f, -0.8f}, 1,
-         {{0, 0.7f, 0.7141f}, {1, 0, 0}, {0, 0.6f, 0.8f}}, {0, 0.6f, 0.8f}, true},
-        {"too close along the surface is rejected", {0, 0, 1}, 2,
-         {{0, 0.1f, 1}, {1, 0, 0}, {1, 0, 0}, {0.1f, 0, 1}, {0, 0, -1}}, {0, 0, -1}, true},
-        {"ship at the south pole: the last resort is the north pole", {0, -1, 0}, 0, {}, {0, 1, 0},
+        {"candidates at y -0.95 are rejected, the last resort at -0.95 is not",
+         northernShip,
+         1,
+         {{0.05f, -0.95f, -0.3f}, {1, 0, 0}, {-0.05f, -0.95f, -0.3f}},
+         -northernShip,
          false},
-        {"last resort opposite a southern ship is pulled down to y 0.3", {0.5f, -0.8f, 0}, 0, {},
-         Vector3{-0.5f / std::sqrt(0.89f), 0.3f, 0}.Normalized(), false},
+        {"a candidate at y -0.9 far enough away is taken",
+         northernShip,
+         1,
+         {{0, -0.9f, -0.4359f}, {1, 0, 0}},
+         Vector3{0, -0.9f, -0.4359f}.Normalized(),
+         true},
+        {"north of 0.65 is rejected; stage two finds a place",
+         {0, -0.6f, -0.8f},
+         1,
+         {{0, 0.7f, 0.7141f}, {1, 0, 0}, {0, 0.6f, 0.8f}},
+         {0, 0.6f, 0.8f},
+         true},
+        {"too close along the surface is rejected",
+         {0, 0, 1},
+         2,
+         {{0, 0.1f, 1}, {1, 0, 0}, {1, 0, 0}, {0.1f, 0, 1}, {0, 0, -1}},
+         {0, 0, -1},
+         true},
+        {"ship at the south pole: the last resort is the north pole",
+         {0, -1, 0},
+         0,
+         {},
+         {0, 1, 0},
+         false},
+        {"last resort opposite a southern ship is pulled down to y 0.3",
+         {0.5f, -0.8f, 0},
+         0,
+         {},
+         Vector3{-0.5f / std::sqrt(0.89f), 0.3f, 0}.Normalized(),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +246,8 @@ TEST_F(UfoSpawnManagerTest, HeightFromTheShipOrItsOwn) {
         spawn->usarAlturaDaNave = c.usarAlturaDaNave;
         if (!c.linked) spawn->naveController = nullptr;
         Frames(1);
-        EXPECT_NEAR(engine::Distance(ufo->GetTransform().Position(), kCentro), 100 + c.altura, 1e-3f);
+        EXPECT_NEAR(engine::Distance(ufo->GetTransform().Position(), kCentro), 100 + c.altura,
+                    1e-3f);
     }
 }
 
@@ -242,7 +271,8 @@ TEST_F(UfoSpawnManagerTest, RandomNormalsNearABaseSpreadUniformlyInAngle) {
     EXPECT_NEAR(underFive / 4000.0f, 0.2f, 0.03f);  // uniform in angle, not in area
     // Surface distance: clamped so a dot product a hair over 1 still reads 0.
     EXPECT_EQ(UfoSpawnManager::DistanciaAoLongoDaSuperficie({0, 1, 0}, {0, 1.0000001f, 0}, 100), 0);
-    EXPECT_NEAR(UfoSpawnManager::DistanciaAoLongoDaSuperficie({0, 1, 0}, {0, -1, 0}, 100), 314.159f, 1e-2f);
+    EXPECT_NEAR(UfoSpawnManager::DistanciaAoLongoDaSuperficie({0, 1, 0}, {0, -1, 0}, 100), 314.159f,
+                1e-2f);
 }
 
 TEST_F(UfoSpawnManagerTest, AnchorsInChildOrderAndReloadedWhenEmpty) {
