@@ -1,6 +1,8 @@
 // The HTTP front of the server.
 #include "server/http/ApiServer.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,24 @@
 namespace agente::server {
 
 namespace {
+
+// The library listens with a backlog of 5, which drops connections under a burst of clients;
+// the listening socket is reopened with the system's maximum once bound.
+template <class Base>
+class WideBacklog : public Base {
+public:
+    using Base::Base;
+    void Widen() { ::listen(this->svr_sock_, SOMAXCONN); }
+};
+using PlainServer = WideBacklog<httplib::Server>;
+using TlsServer = WideBacklog<httplib::SSLServer>;
+
+void WidenBacklog(httplib::Server* s, bool tls) {
+    if (tls)
+        static_cast<TlsServer*>(s)->Widen();
+    else
+        static_cast<PlainServer*>(s)->Widen();
+}
 
 constexpr const char* kInternalError = "Erro interno do servidor. Tente novamente mais tarde.";
 
@@ -47,7 +67,7 @@ ApiServer::~ApiServer() = default;
 bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCert,
                      const std::string& tlsKey, std::string& error) {
     if (!tlsCert.empty() || !tlsKey.empty()) {
-        auto ssl = std::make_unique<httplib::SSLServer>(tlsCert.c_str(), tlsKey.c_str());
+        auto ssl = std::make_unique<TlsServer>(tlsCert.c_str(), tlsKey.c_str());
         if (!ssl->is_valid()) {
             error = "não foi possível carregar o certificado TLS (" + tlsCert + ") ou a chave (" +
                     tlsKey + ")";
@@ -56,7 +76,7 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
         http_ = std::move(ssl);
         tls_ = true;
     } else {
-        http_ = std::make_unique<httplib::Server>();
+        http_ = std::make_unique<PlainServer>();
     }
     unsigned threads = std::max(8u, std::thread::hardware_concurrency());
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -122,6 +142,7 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
         }
         port_ = port;
     }
+    WidenBacklog(http_.get(), tls_);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,12 @@ public:
     // Resets every cached statement so that no read snapshot stays open.
     void ResetAll();
 
+    // Writers of this process queue on this lock before BEGIN IMMEDIATE, so they wait their
+    // turn without SQLite's busy sleeps; other processes (admin commands) still meet the
+    // busy time-out.
+    void SetWriterLock(std::mutex* lock) { writerLock_ = lock; }
+    std::mutex* WriterLock() const { return writerLock_; }
+
     int64_t LastInsertId() const;
     int Changes() const;
 
@@ -41,6 +48,7 @@ private:
     sqlite3* db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     std::string error_;
+    std::mutex* writerLock_ = nullptr;
 };
 
 }  // namespace agente::server

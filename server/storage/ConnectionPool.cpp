@@ -12,6 +12,7 @@ bool ConnectionPool::Open(const std::string& path, int size, std::string& error)
     for (int i = 0; i < size; ++i) {
         auto c = Connection::Open(path, error);
         if (!c) return false;
+        c->SetWriterLock(&writer_);
         idle_.push_back(std::move(c));
     }
     return true;

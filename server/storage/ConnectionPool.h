@@ -36,6 +36,7 @@ private:
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    std::mutex writer_;
 };
 
 }  // namespace agente::server

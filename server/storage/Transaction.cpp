@@ -4,6 +4,7 @@
 namespace agente::server {
 
 Transaction::Transaction(Connection& db) : db_(db) {
+    if (db_.WriterLock()) turn_ = std::unique_lock<std::mutex>(*db_.WriterLock());
     db_.ResetAll();
     open_ = !db_.HasError() && db_.Exec("BEGIN IMMEDIATE");
 }
@@ -25,6 +26,7 @@ bool Transaction::Commit() {
     db_.ResetAll();
     if (!db_.Exec("COMMIT")) return false;
     open_ = false;
+    if (turn_.owns_lock()) turn_.unlock();
     return true;
 }
 

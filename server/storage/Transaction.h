@@ -2,6 +2,8 @@
 // depends on it (balance and debit, open session and its result) see the same state.
 // Rolled back unless committed, and never committed after a storage error.
 #pragma once
+#include <mutex>
+
 #include "server/storage/Connection.h"
 
 namespace agente::server {
@@ -17,6 +19,7 @@ public:
 
 private:
     Connection& db_;
+    std::unique_lock<std::mutex> turn_;
     bool open_ = false;
 };
 

@@ -23,6 +23,8 @@ struct HttpAnswer {
     std::string body;
     std::string contentType;
     nlohmann::json json;  // null when the body is not JSON
+
+    bool Ok() const { return json.is_object() && json.value("ok", false); }
 };
 
 struct Player {

@@ -78,7 +78,7 @@ TEST_F(ServerMissions, ConcurrentSignUpsNeverDebitTwiceNorBelowZero) {
     int accepted = Parallel(16, [&] {
         return Post("/api/inscrever_missao.php",
                     {{"auth_token", one.token}, {"id_premio", std::to_string(prize)}})
-                   .json.value("ok", false);
+                   .Ok();
     });
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(Balance(one.id), 0);
@@ -92,7 +92,7 @@ TEST_F(ServerMissions, ConcurrentSignUpsNeverDebitTwiceNorBelowZero) {
         int64_t p = prizes[static_cast<size_t>(next++ % 4)];
         return Post("/api/inscrever_missao.php",
                     {{"auth_token", two.token}, {"id_premio", std::to_string(p)}})
-            .json.value("ok", false);
+            .Ok();
     });
     EXPECT_EQ(accepted, 2);
     EXPECT_EQ(Balance(two.id), 0);
@@ -310,7 +310,7 @@ TEST_F(ServerFinish, ParallelRetriesOfOneSessionRecordOneResult) {
         HttpAnswer a = Finish(ana_, free_, token, {{9001, "1"}}, "1", "200000", "60.00");
         std::lock_guard lock(m);
         if (a.json.is_object() && a.json.contains("id_resultado")) ids.insert(a.json["id_resultado"].get<int64_t>());
-        return a.json.is_object() && a.json.value("ok", false);
+        return a.json.is_object() && a.Ok();
     });
     EXPECT_EQ(ok, 10);
     EXPECT_EQ(ids.size(), 1u);
