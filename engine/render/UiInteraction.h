@@ -1,0 +1,58 @@
+// A person's pointer and keys on the widget model: presses, releases and drags over what the
+// renderer recorded as reachable (UiHit), the wheel over scroll views, and editing keys and typed
+// text for the focused input. It makes the same calls tests and scripts make (Click, Activate,
+// TypeText, DragTo, Choose, Scroll, Drag).
+#pragma once
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/UiHit.h"
+
+namespace engine {
+
+class InputField;
+
+class UiInteraction {
+public:
+    enum class EditKey { Backspace, Delete, Left, Right, Home, End, Return, Escape, SelectAll };
+
+    // Pointer positions are window pixels, y down.
+    void PointerDown(ImVec2 p, const std::vector<UiHit>& hits);
+    void PointerMove(ImVec2 p, const std::vector<UiHit>& hits);
+    void PointerUp(ImVec2 p, const std::vector<UiHit>& hits);
+    // Wheel steps over the scroll view under the pointer; y > 0 is away from the user.
+    void Wheel(ImVec2 p, ImVec2 steps, const std::vector<UiHit>& hits);
+
+    // Keys and text for the input being edited; false when none is.
+    bool EditKeyPressed(EditKey key, bool shift);
+    bool TypeText(std::string_view utf8);
+    // The selected text of the input being edited (nothing for a masked one).
+    std::string SelectedText() const;
+    // An input is being edited (the window then asks for typed text).
+    bool Editing() const { return EditedInput() != nullptr; }
+
+    // Forgets presses and hovers (a scene change).
+    void Reset();
+
+    // How far a press must move before it scrolls instead of clicking, in pixels.
+    static constexpr float kDragThreshold = 10;
+
+private:
+    static const UiHit* TopHit(ImVec2 p, const std::vector<UiHit>& hits);
+    static InputField* EditedInput();
+    void SetHover(Selectable* over);
+
+    Handle<Selectable> pressed_;
+    Handle<Selectable> hovered_;
+    Handle<ScrollView> dragScroll_;
+    UiHit pressedHit_;
+    int pressedOption_ = -1;
+    bool down_ = false;
+    bool dragging_ = false;
+    ImVec2 pressAt_, last_;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// Draws the world's widget model with the draw lists: every shown canvas in sorting order, each
+// object's graphics (panels, images, labels with markup) and controls (buttons, inputs, toggles,
+// dropdowns, sliders, scroll views) in hierarchy order, open dropdown lists on top. While it
+// draws it records what the pointer can reach (UiHit), which UiInteraction reads.
+#pragma once
+#include <imgui.h>
+
+#include <vector>
+
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiHit.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Dropdown;
+class FontSet;
+class GameObject;
+class Graphic;
+class Image;
+class InputField;
+class ScrollView;
+class Selectable;
+class Slider;
+class Text;
+class TextureCache;
+class Toggle;
+class World;
+
+class UiRenderer {
+public:
+    UiRenderer(const FontSet& fonts, TextureCache& textures) : fonts_(fonts), textures_(textures) {}
+
+    // Lays the UI out again, then draws it: `back` holds the screens, `front` the open lists.
+    // `screen` is the drawable size in pixels, `pointer` the mouse position (list row hover),
+    // `realTime` wall seconds (the caret's blink).
+    void Draw(const World& world, ImDrawList& back, ImDrawList& front, ImVec2 screen,
+              ImVec2 pointer, double realTime);
+    // The sky behind the UI when no 3D world is drawn.
+    static void DrawSky(ImDrawList& list, ImVec2 screen);
+
+    // What the pointer can reach, topmost last, as of the last Draw.
+    const std::vector<UiHit>& Hits() const { return hits_; }
+    void ClearHits() { hits_.clear(); }
+
+private:
+    struct Context {
+        float scale = 1;  // pixels per canvas unit
+        ImVec4 clip;      // pixels: x0, y0, x1, y1
+        Selectable* control = nullptr;
+        ScrollView* scroll = nullptr;
+    };
+    struct Box {
+        ImVec2 min, max;  // pixels, y down
+        float units = 1;  // pixels per unit of this rectangle's own space
+        ImVec2 Size() const { return {max.x - min.x, max.y - min.y}; }
+    };
+    struct OpenList {
+        Dropdown* dropdown;
+        Box box;
+    };
+
+    void DrawObject(const GameObject& object, Context ctx, bool isRoot);
+    Box ToBox(const RectTransform& rect, const Context& ctx) const;
+    Box ToBox(const RectTransform& rect, UiRect local, const Context& ctx) const;
+    void AddHit(const Box& box, const Context& ctx, Selectable* target);
+
+    void DrawGraphic(const Graphic& graphic, const Box& box, const Context& ctx);
+    void DrawText(const Text& text, const Box& box, const Context& ctx);
+    void DrawInput(const InputField& input, const Box& box, Context ctx);
+    void DrawToggle(const Toggle& toggle, const Box& box, const Context& ctx);
+    void DrawDropdown(Dropdown& dropdown, const Box& box, const Context& ctx);
+    void DrawSlider(const Slider& slider, const Box& box, const Context& ctx);
+    void DrawDefaultButton(const Selectable& control, const Box& box, const Context& ctx);
+    void DrawScrollbar(const ScrollView& view, const Context& ctx);
+    void DrawOpenLists(ImVec2 screen, ImVec2 pointer);
+
+    // The tint a control gives this graphic (white when none targets it).
+    Color TintFor(const Graphic& graphic) const;
+    bool HasOwnGraphic(const Selectable& control) const;
+    float TextAlpha(const Context& ctx) const;
+    void PushClip(const ImVec4& clip);
+    void PopClip();
+
+    const FontSet& fonts_;
+    TextureCache& textures_;
+    ImDrawList* list_ = nullptr;
+    ImVec2 screen_;
+    double time_ = 0;
+    std::vector<UiHit> hits_;
+    std::vector<std::pair<const Graphic*, const Selectable*>> tintTargets_;
+    std::vector<OpenList> openLists_;
+    TextLayout layout_;
+    TextLayout caretLayout_;
+};
+
+}  // namespace engine

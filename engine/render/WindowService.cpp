@@ -1,0 +1,321 @@
+// Window, GL context, ImGui back ends, the frame's drawing, and the display wishes applied.
+#include "engine/render/WindowService.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/input/Input.h"
+#include "engine/render/EventPump.h"
+#include "engine/render/FontMeasurer.h"
+#include "engine/render/FontSet.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/SdlAudioBackend.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/Theme.h"
+#include "engine/render/UiInteraction.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+struct WindowService::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool videoStarted = false;
+    std::unique_ptr<FontSet> fonts;
+    std::unique_ptr<FontMeasurer> measurer;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<UiRenderer> renderer;
+    UiInteraction ui;
+    std::unique_ptr<EventPump> pump;
+    std::unique_ptr<SdlAudioBackend> audio;
+    ImGuiContext* imgui = nullptr;
+    bool imguiSdl = false;
+    bool imguiGl = false;
+    int landscape = -1;  // not applied yet
+    int swapInterval = -1;
+    int sceneLoads = -1;
+    int64_t frames = 0;
+    World* drawn = nullptr;  // the world of the last frame shown
+
+    ~Impl() {
+        if (audio) {
+            AudioBackend::Install(nullptr);
+            audio.reset();
+        }
+        if (measurer) TextMeasurer::Install(nullptr);
+        renderer.reset();
+        if (gl) SDL_GL_MakeCurrent(window, gl);
+        textures.reset();
+        if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
+        if (imguiSdl) ImGui_ImplSDL2_Shutdown();
+        if (imgui) ImGui::DestroyContext(imgui);
+        fonts.reset();
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+namespace {
+
+Result<std::unique_ptr<WindowService>> Fail(std::string message) {
+    return Result<std::unique_ptr<WindowService>>::Fail(std::move(message));
+}
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Scales a window size down (keeping its shape) until it fits the screen's usable area.
+void FitToScreen(SDL_Window* window, int& width, int& height) {
+    int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return;
+    float s = std::min({1.0f, float(r.w) / float(width), float(r.h) / float(height)});
+    if (s < 1) {
+        s = std::min(float(r.w) / float(width), float(r.h - 40) / float(height));  // title bar
+        width = std::max(1, int(float(width) * s));
+        height = std::max(1, int(float(height) * s));
+    }
+}
+
+std::string OrientationHint(const AllowedOrientations& a) {
+    std::string hint;
+    auto add = [&hint](bool on, const char* name) {
+        if (!on) return;
+        if (!hint.empty()) hint += ' ';
+        hint += name;
+    };
+    add(a.portrait, "Portrait");
+    add(a.portraitUpsideDown, "PortraitUpsideDown");
+    add(a.landscapeLeft, "LandscapeLeft");
+    add(a.landscapeRight, "LandscapeRight");
+    return hint;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions& options) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER"))
+        return Fail(
+            "no display: DISPLAY is not set (run under xvfb-run for a virtual one, or use "
+            "--headless)");
+    auto m = std::make_unique<Impl>();
+    m->options = options;
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Fail(std::string("cannot open the display: ") + SDL_GetError());
+    m->videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !Set("SDL_VIDEODRIVER"))
+        return Fail("no display: SDL found none (run under xvfb-run, or use --headless)");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    int w = std::min(options.width, options.height), h = std::max(options.width, options.height);
+    FitToScreen(nullptr, w, h);
+    m->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!m->window) return Fail(std::string("cannot create the window: ") + SDL_GetError());
+    m->gl = SDL_GL_CreateContext(m->window);
+    if (!m->gl)
+        return Fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(m->window, m->gl);
+    if (epoxy_gl_version() < 33) return Fail("the OpenGL context is older than 3.3");
+    Platform::SetVSync(options.vsync);
+
+    auto fonts = FontSet::Load();
+    if (!fonts) return Fail(fonts.message);
+    m->fonts = std::move(*fonts);
+    m->imgui = ImGui::CreateContext(&m->fonts->Atlas());
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    m->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m->window, m->gl);
+    m->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!m->imguiSdl || !m->imguiGl) return Fail("cannot start the UI's SDL2/OpenGL3 back ends");
+    if (!ImGui_ImplOpenGL3_CreateFontsTexture()) return Fail("cannot upload the font atlas");
+    m->fonts->Atlas().ClearTexData();  // the GPU has it now
+
+    m->measurer = std::make_unique<FontMeasurer>(*m->fonts);
+    TextMeasurer::Install(m->measurer.get());
+    m->textures = std::make_unique<TextureCache>();
+    m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures);
+    m->pump = std::make_unique<EventPump>(Input::Current(), m->ui);
+    if (options.audio) {
+        m->audio = SdlAudioBackend::Open();
+        if (m->audio) AudioBackend::Install(m->audio.get());
+    }
+    SDL_GL_GetDrawableSize(m->window, &w, &h);
+    Platform::SetScreenSize(w, h);
+    Log::Info("[WindowService] " + std::to_string(w) + "x" + std::to_string(h) + ", " + driver +
+              ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return Result<std::unique_ptr<WindowService>>::Ok(
+        std::unique_ptr<WindowService>(new WindowService(std::move(m))));
+}
+
+WindowService::WindowService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowService::~WindowService() = default;
+
+int WindowService::Width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return w;
+}
+
+int WindowService::Height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return h;
+}
+
+std::string WindowService::GlDescription() const {
+    auto text = [](GLenum what) {
+        const GLubyte* s = glGetString(what);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_VERSION) + ", " + text(GL_RENDERER);
+}
+
+const std::vector<UiHit>& WindowService::Hits() const {
+    return impl_->renderer->Hits();
+}
+
+void WindowService::BeginFrame(World& world) {
+    Impl& m = *impl_;
+    if (world.SceneLoadCount() != m.sceneLoads) {
+        // What the last frame showed belongs to the scene that was left.
+        m.sceneLoads = world.SceneLoadCount();
+        m.ui.Reset();
+        m.renderer->ClearHits();
+    }
+    ImGui::SetCurrentContext(m.imgui);
+    m.pump->BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        m.pump->Handle(e, world, m.renderer->Hits(), m.window);
+    }
+    m.pump->EndFrame();
+}
+
+void WindowService::Draw(World& world) {
+    Impl& m = *impl_;
+    ImGui::SetCurrentContext(m.imgui);
+    SDL_GL_MakeCurrent(m.window, m.gl);
+
+    // Portrait or landscape: the window takes the shape, keeping its centre on the screen.
+    bool landscape = Platform::WantsLandscape();
+    if (int(landscape) != m.landscape) {
+        m.landscape = int(landscape);
+        int longSide = std::max(m.options.width, m.options.height);
+        int shortSide = std::min(m.options.width, m.options.height);
+        int w = landscape ? longSide : shortSide, h = landscape ? shortSide : longSide;
+        FitToScreen(m.window, w, h);
+        int x = 0, y = 0, ow = 0, oh = 0;
+        SDL_GetWindowPosition(m.window, &x, &y);
+        SDL_GetWindowSize(m.window, &ow, &oh);
+        SDL_Rect r{0, 0, w, h};
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m.window)), &r);
+        int nx = std::clamp(x + ow / 2 - w / 2, r.x, std::max(r.x, r.x + r.w - w));
+        int ny = std::clamp(y + oh / 2 - h / 2, r.y, std::max(r.y, r.y + r.h - h));
+        SDL_SetWindowSize(m.window, w, h);
+        SDL_SetWindowPosition(m.window, nx, ny);
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(Platform::Allowed()).c_str());
+        Log::Info(std::string("[WindowService] ") + (landscape ? "landscape " : "portrait ") +
+                  std::to_string(w) + "x" + std::to_string(h));
+    }
+    int interval = Platform::VSync() ? 1 : 0;
+    if (interval != m.swapInterval) {
+        SDL_GL_SetSwapInterval(interval);
+        m.swapInterval = interval;
+    }
+
+    Render(world);
+    SDL_GL_SwapWindow(m.window);
+    m.drawn = &world;
+
+    if (m.audio) m.audio->Update();
+    if (++m.frames % 120 == 0) m.textures->Collect();
+}
+
+void WindowService::Render(World& world) {
+    Impl& m = *impl_;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m.window, &w, &h);
+    Platform::SetScreenSize(w, h);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+
+    glViewport(0, 0, w, h);
+    glClearColor(theme::kSkyTop.r, theme::kSkyTop.g, theme::kSkyTop.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ImVec2 screen{float(w), float(h)};
+    ImDrawList& back = *ImGui::GetBackgroundDrawList();
+    if (draw3D)
+        draw3D(world, w, h);
+    else
+        UiRenderer::DrawSky(back, screen);
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    m.renderer->Draw(world, back, *ImGui::GetForegroundDrawList(), screen, {float(mx), float(my)},
+                     world.Time().realTime);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+Status WindowService::Screenshot(const std::string& pngPath) {
+    Impl& m = *impl_;
+    if (!m.drawn) return Status::Fail("no frame drawn yet: nothing to write to " + pngPath);
+    if (World::Current() != m.drawn)
+        return Status::Fail("the world last drawn is gone: nothing to write to " + pngPath);
+    ImGui::SetCurrentContext(m.imgui);
+    SDL_GL_MakeCurrent(m.window, m.gl);
+    // The front buffer cannot be read back everywhere (it reads black under Xvfb), so the last
+    // frame is drawn again, read before it is shown, and then shown: the file holds exactly
+    // what the window shows.
+    Render(*m.drawn);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m.window, &w, &h);
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_GL_SwapWindow(m.window);
+    if (GLenum err = glGetError(); err != GL_NO_ERROR)
+        return Status::Fail("cannot read the window's pixels (GL error " + std::to_string(err) +
+                            ")");
+    // GL rows run bottom up; the file's top down. The window has no transparency.
+    std::vector<uint8_t> flipped(pixels.size());
+    size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&flipped[size_t(y) * row], &pixels[size_t(h - 1 - y) * row], row);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return PngFile::Write(pngPath, w, h, flipped.data());
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, the widget model drawn
+// with Dear ImGui's draw lists, the window's events turned into the engine's input and
+// application events, the mixer as the audio back end, and screenshots.
+//
+// Add it to the world before the InputService, so that what arrives in a frame's events is read
+// by that same frame. Each frame it applies the platform's display wishes: portrait or landscape
+// (the window changes shape, scaled to fit the screen), vertical sync, pointer lock.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/scene/FrameService.h"
+
+namespace engine {
+
+struct UiHit;
+
+struct WindowOptions {
+    int width = 720, height = 1280;  // the portrait shape; landscape swaps them
+    std::string title = "Agente Orbital";
+    bool vsync = true;
+    bool audio = true;  // open the mixer and install it as the audio back end
+};
+
+class WindowService : public FrameService {
+public:
+    // Fails with a clear message when there is no display, no GL 3.3 core context or no fonts.
+    static Result<std::unique_ptr<WindowService>> Create(const WindowOptions& options);
+    ~WindowService() override;
+    WindowService(const WindowService&) = delete;
+    WindowService& operator=(const WindowService&) = delete;
+
+    // Pumps the window's events into the input, the UI and the world's application events.
+    void BeginFrame(World& world) override;
+    // Applies orientation and vertical sync, draws the 3D hook, then the UI, and shows it.
+    void Draw(World& world) override;
+    // Writes what the window shows as a PNG file (call it while the world last drawn lives).
+    Status Screenshot(const std::string& pngPath);
+
+    // Draws the 3D world: called inside Draw, on a cleared frame, before the UI.
+    std::function<void(World&, int width, int height)> draw3D;
+
+    // The drawable size in pixels.
+    int Width() const;
+    int Height() const;
+    // "4.5 (Core Profile) Mesa …" and the renderer's name, for logs and figures.
+    std::string GlDescription() const;
+    // What the pointer could reach in the last frame drawn (tests aim presses with it).
+    const std::vector<UiHit>& Hits() const;
+
+private:
+    struct Impl;
+    explicit WindowService(std::unique_ptr<Impl> impl);
+    // Draws one frame of `world` into the back buffer, without showing it.
+    void Render(World& world);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
