@@ -50,6 +50,7 @@ protected:
     // Options of the server under test; tests override to change them before SetUp.
     virtual void Configure(ServerOptions& options) { (void)options; }
 
+public:
     HttpAnswer Get(const std::string& pathAndQuery, const std::string& bearer = "");
     HttpAnswer Post(const std::string& path, const Fields& fields, const std::string& bearer = "");
     HttpAnswer PostRaw(const std::string& path, const std::string& body,

@@ -1,0 +1,183 @@
+// Rankings, winners, claims and result details over HTTP: best first by right answers, points
+// and time, one line per player, answers hidden while the mission runs, claims by winners only.
+#include <atomic>
+#include <thread>
+
+#include "tests/server/ServerFixture.h"
+
+namespace agente::server::test {
+namespace {
+
+class ServerResults : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        for (int i = 0; i < 8; ++i) AddQuestion(9100 + i, "Europa", 1 + i % 3);
+    }
+    // A finish with `right` right answers among eight bank questions.
+    HttpAnswer Play(const Player& p, int64_t prize, int right, const std::string& points,
+                    const std::string& time) {
+        std::string token = StartMission(p, prize);
+        EXPECT_FALSE(token.empty()) << p.nickname;
+        std::vector<std::pair<int64_t, std::string>> slots;
+        for (int i = 0; i < 8; ++i) {
+            int correct = 1 + i % 3;
+            int given = i < right ? correct : correct % 3 + 1;
+            slots.push_back({9100 + i, std::to_string(given)});
+        }
+        HttpAnswer a = Finish(p, prize, token, slots, std::to_string(right), points, time);
+        EXPECT_TRUE(a.Ok()) << a.body;
+        return a;
+    }
+    HttpAnswer Ranking(int64_t prize) {
+        return Get("/api/get_resultados.php?id_premio=" + std::to_string(prize));
+    }
+    // A paid prize running now with the players signed up.
+    int64_t RunningPrize(const std::vector<Player>& players, int64_t valorCentimos = 30000) {
+        int64_t prize = AddPrize({.startsIn = 5, .endsIn = 2 * 86400, .custo = 1, .minimo = 1,
+                                  .valorCentimos = valorCentimos});
+        for (const Player& p : players)
+            EXPECT_TRUE(Post("/api/inscrever_missao.php",
+                             {{"auth_token", p.token}, {"id_premio", std::to_string(prize)}})
+                            .Ok());
+        Advance(6);
+        return prize;
+    }
+};
+
+std::vector<std::string> Nicknames(const nlohmann::json& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) out.push_back(l["nickname"]);
+    return out;
+}
+
+TEST_F(ServerResults, RankingIsBestFirstWithOneLinePerPlayerAndHidesAnswersUntilTheEnd) {
+    int64_t free = Get("/api/gerar_premio_gratis_diario.php").json["id_premio"];
+    Player ana = NewPlayer("Ana"), rui = NewPlayer("Rui"), eva = NewPlayer("Eva"),
+           ivo = NewPlayer("Ivo");
+    Play(ana, free, 5, "200000", "100.00");
+    Play(ana, free, 6, "150000", "120.00");  // Ana's best attempt: more right answers.
+    Play(rui, free, 6, "150000", "110.00");  // same answers and points, shorter time: ahead.
+    Play(eva, free, 6, "160000", "130.00");  // more points: first.
+    Play(ivo, free, 6, "150000", "110.00");  // ties Rui exactly.
+    int64_t anaFirst = Play(ana, free, 2, "90000", "100.00").json["id_resultado"];
+
+    HttpAnswer r = Ranking(free);
+    ASSERT_TRUE(r.Ok()) << r.body;
+    EXPECT_EQ(r.json["tipo_resultado"], "ranking");
+    EXPECT_EQ(Nicknames(r.json["ranking"]), (std::vector<std::string>{"Eva", "Rui", "Ivo", "Ana"}));
+    EXPECT_EQ(r.json["ranking"][3]["numero_respostas_certas"], 6);
+    EXPECT_EQ(r.json["ranking"][1]["tempo_total"], 11000);
+    EXPECT_EQ(r.json["ranking"][1]["tempo_total_centisegundos"], 11000);
+    // While it runs: no winners, no details.
+    EXPECT_TRUE(r.json["vencedores"].empty());
+    EXPECT_EQ(r.json["pode_abrir_detalhe_resultado"], 0);
+    HttpAnswer hidden = Get("/api/get_resultado_detalhe.php?id_resultado=" + std::to_string(anaFirst));
+    EXPECT_FALSE(hidden.Ok());
+    EXPECT_EQ(hidden.json.dump().find("hipotese"), std::string::npos);
+
+    Advance(86400);
+    r = Ranking(free);
+    EXPECT_EQ(Nicknames(r.json["vencedores"]), (std::vector<std::string>{"Eva"}));
+    EXPECT_EQ(r.json["pode_abrir_detalhe_resultado"], 1);
+    HttpAnswer d = Get("/api/get_resultado_detalhe.php?id_resultado=" + std::to_string(anaFirst));
+    ASSERT_TRUE(d.Ok()) << d.body;
+    const auto& res = d.json["resultado"];
+    EXPECT_EQ(res["nickname"], "Ana");
+    EXPECT_EQ(res["numero_respostas_certas"], 2);
+    EXPECT_EQ(res["tempo_total_centisegundos"], 10000);
+    ASSERT_EQ(res["perguntas"].size(), 8u);
+    EXPECT_EQ(res["perguntas"][0]["indice"], 1);
+    EXPECT_EQ(res["perguntas"][0]["id_pergunta"], 9100);
+    EXPECT_EQ(res["perguntas"][0]["resposta_certa"], "A");
+    EXPECT_EQ(res["perguntas"][0]["resposta_dada"], "A");
+    EXPECT_EQ(res["perguntas"][2]["resposta_certa"], "C");
+    EXPECT_EQ(res["perguntas"][2]["resposta_dada"], "A");
+}
+
+TEST_F(ServerResults, TiedWinnersShareThePrizeValue) {
+    Player ana = NewPlayer("Ana", 1), rui = NewPlayer("Rui", 1), eva = NewPlayer("Eva", 1);
+    int64_t prize = RunningPrize({ana, rui, eva}, 30000);
+    Play(ana, prize, 7, "250000", "150.00");
+    Play(rui, prize, 7, "250000", "150.00");
+    Play(eva, prize, 6, "260000", "100.00");
+    Advance(3 * 86400);
+    HttpAnswer r = Ranking(prize);
+    EXPECT_EQ(Nicknames(r.json["vencedores"]), (std::vector<std::string>{"Ana", "Rui"}));
+    EXPECT_DOUBLE_EQ(r.json["valor_por_vencedor"].get<double>(), 150.0);
+}
+
+TEST_F(ServerResults, OnlyTheWinnerOfAnEndedPaidPrizeClaimsItAndOnlyOnce) {
+    Player win = NewPlayer("Vence", 1), lose = NewPlayer("Perde", 1);
+    int64_t prize = RunningPrize({win, lose});
+    int64_t winId = Play(win, prize, 8, "300000", "120.00").json["id_resultado"];
+    int64_t loseId = Play(lose, prize, 3, "100000", "150.00").json["id_resultado"];
+    auto claim = [&](const Player& p, int64_t id) {
+        return Post("/api/reivindicar_premio.php",
+                    {{"auth_token", p.token}, {"id_resultado", std::to_string(id)}});
+    };
+    EXPECT_EQ(claim(win, winId).json["msg"], "A missão ainda não terminou.");
+    Advance(3 * 86400);
+    EXPECT_EQ(claim(lose, loseId).json["msg"], "Só o vencedor da missão pode reivindicar o prémio.");
+    EXPECT_EQ(claim(lose, winId).json["msg"], "Este resultado não lhe pertence.");
+    EXPECT_EQ(Post("/api/reivindicar_premio.php", {{"id_resultado", std::to_string(winId)}})
+                  .json["msg"],
+              "Sessão inválida ou expirada.");
+
+    size_t mails = OutboxFiles().size();
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            if (claim(win, winId).Ok()) ++ok;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(OutboxFiles().size(), mails + 2);
+    HttpAnswer r = Ranking(prize);
+    std::string stamp = r.json["vencedores"][0]["data_reivindicacao"];
+    EXPECT_FALSE(stamp.empty());
+    EXPECT_EQ(r.json["ranking"][0]["data_reivindicacao"], stamp);
+    HttpAnswer again = claim(win, winId);
+    EXPECT_FALSE(again.Ok());
+    EXPECT_NE(again.json["msg"].get<std::string>().find("já foi reivindicado"), std::string::npos);
+
+    int64_t free = Get("/api/gerar_premio_gratis_diario.php").json["id_premio"];
+    int64_t trainId = Play(win, free, 8, "300000", "100.00").json["id_resultado"];
+    Advance(86400);
+    EXPECT_EQ(claim(win, trainId).json["msg"], "O treino diário não tem prémio para reivindicar.");
+}
+
+TEST_F(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) {
+    Player ana = NewPlayer("Ana", 10), rui = NewPlayer("Rui", 10);
+    int64_t played = RunningPrize({ana, rui});
+    Play(ana, played, 8, "300000", "120.00");
+    int64_t cancelled = AddPrize({.startsIn = 60, .custo = 2, .minimo = 5});
+    Post("/api/inscrever_missao.php", {{"auth_token", ana.token}, {"id_premio", std::to_string(cancelled)}});
+    int64_t running = RunningPrize({ana});
+    (void)running;
+    AddPrize({.startsIn = -86400, .endsIn = -3600});  // ended, without Ana
+    HttpAnswer empty = Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(ana.id));
+    EXPECT_TRUE(empty.Ok());
+    Advance(2 * 86400 + 60);
+    HttpAnswer list = Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(ana.id));
+    ASSERT_TRUE(list.Ok()) << list.body;
+    std::vector<int64_t> ids;
+    for (const auto& p : list.json["premios"]) ids.push_back(p["id_premio"]);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), played), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), cancelled), 1);
+    for (const auto& p : list.json["premios"]) {
+        if (p["id_premio"] == played) {
+            ASSERT_EQ(p["vencedores"].size(), 1u);
+            EXPECT_EQ(p["vencedores"][0]["id_usuario"], ana.id);
+        }
+        if (p["id_premio"] == cancelled) {
+            EXPECT_EQ(p["cancelada_sem_inscritos"], 1);
+            EXPECT_TRUE(p["vencedores"].empty());
+        }
+    }
+    EXPECT_FALSE(Get("/api/get_premios_resultados.php?id_usuario=abc").Ok());
+}
+
+}  // namespace
+}  // namespace agente::server::test
