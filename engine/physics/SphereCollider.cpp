@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/WorldScale.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -15,7 +14,7 @@ Vector3 SphereCollider::WorldCenter() const {
 }
 
 float SphereCollider::WorldRadius() const {
-    Vector3 s = LossyScale(GetTransform());
+    Vector3 s = GetTransform().LossyScale();
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 

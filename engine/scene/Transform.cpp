@@ -35,6 +35,12 @@ void Transform::SetRotation(Quaternion world) {
     localRotation = p ? p->Rotation().Inverse() * world : world;
 }
 
+Vector3 Transform::LossyScale() const {
+    Vector3 s = localScale;
+    for (const Transform* p = Parent(); p; p = p->Parent()) s = Scale(s, p->localScale);
+    return s;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 inParent = localPosition + localRotation * Scale(localScale, local);
     Transform* p = Parent();

@@ -24,6 +24,9 @@ public:
         SetRotation(q);
     }
 
+    // The local scale times every parent's (rotations ignored).
+    Vector3 LossyScale() const;
+
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }

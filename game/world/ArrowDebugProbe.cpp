@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/physics/WorldScale.h"
 #include "engine/ui/ColorOverride.h"
 
 namespace agente {
@@ -26,7 +25,7 @@ void ArrowDebugProbe::Start() {
     engine::Log::Info("[ArrowDebugProbe] " + arrow->Path() +
                       " ativo=" + SimNao(arrow->ActiveSelf()) +
                       " ativoNaCena=" + SimNao(arrow->ActiveInHierarchy()) +
-                      " pos=" + Texto(t.Position()) + " escala=" + Texto(engine::LossyScale(t)));
+                      " pos=" + Texto(t.Position()) + " escala=" + Texto(t.LossyScale()));
     std::vector<engine::GameObject*> parts;
     for (auto* child : arrow->Children()) parts.push_back(child);
     for (size_t i = 0; i < parts.size(); ++i)

@@ -7,7 +7,6 @@
 #include "engine/core/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/WorldScale.h"
 
 namespace agente {
 
@@ -37,9 +36,9 @@ void NaveSphereController::SairZonaTempestade() {
 
 float NaveSphereController::GetRaioPlaneta() const {
     if (auto* collider = planetaCollider.Get())
-        return engine::LossyScale(collider->GetTransform()).x * collider->radius;
+        return collider->GetTransform().LossyScale().x * collider->radius;
     if (auto* centre = planetaCentro.Get())
-        return engine::LossyScale(centre->GetTransform()).x * 0.5f;
+        return centre->GetTransform().LossyScale().x * 0.5f;
     return 0;
 }
 

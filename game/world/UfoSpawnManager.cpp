@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/WorldScale.h"
 #include "engine/util/Text.h"
 #include "game/missions/PremioAtualRuntime.h"
 
@@ -65,7 +64,7 @@ void UfoSpawnManager::CarregarAnchors() {
 float UfoSpawnManager::RaioPlaneta() const {
     auto* collider = planetaCollider.Get();
     if (!collider) return 0;
-    return engine::LossyScale(collider->GetTransform()).x * collider->radius;
+    return collider->GetTransform().LossyScale().x * collider->radius;
 }
 
 Vector3 UfoSpawnManager::NormalDaPosicao(Vector3 pos) const {
