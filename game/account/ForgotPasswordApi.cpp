@@ -1,4 +1,4 @@
-// ForgotPasswordApi's frame options.
+// ForgotPasswordApi's frame options and its one endpoint.
 #include "game/account/ForgotPasswordApi.h"
 
 namespace agente {
@@ -14,6 +14,14 @@ const ApiClientOptions& ForgotPasswordApi::Options() {
         return o;
     }();
     return options;
+}
+
+engine::Routine ForgotPasswordApi::EnviarPedido(const std::string& email,
+                                                ApiDone<ForgotPasswordResponse> onDone) const {
+    ApiRequest request = ApiRequest::Post(forgotPasswordUrl)
+                             .Field("email", email)
+                             .LogAnswer("[ForgotPasswordApi] Resposta -> ");
+    return Request<ForgotPasswordResponse>(std::move(request), std::move(onDone));
 }
 
 }  // namespace agente

@@ -1,4 +1,4 @@
-// RegisterApi's frame options.
+// RegisterApi's frame options and its one endpoint.
 #include "game/account/RegisterApi.h"
 
 namespace agente {
@@ -14,6 +14,30 @@ const ApiClientOptions& RegisterApi::Options() {
         return o;
     }();
     return options;
+}
+
+engine::Routine RegisterApi::Register(const std::string& nome, const std::string& nickname,
+                                      const std::string& email, const std::string& password,
+                                      const std::string& numeroContacto,
+                                      const std::string& dataNascimento, const std::string& sexo,
+                                      const std::string& morada, const std::string& codigoPostal,
+                                      const std::string& pais, const std::string& cidade,
+                                      ApiDone<RegisterResponse> onDone) const {
+    // No URL line; the answer carries no secret, so it is logged as it came.
+    ApiRequest request = ApiRequest::Post(registerUrl)
+                             .Field("nome", nome)
+                             .Field("nickname", nickname)
+                             .Field("email", email)
+                             .Field("password", password)
+                             .Field("numero_contacto", numeroContacto)
+                             .Field("data_nascimento", dataNascimento)
+                             .Field("sexo", sexo)
+                             .Field("morada", morada)
+                             .Field("codigo_postal", codigoPostal)
+                             .Field("pais", pais)
+                             .Field("cidade", cidade)
+                             .LogAnswer("[RegisterApi] Resposta register.php -> ");
+    return Request<RegisterResponse>(std::move(request), std::move(onDone));
 }
 
 }  // namespace agente

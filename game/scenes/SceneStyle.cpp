@@ -129,6 +129,39 @@ engine::Dropdown* SceneStyle::AddDropdown(engine::GameObject* column, std::strin
     return d;
 }
 
+std::vector<engine::Dropdown*> SceneStyle::AddDropdownRow(engine::GameObject* column,
+                                                          std::string name,
+                                                          const std::vector<std::string>& names) {
+    constexpr float kGap = 16;
+    engine::RectTransform* row = AddRow(column, std::move(name), 80);
+    std::vector<engine::Dropdown*> out;
+    const float count = float(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        engine::Dropdown* d = AddDropdown(&row->GetGameObject(), names[i], {});
+        d->fontSize = 28;
+        engine::RectTransform* r = engine::RectTransform::Of(d->GetGameObject());
+        r->anchorMin = {float(i) / count, 0};
+        r->anchorMax = {float(i + 1) / count, 1};
+        r->SetOffsetMin({i == 0 ? 0 : kGap / 2, 0});
+        r->SetOffsetMax({i + 1 == names.size() ? 0 : -kGap / 2, 0});
+        out.push_back(d);
+    }
+    return out;
+}
+
+engine::Button* SceneStyle::AddBottomButton(Screen& screen, std::string name, std::string label) {
+    constexpr float kBottom = 40, kHeight = 86;
+    // The column's outermost holder under the screen (the scroll view, or the column itself).
+    engine::GameObject* holder = screen.column;
+    while (holder->Parent() && holder->Parent() != screen.root) holder = holder->Parent();
+    if (auto* r = engine::RectTransform::Of(*holder))
+        r->SetOffsetMin({r->OffsetMin().x, kBottom + kHeight + 30});
+    engine::Button* b = AddSecondaryButton(screen.root, std::move(name), std::move(label));
+    engine::RectTransform::Of(b->GetGameObject())
+        ->Place({0.5f, 0}, {0, kBottom}, {600, kHeight}, {0.5f, 0});
+    return b;
+}
+
 engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string name) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
     t->alignment = engine::Alignment::MiddleCenter;
@@ -163,6 +196,20 @@ engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string n
     if (panelColumn) *panelColumn = &col->GetGameObject();
     p->SetActive(false);
     return p;
+}
+
+engine::Text* SceneStyle::AddFooter(engine::GameObject* root, std::string name, std::string text) {
+    engine::Text* t = UiBuilder::AddLabel(root, std::move(name), std::move(text), 22, kTextoSuave);
+    t->alignment = engine::Alignment::MiddleCenter;
+    engine::RectTransform::Of(t->GetGameObject())->Place({0.5f, 0}, {0, 30}, {600, 40}, {0.5f, 0});
+    return t;
+}
+
+engine::Text* SceneStyle::AddBusy(engine::GameObject* column, std::string name, std::string text) {
+    engine::Text* t = UiBuilder::AddLabel(column, std::move(name), std::move(text), 30, kAcento);
+    t->alignment = engine::Alignment::MiddleCenter;
+    Height(t->GetGameObject(), 80);
+    return t;
 }
 
 }  // namespace agente

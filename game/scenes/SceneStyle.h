@@ -51,6 +51,14 @@ public:
                                      bool on = false);
     static engine::Dropdown* AddDropdown(engine::GameObject* column, std::string name,
                                          const std::vector<std::string>& options);
+    // Dropdowns side by side across the column in one row, equal widths with a gap between
+    // them, named and ordered as `names` (a birth date's day, month and year lists), empty.
+    static std::vector<engine::Dropdown*> AddDropdownRow(engine::GameObject* column,
+                                                         std::string name,
+                                                         const std::vector<std::string>& names);
+    // A button fixed at the bottom of the screen, below the column, which gives up the room it
+    // takes (a way back under a long scrolling text).
+    static engine::Button* AddBottomButton(Screen& screen, std::string name, std::string label);
     // The one-line feedback under a form (empty at start).
     static engine::Text* AddFeedback(engine::GameObject* column, std::string name = "txtFeedback");
     // A horizontal row `height` tall whose children the caller places side by side.
@@ -61,6 +69,10 @@ public:
     // column of its own (returned).
     static engine::GameObject* AddPopup(engine::GameObject* root, std::string name,
                                         engine::GameObject** panelColumn);
+    // A small centred line at the bottom of the screen, outside the column (a version, a note).
+    static engine::Text* AddFooter(engine::GameObject* root, std::string name, std::string text);
+    // A busy line in the column: accent text, centred.
+    static engine::Text* AddBusy(engine::GameObject* column, std::string name, std::string text);
 };
 
 }  // namespace agente

@@ -1,12 +1,18 @@
-// The "TermosScene" scene (a placeholder until it is built).
+// The "TermosScene" scene: the terms text in a scrolling label and a way back to the form, wired
+// to TermosManager.
 #include "engine/scene/World.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "game/account/TermosManager.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
 
 void BuildTermosScene(engine::World& world) {
-    BuildPlaceholderScene(world, "TermosScene", "RegistarScene");
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Termos e condições", true);
+    auto* m = world.CreateObject("TermosManager")->AddComponent<TermosManager>();
+    m->txtTermosConteudo = SceneStyle::AddParagraph(screen.column, "txtTermosConteudo", "", 24);
+    // TermosManager binds the button to its way back.
+    m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");
 }
 
 }  // namespace agente

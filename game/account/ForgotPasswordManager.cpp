@@ -1,0 +1,50 @@
+// The password-recovery form.
+#include "game/account/ForgotPasswordManager.h"
+
+#include "engine/scene/World.h"
+#include "engine/util/Text.h"
+#include "game/account/EmailRule.h"
+#include "game/account/ForgotPasswordApi.h"
+#include "game/net/ApiResultHolder.h"
+
+namespace agente {
+
+void ForgotPasswordManager::Start() {
+    SetFeedback("");
+}
+
+void ForgotPasswordManager::SetFeedback(const std::string& text) {
+    if (!txtFeedback) return;
+    txtFeedback->color = engine::Color::Green();
+    txtFeedback->SetText(text);
+}
+
+void ForgotPasswordManager::Enviar() {
+    SetFeedback("");
+    std::string email(engine::Trim(inputEmail ? inputEmail->GetText() : std::string()));
+    if (email.empty()) return SetFeedback("O email é obrigatório.");
+    if (!EmailRule::IsValidEmail(email)) return SetFeedback("Email inválido.");
+    if (!ForgotPasswordApi::Instance())
+        return SetFeedback("Erro: ForgotPasswordApi não encontrado.");
+    SetFeedback("A enviar pedido de recuperação...");
+    StartRoutine(EnviarPedido(std::move(email)));
+}
+
+engine::Routine ForgotPasswordManager::EnviarPedido(std::string email) {
+    ApiResultHolder<ForgotPasswordResponse> holder;
+    if (ForgotPasswordApi* api = ForgotPasswordApi::Instance())
+        co_await api->EnviarPedido(email, holder.Callback());
+    // Shown as it came, even when blank.
+    if (!holder.finished)
+        SetFeedback("Erro no pedido de recuperação.");
+    else if (holder.Succeeded())
+        SetFeedback(holder.answer->msg);
+    else
+        SetFeedback(holder.message);
+}
+
+void ForgotPasswordManager::Voltar() {
+    GetWorld().LoadScene("LoginScene");
+}
+
+}  // namespace agente

@@ -1,0 +1,258 @@
+// The registration form: lists, draft, checks and the request.
+#include "game/account/RegisterManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/LocalDateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/scene/World.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Utf8.h"
+#include "engine/util/Text.h"
+#include "game/account/EmailRule.h"
+#include "game/account/RegisterApi.h"
+
+namespace agente {
+namespace {
+
+constexpr size_t kPasswordMinima = 8;
+constexpr std::string_view kProtectedDrafts[] = {RegisterManager::kDraftPass,
+                                                 RegisterManager::kDraftConf};
+
+std::string Texto(const engine::Handle<engine::InputField>& field) {
+    return field ? field->GetText() : std::string();
+}
+
+std::string Trimmed(const std::string& text) {
+    return std::string(engine::Trim(text));
+}
+
+std::vector<std::string> Numeros(int from, int to, int step) {
+    std::vector<std::string> out;
+    for (int n = from; step > 0 ? n <= to : n >= to; n += step) out.push_back(std::to_string(n));
+    return out;
+}
+
+// Stores a password draft in the protected store; a failure leaves the draft without it rather
+// than anywhere in the clear.
+void GuardarSegredo(std::string_view key, const std::string& value) {
+    engine::Status s = engine::CredentialStore::Instance().Set(key, value);
+    if (!s)
+        engine::Log::Warning("[RegisterManager] rascunho protegido não guardado (" +
+                             std::string(key) + "): " + s.message);
+}
+
+}  // namespace
+
+void RegisterManager::Start() {
+    PreencherAnos();
+    PreencherMeses();
+    AtualizarDropdownDiaInterno();
+    if (btnTermosLink) {
+        engine::Handle<RegisterManager> self(this);
+        btnTermosLink->onClick.AddListener([self] {
+            if (self) self->AbrirTermos();
+        });
+    }
+    CarregarRascunho();
+    SetFeedback("");
+}
+
+void RegisterManager::PreencherAnos() {
+    if (!dropdownAno) return;
+    int ano = engine::WallClock::Current().LocalNow().year;
+    dropdownAno->SetOptions(Numeros(ano - kIdadeMinima, ano - kIdadeMaxima, -1));
+    dropdownAno->SetValueWithoutNotify(0);
+}
+
+void RegisterManager::PreencherMeses() {
+    if (!dropdownMes) return;
+    dropdownMes->SetOptions(Numeros(1, 12, 1));
+    dropdownMes->SetValueWithoutNotify(0);
+}
+
+std::optional<int> RegisterManager::AnoEscolhido() const {
+    if (!dropdownAno) return std::nullopt;
+    std::string text = Trimmed(dropdownAno->CaptionText());
+    int ano = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ano);
+    if (ec != std::errc() || end != text.data() + text.size() || ano <= 0) return std::nullopt;
+    return ano;
+}
+
+void RegisterManager::AtualizarDropdownDia(int /*valor*/) {
+    AtualizarDropdownDiaInterno();
+}
+
+void RegisterManager::AtualizarDropdownDiaInterno() {
+    if (!dropdownDia || !dropdownMes || !dropdownAno) return;
+    int escolhido = dropdownDia->Value();
+    std::optional<int> ano = AnoEscolhido();
+    int dias = ano ? engine::DaysInMonth(*ano, dropdownMes->Value() + 1) : 0;
+    // A year or month that is not a calendar one keeps every day; the check refuses the date.
+    if (dias == 0) dias = 31;
+    dropdownDia->SetOptions(Numeros(1, dias, 1));
+    dropdownDia->SetValueWithoutNotify(std::clamp(escolhido, 0, dias - 1));
+}
+
+void RegisterManager::MigrarRascunhoProtegido() {
+    auto& prefs = engine::Preferences::Instance();
+    bool changed = false;
+    for (std::string_view key : kProtectedDrafts) {
+        if (!prefs.HasKey(key)) continue;
+        std::string plain = prefs.GetString(key);
+        if (!plain.empty()) {
+            engine::Status s = engine::CredentialStore::Instance().Set(key, plain);
+            if (!s) {
+                // The plain value stays until the protected store can take it.
+                engine::Log::Warning("[RegisterManager] rascunho protegido não migrado (" +
+                                     std::string(key) + "): " + s.message);
+                continue;
+            }
+        }
+        prefs.DeleteKey(key);
+        changed = true;
+    }
+    if (changed) prefs.Save();
+}
+
+void RegisterManager::CarregarRascunho() {
+    MigrarRascunhoProtegido();
+    auto& prefs = engine::Preferences::Instance();
+    auto& creds = engine::CredentialStore::Instance();
+    auto texto = [&](const engine::Handle<engine::InputField>& field, std::string_view key) {
+        if (field) field->SetText(prefs.GetString(key));
+    };
+    auto segredo = [&](const engine::Handle<engine::InputField>& field, std::string_view key) {
+        if (field) field->SetText(creds.Get(key).value_or(""));
+    };
+    auto indice = [&](const engine::Handle<engine::Dropdown>& list, std::string_view key) {
+        if (list) list->SetValueWithoutNotify(prefs.GetInt(key, list->Value()));
+    };
+    texto(inputNome, kDraftNome);
+    texto(inputNickname, kDraftNick);
+    texto(inputEmail, kDraftEmail);
+    segredo(inputPassword, kDraftPass);
+    segredo(inputConfirmPassword, kDraftConf);
+    indice(dropdownSexo, kDraftSexo);
+    indice(dropdownAno, kDraftAno);
+    indice(dropdownMes, kDraftMes);
+    AtualizarDropdownDiaInterno();
+    indice(dropdownDia, kDraftDia);
+    if (toggleAceitoTermos) {
+        bool atual = toggleAceitoTermos->IsOn();
+        toggleAceitoTermos->SetIsOn(prefs.GetInt(kDraftAceito, atual ? 1 : 0) == 1);
+    }
+}
+
+void RegisterManager::GuardarRascunho() {
+    auto& prefs = engine::Preferences::Instance();
+    auto indice = [](const engine::Handle<engine::Dropdown>& list) {
+        return list ? list->Value() : 0;
+    };
+    prefs.SetString(kDraftNome, Texto(inputNome));
+    prefs.SetString(kDraftNick, Texto(inputNickname));
+    prefs.SetString(kDraftEmail, Texto(inputEmail));
+    GuardarSegredo(kDraftPass, Texto(inputPassword));
+    GuardarSegredo(kDraftConf, Texto(inputConfirmPassword));
+    prefs.SetInt(kDraftSexo, indice(dropdownSexo));
+    prefs.SetInt(kDraftDia, indice(dropdownDia));
+    prefs.SetInt(kDraftMes, indice(dropdownMes));
+    prefs.SetInt(kDraftAno, indice(dropdownAno));
+    if (toggleAceitoTermos) prefs.SetInt(kDraftAceito, toggleAceitoTermos->IsOn() ? 1 : 0);
+    prefs.Save();
+}
+
+void RegisterManager::ApagarRascunho() {
+    auto& prefs = engine::Preferences::Instance();
+    for (std::string_view key : kDraftKeys) prefs.DeleteKey(key);
+    for (std::string_view key : kProtectedDrafts) engine::CredentialStore::Instance().Delete(key);
+}
+
+void RegisterManager::SetFeedback(const std::string& text) {
+    if (!txtFeedback) return;
+    txtFeedback->color = engine::Color::Green();
+    txtFeedback->SetText(text);
+}
+
+int RegisterManager::Idade(int anoNascimento, int mesNascimento, int diaNascimento, int anoHoje,
+                           int mesHoje, int diaHoje) {
+    int idade = anoHoje - anoNascimento;
+    // Today moved back by that many years (29 February becomes the 28th in a common year).
+    int dia = std::min(diaHoje, engine::DaysInMonth(anoNascimento, mesHoje));
+    if (std::tie(mesNascimento, diaNascimento) > std::tie(mesHoje, dia)) --idade;
+    return idade;
+}
+
+void RegisterManager::Registar() {
+    SetFeedback("");
+    if (toggleAceitoTermos && !toggleAceitoTermos->IsOn())
+        return SetFeedback("Para registar, tem de aceitar os termos e condições.");
+
+    std::string nome = Trimmed(Texto(inputNome));
+    std::string nickname = Trimmed(Texto(inputNickname));
+    std::string email = Trimmed(Texto(inputEmail));
+    std::string password = Texto(inputPassword);
+    if (nome.empty()) return SetFeedback("O nome é obrigatório.");
+    if (nickname.empty()) return SetFeedback("O nickname é obrigatório.");
+    if (email.empty()) return SetFeedback("O email é obrigatório.");
+    if (!EmailRule::IsValidEmail(email)) return SetFeedback("Email inválido.");
+    if (engine::IsBlank(password)) return SetFeedback("A password é obrigatória.");
+    if (engine::Utf8::Count(password) < kPasswordMinima)
+        return SetFeedback("A password deve ter pelo menos 8 caracteres.");
+    if (Texto(inputConfirmPassword) != password) return SetFeedback("As passwords não coincidem.");
+    if (!dropdownDia || !dropdownMes || !dropdownAno)
+        return SetFeedback("Dropdowns de nascimento não estão configurados.");
+
+    std::optional<int> ano = AnoEscolhido();
+    int mes = dropdownMes->Value() + 1;
+    int dia = dropdownDia->Value() + 1;
+    if (!ano || dia > engine::DaysInMonth(*ano, mes))
+        return SetFeedback("Data de nascimento inválida.");
+    engine::LocalDateTime hoje = engine::WallClock::Current().LocalNow();
+    if (Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) < kIdadeMinima)
+        return SetFeedback("É necessário ter pelo menos 18 anos.");
+
+    RegisterApi* api = RegisterApi::Instance();
+    if (!api) return SetFeedback("Erro: RegisterApi não encontrado.");
+
+    std::string sexo = dropdownSexo ? Trimmed(dropdownSexo->CaptionText()) : std::string();
+    char data[32];
+    std::snprintf(data, sizeof data, "%04d-%02d-%02d", *ano, mes, dia);
+    SetFeedback("A registar...");
+    // The routine lives on this controller: leaving the scene drops it and its callback.
+    StartRoutine(
+        api->Register(nome, nickname, email, password, "", data, sexo, "", "", "Portugal", "",
+                      [this](bool ok, std::optional<RegisterResponse> r, const std::string& msg) {
+                          OnRegistoConcluido(ok, std::move(r), msg);
+                      }));
+}
+
+void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse> resp,
+                                         const std::string& msg) {
+    if (ok && resp && resp->ok) {
+        ApagarRascunho();
+        SetFeedback("Conta criada com sucesso. Verifique o seu email para validar a conta.");
+        GetWorld().LoadScene("LoginScene");
+        return;
+    }
+    SetFeedback(engine::IsBlank(msg) ? "Não foi possível efetuar o registo." : msg);
+}
+
+void RegisterManager::Voltar() {
+    GuardarRascunho();
+    GetWorld().LoadScene("LoginScene");
+}
+
+void RegisterManager::AbrirTermos() {
+    GuardarRascunho();
+    GetWorld().LoadScene("TermosScene");
+}
+
+}  // namespace agente
