@@ -6,15 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
-#include "game/account/SessionStore.h"
 #include "engine/util/Text.h"
+#include "game/account/SessionStore.h"
 
 namespace agente {
 namespace {
 
 constexpr std::array<std::string_view, 9> kAuthPhrases = {
     "sessão inválida", "sessao invalida", "sessão expirada", "sessao expirada", "token inválido",
-    "token invalido", "auth_token", "não autenticado", "nao autenticado"};
+    "token invalido",  "auth_token",      "não autenticado", "nao autenticado"};
 
 }  // namespace
 
@@ -27,15 +27,8 @@ bool AuthSessionGuard::IsAuthErrorMsg(std::string_view msg) {
 }
 
 void AuthSessionGuard::ForceLogout(const std::string& message) {
-    auto& prefs = engine::Preferences::Instance();
-    if (prefs.GetInt(SessionStore::kRememberMe, 0) != 1) {
-        prefs.SetInt(SessionStore::kRememberMe, 0);
-        prefs.DeleteKey(SessionStore::kSavedEmail);
-    }
-    SessionStore::DeleteSavedPassword();
-    SessionStore::DeleteSessionKeys();
-    prefs.SetString(SessionStore::kLoginPendingErrorMsg, message);
-    prefs.Save();
+    engine::Preferences::Instance().SetString(SessionStore::kLoginPendingErrorMsg, message);
+    SessionStore::LocalLogoutForgettingPassword();
     engine::Log::Warning("[AuthSessionGuard] sessão terminada pelo servidor; a abrir LoginScene");
     if (auto* world = engine::World::Current()) world->LoadScene("LoginScene");
 }

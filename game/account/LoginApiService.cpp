@@ -1,4 +1,4 @@
-// LoginApiService's frame options.
+// LoginApiService's frame options and its endpoint.
 #include "game/account/LoginApiService.h"
 
 namespace agente {
@@ -14,6 +14,16 @@ const ApiClientOptions& LoginApiService::Options() {
         return o;
     }();
     return options;
+}
+
+engine::Routine LoginApiService::Login(const std::string& email, const std::string& password,
+                                       ApiDone<LoginResponse> onDone) const {
+    return Request<LoginResponse>(ApiRequest::Post(loginUrl)
+                                      .Field("email", email)
+                                      .Field("password", password)
+                                      .LogUrl("URL login.php -> ")
+                                      .LogAnswer("Resposta login.php -> "),
+                                  std::move(onDone));
 }
 
 }  // namespace agente

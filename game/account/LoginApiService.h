@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "game/account/LoginResponse.h"
 #include "game/net/ApiClient.h"
 
 namespace agente {
@@ -12,6 +13,11 @@ public:
     static const ApiClientOptions& Options();
 
     std::string loginUrl = Url("/api/login.php");
+
+    // POST "email", "password" without authentication; the record comes back on a refusal too.
+    // Neither field is logged; the URL and the answer pass through Redact.
+    engine::Routine Login(const std::string& email, const std::string& password,
+                          ApiDone<LoginResponse> onDone) const;
 };
 
 }  // namespace agente

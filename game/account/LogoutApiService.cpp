@@ -1,5 +1,7 @@
-// LogoutApiService's frame options.
+// LogoutApiService's frame options and its endpoint.
 #include "game/account/LogoutApiService.h"
+
+#include "game/account/SessionStore.h"
 
 namespace agente {
 
@@ -14,6 +16,17 @@ const ApiClientOptions& LogoutApiService::Options() {
         return o;
     }();
     return options;
+}
+
+engine::Routine LogoutApiService::Logout(ApiStatusDone onDone) const {
+    std::string sent = SessionStore::HasAuthToken() ? "[header enviado]" : "(vazio)";
+    return RequestStatus<LogoutResponse>(
+        ApiRequest::Post(logoutUrl)
+            .Auth(AuthStyle::BearerHeader)
+            .LogUrl("[LogoutApiService] URL logout.php -> ")
+            .LogLine("[LogoutApiService] auth_token=" + sent)
+            .LogAnswer("[LogoutApiService] Resposta logout.php -> "),
+        std::move(onDone));
 }
 
 }  // namespace agente

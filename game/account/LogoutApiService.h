@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "game/account/LogoutResponse.h"
 #include "game/net/ApiClient.h"
 
 namespace agente {
@@ -12,6 +13,10 @@ public:
     static const ApiClientOptions& Options();
 
     std::string logoutUrl = Url("/api/logout.php");
+
+    // POST with an empty form and the token as a bearer header (none when it is blank); the
+    // callback gets (ok, msg). An authentication failure ends the session through the guard.
+    engine::Routine Logout(ApiStatusDone onDone) const;
 };
 
 }  // namespace agente

@@ -1,4 +1,4 @@
-// PremioGratisDiarioApi's frame options.
+// PremioGratisDiarioApi's frame options and its endpoint.
 #include "game/account/PremioGratisDiarioApi.h"
 
 namespace agente {
@@ -14,6 +14,13 @@ const ApiClientOptions& PremioGratisDiarioApi::Options() {
         return o;
     }();
     return options;
+}
+
+engine::Routine PremioGratisDiarioApi::GerarPremioGratisDiario(ApiStatusDone onDone) const {
+    return RequestRaw(ApiRequest::Get(gerarPremioGratisUrl)
+                          .LogUrl("URL gerar_premio_gratis_diario -> ")
+                          .LogAnswer("Resposta gerar_premio_gratis_diario.php -> "),
+                      std::move(onDone));
 }
 
 }  // namespace agente

@@ -1,28 +1,55 @@
-// Session keys and remembered credentials.
+// Session keys, the protected token and remembered credentials, and the local logouts.
 #include "game/account/SessionStore.h"
 
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
+#include "engine/util/Text.h"
+#include "game/account/ProtectedPreference.h"
 
 namespace agente {
 
 void SessionStore::DeleteSessionKeys() {
     auto& prefs = engine::Preferences::Instance();
     for (auto key : kSessionKeys) prefs.DeleteKey(key);
+    ProtectedPreference::Forget(kAuthToken);
+}
+
+void SessionStore::ClearSession() {
+    DeleteSessionKeys();
+    engine::Preferences::Instance().Save();
+}
+
+std::string SessionStore::AuthToken() {
+    return ProtectedPreference::Get(kAuthToken);
+}
+
+bool SessionStore::HasAuthToken() {
+    return !engine::IsBlank(AuthToken());
+}
+
+void SessionStore::SetAuthToken(std::string_view token) {
+    if (engine::IsBlank(token))
+        ProtectedPreference::Delete(kAuthToken);
+    else
+        ProtectedPreference::Set(kAuthToken, token);
+}
+
+bool SessionStore::RememberMe() {
+    return engine::Preferences::Instance().GetInt(kRememberMe, 0) == 1;
 }
 
 void SessionStore::DeleteSavedPassword() {
     engine::Preferences::Instance().DeleteKey(kSavedPassword);
-    engine::CredentialStore::Instance().Delete(std::string(kSavedPassword));
+    engine::CredentialStore::Instance().Delete(kSavedPassword);
 }
 
 std::string SessionStore::SavedPassword() {
-    auto value = engine::CredentialStore::Instance().Get(std::string(kSavedPassword));
+    auto value = engine::CredentialStore::Instance().Get(kSavedPassword);
     return value ? *value : std::string();
 }
 
 void SessionStore::SetSavedPassword(const std::string& password) {
-    engine::CredentialStore::Instance().Set(std::string(kSavedPassword), password);
+    engine::CredentialStore::Instance().Set(kSavedPassword, password);
 }
 
 bool SessionStore::MigratePlainSavedPassword() {
@@ -38,11 +65,24 @@ bool SessionStore::MigratePlainSavedPassword() {
 void SessionStore::LocalLogoutKeepingRememberMe() {
     auto& prefs = engine::Preferences::Instance();
     DeleteSessionKeys();
-    if (prefs.GetInt(kRememberMe, 0) != 1) {
+    if (!RememberMe()) {
         prefs.SetInt(kRememberMe, 0);
         prefs.DeleteKey(kSavedEmail);
         DeleteSavedPassword();
     }
+    prefs.Save();
+}
+
+void SessionStore::LocalLogoutForgettingPassword(std::optional<std::string> savedEmail) {
+    auto& prefs = engine::Preferences::Instance();
+    if (RememberMe()) {
+        if (savedEmail) prefs.SetString(kSavedEmail, *savedEmail);
+    } else {
+        prefs.SetInt(kRememberMe, 0);
+        prefs.DeleteKey(kSavedEmail);
+    }
+    DeleteSavedPassword();
+    DeleteSessionKeys();
     prefs.Save();
 }
 

@@ -1,7 +1,11 @@
 // The logged-in player's session in the preference store: the eleven session keys, the
-// remember-me keys and the two messages waiting for the login scene.
+// remember-me keys and the two messages waiting for the login scene, with the local logouts that
+// every place which ends a session shares. The login token never sits in the plain preference
+// file: "auth_token" holds a marker and the token lives in the protected credential store, like
+// the remembered password.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,30 +15,48 @@ class SessionStore {
 public:
     // The eleven session keys, in the order they are cleared.
     static constexpr std::array<std::string_view, 11> kSessionKeys = {
-        "id_usuario", "Nome", "Nickname", "nickname", "Email", "email",
+        "id_usuario",    "Nome",   "Nickname",     "nickname",   "Email",           "email",
         "numero_tokens", "tokens", "sessao_ativa", "auth_token", "sessao_expira_em"};
 
+    static constexpr std::string_view kAuthToken = "auth_token";
     static constexpr std::string_view kRememberMe = "rememberMe";
     static constexpr std::string_view kSavedEmail = "saved_email";
     static constexpr std::string_view kSavedPassword = "saved_password";
     static constexpr std::string_view kLoginPendingErrorMsg = "login_pending_error_msg";
     static constexpr std::string_view kLoginSuccessMsg = "login_success_msg";
 
-    // Deletes the eleven session keys (no save).
+    // Deletes the eleven session keys, the protected token with them (no save).
     static void DeleteSessionKeys();
-    // Deletes the remembered password from the protected store and the plain store.
+    // Deletes the eleven session keys and saves: the clearing at the start of every login
+    // attempt and of every logout.
+    static void ClearSession();
+
+    // The stored login token ("" when there is none).
+    static std::string AuthToken();
+    static bool HasAuthToken();
+    // Stores the token (protected); a blank one deletes the key. No save.
+    static void SetAuthToken(std::string_view token);
+
+    // Whether "rememberMe" is 1.
+    static bool RememberMe();
+    // Deletes the remembered password from the protected store and the plain store (no save).
     static void DeleteSavedPassword();
     // The remembered password from the protected store ("" when none).
     static std::string SavedPassword();
     static void SetSavedPassword(const std::string& password);
     // Moves a plain "saved_password" left by an earlier installation into the protected store
-    // and deletes the plain key. True when something was moved.
+    // and deletes the plain key (saved). True when something was moved.
     static bool MigratePlainSavedPassword();
 
-    // The local logout shared by the main menu, the gameplay scene and the login scene: deletes
-    // the session keys; with remember-me on both remembered fields stay, otherwise remember-me is
+    // The local logout of the main menu, the gameplay scene and the login scene: deletes the
+    // session keys; with remember-me on both remembered fields stay, otherwise remember-me is
     // set to 0 and both are deleted. Saves.
     static void LocalLogoutKeepingRememberMe();
+    // The local logout that forgets the remembered password in every case: the forced logout
+    // (savedEmail absent: the remembered email stays) and the one after a password change
+    // (savedEmail: the profile's email becomes the remembered one). With remember-me off,
+    // remember-me is set to 0 and the email is deleted too. Saves.
+    static void LocalLogoutForgettingPassword(std::optional<std::string> savedEmail = std::nullopt);
 };
 
 }  // namespace agente

@@ -1,5 +1,11 @@
-// FinalizarMissaoApi's frame options.
+// FinalizarMissaoApi's frame options and the finish call.
 #include "game/play/FinalizarMissaoApi.h"
+
+#include <charconv>
+
+#include "engine/util/Text.h"
+#include "game/account/SessionStore.h"
+#include "game/play/MissionAnswerLog.h"
 
 namespace agente {
 
@@ -19,6 +25,41 @@ const ApiClientOptions& FinalizarMissaoApi::Options() {
         return o;
     }();
     return options;
+}
+
+std::string FinalizarMissaoApi::FormatarTempo(float seconds) {
+    char buffer[64];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, double(seconds), std::chars_format::fixed, 2);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0.00");
+}
+
+engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPremio,
+                                                    const std::string& tokenSessao,
+                                                    int respostasCertas, int pontosTotais,
+                                                    float tempoTotal,
+                                                    ApiDone<FinalizarMissaoResponse> onDone) const {
+    // The login token is read from the protected store here, where the frame's form style
+    // would read the preference key that only holds its marker.
+    std::string authToken = SessionStore::AuthToken();
+    ApiRequest request = ApiRequest::Post(finalizarMissaoUrl);
+    request.Field("auth_token", authToken)
+        .Field("id_premio", std::to_string(idPremio))
+        .Field("token_sessao", tokenSessao)
+        .Field("numero_respostas_certas", std::to_string(respostasCertas))
+        .Field("numero_pontos_total", std::to_string(pontosTotais))
+        .Field("tempo_total", FormatarTempo(tempoTotal));
+    for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
+        request.Field("id_pergunta" + std::to_string(n),
+                      std::to_string(MissionAnswerLog::GetPergunta(n)));
+        request.Field("resposta_dada" + std::to_string(n), MissionAnswerLog::GetResposta(n));
+    }
+    request.LogUrl("[FinalizarMissaoApi] URL -> ")
+        .LogLine("[FinalizarMissaoApi] id_premio=" + std::to_string(idPremio) +
+                 " | token_sessao=[REDACTED] | auth_token=" +
+                 (engine::IsBlank(authToken) ? "(vazio)" : "[enviado]"))
+        .LogAnswer("[FinalizarMissaoApi] Resposta finalizar_missao.php -> ");
+    return Request<FinalizarMissaoResponse>(std::move(request), std::move(onDone));
 }
 
 }  // namespace agente

@@ -1,12 +1,52 @@
-// The "LoginScene" scene (a placeholder until it is built).
+// The login scene: email, password, remember-me, the login button and its feedback line, and
+// the links to password recovery and registration, with a way to quit.
 #include "engine/scene/World.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "game/account/LoginManager.h"
+#include "game/account/SceneLoader.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
+namespace {
+
+void Link(engine::Button* button, SceneLoader* loader, void (SceneLoader::*go)()) {
+    engine::Handle<SceneLoader> target(loader);
+    button->onClick.AddListener([target, go] {
+        if (target) (target.Get()->*go)();
+    });
+}
+
+}  // namespace
 
 void BuildLoginScene(engine::World& world) {
-    BuildPlaceholderScene(world, "LoginScene", "LoginScene");
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Agente Orbital");
+    engine::GameObject* column = screen.column;
+    SceneStyle::AddHeading(column, "txtTituloLogin", "Entrar na base");
+    SceneStyle::AddCaption(column, "Email");
+    engine::InputField* email = SceneStyle::AddField(column, "inputEmail", "o.seu@email.pt");
+    SceneStyle::AddCaption(column, "Password");
+    engine::InputField* password =
+        SceneStyle::AddField(column, "inputPassword", "A sua password", true);
+    engine::Toggle* remember = SceneStyle::AddToggle(column, "toggleRememberMe", "Lembrar-me");
+    engine::Button* login = SceneStyle::AddPrimaryButton(column, "btnLogin", "Entrar");
+    engine::Text* feedback = SceneStyle::AddFeedback(column);
+    engine::Button* forgot =
+        SceneStyle::AddLinkButton(column, "btnGoToForgotPassword", "Esqueceu-se da password?");
+    engine::Button* registar =
+        SceneStyle::AddSecondaryButton(column, "btnGoToRegister", "Criar conta");
+    engine::Button* sair = SceneStyle::AddLinkButton(column, "btnQuitGame", "Sair do jogo");
+
+    auto* loader = world.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
+    Link(forgot, loader, &SceneLoader::GoToForgotPassword);
+    Link(registar, loader, &SceneLoader::GoToRegister);
+    Link(sair, loader, &SceneLoader::QuitGame);
+
+    auto* manager = world.CreateObject("LoginManager")->AddComponent<LoginManager>();
+    manager->inputEmail = email;
+    manager->inputPassword = password;
+    manager->txtFeedback = feedback;
+    manager->btnLogin = login;
+    manager->toggleRememberMe = remember;
 }
 
 }  // namespace agente

@@ -1,0 +1,111 @@
+// The boot checks.
+#include "game/account/BootSceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonMapper.h"
+#include "engine/net/Reachability.h"
+#include "engine/scene/World.h"
+#include "game/account/PremioGratisDiarioApi.h"
+#include "game/account/VersaoResponse.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/net/BackendRequest.h"
+#include "game/net/ServerConfig.h"
+
+namespace agente {
+
+BootSceneManager::BootSceneManager()
+    : urlGetVersao(ServerConfig::EndpointUrl("/api/get_versao.php")) {}
+
+void BootSceneManager::Start() {
+    versaoInstalada = ServerConfig::InstalledVersion();
+    if (txtVersao) txtVersao->SetText("Versão: " + versaoInstalada);
+    if (popupErro) popupErro->SetActive(false);
+    if (btnEntendi) btnEntendi->onClick.ReplaceListeners([this] { OnClickEntendi(); });
+    StartRoutine(FluxoBoot());
+}
+
+engine::Routine BootSceneManager::FluxoBoot() {
+    if (loader) loader->SetActive(true);
+    co_await engine::WaitSeconds(0.5);
+    if (!TemInternet()) {
+        MostrarErro(kSemInternet);
+        co_return;
+    }
+    bool versaoOk = false;
+    co_await VerificarVersao([&](bool ok) { versaoOk = ok; });
+    if (!versaoOk) co_return;
+    bool premioOk = false;
+    co_await GarantirPremioGratisDiario([&](bool ok) { premioOk = ok; });
+    if (!premioOk) co_return;
+    if (loader) loader->SetActive(false);
+    GetWorld().LoadScene(nomeLoginScene);
+}
+
+bool BootSceneManager::TemInternet() {
+    return engine::Reachability::IsReachable();
+}
+
+engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDone) {
+    engine::HttpResponse response;
+    bool received = false;
+    co_await BackendRequest::Send(ApiRequest::Get(urlGetVersao)
+                                      .LogUrl("URL get_versao.php: ")
+                                      .LogAnswer("Resposta get_versao.php: "),
+                                  {true, true}, [&](const engine::HttpResponse& r) {
+                                      response = r;
+                                      received = true;
+                                  });
+    auto report = [&](bool ok, const char* erro) {
+        if (!ok) MostrarErro(erro);
+        if (onDone) onDone(ok);
+    };
+    if (!received || !response.ok) {
+        engine::Log::Error("Erro get_versao.php: " + response.error);
+        report(false, kSemInternet);
+        co_return;
+    }
+    engine::JsonResult<VersaoResponse> parsed = engine::FromJson<VersaoResponse>(response.body);
+    if (!parsed.IsOk()) {
+        report(false, kNovaVersao);
+        co_return;
+    }
+    const VersaoResponse& versao = *parsed;
+    if (!versao.ok && !versao.success) {
+        report(false, kNovaVersao);
+        co_return;
+    }
+    engine::Log::Info("Versão instalada: " + versaoInstalada);
+    engine::Log::Info("Versão servidor: " + versao.numero_versao.value_or(""));
+    // Exactly the same characters: no trimming, no case folding, no numeric reading.
+    bool igual = versao.numero_versao && *versao.numero_versao == versaoInstalada;
+    report(igual, kNovaVersao);
+}
+
+engine::Routine BootSceneManager::GarantirPremioGratisDiario(std::function<void(bool)> onDone) {
+    PremioGratisDiarioApi* api = PremioGratisDiarioApi::Instance();
+    if (!api) {
+        engine::Log::Error("PremioGratisDiarioApi.Instance está NULL.");
+        MostrarErro(kErroPremioGratis);
+        if (onDone) onDone(false);
+        co_return;
+    }
+    ApiStatusHolder holder;
+    co_await api->GerarPremioGratisDiario(holder.Callback());
+    if (holder.finished && !holder.ok)
+        engine::Log::Error("Falha ao gerar missão grátis diária: " + holder.message);
+    bool ok = holder.finished && holder.ok;
+    if (!ok) MostrarErro(kErroPremioGratis);
+    if (onDone) onDone(ok);
+}
+
+void BootSceneManager::MostrarErro(const std::string& mensagem) {
+    if (loader) loader->SetActive(false);
+    if (popupErro) popupErro->SetActive(true);
+    if (txtMensagemErro) txtMensagemErro->SetText(mensagem);
+}
+
+void BootSceneManager::OnClickEntendi() {
+    GetWorld().RequestQuit();
+}
+
+}  // namespace agente

@@ -1,0 +1,312 @@
+// The login form, the attempt and the pending result at login.
+#include "game/account/LoginManager.h"
+
+#include <array>
+
+#include "engine/core/Log.h"
+#include "engine/net/Reachability.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/util/Text.h"
+#include "game/account/EmailRule.h"
+#include "game/account/LoginApiService.h"
+#include "game/account/SessionStore.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/play/FinalizarMissaoApi.h"
+#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionPersistence.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/results/ResultadosContext.h"
+
+namespace agente {
+namespace {
+
+constexpr engine::Color kVermelho{1, 0, 0};
+constexpr engine::Color kVerde{0, 1, 0};
+constexpr engine::Color kBranco{1, 1, 1};
+
+// Failure texts that mean the device could not reach the server.
+constexpr std::array<std::string_view, 5> kFrasesDeRede = {"cannot resolve destination host",
+                                                           "resolve host", "cannot connect",
+                                                           "failed to connect", "network"};
+
+bool PareceFalhaDeRede(const std::string& msg) {
+    if (engine::IsBlank(msg)) return false;
+    std::string lower = engine::ToLowerInvariant(msg);
+    for (auto frase : kFrasesDeRede)
+        if (lower.find(frase) != std::string::npos) return true;
+    return false;
+}
+
+std::string TextoDe(const engine::Handle<engine::InputField>& field) {
+    return field ? field->GetText() : std::string();
+}
+
+}  // namespace
+
+void LoginManager::Awake() {
+    GarantirRememberMePorDefeito();
+}
+
+void LoginManager::Start() {
+    if (btnLogin) btnLogin->onClick.ReplaceListeners([this] { Login(); });
+    StartRoutine(InitLoginUI());
+}
+
+void LoginManager::GarantirRememberMePorDefeito() {
+    auto& prefs = engine::Preferences::Instance();
+    if (prefs.HasKey(SessionStore::kRememberMe)) return;
+    prefs.SetInt(SessionStore::kRememberMe, rememberMeLigadoPorDefeito ? 1 : 0);
+    prefs.Save();
+}
+
+engine::Routine LoginManager::InitLoginUI() {
+    co_await engine::NextFrame();
+    auto& prefs = engine::Preferences::Instance();
+    // A password remembered in the clear by an earlier installation moves first.
+    SessionStore::MigratePlainSavedPassword();
+
+    int remember = prefs.GetInt(SessionStore::kRememberMe, 0);
+    engine::Log::Info("rememberMe guardado = " + std::to_string(remember));
+    if (toggleRememberMe) toggleRememberMe->SetIsOn(remember == 1);
+    engine::Log::Info(std::string("toggleRememberMe.isOn final = ") +
+                      (toggleRememberMe && toggleRememberMe->IsOn() ? "True" : "False"));
+
+    if (remember == 1) {
+        if (inputEmail) inputEmail->SetText(prefs.GetString(SessionStore::kSavedEmail, ""));
+        if (inputPassword) inputPassword->SetText(SessionStore::SavedPassword());
+    }
+
+    std::string erro = prefs.GetString(SessionStore::kLoginPendingErrorMsg, "");
+    if (!engine::IsBlank(erro)) {
+        SetFeedbackErro(erro);
+        prefs.DeleteKey(SessionStore::kLoginPendingErrorMsg);
+        prefs.Save();
+    }
+    std::string info = prefs.GetString(SessionStore::kLoginSuccessMsg, "");
+    if (!engine::IsBlank(info)) {
+        SetFeedbackInfo(info);
+        prefs.DeleteKey(SessionStore::kLoginSuccessMsg);
+        prefs.Save();
+    }
+}
+
+void LoginManager::Login() {
+    if (loginEmCurso) return;
+    LimparFeedback();
+    std::string email(engine::Trim(TextoDe(inputEmail)));
+    std::string password = TextoDe(inputPassword);
+
+    if (engine::IsBlank(email)) {
+        SetFeedbackErro("O email é obrigatório.");
+        return;
+    }
+    if (!IsValidEmail(email)) {
+        SetFeedbackErro("Email inválido.");
+        return;
+    }
+    if (engine::IsBlank(password)) {
+        SetFeedbackErro("Necessita de introduzir a password.");
+        return;
+    }
+    LimparSessaoGuardada();
+    if (!engine::Reachability::IsReachable()) {
+        SetFeedbackErro(kSemInternet);
+        return;
+    }
+    loginEmCurso = true;
+    if (btnLogin) btnLogin->interactable = false;
+    StartRoutine(FazerLoginApi(std::move(email), std::move(password)));
+}
+
+engine::Routine LoginManager::FazerLoginApi(std::string email, std::string password) {
+    SetFeedbackInfo("A validar login...");
+    LoginApiService* api = LoginApiService::Instance();
+    if (!api) {
+        FinalizarProcessoLogin();
+        SetFeedbackErro("Erro: LoginApiService não encontrado.");
+        co_return;
+    }
+    ApiResultHolder<LoginResponse> holder;
+    co_await api->Login(email, password, holder.Callback());
+    if (!holder.finished) {
+        FinalizarProcessoLogin();
+        SetFeedbackErro("Erro no login.");
+        co_return;
+    }
+    if (!holder.Succeeded()) {
+        FinalizarProcessoLogin();
+        std::string msg = holder.message;
+        if (!engine::Reachability::IsReachable() || PareceFalhaDeRede(msg)) msg = kSemInternet;
+        SetFeedbackErro(msg);
+        co_return;
+    }
+    const LoginResponse& resp = *holder.answer;
+    GuardarSessao(resp);
+    GuardarRememberMe(email, password);
+    LimparFeedback();
+
+    if (MissionPersistence::Load().existeResultadoPendente) {
+        co_await TentarEnviarResultadoPendenteAposLogin(resp);
+        co_return;
+    }
+    FinalizarProcessoLogin();
+    GetWorld().LoadScene(nomeSceneDepoisLogin);
+}
+
+void LoginManager::GuardarSessao(const LoginResponse& resp) {
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetInt("id_usuario", resp.id_usuario);
+    prefs.SetString("Nome", resp.nome);
+    prefs.SetString("Nickname", resp.nickname);
+    prefs.SetString("nickname", resp.nickname);
+    prefs.SetString("Email", resp.email);
+    prefs.SetString("email", resp.email);
+    prefs.SetInt("numero_tokens", resp.numero_tokens);
+    prefs.SetInt("tokens", resp.numero_tokens);
+    prefs.SetInt("sessao_ativa", 1);
+    SessionStore::SetAuthToken(resp.auth_token);
+    if (engine::IsBlank(resp.sessao_expira_em))
+        prefs.DeleteKey("sessao_expira_em");
+    else
+        prefs.SetString("sessao_expira_em", resp.sessao_expira_em);
+    prefs.Save();
+    engine::Log::Info("Login OK -> id_usuario=" + std::to_string(resp.id_usuario));
+    engine::Log::Info("Login OK -> nickname=" + resp.nickname);
+    engine::Log::Info("Login OK -> numero_tokens=" + std::to_string(resp.numero_tokens));
+    engine::Log::Info(std::string("Login OK -> auth_token=") +
+                      (engine::IsBlank(resp.auth_token) ? "(vazio)" : "[recebido]"));
+}
+
+void LoginManager::GuardarRememberMe(const std::string& email, const std::string& password) {
+    bool remember = toggleRememberMe ? toggleRememberMe->IsOn() : rememberMeLigadoPorDefeito;
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetInt(SessionStore::kRememberMe, remember ? 1 : 0);
+    if (remember) {
+        prefs.SetString(SessionStore::kSavedEmail, engine::Trim(email));
+        SessionStore::SetSavedPassword(password);
+    } else {
+        prefs.DeleteKey(SessionStore::kSavedEmail);
+        SessionStore::DeleteSavedPassword();
+    }
+    prefs.Save();
+}
+
+void LoginManager::LimparSessaoGuardada() {
+    SessionStore::ClearSession();
+}
+
+void LoginManager::FinalizarProcessoLogin() {
+    loginEmCurso = false;
+    if (btnLogin) btnLogin->interactable = true;
+}
+
+void LoginManager::Logout() {
+    SessionStore::LocalLogoutKeepingRememberMe();
+    GetWorld().LoadScene("LoginScene");
+}
+
+void LoginManager::SetFeedbackErro(const std::string& msg) {
+    if (!txtFeedback) return;
+    txtFeedback->SetText(msg);
+    txtFeedback->color = kVermelho;
+}
+
+void LoginManager::SetFeedbackInfo(const std::string& msg) {
+    if (!txtFeedback) return;
+    txtFeedback->SetText(msg);
+    txtFeedback->color = kVerde;
+}
+
+void LoginManager::LimparFeedback() {
+    if (!txtFeedback) return;
+    txtFeedback->SetText("");
+    txtFeedback->color = kBranco;
+}
+
+bool LoginManager::IsValidEmail(const std::string& email) {
+    return EmailRule::IsValidEmail(email);
+}
+
+bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) {
+    return ResultadosContext::AindaProvisorio(record.dataTerminoRaw.value_or(""));
+}
+
+engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
+    std::optional<LoginResponse> resp) {
+    MissionPendingData record = MissionPersistence::Load();
+    if (!record.existeResultadoPendente) {
+        FinalizarProcessoLogin();
+        GetWorld().LoadScene(nomeSceneDepoisLogin);
+        co_return;
+    }
+    if (!resp || resp->id_usuario <= 0) {
+        ReverterLoginPorMissaoPendente("Sessão inválida para atualizar missão pendente.");
+        co_return;
+    }
+    // Only the player who owns the pending result can log in on this device while it exists.
+    if (record.idUsuario > 0 && record.idUsuario != resp->id_usuario) {
+        ReverterLoginPorMissaoPendente(kMissaoPendenteDeOutro);
+        co_return;
+    }
+    SetFeedbackInfo("A tentar atualizar resultado pendente...");
+    if (!engine::Reachability::IsReachable()) {
+        ContinuarLoginComResultadoPendente(
+            "Login efetuado. Sem internet para enviar o resultado pendente.");
+        co_return;
+    }
+    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance();
+    if (!api) {
+        ContinuarLoginComResultadoPendente(
+            "Login efetuado. O resultado pendente não pôde ser enviado agora.");
+        co_return;
+    }
+    record.CopiarParaAnswerLog();
+    ApiResultHolder<FinalizarMissaoResponse> holder;
+    co_await api->FinalizarMissao(record.idUsuario, record.idPremio,
+                                  record.tokenSessao.value_or(""), record.respostasCertas,
+                                  record.pontosAtuais, record.tempoDecorrido, holder.Callback());
+    // The guard's forced logout (the login token was refused) has already left the scene.
+    if (!holder.finished && GetWorld().LoadPending()) co_return;
+    if (holder.Succeeded() && holder.answer->ok) {
+        bool provisorio = MissaoPendenteAindaEhProvisoria(record);
+        ResultadosContext::Definir(record.idPremio, record.idUsuario, provisorio);
+        MissionPersistence::Clear();
+        MissionSessionRuntime::Clear();
+        MissionAnswerLog::Reset();
+        FinalizarProcessoLogin();
+        GetWorld().LoadScene(ResultadosContext::kRankingScene);
+        co_return;
+    }
+    if (engine::IsBlank(holder.message))
+        ContinuarLoginComResultadoPendente(
+            "Login efetuado. O resultado pendente continua guardado localmente e será tentado "
+            "novamente mais tarde.");
+    else
+        ContinuarLoginComResultadoPendente(
+            "Login efetuado. O resultado pendente continua guardado localmente. " + holder.message);
+}
+
+void LoginManager::ContinuarLoginComResultadoPendente(const std::string& msg) {
+    FinalizarProcessoLogin();
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetString(SessionStore::kLoginSuccessMsg,
+                    engine::IsBlank(msg)
+                        ? "Login efetuado. Existe um resultado pendente de envio que "
+                          "será tentado novamente quando houver condições."
+                        : msg);
+    prefs.Save();
+    GetWorld().LoadScene(nomeSceneDepoisLogin);
+}
+
+void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
+    LimparSessaoGuardada();
+    FinalizarProcessoLogin();
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetString(SessionStore::kLoginPendingErrorMsg,
+                    engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
+    prefs.Save();
+    GetWorld().LoadScene("LoginScene");
+}
+
+}  // namespace agente

@@ -1,0 +1,66 @@
+// The login scene's controller: the form (with the remembered credentials and the messages other
+// scenes left), the login button's checks and attempt, the stored session and remember-me
+// choice, and, before the main menu, the delivery of a result an earlier run could not send.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/account/LoginResponse.h"
+#include "game/play/MissionPendingData.h"
+
+namespace agente {
+
+class LoginManager : public engine::Component {
+public:
+    // Every screen element is optional; a missing field reads as empty text.
+    engine::Handle<engine::InputField> inputEmail;
+    engine::Handle<engine::InputField> inputPassword;
+    engine::Handle<engine::Text> txtFeedback;
+    engine::Handle<engine::Button> btnLogin;
+    engine::Handle<engine::Toggle> toggleRememberMe;
+    std::string nomeSceneDepoisLogin = "MainMenuScene";
+    bool rememberMeLigadoPorDefeito = true;
+    bool loginEmCurso = false;
+
+    // The login button.
+    void Login();
+    // The local logout: session keys cleared, remembered credentials kept only with
+    // remember-me on, then the login scene.
+    void Logout();
+
+    void SetFeedbackErro(const std::string& msg);
+    void SetFeedbackInfo(const std::string& msg);
+    void LimparFeedback();
+    static bool IsValidEmail(const std::string& email);
+
+    void GarantirRememberMePorDefeito();
+    engine::Routine InitLoginUI();
+    engine::Routine FazerLoginApi(std::string email, std::string password);
+    void GuardarSessao(const LoginResponse& resp);
+    void GuardarRememberMe(const std::string& email, const std::string& password);
+    void LimparSessaoGuardada();
+    void FinalizarProcessoLogin();
+
+    // Sends the pending result on the player's behalf after the login was stored, and ends the
+    // attempt: the ranking when delivered, the main menu with a message when not, or the login
+    // refused when the result belongs to someone else.
+    engine::Routine TentarEnviarResultadoPendenteAposLogin(std::optional<LoginResponse> resp);
+    void ContinuarLoginComResultadoPendente(const std::string& msg);
+    void ReverterLoginPorMissaoPendente(const std::string& msg);
+    static bool MissaoPendenteAindaEhProvisoria(const MissionPendingData& record);
+
+    static constexpr const char* kSemInternet = "Necessita de ter a internet ligada!";
+    static constexpr const char* kMissaoPendenteDeOutro =
+        "Enquanto existir o registo de uma missão pendente, não conseguirá fazer login.";
+
+protected:
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace agente

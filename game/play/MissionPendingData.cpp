@@ -1,0 +1,22 @@
+// The pending record's copies to and from the answer log.
+#include "game/play/MissionPendingData.h"
+
+#include "game/play/MissionAnswerLog.h"
+
+namespace agente {
+
+void MissionPendingData::CopiarDoAnswerLog() {
+    for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
+        perguntaIds[n - 1] = MissionAnswerLog::GetPergunta(n);
+        respostasDadas[n - 1] = MissionAnswerLog::GetResposta(n);
+    }
+}
+
+void MissionPendingData::CopiarParaAnswerLog() const {
+    for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
+        MissionAnswerLog::SetPergunta(n, perguntaIds[n - 1]);
+        MissionAnswerLog::SetResposta(n, respostasDadas[n - 1]);
+    }
+}
+
+}  // namespace agente

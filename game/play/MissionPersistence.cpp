@@ -1,0 +1,49 @@
+// The pending record in the preference store, its token in the protected one.
+#include "game/play/MissionPersistence.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/util/Text.h"
+#include "game/account/ProtectedPreference.h"
+
+namespace agente {
+
+MissionPendingData MissionPersistence::Load() {
+    std::string text = engine::Preferences::Instance().GetString(kChave, "");
+    if (engine::IsBlank(text)) return {};
+    engine::JsonResult<MissionPendingData> parsed = engine::FromJson<MissionPendingData>(text);
+    if (!parsed.IsOk()) {
+        if (parsed.IsFailed())
+            engine::Log::Warning("[MissionPersistence] registo pendente ilegível: " +
+                                 parsed.message);
+        return {};
+    }
+    MissionPendingData record = std::move(*parsed.record);
+    if (record.tokenSessao == ProtectedPreference::kMarker) {
+        record.tokenSessao = ProtectedPreference::Reveal(kChaveTokenProtegido);
+    } else if (record.tokenSessao && !engine::IsBlank(*record.tokenSessao)) {
+        Save(record);
+    }
+    return record;
+}
+
+void MissionPersistence::Save(const MissionPendingData& record) {
+    MissionPendingData stored = record;
+    if (stored.tokenSessao && !engine::IsBlank(*stored.tokenSessao))
+        stored.tokenSessao =
+            ProtectedPreference::Protect(kChaveTokenProtegido, *stored.tokenSessao);
+    else
+        ProtectedPreference::Forget(kChaveTokenProtegido);
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetString(kChave, engine::ToJson(stored));
+    prefs.Save();
+}
+
+void MissionPersistence::Clear() {
+    auto& prefs = engine::Preferences::Instance();
+    prefs.DeleteKey(kChave);
+    ProtectedPreference::Forget(kChaveTokenProtegido);
+    prefs.Save();
+}
+
+}  // namespace agente

@@ -1,0 +1,34 @@
+// The results hand-over: which prize's ranking to show, which player the opener points out and
+// whether the ranking is provisional. Process-wide values, written together with three
+// preference keys so the choice survives a restart of the app.
+#pragma once
+#include <string_view>
+
+namespace agente {
+
+class ResultadosContext {
+public:
+    ResultadosContext() = delete;
+
+    static constexpr std::string_view kChavePremioId = "resultado_selected_premio_id";
+    static constexpr std::string_view kChaveHighlightUserId = "resultado_highlight_user_id";
+    static constexpr std::string_view kChaveIsProvisorio = "resultado_is_provisorio";
+    static constexpr const char* kRankingScene = "ResultadosScene2";
+
+    static bool IsProvisorio;     // starts true
+    static int SelectedPremioId;  // starts -1; 0 or less: none
+    static int HighlightUserId;   // starts -1
+
+    // The hand-over: sets the three values, writes the three keys and saves.
+    static void Definir(int premioId, int highlightUserId, bool provisorio);
+    // The hand-over, then the ranking scene.
+    static void AbrirRanking(int premioId, int highlightUserId, bool provisorio);
+    // Reads the three values back from their keys (the initial values when absent).
+    static void CarregarDasPreferencias();
+
+    // Whether a ranking that ends at `dataTermino` (the prize's "yyyy-MM-dd HH:mm:ss" text, read
+    // as the device's local time) is still provisional: a readable date still ahead.
+    static bool AindaProvisorio(std::string_view dataTermino);
+};
+
+}  // namespace agente
