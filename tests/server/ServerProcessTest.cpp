@@ -1,0 +1,258 @@
+// agente-server as a program: started as a child on port 0 it prints exactly one line with its
+// real port, serves, keeps secrets out of its log, stops on SIGTERM and restarts on the same
+// database; the admin subcommands work on the database file beside it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace agente::server::test {
+namespace {
+
+const std::string kBinary = std::string(AGENTE_BINARY_DIR) + "/server/agente-server";
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+    std::vector<char*> v;
+    for (auto& a : args) v.push_back(a.data());
+    v.push_back(nullptr);
+    return v;
+}
+
+// Runs the program to its end; answers its exit code.
+int RunProgram(std::vector<std::string> args, const std::string& output) {
+    args.insert(args.begin(), kBinary);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = 0;
+    auto argv = Argv(args);
+    int rc = posix_spawnp(&pid, kBinary.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class ChildServer {
+public:
+    bool Start(std::vector<std::string> args, const std::string& logFile) {
+        args.insert(args.begin(), kBinary);
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        auto argv = Argv(args);
+        int rc = posix_spawnp(&pid_, kBinary.c_str(), &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        out_ = fds[0];
+        if (rc != 0) return false;
+        // The first line, within ten seconds.
+        while (firstLine_.empty() || firstLine_.back() != '\n') {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) return false;
+            char c;
+            if (read(out_, &c, 1) != 1) return false;
+            firstLine_ += c;
+        }
+        const std::string prefix = "agente-server: listening on http://127.0.0.1:";
+        if (firstLine_.rfind(prefix, 0) != 0) return false;
+        port_ = std::stoi(firstLine_.substr(prefix.size()));
+        return true;
+    }
+    // SIGTERM, then the exit code and whatever else reached stdout.
+    int Stop(std::string& rest) {
+        if (pid_ <= 0) return -1;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        char buf[256];
+        ssize_t n;
+        while ((n = read(out_, buf, sizeof buf)) > 0) rest.append(buf, static_cast<size_t>(n));
+        close(out_);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~ChildServer() {
+        std::string ignored;
+        if (pid_ > 0) Stop(ignored);
+    }
+    int Port() const { return port_; }
+    const std::string& FirstLine() const { return firstLine_; }
+    nlohmann::json Get(const std::string& path) {
+        httplib::Client cli("127.0.0.1", port_);
+        auto r = cli.Get(path);
+        return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+    }
+    nlohmann::json Post(const std::string& path, const httplib::Params& params) {
+        httplib::Client cli("127.0.0.1", port_);
+        auto r = cli.Post(path, params);
+        return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+    }
+
+private:
+    pid_t pid_ = 0;
+    int out_ = -1;
+    int port_ = 0;
+    std::string firstLine_;
+};
+
+class ServerProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/agente-server-proc-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        db_ = dir_ + "/server.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string dir_, db_;
+};
+
+TEST_F(ServerProcess, PrintsOneLineKeepsSecretsOutOfItsLogAndRestartsOnTheSameDatabase) {
+    std::vector<std::string> args = {"--port", "0", "--db", db_, "--seed", "demo", "--auto-confirm",
+                                     "--outbox", dir_ + "/outbox"};
+    std::string log = dir_ + "/server.log";
+    nlohmann::json firstBank, firstCatalogue;
+    {
+        ChildServer s;
+        ASSERT_TRUE(s.Start(args, log)) << s.FirstLine() << ReadFile(log);
+        EXPECT_GT(s.Port(), 0);
+        nlohmann::json v = s.Get("/api/get_versao.php");
+        EXPECT_EQ(v["numero_versao"], AGENTE_VERSION);
+        nlohmann::json login =
+            s.Post("/api/login.php", {{"email", "demo@agente.local"}, {"password", "agente123"}});
+        ASSERT_EQ(login["ok"], true);
+        std::string token = login["auth_token"];
+        s.Post("/api/inscrever_missao.php", {{"auth_token", token}, {"id_premio", "2"}});
+        firstBank = s.Get("/api/get_perguntas.php")["perguntas"];
+        firstCatalogue = s.Get("/api/get_premios.php")["premios"];
+        std::string rest;
+        EXPECT_EQ(s.Stop(rest), 0);
+        EXPECT_EQ(rest, "");
+        std::string text = ReadFile(log);
+        EXPECT_NE(text.find("demo@agente.local"), std::string::npos);
+        EXPECT_NE(text.find("POST /api/login.php 200"), std::string::npos);
+        EXPECT_EQ(text.find("agente123"), std::string::npos);
+        EXPECT_EQ(text.find(token), std::string::npos);
+    }
+    ChildServer again;
+    ASSERT_TRUE(again.Start(args, log)) << ReadFile(log);
+    EXPECT_EQ(again.Get("/api/get_perguntas.php")["perguntas"].size(), firstBank.size());
+    std::vector<int64_t> a, b;
+    for (const auto& p : firstCatalogue) a.push_back(p["id_premio"]);
+    nlohmann::json later = again.Get("/api/get_premios.php");
+    for (const auto& p : later["premios"]) b.push_back(p["id_premio"]);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(again.Post("/api/login.php", {{"email", "demo@agente.local"}, {"password", "agente123"}})["ok"],
+              true);
+}
+
+TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
+    ChildServer s;
+    std::string log = dir_ + "/server.log", out = dir_ + "/admin.txt";
+    ASSERT_TRUE(s.Start({"--port", "0", "--db", db_, "--outbox", dir_ + "/outbox"}, log));
+    ASSERT_EQ(s.Post("/api/register.php", {{"nome", "Ana"}, {"nickname", "Ana"}, {"email", "ana@t.pt"},
+                                           {"password", "segredo123"}, {"data_nascimento", "1990-01-01"}})["ok"],
+              true);
+    httplib::Params login = {{"email", "ana@t.pt"}, {"password", "segredo123"}};
+    EXPECT_EQ(s.Post("/api/login.php", login)["ok"], false);
+    EXPECT_EQ(RunProgram({"admin", "confirm", "ana@t.pt", "--db", db_}, out), 0) << ReadFile(out);
+    EXPECT_EQ(s.Post("/api/login.php", login)["ok"], true);
+    EXPECT_EQ(RunProgram({"admin", "confirm", "ninguem@t.pt", "--db", db_}, out), 1);
+
+    EXPECT_EQ(RunProgram({"admin", "set-config", "mensagem_publica", "Olá, agentes!", "--db", db_}, out), 0);
+    EXPECT_EQ(RunProgram({"admin", "set-config", "preco_token", "abc", "--db", db_}, out), 1);
+    EXPECT_EQ(RunProgram({"admin", "set-config", "manutencao", "s", "--db", db_}, out), 0);
+    nlohmann::json cfg = s.Get("/api/get_configuracao_app.php");
+    EXPECT_EQ(cfg["mensagem_publica"], "Olá, agentes!");
+    EXPECT_EQ(cfg["manutencao"], "S");
+    EXPECT_EQ(s.Post("/api/login.php", login)["msg"], "Servidor em manutenção.");
+    EXPECT_EQ(RunProgram({"admin", "set-config", "manutencao", "N", "--db", db_}, out), 0);
+    EXPECT_EQ(RunProgram({"admin", "set-config", "numero_versao", "9.9.9", "--db", db_}, out), 0);
+    EXPECT_EQ(s.Get("/api/get_versao.php")["numero_versao"], "9.9.9");
+
+    std::string picture = dir_ + "/foto.png";
+    {
+        std::ofstream f(picture, std::ios::binary);
+        f << std::string("\x89PNG\r\n\x1a\n", 8) << "resto";
+    }
+    EXPECT_EQ(RunProgram({"admin", "add-image", picture, "--db", db_}, out), 0) << ReadFile(out);
+    EXPECT_EQ(ReadFile(out), "/imagens/foto.png\n");
+    std::time_t now = std::time(nullptr);
+    char start[32], end[32];
+    std::time_t t1 = now + 2 * 86400, t2 = now + 5 * 86400;
+    std::strftime(start, sizeof start, "%Y-%m-%d %H:%M:%S", std::localtime(&t1));
+    std::strftime(end, sizeof end, "%Y-%m-%d %H:%M:%S", std::localtime(&t2));
+    EXPECT_EQ(RunProgram({"admin", "add-prize", "--db", db_, "--nome", "Tablet", "--inicio", start, "--fim", end,
+                          "--custo", "4", "--minimo", "2", "--valor", "199.90", "--imagem", "/imagens/foto.png"},
+                         out),
+              0)
+        << ReadFile(out);
+    EXPECT_EQ(RunProgram({"admin", "add-prize", "--db", db_, "--nome", "Mesmo dia", "--inicio", start,
+                          "--fim", std::string(start).substr(0, 10) + " 23:59:59", "--custo", "4",
+                          "--minimo", "2", "--valor", "1.00"},
+                         out),
+              1);
+    bool found = false;
+    nlohmann::json catalogue = s.Get("/api/get_premios.php");
+    for (const auto& p : catalogue["premios"])
+        if (p["nome_premio"] == "Tablet") {
+            found = true;
+            EXPECT_EQ(p["custo_tokens"], 4);
+            EXPECT_DOUBLE_EQ(p["valor_premio"].get<double>(), 199.9);
+            EXPECT_EQ(p["imagem1"], "/imagens/foto.png");
+        }
+    EXPECT_TRUE(found);
+    httplib::Client cli("127.0.0.1", s.Port());
+    auto img = cli.Get("/imagens/foto.png");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->status, 200);
+
+    EXPECT_EQ(RunProgram({"admin", "add-question", "--db", db_, "--regiao", "Oceano Índico", "--pergunta",
+                          "Qual é a capital das Seicheles?", "--a", "Vitória", "--b", "Malé", "--c", "Moroni",
+                          "--certa", "a"},
+                         out),
+              0)
+        << ReadFile(out);
+    EXPECT_EQ(RunProgram({"admin", "add-question", "--db", db_, "--regiao", "Marte", "--pergunta", "?", "--a",
+                          "1", "--b", "2", "--c", "3", "--certa", "A"},
+                         out),
+              1);
+    nlohmann::json bank = s.Get("/api/get_perguntas.php")["perguntas"];
+    ASSERT_EQ(bank.size(), 1u);
+    EXPECT_EQ(bank[0]["localizacao"], "Oceano Índico");
+    EXPECT_EQ(bank[0]["resposta_certa"], "1");
+    EXPECT_EQ(RunProgram({"admin", "add-tokens", "ana@t.pt", "25", "--db", db_}, out), 0);
+    EXPECT_EQ(ReadFile(out), "saldo de ana@t.pt: 25 tokens\n");
+}
+
+}  // namespace
+}  // namespace agente::server::test
