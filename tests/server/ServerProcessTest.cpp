@@ -79,10 +79,14 @@ public:
             if (read(out_, &c, 1) != 1) return false;
             firstLine_ += c;
         }
-        const std::string prefix = "agente-server: listening on http://127.0.0.1:";
-        if (firstLine_.rfind(prefix, 0) != 0) return false;
-        port_ = std::stoi(firstLine_.substr(prefix.size()));
-        return true;
+        for (std::string scheme : {"http", "https"}) {
+            const std::string prefix = "agente-server: listening on " + scheme + "://127.0.0.1:";
+            if (firstLine_.rfind(prefix, 0) == 0) {
+                port_ = std::stoi(firstLine_.substr(prefix.size()));
+                return true;
+            }
+        }
+        return false;
     }
     // SIGTERM, then the exit code and whatever else reached stdout.
     int Stop(std::string& rest) {
@@ -252,6 +256,39 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     EXPECT_EQ(bank[0]["resposta_certa"], "1");
     EXPECT_EQ(RunProgram({"admin", "add-tokens", "ana@t.pt", "25", "--db", db_}, out), 0);
     EXPECT_EQ(ReadFile(out), "saldo de ana@t.pt: 25 tokens\n");
+}
+
+TEST_F(ServerProcess, ServesHttpsWithTheGivenCertificate) {
+    std::string cert = dir_ + "/cert.pem", key = dir_ + "/key.pem", out = dir_ + "/openssl.txt";
+    std::vector<std::string> args = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                     "-keyout", key, "-out", cert, "-days", "1", "-subj",
+                                     "/CN=localhost", "-addext",
+                                     "subjectAltName=DNS:localhost,IP:127.0.0.1"};
+    pid_t pid = 0;
+    auto argv = Argv(args);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_EQ(posix_spawnp(&pid, "openssl", &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+
+    ChildServer s;
+    ASSERT_TRUE(s.Start({"--port", "0", "--db", db_, "--tls-cert", cert, "--tls-key", key},
+                        dir_ + "/server.log"))
+        << s.FirstLine();
+    EXPECT_EQ(s.FirstLine().rfind("agente-server: listening on https://127.0.0.1:", 0), 0u);
+    httplib::SSLClient cli("127.0.0.1", s.Port());
+    cli.set_ca_cert_path(cert.c_str());
+    cli.enable_server_certificate_verification(true);
+    auto r = cli.Get("/api/get_versao.php");
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(nlohmann::json::parse(r->body)["numero_versao"], AGENTE_VERSION);
+    EXPECT_EQ(RunProgram({"--port", "0", "--db", db_, "--tls-cert", cert, "--tls-key", dir_ + "/nope"},
+                         out),
+              1);
 }
 
 }  // namespace
