@@ -1,0 +1,157 @@
+// The boot scene against a scripted loopback server: offline, the version check's answers (an
+// exact, ordinal match only), the daily free prize (only a failed request or a missing client
+// stops the boot), and the popup's button closing the app.
+#include <gtest/gtest.h>
+
+#include "engine/net/Reachability.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/account/BootSceneManager.h"
+#include "game/account/PremioGratisDiarioApi.h"
+#include "game/net/ServerConfig.h"
+#include "game/scenes/GameScenes.h"
+#include "tests/game/account/SessionTestSupport.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedServer.h"
+
+using namespace agente;
+using sessiontest::Json;
+using testsupport::GameHarness;
+using testsupport::ScriptedServer;
+
+namespace {
+
+constexpr const char* kVersaoPath = "/api/get_versao.php";
+constexpr const char* kPremioPath = "/api/gerar_premio_gratis_diario.php";
+
+class BootSceneTest : public ::testing::Test {
+protected:
+    BootSceneTest() : harness(server.BaseUrl()) {
+        RegisterGameScenes(harness.World());
+        server.On("GET", kVersaoPath, Json(VersionAnswer(Installed())));
+        server.On("GET", kPremioPath, Json(R"({"ok":true,"msg":"Treino diário pronto."})"));
+    }
+    ~BootSceneTest() override { engine::Reachability::SetOverride(std::nullopt); }
+
+    static std::string Installed() { return ServerConfig::InstalledVersion(); }
+    static std::string VersionAnswer(const std::string& version) {
+        return R"({"ok":true,"msg":"","numero_versao":")" + version + "\"}";
+    }
+
+    void Boot() { harness.World().LoadSceneNow(kBootSceneName); }
+    // Runs until the boot leaves for the login scene or shows its popup.
+    void RunBoot() {
+        ASSERT_TRUE(harness.RunUntil([&] { return LeftForLogin() || PopupShown(); }));
+    }
+    bool LeftForLogin() { return harness.World().CurrentSceneName() == "LoginScene"; }
+    bool PopupShown() {
+        auto* popup = harness.World().Find("popupErro");
+        return popup && popup->ActiveInHierarchy();
+    }
+    std::string PopupText() {
+        auto* text = harness.World().Find("txtMensagemErro", true);
+        return text ? text->GetComponent<engine::Text>()->GetText() : "";
+    }
+
+    ScriptedServer server;
+    GameHarness harness;
+};
+
+TEST_F(BootSceneTest, OfflineStopsAfterHalfASecondWithoutARequest) {
+    engine::Reachability::SetOverride(false);
+    Boot();
+    auto* versao = harness.World().Find("txtVersao")->GetComponent<engine::Text>();
+    harness.RunFrames(12);  // 0.4 s
+    EXPECT_EQ(versao->GetText(), "Versão: " + Installed());
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(harness.World().Find("loader")->ActiveInHierarchy());
+    harness.RunFrames(4);
+    EXPECT_TRUE(PopupShown());
+    EXPECT_FALSE(harness.World().Find("loader", true)->ActiveInHierarchy());
+    EXPECT_EQ(PopupText(), "Necessita de ter a internet ligada para jogar.");
+    harness.RunFrames(30);
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_EQ(harness.World().CurrentSceneName(), kBootSceneName);
+}
+
+TEST_F(BootSceneTest, TheVersionMustMatchExactly) {
+    const std::string v = Installed();
+    struct Case {
+        const char* name;
+        ScriptedServer::Reply reply;
+        const char* popup;  // nullptr: the boot reaches the login scene
+    };
+    const char* kNova = "Necessita instalar a nova versão do jogo.";
+    const Case cases[] = {
+        {"equal", Json(VersionAnswer(v)), nullptr},
+        {"success without ok", Json(R"({"success":true,"numero_versao":")" + v + "\"}"), nullptr},
+        {"a trailing space", Json(VersionAnswer(v + " ")), kNova},
+        {"a longer number", Json(VersionAnswer(v + "0")), kNova},
+        {"an older number", Json(VersionAnswer("0.0.9")), kNova},
+        {"no version member", Json(R"({"ok":true,"msg":""})"), kNova},
+        {"neither flag", Json(R"({"ok":false,"success":false,"numero_versao":")" + v + "\"}"),
+         kNova},
+        {"an empty body", Json(""), kNova},
+        {"not JSON", Json("<html>manutenção</html>"), kNova},
+        {"status 500", Json(VersionAnswer(v), 500),
+         "Necessita de ter a internet ligada para jogar."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Once("GET", kVersaoPath, c.reply);
+        size_t premioBefore = server.RequestsTo(kPremioPath).size();
+        Boot();
+        RunBoot();
+        if (c.popup) {
+            EXPECT_TRUE(PopupShown());
+            EXPECT_EQ(PopupText(), c.popup);
+            EXPECT_EQ(server.RequestsTo(kPremioPath).size(), premioBefore) << "the boot stopped";
+        } else {
+            EXPECT_TRUE(LeftForLogin());
+            EXPECT_EQ(server.RequestsTo(kPremioPath).size(), premioBefore + 1);
+        }
+    }
+    EXPECT_TRUE(harness.Logs().Contains("URL get_versao.php: " + server.Url(kVersaoPath)));
+    EXPECT_TRUE(harness.Logs().Contains("Versão instalada: " + v));
+}
+
+TEST_F(BootSceneTest, OnlyAFailedFreePrizeRequestStopsTheBoot) {
+    server.Once("GET", kPremioPath, Json(R"({"ok":false,"msg":"Sem prémio hoje."})"));
+    Boot();
+    RunBoot();
+    EXPECT_TRUE(LeftForLogin()) << "an answer below 400 lets the boot go on, whatever it says";
+    EXPECT_TRUE(harness.Logs().Contains(
+        R"(Resposta gerar_premio_gratis_diario.php -> {"ok":false,"msg":"Sem prémio hoje."})"));
+
+    server.Once("GET", kPremioPath, Json(R"({"ok":true})", 500));
+    Boot();
+    RunBoot();
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(PopupText(), "Erro ao preparar a missão grátis diária.");
+    EXPECT_TRUE(harness.Logs().Contains(
+        "Falha ao gerar missão grátis diária: HTTP/1.1 500 Internal Server Error"));
+}
+
+TEST_F(BootSceneTest, AMissingFreePrizeClientStopsTheBoot) {
+    Boot();
+    harness.World().Destroy(&PremioGratisDiarioApi::Instance()->GetGameObject());
+    RunBoot();
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(PopupText(), "Erro ao preparar a missão grátis diária.");
+    EXPECT_TRUE(harness.Logs().Contains("PremioGratisDiarioApi.Instance está NULL."));
+    EXPECT_TRUE(server.RequestsTo(kPremioPath).empty());
+}
+
+TEST_F(BootSceneTest, ThePopupButtonClosesTheApp) {
+    engine::Reachability::SetOverride(false);
+    Boot();
+    RunBoot();
+    ASSERT_TRUE(PopupShown());
+    EXPECT_FALSE(harness.World().QuitRequested());
+    auto* entendi = harness.World().Find("btnEntendi")->GetComponent<engine::Button>();
+    EXPECT_TRUE(entendi->Click());
+    EXPECT_TRUE(harness.World().QuitRequested());
+}
+
+}  // namespace
