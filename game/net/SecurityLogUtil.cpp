@@ -2,6 +2,7 @@
 //
 // The masking is defined as six replacements applied one after the other, each to every
 // leftmost match, keys matched in any letter case:
+// (a JSON value is a string literal, escaped quotes included: "(?:[^"\\]|\\.)*")
 //   1 "auth_token"\s*:\s*"[^"]*"    -> "auth_token":"[REDACTED]"
 //   2 "token_sessao"\s*:\s*"[^"]*"  -> "token_sessao":"[REDACTED]"
 //   3 "password"\s*:\s*"[^"]*"      -> "password":"[REDACTED]"
@@ -113,10 +114,18 @@ size_t MatchLength(std::string_view s, size_t start, const Rule& rule) {
         if (i >= n || s[i] != ':') return 0;
         for (++i; i < n && IsSpace(s[i]);) ++i;
         if (i >= n || s[i] != '"') return 0;
-        ++i;
-        const void* close = std::memchr(s.data() + i, '"', n - i);
-        if (!close) return 0;
-        return static_cast<size_t>(static_cast<const char*>(close) - s.data()) + 1 - start;
+        // The value runs to its closing quote; an escaped quote (\") does not end it, so no
+        // part of a secret that holds one is left in the log.
+        const size_t value = ++i;
+        for (size_t from = value;;) {
+            const void* close = std::memchr(s.data() + from, '"', n - from);
+            if (!close) return 0;
+            size_t quote = static_cast<size_t>(static_cast<const char*>(close) - s.data());
+            size_t backslashes = 0;
+            while (quote - backslashes > value && s[quote - backslashes - 1] == '\\') ++backslashes;
+            if (backslashes % 2 == 0) return quote + 1 - start;
+            from = quote + 1;
+        }
     }
     if (!KeyAt(s, i, rule.key)) return 0;
     i += rule.key.size();

@@ -29,7 +29,7 @@ bool LiteralAt(const std::string& s, size_t i, const std::string& key) {
     return true;
 }
 
-// "key"\s*:\s*"[^"]*"  or  key=[^&\s]+ ; sets `end` past the match.
+// "key"\s*:\s*"(?:[^"\\]|\\.)*"  or  key=[^&\s]+ ; sets `end` past the match.
 bool MatchHere(const Pattern& p, const std::string& s, size_t i, size_t& end) {
     if (p.json) {
         if (!LiteralAt(s, i, "\"" + p.key + "\"")) return false;
@@ -40,7 +40,7 @@ bool MatchHere(const Pattern& p, const std::string& s, size_t i, size_t& end) {
         while (i < s.size() && Space(s[i])) ++i;
         if (i == s.size() || s[i] != '"') return false;
         ++i;
-        while (i < s.size() && s[i] != '"') ++i;
+        while (i < s.size() && s[i] != '"') i += (s[i] == '\\' && i + 1 < s.size()) ? 2 : 1;
         if (i == s.size()) return false;
         end = i + 1;
         return true;
@@ -108,6 +108,10 @@ TEST(SecurityLogUtilTest, RedactMasksMembersAndValues) {
         {R"({"xauth_token":"v","auth_tokens":"w"})", R"({"xauth_token":"v","auth_tokens":"w"})"},
         {R"(auth_token:"v")", R"(auth_token:"v")"},
         {R"({"auth_token":"unterminated)", R"({"auth_token":"unterminated)"},
+        // An escaped quote does not end the secret; an escaped backslash before the quote does.
+        {R"({"password":"a\"b\"c","x":1})", R"({"password":"[REDACTED]","x":1})"},
+        {R"({"password":"a\\","x":"b"})", R"({"password":"[REDACTED]","x":"b"})"},
+        {R"({"password":"a\")", R"({"password":"a\")"},
         {R"({"passwordx":"v"})", R"({"passwordx":"v"})"},
         {"", ""},
         {"   ", "   "},
@@ -115,7 +119,6 @@ TEST(SecurityLogUtilTest, RedactMasksMembersAndValues) {
         {"olá, agente", "olá, agente"},
         // The value runs to the next quote, wherever it is.
         {R"({"auth_token":"abc ,"x":"y"})", R"({"auth_token":"[REDACTED]"x":"y"})"},
-        {R"({"password":"a\"b"})", R"({"password":"[REDACTED]"b"})"},
         // A form value runs over the rest of a JSON text that has no '&' or space.
         {R"({"msg":"auth_token=abc"})", R"({"msg":"auth_token=[REDACTED])"},
         {R"({"msg":"auth_token=abc def"})", R"({"msg":"auth_token=[REDACTED] def"})"},
@@ -176,7 +179,9 @@ TEST(SecurityLogUtilTest, RedactEqualsTheSixReplacementsOnRandomTexts) {
                                              "word",
                                              "[REDACTED]",
                                              "w",
-                                             "W"};
+                                             "W",
+                                             "\\",
+                                             "\\\""};
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 40);
