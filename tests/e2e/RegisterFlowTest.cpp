@@ -1,13 +1,12 @@
 // A new account from start to first login against agente-server: the agente program itself,
 // driven like a person through the registration scene (with a visit to the terms on the way),
 // then the account's email confirmed by the server's admin command, then the server's login
-// accepting the new account.
+// accepting the new account through the game's login client.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "engine/json/JsonMapper.h"
 #include "engine/scene/Component.h"
 #include "game/account/LoginApiService.h"
 #include "game/net/ApiResultHolder.h"
@@ -27,96 +26,100 @@ namespace {
 constexpr const char* kEmail = "ana.fluxo@exemplo.pt";
 constexpr const char* kPassword = "Segredo-Forte-77";
 
-// What this test reads of the login answer.
-struct LoginAnswer {
-    bool ok = false;
-    std::string msg;
-    int id_usuario = 0;
-    std::string nome;
-    std::string nickname;
-    std::string auth_token;
-
-    static constexpr auto Fields() {
-        return engine::JsonFields(engine::Field("ok", &LoginAnswer::ok),
-                                  engine::Field("msg", &LoginAnswer::msg),
-                                  engine::Field("id_usuario", &LoginAnswer::id_usuario),
-                                  engine::Field("nome", &LoginAnswer::nome),
-                                  engine::Field("nickname", &LoginAnswer::nickname),
-                                  engine::Field("auth_token", &LoginAnswer::auth_token));
-    }
-};
-
 struct Caller : engine::Component {};
 
-// The server's login endpoint through the game's request frame, as the login client sends it.
-ApiResultHolder<LoginAnswer> Login(const std::string& baseUrl) {
+// The server's login endpoint through the game's login client.
+ApiResultHolder<LoginResponse> Login(const std::string& baseUrl) {
     GameHarness harness(baseUrl);
-    harness.World().RegisterScene(
-        "Caller", [](engine::World& w) { w.CreateObject("caller")->AddComponent<Caller>(); });
+    harness.World().RegisterScene("Caller", [](engine::World& w) {
+        w.CreateObject("LoginApiService")->AddComponent<LoginApiService>();
+        w.CreateObject("caller")->AddComponent<Caller>();
+    });
     harness.World().LoadSceneNow("Caller");
-    ApiResultHolder<LoginAnswer> holder;
-    auto request = ApiRequest::Post(baseUrl + "/api/login.php")
-                       .Field("email", kEmail)
-                       .Field("password", kPassword);
+    ApiResultHolder<LoginResponse> holder;
     harness.World().FindObjectOfType<Caller>()->StartRoutine(
-        LoginApiService::Request<LoginAnswer>(std::move(request), holder.Callback()));
+        LoginApiService::Instance()->Login(kEmail, kPassword, holder.Callback()));
     EXPECT_TRUE(harness.RunUntil([&] { return holder.finished; }, 20));
     return holder;
 }
 
-TEST(RegisterFlowTest, RegisterThroughTheGameConfirmThenLogIn) {
-    ServerProcess server(
-        std::vector<std::string>{});  // accounts wait for their email to be confirmed
+// The agente program from its boot scene, driven by `script`, against `server`.
+ProgramRun RunAgente(const ServerProcess& server, const TempDir& dir, const std::string& name,
+                     const std::string& script) {
+    std::string settings = dir.File("agente.conf");
+    std::ofstream(settings) << "product_name = Missão Teste\n";
+    std::string file = dir.File(name);
+    std::ofstream(file) << script;
+    return ChildProcess::Run({std::string(AGENTE_BINARY_DIR) + "/app/agente", "--headless",
+                              "--data-dir", dir.File("data"), "--settings", settings,
+                              "--server-url", server.BaseUrl(), "--drive", file},
+                             90);
+}
+
+TEST(RegisterFlowTest, RegisterConfirmLogInAndReachTheMainMenu) {
+    // Accounts wait for their email to be confirmed.
+    ServerProcess server(std::vector<std::string>{});
     ASSERT_TRUE(server.Started()) << server.Error();
     TempDir dir;
 
-    std::string settings = dir.File("agente.conf");
-    std::ofstream(settings) << "product_name = Missão Teste\n";
-    std::string script = dir.File("registo.txt");
-    std::ofstream(script) << "wait-scene RegistarScene 5\n"
-                             "type inputNome  Ana Fluxo \n"
-                             "type inputNickname ana_fluxo\n"
-                             "type inputEmail "
-                          << kEmail << "\n"
-                          << "type inputPassword " << kPassword << "\n"
-                          << "type inputConfirmPassword " << kPassword << "\n"
-                          << "select dropdownSexo 1\n"
-                             "select dropdownAno 12\n"
-                             "select dropdownMes 4\n"
-                             "select dropdownDia 14\n"
-                             "toggle toggleAceitoTermos on\n"
-                             "click btnTermosLink\n"
-                             "wait-scene TermosScene 5\n"
-                             "wait-text 5 TERMOS E CONDIÇÕES — Missão Teste\n"
-                             "click btnVoltar\n"
-                             "wait-scene RegistarScene 5\n"
-                             "wait-text 5 ana_fluxo\n"
-                             "click btnRegistar\n"
-                             "wait-scene LoginScene 30\n"
-                             "quit\n";
-    ProgramRun run =
-        ChildProcess::Run({std::string(AGENTE_BINARY_DIR) + "/app/agente", "--headless",
-                           "--data-dir", dir.File("data"), "--settings", settings, "--server-url",
-                           server.BaseUrl(), "--scene", "RegistarScene", "--drive", script},
-                          90);
-    ASSERT_FALSE(run.timedOut) << run.output;
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("[RegisterApi] Resposta register.php -> "), std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find(kPassword), std::string::npos) << "the password reached the output";
+    // Boot, the login scene's link to the form, a visit to the terms and back, the registration.
+    ProgramRun registo = RunAgente(server, dir, "registo.txt",
+                                   std::string("wait-scene LoginScene 20\n"
+                                               "click btnGoToRegister\n"
+                                               "wait-scene RegistarScene 5\n"
+                                               "wait 0.5\n"
+                                               "type inputNome  Ana Fluxo \n"
+                                               "type inputNickname ana_fluxo\n"
+                                               "type inputEmail ") +
+                                       kEmail + "\ntype inputPassword " + kPassword +
+                                       "\ntype inputConfirmPassword " + kPassword +
+                                       "\n"
+                                       "select dropdownSexo 1\n"
+                                       "select dropdownAno 12\n"
+                                       "select dropdownMes 4\n"
+                                       "select dropdownDia 14\n"
+                                       "toggle toggleAceitoTermos on\n"
+                                       "click btnTermosLink\n"
+                                       "wait-scene TermosScene 5\n"
+                                       "wait-text 5 TERMOS E CONDIÇÕES — Missão Teste\n"
+                                       "click btnVoltar\n"
+                                       "wait-scene RegistarScene 5\n"
+                                       "wait-text 5 ana_fluxo\n"
+                                       "click btnRegistar\n"
+                                       "wait-scene LoginScene 30\n"
+                                       "quit\n");
+    ASSERT_FALSE(registo.timedOut) << registo.output;
+    ASSERT_EQ(registo.exitCode, 0) << registo.output;
+    EXPECT_NE(registo.output.find("[RegisterApi] Resposta register.php -> {\"ok\":true"),
+              std::string::npos)
+        << registo.output;
+    EXPECT_EQ(registo.output.find(kPassword), std::string::npos) << "the password was printed";
 
     // Not confirmed yet: the server refuses the login.
-    ApiResultHolder<LoginAnswer> early = Login(server.BaseUrl());
+    ApiResultHolder<LoginResponse> early = Login(server.BaseUrl());
     ASSERT_TRUE(early.finished);
     EXPECT_FALSE(early.ok) << early.message;
 
     ASSERT_EQ(server.Admin({"confirm", kEmail}), 0);
-    ApiResultHolder<LoginAnswer> login = Login(server.BaseUrl());
+    ApiResultHolder<LoginResponse> login = Login(server.BaseUrl());
     ASSERT_TRUE(login.Succeeded()) << login.message;
     EXPECT_GT(login.answer->id_usuario, 0);
     EXPECT_EQ(login.answer->nome, "Ana Fluxo") << "sent trimmed";
     EXPECT_EQ(login.answer->nickname, "ana_fluxo");
     EXPECT_FALSE(login.answer->auth_token.empty());
+
+    // A new run of the game: boot, the login form, the main menu.
+    ProgramRun entrada = RunAgente(server, dir, "login.txt",
+                                   // The form sets itself up during its first frames.
+                                   std::string("wait-scene LoginScene 20\n"
+                                               "wait 0.5\n"
+                                               "type inputEmail ") +
+                                       kEmail + "\ntype inputPassword " + kPassword +
+                                       "\nclick btnLogin\n"
+                                       "wait-scene MainMenuScene 30\n"
+                                       "quit\n");
+    ASSERT_FALSE(entrada.timedOut) << entrada.output;
+    EXPECT_EQ(entrada.exitCode, 0) << entrada.output;
 }
 
 }  // namespace
