@@ -1,7 +1,7 @@
 // Plain text helpers for outside input.
 #include "server/core/Text.h"
 
-#include <limits>
+#include <cstdio>
 
 namespace agente::server {
 
@@ -138,11 +138,13 @@ std::optional<int64_t> Text::ParseHundredths(std::string_view s, int maxDecimals
 }
 
 std::string Text::FormatHundredths(int64_t v) {
-    bool negative = v < 0;
-    uint64_t a = negative ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v);
-    std::string frac = std::to_string(a % 100);
-    if (frac.size() < 2) frac = "0" + frac;
-    return (negative ? "-" : "") + std::to_string(a / 100) + "." + frac;
+    char buf[32];
+    long long whole = static_cast<long long>(v / 100), frac = static_cast<long long>(v % 100);
+    if (v < 0)
+        std::snprintf(buf, sizeof buf, "-%lld.%02lld", -whole, -frac);
+    else
+        std::snprintf(buf, sizeof buf, "%lld.%02lld", whole, frac);
+    return buf;
 }
 
 bool Text::IsValidEmail(std::string_view s) {

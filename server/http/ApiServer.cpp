@@ -78,9 +78,13 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
     } else {
         http_ = std::make_unique<PlainServer>();
     }
-    unsigned threads = std::max(8u, std::thread::hardware_concurrency());
+    // A worker serves one connection for as long as the client keeps it open, so there are
+    // more workers than cores: idle keep-alive connections must not starve new ones.
+    unsigned threads = std::max(64u, 4 * std::thread::hardware_concurrency());
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(kMaxBodyBytes);
+    // Headers and body go out in separate writes; without this, delayed ACKs stall each answer.
+    http_->set_tcp_nodelay(true);
     http_->set_keep_alive_max_count(1000);
     http_->set_read_timeout(15);
     http_->set_write_timeout(15);
