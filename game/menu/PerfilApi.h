@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "game/menu/PerfilDTO.h"
 #include "game/net/ApiClient.h"
 
 namespace agente {
@@ -14,6 +15,14 @@ public:
     std::string getPerfilUrl = Url("/api/get_perfil.php");
     std::string updatePerfilUrl = Url("/api/update_perfil.php");
     std::string updatePasswordUrl = Url("/api/update_password.php");
+
+    // GET getPerfilUrl with the token in the Authorization header: (true, the profile, msg)
+    // when ok, (false, absent, msg) otherwise. The server finds the player from the token.
+    engine::Routine GetPerfil(ApiDone<PerfilDTO> onDone) const;
+    // POST updatePerfilUrl with the token and the profile's fields in the server's order.
+    engine::Routine UpdatePerfil(const PerfilDTO& perfil, ApiStatusDone onDone) const;
+    // POST updatePasswordUrl with the token and the new password.
+    engine::Routine UpdatePassword(const std::string& novaPassword, ApiStatusDone onDone) const;
 };
 
 }  // namespace agente

@@ -1,10 +1,13 @@
 // The objects the boot scene carries: every placed server client at top level, so each becomes
-// its single instance and lives across scenes.
+// its single instance and lives across scenes, and the background music.
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 #include "game/account/ForgotPasswordApi.h"
 #include "game/account/LoginApiService.h"
 #include "game/account/PremioGratisDiarioApi.h"
 #include "game/account/RegisterApi.h"
+#include "game/menu/BackgroundMusicManager.h"
+#include "game/menu/MusicaFundo.h"
 #include "game/menu/PaypalApi.h"
 #include "game/menu/PerfilApi.h"
 #include "game/missions/InscreverMissaoApi.h"
@@ -25,6 +28,18 @@ void Place(engine::World& world) {
     world.CreateObject(Client::kName)->template AddComponent<Client>();
 }
 
+// The music player: the generated track, looping, at a volume that leaves the game's sounds
+// above it.
+void PlaceMusic(engine::World& world) {
+    if (BackgroundMusicManager::Instance()) return;
+    engine::GameObject* o = world.CreateObject("BackgroundMusicManager");
+    auto* player = o->AddComponent<engine::AudioSource>();
+    player->clip = MusicaFundo::Clip();
+    player->loop = true;
+    player->volume = 0.5f;
+    o->AddComponent<BackgroundMusicManager>();
+}
+
 }  // namespace
 
 void CreateBootKeptObjects(engine::World& world) {
@@ -41,6 +56,7 @@ void CreateBootKeptObjects(engine::World& world) {
     Place<PerguntasApiService>(world);
     Place<ResultadosApiService>(world);
     Place<ResultadoDetalheApi>(world);
+    PlaceMusic(world);
 }
 
 }  // namespace agente

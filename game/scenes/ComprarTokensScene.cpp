@@ -1,12 +1,44 @@
-// The "ComprarTokensScene" scene (a placeholder until it is built).
+// The "ComprarTokensScene" scene: the balance, the number of tokens to buy, the unit price and
+// the total, and the buy, confirm and back buttons.
 #include "engine/scene/World.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "game/menu/ComprarTokensManager.h"
+#include "game/menu/MobileInputFieldFix.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
 
 void BuildComprarTokensScene(engine::World& world) {
-    BuildPlaceholderScene(world, "ComprarTokensScene", "MainMenuScene");
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Comprar Tokens");
+    engine::GameObject* col = screen.column;
+    auto* shop = world.CreateObject("ComprarTokensManager")->AddComponent<ComprarTokensManager>();
+
+    engine::Text* saldo = SceneStyle::AddParagraph(col, "txtTokensAtuais", "", 32);
+    saldo->alignment = engine::Alignment::MiddleCenter;
+    shop->txtTokensAtuais = saldo;
+    SceneStyle::AddParagraph(col, "txtExplicacao",
+                             "Os tokens pagam as inscrições nas missões com prémio. O pagamento "
+                             "é feito no navegador; depois de pagar, volte aqui e confirme.",
+                             24)
+        ->color = SceneStyle::kTextoSuave;
+    engine::Text* unitario = SceneStyle::AddParagraph(col, "txtPrecoUnitario", "", 30);
+    unitario->alignment = engine::Alignment::MiddleCenter;
+    shop->txtPrecoUnitario = unitario;
+    SceneStyle::AddCaption(col, "Número de tokens a comprar");
+    engine::InputField* numero = SceneStyle::AddField(col, "inputNumeroTokens", "Ex: 10");
+    numero->GetGameObject().AddComponent<MobileInputFieldFix>();
+    shop->inputNumeroTokens = numero;
+    engine::Text* total = SceneStyle::AddParagraph(col, "txtPrecoTotal", "", 30);
+    total->alignment = engine::Alignment::MiddleCenter;
+    shop->txtPrecoTotal = total;
+
+    shop->btnComprar = SceneStyle::AddPrimaryButton(col, "btnComprar", "Comprar");
+    shop->btnConfirmarPagamento =
+        SceneStyle::AddPrimaryButton(col, "btnConfirmarPagamento", "Confirmar Pagamento");
+    shop->txtFeedback = SceneStyle::AddFeedback(col);
+    // The checkout message runs to three lines.
+    SceneStyle::SetHeight(shop->txtFeedback->GetGameObject(), 120);
+    shop->btnVoltar = SceneStyle::AddSecondaryButton(col, "btnVoltar", "Voltar");
 }
 
 }  // namespace agente

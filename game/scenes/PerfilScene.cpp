@@ -1,12 +1,82 @@
-// The "PerfilScene" scene (a placeholder until it is built).
+// The "PerfilScene" scene: the profile form in a scroll view, with the date of birth as three
+// lists, the sex and country lists, the subscription toggle, and the save and back buttons.
 #include "engine/scene/World.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/account/SexoOpcoes.h"
+#include "game/menu/MobileInputFieldFix.h"
+#include "game/menu/PaisOpcoes.h"
+#include "game/menu/PasswordVisibilityToggle.h"
+#include "game/menu/PerfilManager.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
+namespace {
+
+engine::InputField* Campo(engine::GameObject* col, const char* caption, std::string name,
+                          std::string placeholder, bool password = false) {
+    SceneStyle::AddCaption(col, caption);
+    engine::InputField* f = SceneStyle::AddField(col, std::move(name), std::move(placeholder), password);
+    f->GetGameObject().AddComponent<MobileInputFieldFix>();
+    return f;
+}
+
+}  // namespace
 
 void BuildPerfilScene(engine::World& world) {
-    BuildPlaceholderScene(world, "PerfilScene", "MainMenuScene");
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Perfil", true);
+    engine::GameObject* col = screen.column;
+    auto* perfil = world.CreateObject("PerfilManager")->AddComponent<PerfilManager>();
+    perfil->txtTitulo = screen.title;
+
+    perfil->inputNome = Campo(col, "Nome", "inputNome", "Nome completo");
+    perfil->inputNickname = Campo(col, "Nickname", "inputNickname", "Nickname");
+    SceneStyle::AddCaption(col, "Email");
+    engine::Text* email = SceneStyle::AddParagraph(col, "txtEmail", "", 28);
+    email->color = SceneStyle::kAcento;
+    perfil->txtEmail = email;
+    engine::InputField* password =
+        Campo(col, "Nova password (deixe vazio para manter a atual)", "inputPassword",
+              "Nova password", true);
+    PasswordVisibilityToggle::AttachTo(password);
+    perfil->inputPassword = password;
+    perfil->inputContacto = Campo(col, "Contacto", "inputContacto", "Número de telemóvel");
+    perfil->inputMorada = Campo(col, "Morada", "inputMorada", "Rua, número, andar");
+    perfil->inputCodigoPostal = Campo(col, "Código Postal", "inputCodigoPostal", "1000-001");
+    perfil->inputCidade = Campo(col, "Cidade", "inputCidade", "Cidade");
+
+    SceneStyle::AddCaption(col, "Data de nascimento (dia, mês, ano)");
+    engine::RectTransform* row = SceneStyle::AddRow(col, "LinhaDataNascimento", 80);
+    engine::GameObject* r = &row->GetGameObject();
+    engine::Dropdown* dia = engine::UiBuilder::AddDropdown(r, "dropdownDia", {});
+    engine::Dropdown* mes = engine::UiBuilder::AddDropdown(r, "dropdownMes", {});
+    engine::Dropdown* ano = engine::UiBuilder::AddDropdown(r, "dropdownAno", {});
+    engine::RectTransform::Of(dia->GetGameObject())->Place({0, 0.5f}, {0, 0}, {170, 80}, {0, 0.5f});
+    engine::RectTransform::Of(mes->GetGameObject())->Place({0.5f, 0.5f}, {-45, 0}, {170, 80});
+    engine::RectTransform::Of(ano->GetGameObject())->Place({1, 0.5f}, {0, 0}, {230, 80}, {1, 0.5f});
+    perfil->dropdownDia = dia;
+    perfil->dropdownMes = mes;
+    perfil->dropdownAno = ano;
+    engine::Handle<PerfilManager> p(perfil);
+    for (engine::Dropdown* lista : {mes, ano})
+        lista->onValueChanged.AddListener([p](int valor) {
+            if (auto* c = p.Get()) c->AtualizarDropdownDia(valor);
+        });
+
+    SceneStyle::AddCaption(col, "Sexo");
+    perfil->dropdownSexo = SceneStyle::AddDropdown(col, "dropdownSexo", SexoOpcoes::Todas());
+    SceneStyle::AddCaption(col, "País");
+    perfil->dropdownPais = SceneStyle::AddDropdown(col, "dropdownPais", PaisOpcoes::Todas());
+    perfil->toggleSubscrever =
+        SceneStyle::AddToggle(col, "toggleSubscrever", "Quero receber as novidades do jogo");
+
+    perfil->txtFeedback = SceneStyle::AddFeedback(col);
+    SceneStyle::AddPrimaryButton(col, "btnGuardar", "Guardar")->onClick.AddListener([p] {
+        if (auto* c = p.Get()) c->GuardarPerfil();
+    });
+    SceneStyle::AddSecondaryButton(col, "btnVoltar", "Voltar")->onClick.AddListener([p] {
+        if (auto* c = p.Get()) c->VoltarMenu();
+    });
 }
 
 }  // namespace agente

@@ -179,6 +179,10 @@ void SceneStyle::AddSpace(engine::GameObject* column, float height) {
     AddRow(column, "Espaco", height);
 }
 
+void SceneStyle::SetHeight(engine::GameObject& widget, float height) {
+    Height(widget, height);
+}
+
 engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string name,
                                          engine::GameObject** panelColumn) {
     engine::RectTransform* popup = UiBuilder::AddRect(root, std::move(name));

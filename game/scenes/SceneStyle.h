@@ -65,6 +65,8 @@ public:
     static engine::RectTransform* AddRow(engine::GameObject* column, std::string name, float height);
     // A gap in the column.
     static void AddSpace(engine::GameObject* column, float height);
+    // Gives a widget of the column a fixed height (a feedback line that holds longer messages).
+    static void SetHeight(engine::GameObject& widget, float height);
     // A hidden popup over the whole screen: a dimmed backdrop and a centred rounded panel with a
     // column of its own (returned).
     static engine::GameObject* AddPopup(engine::GameObject* root, std::string name,

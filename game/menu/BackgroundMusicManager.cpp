@@ -1,0 +1,63 @@
+// The background music player.
+#include "game/menu/BackgroundMusicManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+
+namespace agente {
+
+void BackgroundMusicManager::Awake() {
+    BackgroundMusicManager* live = instance_.Get();
+    if (live && live != this) {
+        GetWorld().Destroy(&GetGameObject());
+        return;
+    }
+    instance_ = this;
+    if (GetGameObject().Parent() == nullptr)
+        GetWorld().KeepAcrossScenes(&GetGameObject());
+    else
+        engine::Log::Warning("[BackgroundMusicManager] under another object it lives only as long as its scene");
+    Player();
+    musicaAtivada = engine::Preferences::Instance().GetInt(kPreferencia, 1) == 1;
+}
+
+engine::AudioSource* BackgroundMusicManager::Player() {
+    if (!audioSource) audioSource = GetGameObject().GetComponent<engine::AudioSource>();
+    return audioSource.Get();
+}
+
+void BackgroundMusicManager::Start() {
+    // The player may have started by itself with the first scene.
+    engine::AudioSource* player = Player();
+    if (!musicaAtivada && player && player->IsPlaying()) player->Stop();
+}
+
+void BackgroundMusicManager::OnSceneLoaded(const std::string& sceneName) {
+    if (Enabled()) AtualizarMusicaPorScene(sceneName);
+}
+
+void BackgroundMusicManager::AtualizarMusicaPorScene(const std::string& nome) {
+    engine::AudioSource* player = Player();
+    if (!player) return;
+    if (musicaAtivada && nome != sceneSemMusica) {
+        if (!player->IsPlaying()) player->Play();
+    } else if (player->IsPlaying()) {
+        player->Stop();
+    }
+}
+
+void BackgroundMusicManager::AlternarMusica() {
+    musicaAtivada = !musicaAtivada;
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetInt(kPreferencia, musicaAtivada ? 1 : 0);
+    prefs.Save();
+    AtualizarMusicaPorScene(GetWorld().CurrentSceneName());
+}
+
+void BackgroundMusicManager::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+}  // namespace agente

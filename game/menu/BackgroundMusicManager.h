@@ -1,0 +1,44 @@
+// The background music: one player kept across scenes (the first wins; later copies remove
+// themselves), silent in the gameplay scene, and the player's on/off choice remembered under
+// "MusicaAtivada".
+#pragma once
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace agente {
+
+class BackgroundMusicManager : public engine::Component {
+public:
+    // Plays the music; its own object's player when not set.
+    engine::Handle<engine::AudioSource> audioSource;
+    std::string sceneSemMusica = "SampleScene";
+    bool musicaAtivada = true;
+
+    static constexpr const char* kPreferencia = "MusicaAtivada";
+
+    // The single shared instance, or nullptr.
+    static BackgroundMusicManager* Instance() { return instance_.Get(); }
+
+    // Switches the music on or off, remembers the choice and applies it to the current scene.
+    void AlternarMusica();
+    bool MusicaEstaAtivada() const { return musicaAtivada; }
+    // Plays in every scene but sceneSemMusica while the music is on (a playing track goes on
+    // without restarting); stops otherwise.
+    void AtualizarMusicaPorScene(const std::string& nome);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnSceneLoaded(const std::string& sceneName) override;
+    void OnDestroy() override;
+
+private:
+    engine::AudioSource* Player();
+
+    static inline engine::Handle<BackgroundMusicManager> instance_;
+};
+
+}  // namespace agente

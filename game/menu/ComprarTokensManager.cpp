@@ -1,0 +1,268 @@
+// The token shop.
+#include "game/menu/ComprarTokensManager.h"
+
+#include <charconv>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/net/UrlOpener.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/util/NumberFormat.h"
+#include "engine/util/NumberParse.h"
+#include "engine/util/Text.h"
+#include "game/menu/ConfiguracaoApp.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/menu/PaypalApi.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/account/SessionStore.h"
+
+namespace agente {
+namespace {
+
+std::string OrFallback(const std::string& message, const char* fallback) {
+    return engine::IsBlank(message) ? std::string(fallback) : message;
+}
+
+}  // namespace
+
+ComprarTokensManager::ComprarTokensManager() : configuracaoUrl(ConfiguracaoApp::UrlPadrao()) {}
+
+std::string ComprarTokensManager::TextoTokensAtuais(int saldo) {
+    return "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>" + std::to_string(saldo) +
+           "</color>";
+}
+
+std::string ComprarTokensManager::TextoPrecoUnitario(float preco) {
+    return "<color=#FFD400>1</color> <color=#FFFFFF> Token – </color><color=#FFD400>" +
+           engine::FormatDecimalPt(preco, 2) + "</color><color=#FFFFFF> €:</color>";
+}
+
+std::string ComprarTokensManager::TextoPrecoTotal(float total) {
+    return "<color=#FFFFFF>Preço total:</color> <color=#FFD400>" + engine::FormatDecimalPt(total, 2) +
+           "</color><color=#FFFFFF> €</color>";
+}
+
+bool ComprarTokensManager::LerInteiro(const std::string& text, int& out) {
+    std::string_view digits = engine::Trim(text);
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9') return false;
+    long long value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    out = int(value);
+    return true;
+}
+
+int ComprarTokensManager::LerNumeroTokens() const {
+    const engine::InputField* input = inputNumeroTokens.Get();
+    if (!input) return 0;
+    int n = 0;
+    if (!LerInteiro(input->GetText(), n) || n < 0) return 0;
+    return n;
+}
+
+void ComprarTokensManager::Start() {
+    AtualizarSaldo();
+    AtualizarPrecos();
+    if (auto* input = inputNumeroTokens.Get())
+        input->onValueChanged.AddListener([this](const std::string&) {
+            AtualizarTotal();
+            Feedback("");
+        });
+    if (auto* b = btnComprar.Get()) b->onClick.ReplaceListeners([this] { Comprar(); });
+    if (auto* b = btnConfirmarPagamento.Get())
+        b->onClick.ReplaceListeners([this] { ConfirmarPagamento(); });
+    if (auto* b = btnVoltar.Get()) b->onClick.ReplaceListeners([this] { VoltarMenu(); });
+    MostrarConfirmar(false);
+    AtualizarBotoes();
+    StartRoutine(CarregarConfiguracaoApp());
+}
+
+void ComprarTokensManager::AtualizarSaldo() {
+    int saldo = engine::Preferences::Instance().GetInt("numero_tokens", 0);
+    if (auto* t = txtTokensAtuais.Get()) t->SetText(TextoTokensAtuais(saldo));
+}
+
+void ComprarTokensManager::AtualizarPrecos() {
+    if (auto* t = txtPrecoUnitario.Get()) t->SetText(TextoPrecoUnitario(precoPorToken));
+    AtualizarTotal();
+}
+
+void ComprarTokensManager::AtualizarTotal() {
+    float total = precoPorToken * float(LerNumeroTokens());
+    if (auto* t = txtPrecoTotal.Get()) t->SetText(TextoPrecoTotal(total));
+}
+
+void ComprarTokensManager::AtualizarBotoes() {
+    bool livre = !operacaoEmCurso;
+    if (auto* b = btnComprar.Get()) b->interactable = livre && !emManutencao_;
+    if (auto* b = btnConfirmarPagamento.Get()) b->interactable = livre && !emManutencao_;
+    if (auto* b = btnVoltar.Get()) b->interactable = livre;
+}
+
+void ComprarTokensManager::MostrarConfirmar(bool visivel) {
+    if (auto* b = btnConfirmarPagamento.Get()) b->GetGameObject().SetActive(visivel);
+}
+
+void ComprarTokensManager::Feedback(const std::string& text) {
+    if (auto* t = txtFeedback.Get()) {
+        t->SetText(text);
+        t->color = engine::Color::Green();
+    }
+}
+
+engine::Routine ComprarTokensManager::CarregarConfiguracaoApp() {
+    if (configuracaoEmCurso) co_return;
+    configuracaoEmCurso = true;
+    // Awaited as a named routine: no temporary of the call lives across the wait.
+    engine::Routine pedido = ConfiguracaoApp::Carregar(
+        configuracaoUrl, {"[ComprarTokensManager] ", "Erro a interpretar JSON: "},
+        [this](const ConfiguracaoAppResponse& config) {
+            if (!engine::IsBlank(config.preco_token)) {
+                std::optional<double> preco = engine::ParseInvariantNumber(config.preco_token);
+                if (preco && *preco > 0) precoPorToken = float(*preco);
+            }
+            AtualizarPrecos();
+            if (ConfiguracaoApp::EmManutencao(config)) {
+                emManutencao_ = true;
+                Feedback(MainMenuManager::kManutencaoMsg);
+                AtualizarBotoes();
+            }
+        });
+    co_await pedido;
+    configuracaoEmCurso = false;
+}
+
+void ComprarTokensManager::Comprar() {
+    if (operacaoEmCurso) return;
+    Feedback("");
+    if (!SessionStore::HasAuthToken()) {
+        Feedback("Sessão inválida. Faça login novamente.");
+        return;
+    }
+    int n = LerNumeroTokens();
+    if (n < minTokensPorCompra) {
+        Feedback("Tem de comprar pelo menos " + std::to_string(minTokensPorCompra) + " token.");
+        return;
+    }
+    if (n > maxTokensPorCompra) {
+        Feedback("Não pode comprar mais de " + std::to_string(maxTokensPorCompra) +
+                 " tokens de uma vez.");
+        return;
+    }
+    if (!PaypalApi::Instance()) {
+        Feedback("Erro: PaypalApi não encontrado.");
+        return;
+    }
+    StartRoutine(CriarOrderApi(n));
+}
+
+engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
+    operacaoEmCurso = true;
+    AtualizarBotoes();
+    Feedback("A criar pagamento PayPal...");
+    ApiResultHolder<PaypalCreateOrderResponse> holder;
+    if (const PaypalApi* api = PaypalApi::Instance()) {
+        engine::Routine pedido = api->CreateOrder(n, holder.Callback());
+        co_await pedido;
+    }
+    // A lost session ended the scene.
+    if (GetGameObject().Frozen()) co_return;
+    operacaoEmCurso = false;
+    AtualizarBotoes();
+    if (!holder.finished) {
+        Feedback("Erro ao criar pagamento.");
+        co_return;
+    }
+    if (!holder.Succeeded() || !holder.answer->ok) {
+        Feedback(OrFallback(holder.message, "Falha ao criar pagamento."));
+        co_return;
+    }
+    const PaypalCreateOrderResponse& order = *holder.answer;
+    const PaypalApi* api = PaypalApi::Instance();
+    if (!api) {
+        Feedback("Erro: PaypalApi não encontrado.");
+        co_return;
+    }
+    paypalOrderIdAtual = order.paypal_order_id;
+    std::string url = api->GetCheckoutUrl(order.paypal_order_id);
+    engine::Log::Info("[ComprarTokens] Checkout URL -> " + url);
+    engine::Status opened = engine::UrlOpener::Current().Open(url);
+    MostrarConfirmar(true);
+    if (!opened) {
+        // The order exists: the player can still pay it and confirm, so say what went wrong.
+        engine::Log::Warning("[ComprarTokens] Não foi possível abrir o checkout: " + opened.message);
+        Feedback("Não foi possível abrir o navegador para o pagamento. " + opened.message);
+        co_return;
+    }
+    std::string valor = engine::IsBlank(order.valor_eur) ? "?" : order.valor_eur;
+    Feedback("Checkout aberto no navegador. Valor: " + valor +
+             "€. Depois do pagamento, clique em 'Confirmar Pagamento'.");
+}
+
+void ComprarTokensManager::ConfirmarPagamento() {
+    if (operacaoEmCurso) return;
+    Feedback("");
+    if (!SessionStore::HasAuthToken()) {
+        Feedback("Sessão inválida.");
+        return;
+    }
+    if (engine::IsBlank(paypalOrderIdAtual)) {
+        Feedback("Não existe pagamento pendente.");
+        return;
+    }
+    if (!PaypalApi::Instance()) {
+        Feedback("Erro: PaypalApi não encontrado.");
+        return;
+    }
+    StartRoutine(CapturarOrderApi(paypalOrderIdAtual));
+}
+
+engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
+    operacaoEmCurso = true;
+    AtualizarBotoes();
+    Feedback("A confirmar pagamento...");
+    ApiResultHolder<PaypalCaptureOrderResponse> holder;
+    if (const PaypalApi* api = PaypalApi::Instance()) {
+        engine::Routine pedido = api->CaptureOrder(orderId, holder.Callback());
+        co_await pedido;
+    }
+    if (GetGameObject().Frozen()) co_return;
+    operacaoEmCurso = false;
+    AtualizarBotoes();
+    if (!holder.finished) {
+        Feedback("Erro ao confirmar pagamento.");
+        co_return;
+    }
+    if (!holder.Succeeded() || !holder.answer->ok) {
+        // The order stays pending: the player can pay and confirm again.
+        Feedback(OrFallback(holder.message, "Falha ao confirmar pagamento."));
+        co_return;
+    }
+    int saldo = holder.answer->numero_tokens;
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetInt("numero_tokens", saldo);
+    prefs.SetInt("tokens", saldo);
+    prefs.Save();
+    AtualizarSaldo();
+    paypalOrderIdAtual.clear();
+    MostrarConfirmar(false);
+    if (auto* input = inputNumeroTokens.Get()) input->SetText("");
+    AtualizarTotal();
+    Feedback("Pagamento confirmado com sucesso. Tokens atualizados: " + std::to_string(saldo));
+}
+
+void ComprarTokensManager::VoltarMenu() {
+    if (operacaoEmCurso) return;
+    GetWorld().LoadScene("MainMenuScene");
+}
+
+}  // namespace agente

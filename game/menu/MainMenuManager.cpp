@@ -1,0 +1,104 @@
+// The main menu.
+#include "game/menu/MainMenuManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/util/Text.h"
+#include "game/account/LogoutApiService.h"
+#include "game/account/SessionStore.h"
+#include "game/menu/ConfiguracaoApp.h"
+#include "game/net/ApiResultHolder.h"
+
+namespace agente {
+
+MainMenuManager::MainMenuManager() : configuracaoUrl(ConfiguracaoApp::UrlPadrao()) {}
+
+std::string MainMenuManager::TextoBoasVindas(const std::string& nickname) {
+    if (engine::IsBlank(nickname)) return "Bem-vindo, agente.";
+    return "Bem-vindo, agente <color=#FFD400>" + nickname + "</color>.";
+}
+
+std::string MainMenuManager::TextoTokens(int saldo) {
+    return "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>" + std::to_string(saldo) +
+           "</color>";
+}
+
+void MainMenuManager::Start() {
+    auto& prefs = engine::Preferences::Instance();
+    std::string nickname = prefs.GetString("Nickname", "");
+    int saldo = prefs.GetInt("numero_tokens", 0);
+    if (auto* t = txtWelcome.Get()) t->SetText(TextoBoasVindas(nickname));
+    if (auto* t = txtTokens.Get()) t->SetText(TextoTokens(saldo));
+    if (auto* t = txtMensagem.Get()) t->SetText("");
+    StartRoutine(CarregarConfiguracaoApp());
+}
+
+engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
+    if (configuracaoEmCurso) co_return;
+    configuracaoEmCurso = true;
+    bool manutencao = false;
+    // Awaited as a named routine: no temporary of the call lives across the wait.
+    engine::Routine pedido = ConfiguracaoApp::Carregar(
+        configuracaoUrl, {"[MainMenuManager] ", "Erro a interpretar JSON da configuração: "},
+        [&](const ConfiguracaoAppResponse& config) {
+            std::string mensagem(engine::Trim(config.mensagem_publica));
+            if (auto* t = txtMensagem.Get()) {
+                t->SetText(mensagem);
+                t->color = engine::Color::Green();
+            }
+            manutencao = ConfiguracaoApp::EmManutencao(config);
+        });
+    co_await pedido;
+    if (!manutencao) {
+        configuracaoEmCurso = false;
+        co_return;
+    }
+    if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) t->SetText(kManutencaoMsg);
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetString(SessionStore::kLoginPendingErrorMsg, kManutencaoMsg);
+    prefs.Save();
+    co_await FazerLogout();
+}
+
+void MainMenuManager::Logout() {
+    if (!logoutEmCurso) StartRoutine(FazerLogout());
+}
+
+engine::Routine MainMenuManager::FazerLogout() {
+    if (logoutEmCurso) co_return;
+    logoutEmCurso = true;
+    if (SessionStore::HasAuthToken()) {
+        ApiStatusHolder holder;
+        if (LogoutApiService* service = LogoutApiService::GetOrCreateInstance()) {
+            engine::Routine pedido = service->Logout(holder.Callback());
+            co_await pedido;
+        }
+        // The server ended the session itself (the guard opened the login scene): nothing more.
+        if (GetGameObject().Frozen()) co_return;
+        if (!holder.finished)
+            engine::Log::Warning("[MainMenuManager] Logout não terminou corretamente.");
+        else if (holder.ok)
+            engine::Log::Info("[MainMenuManager] Logout servidor OK: " + holder.message);
+        else
+            engine::Log::Warning("[MainMenuManager] Logout servidor falhou: " + holder.message);
+    }
+    LimparSessaoLocal();
+    logoutEmCurso = false;
+    GetWorld().LoadScene("LoginScene");
+}
+
+void MainMenuManager::LimparSessaoLocal() {
+    SessionStore::LocalLogoutKeepingRememberMe();
+}
+
+void MainMenuManager::Abrir(const char* scene) {
+    GetWorld().LoadScene(scene);
+}
+
+void MainMenuManager::Jogar() { Abrir("JogarScene"); }
+void MainMenuManager::Resultados() { Abrir("ResultadosScene"); }
+void MainMenuManager::Perfil() { Abrir("PerfilScene"); }
+void MainMenuManager::ComprarTokens() { Abrir("ComprarTokensScene"); }
+
+}  // namespace agente

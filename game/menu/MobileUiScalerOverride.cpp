@@ -1,0 +1,23 @@
+// The phone scaler override.
+#include "game/menu/MobileUiScalerOverride.h"
+
+#include "engine/core/Platform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace agente {
+
+bool MobileUiScalerOverride::Aplicar() {
+    bool aplica = engine::Platform::IsPhone() ||
+                  (engine::Platform::IsDevelopmentPreview() && aplicarNoEditor);
+    if (!aplica) return false;
+    auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>();
+    if (!scaler) return false;
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = referenceResolutionMobile;
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    scaler->matchWidthOrHeight = matchWidthOrHeight;
+    return true;
+}
+
+}  // namespace agente

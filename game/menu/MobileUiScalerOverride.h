@@ -1,0 +1,24 @@
+// On phones, makes the interface scaler of its object follow the screen size against a landscape
+// reference resolution (height matched by default). Desktops keep the scaler as it is.
+#pragma once
+#include "engine/input/Vector2f.h"
+#include "engine/scene/Component.h"
+
+namespace agente {
+
+class MobileUiScalerOverride : public engine::Component {
+public:
+    bool aplicarNoEditor = true;
+    engine::Vector2f referenceResolutionMobile{1280, 720};
+    float matchWidthOrHeight = 1;
+
+    // Sets the scaler when the platform asks for it; true when it did.
+    bool Aplicar();
+
+protected:
+    // Applied when created, and again on the first frame for settings given after creation.
+    void Awake() override { Aplicar(); }
+    void Start() override { Aplicar(); }
+};
+
+}  // namespace agente

@@ -1,0 +1,240 @@
+// The profile screen.
+#include "game/menu/PerfilManager.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Utf8.h"
+#include "engine/util/DateParse.h"
+#include "engine/util/Text.h"
+#include "game/account/SessionStore.h"
+#include "game/menu/DataNascimentoListas.h"
+#include "game/menu/PerfilApi.h"
+#include "game/net/ApiResultHolder.h"
+
+namespace agente {
+namespace {
+
+std::string Texto(const engine::Handle<engine::InputField>& input) {
+    return input ? input->GetText() : std::string();
+}
+
+std::string Aparado(std::string_view text) {
+    return std::string(engine::Trim(text));
+}
+
+std::string Escolhido(const engine::Handle<engine::Dropdown>& lista) {
+    return lista ? Aparado(lista->CaptionText()) : std::string();
+}
+
+void Preencher(const engine::Handle<engine::InputField>& input, const std::string& value) {
+    if (auto* i = input.Get()) i->SetText(value);
+}
+
+}  // namespace
+
+void PerfilManager::Start() {
+    int id = engine::Preferences::Instance().GetInt("id_usuario", -1);
+    if (auto* t = txtTitulo.Get())
+        t->SetText(id <= 0 ? "ID do Agente: ---" : "ID do Agente: " + std::to_string(id));
+    DataNascimentoListas::PreencherAnos(dropdownAno.Get(),
+                                        engine::WallClock::Current().LocalNow().year);
+    DataNascimentoListas::PreencherMeses(dropdownMes.Get());
+    AtualizarDropdownDia(0);
+    CarregarPerfilApi();
+}
+
+void PerfilManager::Feedback(const std::string& text) {
+    if (auto* t = txtFeedback.Get()) {
+        t->SetText(text);
+        t->color = engine::Color::Green();
+    }
+}
+
+void PerfilManager::AtualizarDropdownDia(int /*valor*/) {
+    DataNascimentoListas::AtualizarDias(dropdownDia.Get(), dropdownMes.Get(), dropdownAno.Get());
+}
+
+void PerfilManager::CarregarPerfilApi() {
+    if (engine::Preferences::Instance().GetInt("id_usuario", -1) <= 0) {
+        Feedback("Sessão inválida.");
+        return;
+    }
+    PerfilApi* api = PerfilApi::Instance();
+    if (!api) {
+        Feedback("Erro: PerfilApi não encontrado.");
+        return;
+    }
+    Feedback("A carregar perfil...");
+    StartRoutine(api->GetPerfil(
+        [this](bool ok, std::optional<PerfilDTO> perfil, const std::string& msg) {
+            OnPerfilRecebido(ok, std::move(perfil), msg);
+        }));
+}
+
+void PerfilManager::SelecionarDropdownPorTexto(engine::Dropdown* lista, const std::string& texto) {
+    if (!lista || engine::IsBlank(texto)) return;
+    std::string procurado = engine::ToLowerInvariant(engine::Trim(texto));
+    const auto& opcoes = lista->Options();
+    for (size_t i = 0; i < opcoes.size(); ++i) {
+        if (engine::ToLowerInvariant(engine::Trim(opcoes[i].text)) == procurado) {
+            lista->SetValue(int(i));
+            return;
+        }
+    }
+}
+
+void PerfilManager::OnPerfilRecebido(bool ok, std::optional<PerfilDTO> perfil,
+                                     const std::string& msg) {
+    if (!ok || !perfil) {
+        Feedback("Não foi possível carregar o perfil.");
+        engine::Log::Warning("[PerfilManager] Falha ao carregar perfil: " + msg);
+        return;
+    }
+    perfilAtual = std::move(perfil);
+    const PerfilDTO& p = *perfilAtual;
+    Preencher(inputNome, p.nome);
+    Preencher(inputNickname, p.nickname);
+    Preencher(inputContacto, p.numero_contacto);
+    Preencher(inputMorada, p.morada);
+    Preencher(inputCodigoPostal, p.codigo_postal);
+    Preencher(inputCidade, p.cidade);
+    if (auto* t = txtEmail.Get()) t->SetText(p.email);
+    Preencher(inputPassword, "");
+    if (auto* t = toggleSubscrever.Get()) {
+        // A profile without the member counts as subscribed.
+        std::string sub = p.subscrito.empty() ? "S" : p.subscrito;
+        t->SetIsOn(engine::ToUpperInvariant(sub) == "S");
+    }
+    if (!engine::IsBlank(p.data_nascimento)) {
+        if (auto data = engine::ParseLocalDateTime(p.data_nascimento)) {
+            SelecionarDropdownPorTexto(dropdownAno.Get(), std::to_string(data->year));
+            SelecionarDropdownPorTexto(dropdownMes.Get(), std::to_string(data->month));
+            AtualizarDropdownDia(0);
+            SelecionarDropdownPorTexto(dropdownDia.Get(), std::to_string(data->day));
+        }
+    }
+    SelecionarDropdownPorTexto(dropdownSexo.Get(), p.sexo);
+    SelecionarDropdownPorTexto(dropdownPais.Get(), p.pais);
+    Feedback("");
+}
+
+bool PerfilManager::CodigoPostalValido(std::string_view texto) {
+    if (texto.size() != 8) return false;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        bool hifen = i == 4;
+        if (hifen ? texto[i] != '-' : (texto[i] < '0' || texto[i] > '9')) return false;
+    }
+    return true;
+}
+
+void PerfilManager::GuardarPerfil() {
+    Feedback("");
+    if (!perfilAtual) return Feedback("Perfil ainda não carregado.");
+    std::string nome = Aparado(Texto(inputNome));
+    std::string nickname = Aparado(Texto(inputNickname));
+    std::string email = Aparado(perfilAtual->email);
+    std::string codigoPostal = Aparado(Texto(inputCodigoPostal));
+    if (nome.empty()) return Feedback("O nome é obrigatório.");
+    if (nickname.empty()) return Feedback("O nickname é obrigatório.");
+    if (email.empty()) return Feedback("Email do perfil inválido.");
+    if (!codigoPostal.empty() && !CodigoPostalValido(codigoPostal))
+        return Feedback("Código Postal inválido. Ex: 1000-001");
+
+    std::optional<int> ano = DataNascimentoListas::AnoEscolhido(dropdownAno.Get());
+    int mes = dropdownMes ? dropdownMes->Value() + 1 : 0;
+    int dia = dropdownDia ? dropdownDia->Value() + 1 : 0;
+    engine::LocalDateTime nascimento{ano.value_or(0), mes, dia, 0, 0, 0, 0};
+    if (!ano || !dropdownMes || !dropdownDia || !engine::IsValidLocalDateTime(nascimento))
+        return Feedback("Data de nascimento inválida.");
+    engine::LocalDateTime hoje = engine::WallClock::Current().LocalNow();
+    if (DataNascimentoListas::Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) <
+        DataNascimentoListas::kIdadeMinima)
+        return Feedback("É necessário ter pelo menos 18 anos.");
+
+    std::string novaPassword = Aparado(Texto(inputPassword));
+    if (!novaPassword.empty() && engine::Utf8::Count(novaPassword) < 8)
+        return Feedback("A nova password deve ter pelo menos 8 caracteres.");
+
+    char data[32];
+    std::snprintf(data, sizeof data, "%04d-%02d-%02d", *ano, mes, dia);
+    PerfilDTO& p = *perfilAtual;
+    p.nome = nome;
+    p.nickname = nickname;
+    p.email = email;
+    p.numero_contacto = Aparado(Texto(inputContacto));
+    p.morada = Aparado(Texto(inputMorada));
+    p.codigo_postal = codigoPostal;
+    p.cidade = Aparado(Texto(inputCidade));
+    p.subscrito = toggleSubscrever && toggleSubscrever->IsOn() ? "S" : "N";
+    p.data_nascimento = data;
+    p.sexo = Escolhido(dropdownSexo);
+    p.pais = Escolhido(dropdownPais);
+
+    if (!PerfilApi::Instance()) return Feedback("Erro: PerfilApi não encontrado.");
+    Feedback("A guardar perfil...");
+    StartRoutine(GuardarPerfilEPassword());
+}
+
+engine::Routine PerfilManager::GuardarPerfilEPassword() {
+    ApiStatusHolder perfil;
+    if (const PerfilApi* api = PerfilApi::Instance()) {
+        // Awaited as a named routine: no temporary of the call lives across the wait.
+        engine::Routine pedido = api->UpdatePerfil(*perfilAtual, perfil.Callback());
+        co_await pedido;
+    }
+    // A lost session ended the scene.
+    if (GetGameObject().Frozen()) co_return;
+    if (!perfil.finished || !perfil.ok) {
+        Feedback(engine::IsBlank(perfil.message) ? "Erro ao guardar perfil." : perfil.message);
+        co_return;
+    }
+    std::string novaPassword = Aparado(Texto(inputPassword));
+    if (novaPassword.empty()) {
+        OnPerfilGuardado(true, perfil.message);
+        co_return;
+    }
+    ApiStatusHolder password;
+    if (const PerfilApi* api = PerfilApi::Instance()) {
+        engine::Routine pedido = api->UpdatePassword(novaPassword, password.Callback());
+        co_await pedido;
+    }
+    if (GetGameObject().Frozen()) co_return;
+    if (password.finished && password.ok) {
+        Preencher(inputPassword, "");
+        ForcarLogoutAposMudancaPassword();
+        co_return;
+    }
+    // The profile changes stay saved.
+    Feedback(engine::IsBlank(password.message) ? "Perfil guardado, mas a password não foi atualizada."
+                                               : password.message);
+}
+
+void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {
+    if (ok && perfilAtual) {
+        auto& prefs = engine::Preferences::Instance();
+        prefs.SetString("Nickname", perfilAtual->nickname);
+        prefs.SetString("nickname", perfilAtual->nickname);
+        prefs.SetString("Email", perfilAtual->email);
+        prefs.SetString("email", perfilAtual->email);
+        prefs.Save();
+    }
+    Feedback(msg);
+}
+
+void PerfilManager::ForcarLogoutAposMudancaPassword() {
+    SessionStore::LocalLogoutForgettingPassword(perfilAtual ? perfilAtual->email : std::string());
+    auto& prefs = engine::Preferences::Instance();
+    prefs.SetString(SessionStore::kLoginSuccessMsg, kPasswordAtualizadaMsg);
+    prefs.Save();
+    GetWorld().LoadScene("LoginScene");
+}
+
+void PerfilManager::VoltarMenu() {
+    GetWorld().LoadScene("MainMenuScene");
+}
+
+}  // namespace agente

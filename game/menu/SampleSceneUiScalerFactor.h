@@ -1,0 +1,26 @@
+// Sets an interface scaler's constant scale factor: larger on phones than on desktops.
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace agente {
+
+class SampleSceneUiScalerFactor : public engine::Component {
+public:
+    // The scaler to set; its own object's when not set.
+    engine::Handle<engine::CanvasScaler> uiScaler;
+    float desktopScaleFactor = 1.1f;
+    float mobileScaleFactor = 1.3f;
+
+    // The factor for this platform: mobileScaleFactor on phones, desktopScaleFactor elsewhere.
+    float Fator() const;
+    void Aplicar();
+
+protected:
+    // Applied when created, and again on the first frame for settings given after creation.
+    void Awake() override { Aplicar(); }
+    void Start() override { Aplicar(); }
+};
+
+}  // namespace agente
