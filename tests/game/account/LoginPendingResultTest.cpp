@@ -1,0 +1,245 @@
+// The pending result at login: delivered for its own player or a record of player 0 (the ranking
+// opens through the results hand-over), kept with a message when offline or when the delivery
+// fails, and the login refused for another player or an answer without a player.
+#include <gtest/gtest.h>
+
+#include "game/account/SessionStore.h"
+#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionPersistence.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/results/ResultadosContext.h"
+#include "tests/game/account/LoginTestSupport.h"
+
+using namespace agente;
+using logintest::kLoginPath;
+using logintest::kToken;
+using logintest::LoginAnswer;
+using sessiontest::Json;
+using testsupport::ScriptedServer;
+
+namespace {
+
+constexpr const char* kFinalizarPath = "/api/finalizar_missao.php";
+constexpr const char* kSessao = "sess-tok-c41d2f8e";
+
+MissionPendingData Pending(int idUsuario,
+                           std::optional<std::string> dataTermino = "2026-06-01 18:00:00") {
+    MissionPendingData r;
+    r.existeResultadoPendente = true;
+    r.idUsuario = idUsuario;
+    r.idPremio = 12;
+    r.tokenSessao = kSessao;
+    r.dataTerminoRaw = std::move(dataTermino);
+    r.tempoDecorrido = 95.25f;
+    r.pontosAtuais = 123456;
+    r.respostasCertas = 6;
+    for (int n = 0; n < 7; ++n) {
+        r.perguntaIds[n] = 101 + n;
+        r.respostasDadas[n] = std::to_string(1 + n % 3);
+    }
+    r.perguntaIds[7] = -1;  // the last question was never reached
+    r.respostasDadas[7] = "";
+    return r;
+}
+
+class LoginPendingResultTest : public logintest::LoginFixture {
+public:
+    LoginPendingResultTest() {
+        server.On("POST", kFinalizarPath,
+                  Json(R"({"ok":true,"msg":"Resultado registado.","id_resultado":31})"));
+        engine::Preferences::Instance().SetInt("rememberMe", 1);
+        // The hand-over as a new process starts it.
+        ResultadosContext::IsProvisorio = true;
+        ResultadosContext::SelectedPremioId = -1;
+        ResultadosContext::HighlightUserId = -1;
+    }
+    // A pending record and the mission session a failed finish leaves behind.
+    void Store(const MissionPendingData& record) {
+        MissionPersistence::Save(record);
+        MissionSessionRuntime::Set(record.idUsuario, record.idPremio, kSessao);
+        MissionSessionRuntime::ForgetLoaded();
+    }
+    std::string LogIn() {
+        Open();
+        Submit("ana@orbital.pt", "segredo");
+        return RunAttempt();
+    }
+};
+
+TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
+    for (int owner : {5, 0}) {
+        SCOPED_TRACE(owner);
+        Store(Pending(owner));
+        MissionAnswerLog::SetResposta(1, "3");  // whatever the log held is replaced by the record
+        harness.Logs().Clear();
+        server.Once("POST", kFinalizarPath,
+                    sessiontest::Held(R"({"ok":true,"msg":"Resultado registado."})"));
+        Open();
+        Submit("ana@orbital.pt", "segredo");
+        ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+        EXPECT_EQ(Feedback()->GetText(), "A tentar atualizar resultado pendente...");
+        EXPECT_FALSE(LoginButton()->interactable);
+        server.ReleaseHeld();
+        EXPECT_EQ(RunAttempt(), "ResultadosScene2");
+
+        auto sent = server.RequestsTo(kFinalizarPath).back();
+        ScriptedServer::Fields expected = {{"auth_token", kToken},
+                                           {"id_premio", "12"},
+                                           {"token_sessao", kSessao},
+                                           {"numero_respostas_certas", "6"},
+                                           {"numero_pontos_total", "123456"},
+                                           {"tempo_total", "95.25"}};
+        for (int n = 1; n <= 8; ++n) {
+            expected.push_back(
+                {"id_pergunta" + std::to_string(n), n < 8 ? std::to_string(100 + n) : "-1"});
+            expected.push_back({"resposta_dada" + std::to_string(n),
+                                n < 8 ? std::to_string(1 + (n - 1) % 3) : ""});
+        }
+        EXPECT_EQ(sent.form, expected);
+        EXPECT_FALSE(sent.Header("Authorization"));
+
+        // The hand-over: the record's prize and player, provisional while the end is ahead.
+        EXPECT_EQ(ResultadosContext::SelectedPremioId, 12);
+        EXPECT_EQ(ResultadosContext::HighlightUserId, owner);
+        EXPECT_TRUE(ResultadosContext::IsProvisorio);
+        auto& prefs = engine::Preferences::Instance();
+        EXPECT_EQ(prefs.GetInt("resultado_selected_premio_id"), 12);
+        EXPECT_EQ(prefs.GetInt("resultado_highlight_user_id"), owner);
+        EXPECT_EQ(prefs.GetInt("resultado_is_provisorio"), 1);
+        // Delivered: nothing of the mission stays, the login does.
+        EXPECT_FALSE(prefs.HasKey("mission_pending_data"));
+        EXPECT_FALSE(MissionPersistence::Load().existeResultadoPendente);
+        MissionSessionRuntime::ForgetLoaded();
+        EXPECT_FALSE(MissionSessionRuntime::HasActiveSession());
+        EXPECT_FALSE(prefs.HasKey("mission_runtime_token_sessao"));
+        EXPECT_EQ(MissionAnswerLog::GetPergunta(1), -1);
+        EXPECT_EQ(MissionAnswerLog::GetResposta(1), "");
+        EXPECT_EQ(prefs.GetInt("id_usuario"), 5);
+        EXPECT_FALSE(prefs.HasKey("login_success_msg"));
+
+        EXPECT_TRUE(harness.Logs().Contains(
+            "[FinalizarMissaoApi] id_premio=12 | token_sessao=[REDACTED] | auth_token=[enviado]"));
+        EXPECT_TRUE(
+            harness.Logs().Contains("[FinalizarMissaoApi] URL -> " + server.Url(kFinalizarPath)));
+        EXPECT_FALSE(harness.Logs().Contains(kSessao));
+        EXPECT_FALSE(harness.Logs().Contains(kToken));
+    }
+}
+
+TEST_F(LoginPendingResultTest, ProvisionalOnlyWhileAReadableEndIsAhead) {
+    struct Case {
+        std::optional<std::string> end;
+        bool provisional;
+    };
+    // The harness clock stands at 2026-06-01 12:00:00 local time.
+    const Case cases[] = {{"2026-06-01 12:00:01", true},
+                          {"2026-06-01 12:00:00", false},
+                          {"2026-05-31 23:59:59", false},
+                          {"amanhã", false},
+                          {std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end.value_or("(none)"));
+        Store(Pending(5, c.end));
+        EXPECT_EQ(LogIn(), "ResultadosScene2") << "the end date plays no part in sending";
+        EXPECT_EQ(ResultadosContext::IsProvisorio, c.provisional);
+        EXPECT_EQ(engine::Preferences::Instance().GetInt("resultado_is_provisorio"),
+                  c.provisional ? 1 : 0);
+    }
+}
+
+TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
+    struct Case {
+        int owner;
+        int loginId;
+        const char* message;
+    };
+    const Case cases[] = {
+        {5, 7, "Enquanto existir o registo de uma missão pendente, não conseguirá fazer login."},
+        {5, 0, "Sessão inválida para atualizar missão pendente."},
+        {0, 0, "Sessão inválida para atualizar missão pendente."},
+    };
+    auto& prefs = engine::Preferences::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Store(Pending(c.owner));
+        server.Once("POST", kLoginPath, Json(LoginAnswer(c.loginId)));
+        EXPECT_EQ(LogIn(), "LoginScene");
+        for (auto key : SessionStore::kSessionKeys) EXPECT_FALSE(prefs.HasKey(key)) << key;
+        EXPECT_EQ(SessionStore::AuthToken(), "");
+        EXPECT_TRUE(MissionPersistence::Load().existeResultadoPendente) << "the record stays";
+        EXPECT_EQ(prefs.GetString("saved_email"), "ana@orbital.pt")
+            << "remembered credentials stay";
+        EXPECT_EQ(SessionStore::SavedPassword(), "segredo");
+        harness.RunFrames(3);  // the reopened form shows the message
+        EXPECT_EQ(Feedback()->GetText(), c.message);
+        EXPECT_EQ(Feedback()->color, (engine::Color{1, 0, 0}));
+        EXPECT_TRUE(LoginButton()->interactable);
+    }
+    EXPECT_TRUE(server.RequestsTo(kFinalizarPath).empty());
+}
+
+TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDelivered) {
+    struct Case {
+        const char* name;
+        std::optional<ScriptedServer::Reply> finalizar;  // nullopt: offline after the login
+        const char* message;
+    };
+    const Case cases[] = {
+        {"offline", std::nullopt, "Login efetuado. Sem internet para enviar o resultado pendente."},
+        {"refused", Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})"),
+         "Login efetuado. O resultado pendente continua guardado localmente. Sessão de jogo não "
+         "encontrada."},
+        {"refused without a message", Json(R"({"ok":false,"msg":"  "})"),
+         "Login efetuado. O resultado pendente continua guardado localmente e será tentado "
+         "novamente mais tarde."},
+        {"status 500", Json(R"({"ok":true})", 500),
+         "Login efetuado. O resultado pendente continua guardado localmente. HTTP/1.1 500 "
+         "Internal Server Error | HTTP=500"},
+        {"not JSON", Json("<html></html>"),
+         "Login efetuado. O resultado pendente continua guardado localmente. Erro a interpretar "
+         "JSON: "},
+    };
+    auto& prefs = engine::Preferences::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(Pending(5));
+        size_t sentBefore = server.RequestsTo(kFinalizarPath).size();
+        if (c.finalizar) {
+            server.Once("POST", kFinalizarPath, *c.finalizar);
+            EXPECT_EQ(LogIn(), "MainMenuScene");
+        } else {
+            // The network goes while the login answer is on its way.
+            server.Once("POST", kLoginPath, sessiontest::Held(LoginAnswer(5)));
+            Open();
+            Submit("ana@orbital.pt", "segredo");
+            ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+            engine::Reachability::SetOverride(false);
+            server.ReleaseHeld();
+            EXPECT_EQ(RunAttempt(), "MainMenuScene");
+            engine::Reachability::SetOverride(std::nullopt);
+        }
+        EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + (c.finalizar ? 1 : 0));
+        std::string stored = prefs.GetString("login_success_msg");
+        EXPECT_EQ(stored.rfind(c.message, 0), 0u) << stored;
+        MissionPendingData kept = MissionPersistence::Load();
+        EXPECT_TRUE(kept.existeResultadoPendente);
+        EXPECT_EQ(kept.tokenSessao, kSessao);
+        EXPECT_EQ(prefs.GetInt("id_usuario"), 5) << "the player is logged in";
+        EXPECT_FALSE(prefs.HasKey("resultado_selected_premio_id")) << "no hand-over";
+        prefs.DeleteKey("login_success_msg");
+    }
+}
+
+TEST_F(LoginPendingResultTest, ALostSessionDuringDeliveryEndsInTheForcedLogout) {
+    Store(Pending(5));
+    server.Once("POST", kFinalizarPath, Json(R"({"ok":false,"msg":"Token inválido."})"));
+    EXPECT_EQ(LogIn(), "LoginScene");
+    auto& prefs = engine::Preferences::Instance();
+    EXPECT_EQ(prefs.GetString("login_pending_error_msg"),
+              "A sua sessão expirou. Faça login novamente.");
+    EXPECT_FALSE(prefs.HasKey("login_success_msg"));
+    EXPECT_FALSE(prefs.HasKey("id_usuario"));
+    EXPECT_TRUE(MissionPersistence::Load().existeResultadoPendente);
+}
+
+}  // namespace
