@@ -35,9 +35,8 @@ bool ExistsEmail(Connection& db, const std::string& email) {
 }
 
 bool ExistsNickname(Connection& db, const std::string& key, int64_t exceptUser) {
-    Statement& st =
-        db.Prepare("SELECT 1 FROM utilizadores WHERE nickname_chave = ? AND id <> ?")
-            .Bind(key, exceptUser);
+    Statement& st = db.Prepare("SELECT 1 FROM utilizadores WHERE nickname_chave = ? AND id <> ?")
+                        .Bind(key, exceptUser);
     bool found = st.Step();
     st.Reset();
     return found;
@@ -71,9 +70,9 @@ Json DoRegister(ApiRequest& req) {
         size_t max;
         const char* label;
     };
-    const Extra extras[] = {{"numero_contacto", 30, "contacto"}, {"sexo", 30, "sexo"},
-                            {"morada", 200, "morada"},          {"codigo_postal", 8, "código postal"},
-                            {"pais", 60, "país"},               {"cidade", 60, "cidade"}};
+    const Extra extras[] = {
+        {"numero_contacto", 30, "contacto"},   {"sexo", 30, "sexo"}, {"morada", 200, "morada"},
+        {"codigo_postal", 8, "código postal"}, {"pais", 60, "país"}, {"cidade", 60, "cidade"}};
     for (const Extra& e : extras)
         if (Status s = AccountRules::FreeText(Text::Trim(req.Field(e.field)), e.max, e.label); !s)
             return Refuse(s.message);
@@ -152,9 +151,11 @@ Json DoLogin(ApiRequest& req) {
             "confirmação.");
     }
     Transaction tx(db);
-    auto session = Sessions::Create(db, id, req.Now(), Settings::GetInt(db, "sessao_duracao_horas"));
+    auto session =
+        Sessions::Create(db, id, req.Now(), Settings::GetInt(db, "sessao_duracao_horas"));
     int64_t balance = TokenLedger::Balance(db, id);
-    if (!session || !tx.Commit()) return Refuse("Não foi possível iniciar a sessão. Tente novamente.");
+    if (!session || !tx.Commit())
+        return Refuse("Não foi possível iniciar a sessão. Tente novamente.");
     Json j = Reply::Envelope(true, "Login efetuado com sucesso.");
     j["id_usuario"] = id;
     j["nome"] = nome;
@@ -180,8 +181,7 @@ Json DoForgotPassword(ApiRequest& req) {
     Connection& db = req.Db();
     std::string email = AccountRules::EmailKey(req.Field("email"));
     if (Status s = AccountRules::Email(email); !s) return Refuse(s.message);
-    Statement& st =
-        db.Prepare("SELECT id, nome FROM utilizadores WHERE email = ?").Bind(email);
+    Statement& st = db.Prepare("SELECT id, nome FROM utilizadores WHERE email = ?").Bind(email);
     if (st.Step()) {
         int64_t id = st.Int(0);
         std::string nome = st.Text(1);
@@ -221,13 +221,14 @@ Reply ConfirmPage(ApiRequest& req) {
 std::string ResetForm(std::string_view token, std::string_view error) {
     std::string body;
     if (!error.empty()) body += "<p style=\"color:#ff6b6b\">" + Text::HtmlEscape(error) + "</p>";
-    body += "<form method=\"post\" action=\"/api/reset_password.php\">"
-            "<input type=\"hidden\" name=\"token\" value=\"" +
-            Text::HtmlEscape(token) +
-            "\"><label>Nova password<input type=\"password\" name=\"nova_password\" "
-            "minlength=\"8\" required></label><label>Repita a nova password<input "
-            "type=\"password\" name=\"confirmar_password\" minlength=\"8\" required></label>"
-            "<button type=\"submit\">Guardar nova password</button></form>";
+    body +=
+        "<form method=\"post\" action=\"/api/reset_password.php\">"
+        "<input type=\"hidden\" name=\"token\" value=\"" +
+        Text::HtmlEscape(token) +
+        "\"><label>Nova password<input type=\"password\" name=\"nova_password\" "
+        "minlength=\"8\" required></label><label>Repita a nova password<input "
+        "type=\"password\" name=\"confirmar_password\" minlength=\"8\" required></label>"
+        "<button type=\"submit\">Guardar nova password</button></form>";
     return body;
 }
 
@@ -242,13 +243,15 @@ Reply ResetPage(ApiRequest& req) {
             400);
     };
     if (!EmailLinks::Find(db, token, EmailLinks::kReset, req.Now())) return invalid();
-    if (req.Http().method != "POST") return Reply::Html(HtmlPage::Render(title, ResetForm(token, "")));
+    if (req.Http().method != "POST")
+        return Reply::Html(HtmlPage::Render(title, ResetForm(token, "")));
 
     std::string password = req.Field("nova_password");
     if (Status s = AccountRules::Password(password); !s)
         return Reply::Html(HtmlPage::Render(title, ResetForm(token, s.message)));
     if (password != req.Field("confirmar_password"))
-        return Reply::Html(HtmlPage::Render(title, ResetForm(token, "As passwords não coincidem.")));
+        return Reply::Html(
+            HtmlPage::Render(title, ResetForm(token, "As passwords não coincidem.")));
     auto hash = req.Ctx().hasher.Hash(password);
     if (!hash) return Reply::Html(HtmlPage::Render(title, ResetForm(token, "Tente novamente.")));
 

@@ -33,8 +33,8 @@ int64_t Count(Connection& db, std::string_view sql, int64_t user, int64_t prize)
 }
 
 bool SignedUp(Connection& db, int64_t user, int64_t prize) {
-    return Count(db, "SELECT COUNT(*) FROM inscricoes WHERE id_usuario = ? AND id_premio = ?",
-                 user, prize) > 0;
+    return Count(db, "SELECT COUNT(*) FROM inscricoes WHERE id_usuario = ? AND id_premio = ?", user,
+                 prize) > 0;
 }
 
 // A paid mission counts as played once a session of it finished or was abandoned.

@@ -99,7 +99,8 @@ Json DoCaptureOrder(ApiRequest& req) {
         findOrder(id, tokens, estado, capture);
         return already();
     }
-    auto balance = TokenLedger::Apply(db, auth->userId, tokens, "compra_tokens", orderId, req.Now());
+    auto balance =
+        TokenLedger::Apply(db, auth->userId, tokens, "compra_tokens", orderId, req.Now());
     if (!balance || !tx.Commit())
         return Refuse("Não foi possível confirmar o pagamento. Tente novamente.");
     ServerLog::Info("[PaymentApi] encomenda " + orderId + " paga: +" + std::to_string(tokens) +

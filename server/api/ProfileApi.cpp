@@ -62,8 +62,10 @@ Json DoUpdatePerfil(ApiRequest& req) {
         size_t max;
         const char* label;
     };
-    const Extra extras[] = {{"numero_contacto", 30, "contacto"}, {"sexo", 30, "sexo"},
-                            {"morada", 200, "morada"},          {"pais", 60, "país"},
+    const Extra extras[] = {{"numero_contacto", 30, "contacto"},
+                            {"sexo", 30, "sexo"},
+                            {"morada", 200, "morada"},
+                            {"pais", 60, "país"},
                             {"cidade", 60, "cidade"}};
     for (const Extra& e : extras)
         if (Status s = AccountRules::FreeText(Text::Trim(req.Field(e.field)), e.max, e.label); !s)

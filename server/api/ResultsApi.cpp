@@ -67,7 +67,8 @@ Json DoGetResultados(ApiRequest& req) {
     auto p = PrizeRules::Load(db, *id);
     if (!p) return Refuse("Prémio não encontrado.");
     const std::string& now = req.Now();
-    std::vector<RankingLine> lines = p->cancelada ? std::vector<RankingLine>{} : Ranking::Lines(db, p->id);
+    std::vector<RankingLine> lines =
+        p->cancelada ? std::vector<RankingLine>{} : Ranking::Lines(db, p->id);
     bool final = Final(*p, now);
     std::vector<RankingLine> winners =
         final && !lines.empty() ? Ranking::Winners(lines) : std::vector<RankingLine>{};
@@ -78,7 +79,8 @@ Json DoGetResultados(ApiRequest& req) {
         mensagem = "Não houve inscrições suficientes nesta missão. Os tokens foram devolvidos.";
     } else if (lines.empty()) {
         tipo = p->IsFree() ? "sem_resultados_treino" : "sem_resultados";
-        mensagem = final ? "Não houve resultados nesta missão." : "Ainda não houve missões realizadas.";
+        mensagem =
+            final ? "Não houve resultados nesta missão." : "Ainda não houve missões realizadas.";
     } else {
         tipo = "ranking";
         mensagem = final ? "" : "Resultados provisórios: a missão ainda está a decorrer.";
@@ -167,17 +169,17 @@ Json DoReivindicar(ApiRequest& req) {
     if (!tx.Commit()) return Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
 
     std::string what = "o prémio \"" + p->nome + "\" (missão " + std::to_string(p->id) + ")";
-    bool adminOk = req.Ctx().outbox.Send(
-        "reivindicacao-admin", adminEmail, "Prémio reivindicado",
-        "O agente " + nickname + " (id " + std::to_string(auth->userId) + ", " + email +
-            ") reivindicou " + what + " em " + now + ". Resultado " +
-            std::to_string(*resultId) + ".");
-    bool winnerOk = req.Ctx().outbox.Send(
-        "reivindicacao-vencedor", email, "Reivindicação recebida",
-        "Parabéns, agente " + nickname + "!\n\nRecebemos a sua reivindicação de " + what +
-            ". Entraremos em contacto para combinar a entrega.");
-    ServerLog::Info("[ResultsApi] prémio " + std::to_string(p->id) + " reivindicado pelo resultado " +
-                    std::to_string(*resultId));
+    bool adminOk =
+        req.Ctx().outbox.Send("reivindicacao-admin", adminEmail, "Prémio reivindicado",
+                              "O agente " + nickname + " (id " + std::to_string(auth->userId) +
+                                  ", " + email + ") reivindicou " + what + " em " + now +
+                                  ". Resultado " + std::to_string(*resultId) + ".");
+    bool winnerOk = req.Ctx().outbox.Send("reivindicacao-vencedor", email, "Reivindicação recebida",
+                                          "Parabéns, agente " + nickname +
+                                              "!\n\nRecebemos a sua reivindicação de " + what +
+                                              ". Entraremos em contacto para combinar a entrega.");
+    ServerLog::Info("[ResultsApi] prémio " + std::to_string(p->id) +
+                    " reivindicado pelo resultado " + std::to_string(*resultId));
     Json j = Reply::Envelope(true, "Prémio reivindicado com sucesso.");
     j["id_resultado"] = *resultId;
     j["id_premio"] = p->id;

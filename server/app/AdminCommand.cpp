@@ -57,7 +57,8 @@ int Fail(const std::string& msg) {
 
 int Confirm(Connection& db, const Parsed& p) {
     if (p.words.size() != 2) return Fail("uso: admin confirm EMAIL --db FICHEIRO");
-    if (!AccountApi::ConfirmEmail(db, p.words[1])) return Fail("conta não encontrada: " + p.words[1]);
+    if (!AccountApi::ConfirmEmail(db, p.words[1]))
+        return Fail("conta não encontrada: " + p.words[1]);
     std::printf("conta confirmada: %s\n", AccountRules::EmailKey(p.words[1]).c_str());
     return 0;
 }
@@ -88,19 +89,22 @@ int AddPrize(Connection& db, const Parsed& p, const std::string& now) {
     if (!DateTime::Parse(inicio) || !DateTime::Parse(fim))
         return Fail("--inicio e --fim têm a forma \"aaaa-mm-dd hh:mm:ss\"");
     if (fim <= inicio) return Fail("--fim tem de ser depois de --inicio");
-    if (inicio <= now) return Fail("--inicio já passou; as inscrições têm de abrir antes do início");
+    if (inicio <= now)
+        return Fail("--inicio já passou; as inscrições têm de abrir antes do início");
     // The game reads a paid mission whose start and end share a day, with too few sign-ups,
     // as cancelled: a paid mission must end on a later day than it starts.
     if (DateTime::DayOf(fim) == DateTime::DayOf(inicio))
         return Fail("--fim tem de ser num dia posterior ao de --inicio");
     if (!custo || *custo < 1 || *custo > 100000) return Fail("--custo em tokens, de 1 a 100000");
-    if (!minimo || *minimo < 0 || *minimo > 1000000) return Fail("--minimo de inscrições, 0 ou mais");
+    if (!minimo || *minimo < 0 || *minimo > 1000000)
+        return Fail("--minimo de inscrições, 0 ou mais");
     if (!valor) return Fail("--valor em euros com ponto decimal (ex.: 149.90)");
     std::string descricao = Text::Trim(p.One("descricao"));
     if (!Text::IsValidUtf8(descricao) || Text::Utf8Length(descricao) > 4000)
         return Fail("--descricao até 4000 caracteres");
     std::vector<std::string> images;
-    for (auto [it, end] = p.options.equal_range("imagem"); it != end; ++it) images.push_back(it->second);
+    for (auto [it, end] = p.options.equal_range("imagem"); it != end; ++it)
+        images.push_back(it->second);
     if (images.size() > 6) return Fail("no máximo 6 --imagem");
     for (const std::string& img : images) {
         bool remote = img.rfind("http://", 0) == 0 || img.rfind("https://", 0) == 0;
@@ -116,8 +120,8 @@ int AddPrize(Connection& db, const Parsed& p, const std::string& now) {
           "custo_tokens, ativo, imagem1, imagem2, imagem3, imagem4, imagem5, imagem6, "
           "data_inicio, data_termino, data_termino_original, liquidado, criado_em) "
           "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)")
-        .Bind(nome, descricao, *minimo, *valor, *custo, images[0], images[1], images[2],
-              images[3], images[4], images[5], inicio, fim, fim, now)
+        .Bind(nome, descricao, *minimo, *valor, *custo, images[0], images[1], images[2], images[3],
+              images[4], images[5], inicio, fim, fim, now)
         .Run();
     if (db.HasError()) return Fail(db.ErrorText());
     std::printf("prémio criado com o id %lld\n", static_cast<long long>(db.LastInsertId()));
@@ -128,15 +132,16 @@ int AddQuestion(Connection& db, const Parsed& p) {
     std::string certa = Text::AsciiUpper(Text::Trim(p.One("certa")));
     int right = certa == "A" ? 1 : certa == "B" ? 2 : certa == "C" ? 3 : 0;
     if (right == 0) return Fail("--certa A, B ou C");
-    auto r = QuestionBank::Add(db, {0, p.One("regiao"), p.One("pergunta"), p.One("a"), p.One("b"),
-                                    p.One("c"), right});
+    auto r = QuestionBank::Add(
+        db, {0, p.One("regiao"), p.One("pergunta"), p.One("a"), p.One("b"), p.One("c"), right});
     if (!r) return Fail(r.message);
     std::printf("pergunta com o id %lld\n", static_cast<long long>(*r));
     return 0;
 }
 
 int AddImage(Connection& db, const Parsed& p) {
-    if (p.words.size() != 2) return Fail("uso: admin add-image FICHEIRO [--nome NOME] --db FICHEIRO");
+    if (p.words.size() != 2)
+        return Fail("uso: admin add-image FICHEIRO [--nome NOME] --db FICHEIRO");
     std::ifstream in(p.words[1], std::ios::binary);
     if (!in) return Fail("não foi possível ler " + p.words[1]);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
@@ -176,7 +181,8 @@ const char* AdminCommand::Usage() {
            "  set-config CHAVE VALOR                altera uma configuração (ver show-config)\n"
            "  show-config                           mostra as configurações e o que fazem\n"
            "  add-prize --nome N --inicio \"aaaa-mm-dd hh:mm:ss\" --fim \"...\" --custo TOKENS\n"
-           "            --minimo INSCRICOES --valor EUROS [--descricao D] [--imagem /imagens/X]...\n"
+           "            --minimo INSCRICOES --valor EUROS [--descricao D] [--imagem "
+           "/imagens/X]...\n"
            "  add-question --regiao R --pergunta P --a A --b B --c C --certa A|B|C\n"
            "  add-image FICHEIRO [--nome NOME]      guarda uma imagem PNG/JPEG em /imagens/NOME\n"
            "  add-tokens EMAIL N                    credita (ou debita, N negativo) tokens\n";

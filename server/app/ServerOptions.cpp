@@ -65,8 +65,8 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
     if (o.demoPassword.empty()) o.demoPassword = DemoSeed::kDefaultPassword;
     if (o.outbox.empty()) {
         size_t slash = o.db.find_last_of('/');
-        o.outbox = (slash == std::string::npos ? std::string(".") : o.db.substr(0, slash)) +
-                   "/outbox";
+        o.outbox =
+            (slash == std::string::npos ? std::string(".") : o.db.substr(0, slash)) + "/outbox";
     }
     return R::Ok(o);
 }

@@ -18,8 +18,7 @@ private:
 };
 }  // namespace
 
-PasswordHasher::PasswordHasher(int maxParallel)
-    : slots_(std::clamp(maxParallel, 1, 256)) {
+PasswordHasher::PasswordHasher(int maxParallel) : slots_(std::clamp(maxParallel, 1, 256)) {
     if (sodium_init() < 0) return;
     if (auto h = Hash("dummy password for timing")) dummyHash_ = *h;
 }
@@ -27,8 +26,7 @@ PasswordHasher::PasswordHasher(int maxParallel)
 std::optional<std::string> PasswordHasher::Hash(std::string_view password) {
     Slot slot(slots_);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return std::nullopt;
     return std::string(out);

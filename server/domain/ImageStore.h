@@ -22,7 +22,8 @@ public:
     static bool IsValidName(std::string_view name);
     // "image/png" or "image/jpeg" from the file's first bytes; nothing for anything else.
     static std::optional<std::string> ContentTypeOf(const std::vector<unsigned char>& bytes);
-    static Status Put(Connection& db, std::string_view name, const std::vector<unsigned char>& bytes);
+    static Status Put(Connection& db, std::string_view name,
+                      const std::vector<unsigned char>& bytes);
     static bool Has(Connection& db, std::string_view name);
     static std::optional<StoredImage> Get(Connection& db, std::string_view name);
 };

@@ -18,8 +18,7 @@ public:
     virtual std::string Name() const = 0;
     // The provider's id of a new order for the amount.
     virtual Result<std::string> CreateOrder(Connection& db, int64_t amountCents,
-                                            std::string_view currency,
-                                            std::string_view description,
+                                            std::string_view currency, std::string_view description,
                                             const std::string& now) = 0;
     // The capture id once the payer approved the order; a refusal (with the player's message)
     // while it is unpaid. Capturing an order twice answers the same capture id.

@@ -25,9 +25,7 @@ struct PrizeRow {
     bool IsFree() const { return custo <= 0; }
     bool Started(const std::string& now) const { return now >= dataInicio; }
     bool Ended(const std::string& now) const { return now >= dataTermino; }
-    bool Running(const std::string& now) const {
-        return !cancelada && Started(now) && !Ended(now);
-    }
+    bool Running(const std::string& now) const { return !cancelada && Started(now) && !Ended(now); }
 };
 
 }  // namespace agente::server

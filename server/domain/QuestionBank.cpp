@@ -7,9 +7,9 @@ namespace agente::server {
 
 const std::vector<std::string>& QuestionBank::Regions() {
     static const std::vector<std::string> regions = {
-        "Europa",           "África",          "Ásia",          "América do Norte",
-        "América do Sul",   "Oceânia",         "Antártida",     "Oceano Atlântico",
-        "Oceano Pacífico",  "Oceano Índico",   "Oceano Ártico", "Oceano Antártico",
+        "Europa",          "África",        "Ásia",          "América do Norte",
+        "América do Sul",  "Oceânia",       "Antártida",     "Oceano Atlântico",
+        "Oceano Pacífico", "Oceano Índico", "Oceano Ártico", "Oceano Antártico",
     };
     return regions;
 }
@@ -38,8 +38,13 @@ std::optional<Question> QuestionBank::Find(Connection& db, int64_t id) {
                           "hipotese3, resposta_certa FROM perguntas WHERE id_pergunta = ?")
                         .Bind(id);
     if (!st.Step()) return std::nullopt;
-    Question q{st.Int(0),  st.Text(1), st.Text(2), st.Text(3),
-               st.Text(4), st.Text(5), static_cast<int>(st.Int(6))};
+    Question q{st.Int(0),
+               st.Text(1),
+               st.Text(2),
+               st.Text(3),
+               st.Text(4),
+               st.Text(5),
+               static_cast<int>(st.Int(6))};
     st.Reset();
     return q;
 }

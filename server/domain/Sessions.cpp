@@ -12,9 +12,12 @@ std::optional<Sessions::Created> Sessions::Create(Connection& db, int64_t userId
     c.token = SecureToken::New();
     c.expiresAt = DateTime::AddSeconds(now, hours * 3600);
     // Expired sessions of the player are dropped on the way.
-    db.Prepare("DELETE FROM sessoes WHERE id_usuario = ? AND expira_em <= ?").Bind(userId, now).Run();
+    db.Prepare("DELETE FROM sessoes WHERE id_usuario = ? AND expira_em <= ?")
+        .Bind(userId, now)
+        .Run();
     db.Prepare(
-          "INSERT INTO sessoes (id_usuario, token_digest, criada_em, expira_em) VALUES (?, ?, ?, ?)")
+          "INSERT INTO sessoes (id_usuario, token_digest, criada_em, expira_em) VALUES (?, ?, ?, "
+          "?)")
         .Bind(userId, SecureToken::Digest(c.token), now, c.expiresAt)
         .Run();
     if (db.HasError()) return std::nullopt;

@@ -123,11 +123,13 @@ Status Settings::Set(Connection& db, std::string_view key, std::string_view valu
         int64_t n = *Text::ParseInt(canonical);
         int64_t min = key == "min_tokens_compra" ? n : GetInt(db, "min_tokens_compra");
         int64_t max = key == "max_tokens_compra" ? n : GetInt(db, "max_tokens_compra");
-        if (min > max) return Status::Fail("O mínimo de tokens por compra não pode passar o máximo.");
+        if (min > max)
+            return Status::Fail("O mínimo de tokens por compra não pode passar o máximo.");
     }
     db.Prepare(
           "INSERT INTO configuracao (chave, valor, updated_at) VALUES (?, ?, ?) "
-          "ON CONFLICT (chave) DO UPDATE SET valor = excluded.valor, updated_at = excluded.updated_at")
+          "ON CONFLICT (chave) DO UPDATE SET valor = excluded.valor, updated_at = "
+          "excluded.updated_at")
         .Bind(key, canonical, now)
         .Run();
     if (db.HasError()) return Status::Fail("Erro ao gravar a configuração: " + db.ErrorText());

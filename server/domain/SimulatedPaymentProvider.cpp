@@ -21,8 +21,7 @@ Result<std::string> SimulatedPaymentProvider::CreateOrder(Connection& db, int64_
     return Result<std::string>::Ok(id);
 }
 
-Result<std::string> SimulatedPaymentProvider::CaptureOrder(Connection& db,
-                                                           std::string_view orderId,
+Result<std::string> SimulatedPaymentProvider::CaptureOrder(Connection& db, std::string_view orderId,
                                                            const std::string& now) {
     (void)now;
     // Atomic on its own: of two captures at once, one turns the approved order into captured.
@@ -31,10 +30,10 @@ Result<std::string> SimulatedPaymentProvider::CaptureOrder(Connection& db,
           "WHERE order_id = ? AND estado = 'aprovado'")
         .Bind(SecureToken::NewOrderId("CAP-"), orderId)
         .Run();
-    Statement& st =
-        db.Prepare("SELECT estado, COALESCE(capture_id, '') FROM pagamentos_simulados "
-                   "WHERE order_id = ?")
-            .Bind(orderId);
+    Statement& st = db.Prepare(
+                          "SELECT estado, COALESCE(capture_id, '') FROM pagamentos_simulados "
+                          "WHERE order_id = ?")
+                        .Bind(orderId);
     if (!st.Step()) return Result<std::string>::Fail("Pagamento não encontrado.");
     std::string estado = st.Text(0), capture = st.Text(1);
     st.Reset();
@@ -71,13 +70,14 @@ Reply SimulatedPaymentProvider::Checkout(Connection& db, std::string_view orderI
                        HtmlPage::Paragraph("Valor a pagar: " + amount) +
                        HtmlPage::Paragraph("Encomenda: " + std::string(orderId));
     if (estado == "criado") {
-        body += "<form method=\"post\" action=\"/api/paypal_checkout.php\">"
-                "<input type=\"hidden\" name=\"order_id\" value=\"" +
-                Text::HtmlEscape(orderId) + "\"><button type=\"submit\">Pagar " +
-                Text::HtmlEscape(amount) + "</button></form>" +
-                HtmlPage::Paragraph(
-                    "Este é um pagamento simulado do servidor de referência: nenhum valor é "
-                    "cobrado.");
+        body +=
+            "<form method=\"post\" action=\"/api/paypal_checkout.php\">"
+            "<input type=\"hidden\" name=\"order_id\" value=\"" +
+            Text::HtmlEscape(orderId) + "\"><button type=\"submit\">Pagar " +
+            Text::HtmlEscape(amount) + "</button></form>" +
+            HtmlPage::Paragraph(
+                "Este é um pagamento simulado do servidor de referência: nenhum valor é "
+                "cobrado.");
     } else {
         body += HtmlPage::Paragraph(
             "Pagamento concluído. Volte ao jogo e carregue em 'Confirmar Pagamento' para "

@@ -47,14 +47,22 @@ void SetJson(httplib::Response& res, int status, std::string_view msg) {
 
 std::string StatusText(int status) {
     switch (status) {
-        case 400: return "Pedido inválido.";
-        case 404: return "Endereço desconhecido.";
-        case 405: return "Método não permitido para este endereço.";
-        case 408: return "O pedido demorou demasiado a chegar.";
-        case 413: return "Pedido demasiado grande (máximo 1 MB).";
-        case 414: return "Endereço demasiado longo.";
-        case 416: return "Intervalo pedido inválido.";
-        default: return status >= 500 ? kInternalError : "Pedido recusado.";
+        case 400:
+            return "Pedido inválido.";
+        case 404:
+            return "Endereço desconhecido.";
+        case 405:
+            return "Método não permitido para este endereço.";
+        case 408:
+            return "O pedido demorou demasiado a chegar.";
+        case 413:
+            return "Pedido demasiado grande (máximo 1 MB).";
+        case 414:
+            return "Endereço demasiado longo.";
+        case 416:
+            return "Intervalo pedido inválido.";
+        default:
+            return status >= 500 ? kInternalError : "Pedido recusado.";
     }
 }
 
@@ -98,7 +106,7 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
     http_->Get("(.*)", dispatch);
     http_->Post("(.*)", dispatch);
     httplib::Server::HandlerWithResponse onError = [](const httplib::Request&,
-                                                       httplib::Response& res) {
+                                                      httplib::Response& res) {
         // Every error status still carries a JSON body with a clear message.
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         SetJson(res, res.status, StatusText(res.status));
@@ -122,8 +130,8 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
         std::string line = "[http] " + req.method + " " + Redactor::MaskTarget(req.target) + " " +
                            std::to_string(res.status);
         if (requestStart.time_since_epoch().count() != 0) {
-            double ms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - requestStart)
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  requestStart)
                             .count();
             char buf[32];
             std::snprintf(buf, sizeof buf, " %.1fms", ms);

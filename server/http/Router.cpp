@@ -18,8 +18,7 @@ void Router::AddPage(Method method, const std::string& path, PageHandler handler
     (method == Method::Get ? get_ : post_)[path] = std::move(r);
 }
 
-const Route* Router::Find(std::string_view method, const std::string& path,
-                          bool& pathKnown) const {
+const Route* Router::Find(std::string_view method, const std::string& path, bool& pathKnown) const {
     pathKnown = get_.count(path) > 0 || post_.count(path) > 0;
     const auto& table = method == "POST" ? post_ : get_;
     if (method != "GET" && method != "POST" && method != "HEAD") return nullptr;

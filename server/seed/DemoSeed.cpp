@@ -73,25 +73,41 @@ struct PrizeSpec {
 };
 
 const PrizeSpec kInscricoes = {
-    "inscricoes", "Auscultadores sem fios",
+    "inscricoes",
+    "Auscultadores sem fios",
     "Auscultadores sem fios com cancelamento de ruído e 30 horas de bateria. Inscreva-se antes "
     "do início: a missão só se realiza com pelo menos 3 agentes inscritos.",
-    3, 5, 14990, {1, 2, 3}};
+    3,
+    5,
+    14990,
+    {1, 2, 3}};
 const PrizeSpec kADecorrer = {
-    "a_decorrer", "Consola portátil",
+    "a_decorrer",
+    "Consola portátil",
     "Consola de jogos portátil com ecrã de 7 polegadas e 512 GB. A missão está a decorrer: os "
     "agentes inscritos jogam uma vez até ao fim do prazo.",
-    3, 10, 29900, {4, 5, 6}};
+    3,
+    10,
+    29900,
+    {4, 5, 6}};
 const PrizeSpec kTerminada = {
-    "terminada", "Bicicleta de montanha",
+    "terminada",
+    "Bicicleta de montanha",
     "Bicicleta de montanha com quadro de alumínio e 21 velocidades. Missão terminada: veja o "
     "ranking final e o vencedor.",
-    3, 8, 45000, {7, 8, 9}};
+    3,
+    8,
+    45000,
+    {7, 8, 9}};
 const PrizeSpec kCancelada = {
-    "cancelada", "Relógio inteligente",
+    "cancelada",
+    "Relógio inteligente",
     "Relógio inteligente com GPS e monitor de ritmo cardíaco. A missão não teve inscrições "
     "suficientes e foi cancelada; os tokens foram devolvidos.",
-    5, 6, 19900, {2, 5, 8}};
+    5,
+    6,
+    19900,
+    {2, 5, 8}};
 
 int64_t InsertPrize(Connection& db, const PrizeSpec& s, const std::string& inicio,
                     const std::string& termino, int64_t liquidado, const std::string& now) {
@@ -122,8 +138,8 @@ void SignUp(Connection& db, int64_t user, int64_t prize, int64_t cost, const std
 }
 
 // A finished play with `right` right answers out of eight questions of the bank.
-void Play(Connection& db, int64_t user, int64_t prize, const std::vector<Question>& bank,
-          int right, int64_t timeCs, int rotation, const std::string& when) {
+void Play(Connection& db, int64_t user, int64_t prize, const std::vector<Question>& bank, int right,
+          int64_t timeCs, int rotation, const std::string& when) {
     db.Prepare(
           "INSERT INTO sessoes_missao (id_usuario, id_premio, token_digest, estado, "
           "origem_inicio, tentativa_numero, data_inicio, data_fim) "
@@ -237,16 +253,16 @@ Status DemoSeed::Apply(Connection& db, PasswordHasher& hasher, const std::string
 
     if (RoleState r = CurrentRole(db, kInscricoes.role, now); !r.fits) {
         std::string inicio = HourFrom(now, 2 * kDay);
-        int64_t id = InsertPrize(db, kInscricoes, inicio, DateTime::AddSeconds(inicio, 3 * kDay),
-                                 0, now);
+        int64_t id =
+            InsertPrize(db, kInscricoes, inicio, DateTime::AddSeconds(inicio, 3 * kDay), 0, now);
         SignUp(db, players[0], id, kInscricoes.custo, now, false);
     }
     if (RoleState r = CurrentRole(db, kADecorrer.role, now); !r.fits) {
         std::string inicio = HourFrom(now, -2 * kHour);
-        int64_t id =
-            InsertPrize(db, kADecorrer, inicio, HourFrom(now, 2 * kDay + kHour), 1, now);
+        int64_t id = InsertPrize(db, kADecorrer, inicio, HourFrom(now, 2 * kDay + kHour), 1, now);
         std::string before = DateTime::AddSeconds(inicio, -kDay);
-        for (int i = 0; i < 4; ++i) SignUp(db, players[static_cast<size_t>(i)], id, kADecorrer.custo, before, false);
+        for (int i = 0; i < 4; ++i)
+            SignUp(db, players[static_cast<size_t>(i)], id, kADecorrer.custo, before, false);
         SignUp(db, demo, id, kADecorrer.custo, before, true);
         std::string played = DateTime::AddSeconds(inicio, 20 * 60);
         Play(db, players[0], id, bank, 6, 16050, 1, played);
@@ -258,7 +274,8 @@ Status DemoSeed::Apply(Connection& db, PasswordHasher& hasher, const std::string
         std::string termino = HourFrom(now, -kDay);
         int64_t id = InsertPrize(db, kTerminada, inicio, termino, 1, now);
         std::string before = DateTime::AddSeconds(inicio, -kDay);
-        for (int i = 0; i < 4; ++i) SignUp(db, players[static_cast<size_t>(i)], id, kTerminada.custo, before, false);
+        for (int i = 0; i < 4; ++i)
+            SignUp(db, players[static_cast<size_t>(i)], id, kTerminada.custo, before, false);
         SignUp(db, demo, id, kTerminada.custo, before, true);
         std::string played = DateTime::AddSeconds(inicio, kDay);
         // The demo account wins, so its claim can be tried.
@@ -271,14 +288,15 @@ Status DemoSeed::Apply(Connection& db, PasswordHasher& hasher, const std::string
     bool cancelNeeded = false;
     if (RoleState r = CurrentRole(db, kCancelada.role, now); !r.fits) {
         std::string inicio = HourFrom(now, -kDay);
-        int64_t id = InsertPrize(db, kCancelada, inicio, DateTime::AddSeconds(inicio, 2 * kDay), 0,
-                                 now);
+        int64_t id =
+            InsertPrize(db, kCancelada, inicio, DateTime::AddSeconds(inicio, 2 * kDay), 0, now);
         std::string before = DateTime::AddSeconds(inicio, -kDay);
         SignUp(db, players[4], id, kCancelada.custo, before, false);
         SignUp(db, demo, id, kCancelada.custo, before, true);
         cancelNeeded = true;
     }
-    if (!tx.Commit()) return Status::Fail("não foi possível gravar a demonstração: " + db.ErrorText());
+    if (!tx.Commit())
+        return Status::Fail("não foi possível gravar a demonstração: " + db.ErrorText());
     // The cancelled prize goes through the same rule as any other: too few sign-ups at its
     // start, so it is cancelled and every sign-up refunded.
     if (cancelNeeded) PrizeRules::SettleDuePrizes(db, now);

@@ -15,7 +15,8 @@ class ConnectionPool {
 public:
     class Lease {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<Connection> c) : pool_(&pool), c_(std::move(c)) {}
+        Lease(ConnectionPool& pool, std::unique_ptr<Connection> c)
+            : pool_(&pool), c_(std::move(c)) {}
         Lease(Lease&& o) noexcept : pool_(o.pool_), c_(std::move(o.c_)) {}
         ~Lease();
         Connection& operator*() { return *c_; }

@@ -32,8 +32,7 @@ void Statement::BindOne(int i, std::nullptr_t) {
     Check(sqlite3_bind_null(stmt_, i), "bind");
 }
 void Statement::BindOne(int i, const std::vector<unsigned char>& blob) {
-    Check(sqlite3_bind_blob(stmt_, i, blob.data(), static_cast<int>(blob.size()),
-                            SQLITE_TRANSIENT),
+    Check(sqlite3_bind_blob(stmt_, i, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT),
           "bind");
 }
 

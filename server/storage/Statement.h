@@ -44,8 +44,7 @@ public:
 
 private:
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    void BindOne(int i, T v) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void BindOne(int i, T v) {
         BindInt(i, static_cast<int64_t>(v));
     }
     void BindOne(int i, bool v) { BindInt(i, v ? 1 : 0); }

@@ -14,12 +14,10 @@ namespace {
 
 Fields RegisterForm(const std::string& nickname, const std::string& email,
                     const std::string& password = "segredo123") {
-    return {{"nome", "Ana Teste"},        {"nickname", nickname},
-            {"email", email},             {"password", password},
-            {"numero_contacto", ""},      {"data_nascimento", "1995-06-15"},
-            {"sexo", "Feminino"},         {"morada", ""},
-            {"codigo_postal", ""},        {"pais", "Portugal"},
-            {"cidade", ""}};
+    return {{"nome", "Ana Teste"},  {"nickname", nickname},  {"email", email},
+            {"password", password}, {"numero_contacto", ""}, {"data_nascimento", "1995-06-15"},
+            {"sexo", "Feminino"},   {"morada", ""},          {"codigo_postal", ""},
+            {"pais", "Portugal"},   {"cidade", ""}};
 }
 
 void Set(Fields& f, const std::string& key, const std::string& value) {
@@ -31,9 +29,9 @@ void Set(Fields& f, const std::string& key, const std::string& value) {
 bool ClientSeesAuthError(const std::string& msg) {
     // Upper-case letters of these messages are plain ASCII, so an ASCII lower-case is enough.
     std::string lower = Text::AsciiLower(msg);
-    for (const char* p : {"sessão inválida", "sessao invalida", "sessão expirada",
-                          "sessao expirada", "token inválido", "token invalido", "auth_token",
-                          "não autenticado", "nao autenticado"})
+    for (const char* p :
+         {"sessão inválida", "sessao invalida", "sessão expirada", "sessao expirada",
+          "token inválido", "token invalido", "auth_token", "não autenticado", "nao autenticado"})
         if (lower.find(p) != std::string::npos) return true;
     return false;
 }
@@ -49,10 +47,11 @@ using ServerAccounts = ServerFixture;
 TEST_F(ServerAccounts, RegisterRefusesWhatTheClientRefusesAndStoresNothing) {
     CalendarDate today = DateTime::DateOf(App().Context().clock.Now());
     char underage[48];
-    std::snprintf(underage, sizeof underage, "%04d-%02d-%02d", today.year - 18,
-                  today.month, today.day);
+    std::snprintf(underage, sizeof underage, "%04d-%02d-%02d", today.year - 18, today.month,
+                  today.day);
     // One day short of 18 years: the next day of that calendar year (or the 1st of next month).
-    std::string almost = DateTime::AddSeconds(std::string(underage) + " 12:00:00", 86400).substr(0, 10);
+    std::string almost =
+        DateTime::AddSeconds(std::string(underage) + " 12:00:00", 86400).substr(0, 10);
     struct Case {
         const char* field;
         std::string value;
@@ -116,7 +115,8 @@ TEST_F(ServerAccounts, LoginWaitsForTheEmailConfirmationLinkWrittenToTheOutbox) 
     // The password never reaches a message or the database in the clear.
     EXPECT_EQ(OutboxText().find("segredo123"), std::string::npos);
 
-    HttpAnswer early = Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "segredo123"}});
+    HttpAnswer early =
+        Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "segredo123"}});
     EXPECT_EQ(early.json["ok"], false);
     EXPECT_NE(early.json["msg"].get<std::string>().find("Confirme o seu email"), std::string::npos);
 
@@ -126,7 +126,8 @@ TEST_F(ServerAccounts, LoginWaitsForTheEmailConfirmationLinkWrittenToTheOutbox) 
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("Email confirmado"), std::string::npos);
 
-    HttpAnswer login = Post("/api/login.php", {{"email", " Ana@Teste.PT "}, {"password", "segredo123"}});
+    HttpAnswer login =
+        Post("/api/login.php", {{"email", " Ana@Teste.PT "}, {"password", "segredo123"}});
     ASSERT_EQ(login.json["ok"], true) << login.body;
     EXPECT_GT(login.json["id_usuario"].get<int64_t>(), 0);
     EXPECT_EQ(login.json["nickname"], "Ana");
@@ -204,15 +205,14 @@ TEST_F(ServerAccounts, TokensEndWithLogoutPasswordChangeAndExpiryAndSlideWithUse
     ASSERT_EQ(change.json["ok"], true) << change.body;
     EXPECT_FALSE(perfilOk(a));
     EXPECT_FALSE(perfilOk(b));
-    EXPECT_EQ(Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "segredo123"}})
-                  .json["ok"],
-              false);
-    EXPECT_EQ(Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "nova-pass-1"}})
-                  .json["ok"],
-              true);
-    HttpAnswer shortPass =
-        Post("/api/update_password.php",
-             {{"auth_token", login("nova-pass-1")}, {"nova_password", "curta"}});
+    EXPECT_EQ(
+        Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "segredo123"}}).json["ok"],
+        false);
+    EXPECT_EQ(
+        Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "nova-pass-1"}}).json["ok"],
+        true);
+    HttpAnswer shortPass = Post("/api/update_password.php",
+                                {{"auth_token", login("nova-pass-1")}, {"nova_password", "curta"}});
     EXPECT_EQ(shortPass.json["msg"], "A password deve ter pelo menos 8 caracteres.");
 }
 
@@ -237,25 +237,25 @@ TEST_F(ServerAccounts, PasswordRecoveryAnswersAlikeAndItsPageSetsANewPasswordOnc
     EXPECT_EQ(form.status, 200);
     EXPECT_NE(form.body.find("nova_password"), std::string::npos);
     HttpAnswer mismatch = Post("/api/reset_password.php", {{"token", token},
-                                                          {"nova_password", "outra-pass-9"},
-                                                          {"confirmar_password", "outra-pass-8"}});
+                                                           {"nova_password", "outra-pass-9"},
+                                                           {"confirmar_password", "outra-pass-8"}});
     EXPECT_NE(mismatch.body.find("As passwords não coincidem."), std::string::npos);
     HttpAnswer done = Post("/api/reset_password.php", {{"token", token},
-                                                      {"nova_password", "outra-pass-9"},
-                                                      {"confirmar_password", "outra-pass-9"}});
+                                                       {"nova_password", "outra-pass-9"},
+                                                       {"confirmar_password", "outra-pass-9"}});
     EXPECT_EQ(done.status, 200);
     EXPECT_NE(done.body.find("Password alterada"), std::string::npos);
     EXPECT_EQ(Get("/api/get_perfil.php", session).json["ok"], false);
     EXPECT_EQ(Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "outra-pass-9"}})
                   .json["ok"],
               true);
-    HttpAnswer again = Post("/api/reset_password.php", {{"token", token},
-                                                       {"nova_password", "terceira-9"},
-                                                       {"confirmar_password", "terceira-9"}});
+    HttpAnswer again = Post(
+        "/api/reset_password.php",
+        {{"token", token}, {"nova_password", "terceira-9"}, {"confirmar_password", "terceira-9"}});
     EXPECT_EQ(again.status, 400);
-    EXPECT_EQ(Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "terceira-9"}})
-                  .json["ok"],
-              false);
+    EXPECT_EQ(
+        Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "terceira-9"}}).json["ok"],
+        false);
 }
 
 TEST_F(ServerAccounts, ProfileChangesKeepTheEmailAndRecheckTheFields) {
@@ -266,12 +266,18 @@ TEST_F(ServerAccounts, ProfileChangesKeepTheEmailAndRecheckTheFields) {
     EXPECT_EQ(p.json["perfil"]["email"], ana.email);
     EXPECT_EQ(p.json["perfil"]["subscrito"], "S");
 
-    Fields form = {{"auth_token", ana.token},  {"nome", " Ana Maria "},
-                   {"nickname", "AnaM"},       {"email", "outra@teste.pt"},
-                   {"numero_contacto", "912345678"}, {"data_nascimento", "1990-03-04"},
-                   {"sexo", "Feminino"},       {"morada", "Rua A, 1"},
-                   {"codigo_postal", "1000-001"}, {"pais", "Portugal"},
-                   {"cidade", "Lisboa"},       {"subscrito", "N"}};
+    Fields form = {{"auth_token", ana.token},
+                   {"nome", " Ana Maria "},
+                   {"nickname", "AnaM"},
+                   {"email", "outra@teste.pt"},
+                   {"numero_contacto", "912345678"},
+                   {"data_nascimento", "1990-03-04"},
+                   {"sexo", "Feminino"},
+                   {"morada", "Rua A, 1"},
+                   {"codigo_postal", "1000-001"},
+                   {"pais", "Portugal"},
+                   {"cidade", "Lisboa"},
+                   {"subscrito", "N"}};
     HttpAnswer saved = Post("/api/update_perfil.php", form);
     ASSERT_EQ(saved.json["ok"], true) << saved.body;
     HttpAnswer after = Get("/api/get_perfil.php", ana.token);

@@ -14,48 +14,76 @@ namespace {
 using Record = std::vector<std::pair<std::string, std::string>>;
 
 const std::map<std::string, Record>& Records() {
-    static const Record prize = {
-        {"id_premio", "i"},        {"nome_premio", "s"},   {"descricao", "s"},
-        {"numero_inscricoes", "i"}, {"contador_inscricoes", "i"}, {"valor_premio", "f"},
-        {"custo_tokens", "i"},     {"ativo", "i"},         {"imagem1", "s"},
-        {"imagem2", "s"},          {"imagem3", "s"},       {"imagem4", "s"},
-        {"imagem5", "s"},          {"imagem6", "s"},       {"data_inicio", "s"},
-        {"data_termino", "s"},     {"tem_resultados", "i"}, {"tem_inscricoes", "i"},
-        {"cancelada_sem_inscritos", "i"}, {"tipo_lista", "s"}, {"mensagem_lista", "s"},
-        {"pode_abrir_resultados2", "i"}};
+    static const Record prize = {{"id_premio", "i"},
+                                 {"nome_premio", "s"},
+                                 {"descricao", "s"},
+                                 {"numero_inscricoes", "i"},
+                                 {"contador_inscricoes", "i"},
+                                 {"valor_premio", "f"},
+                                 {"custo_tokens", "i"},
+                                 {"ativo", "i"},
+                                 {"imagem1", "s"},
+                                 {"imagem2", "s"},
+                                 {"imagem3", "s"},
+                                 {"imagem4", "s"},
+                                 {"imagem5", "s"},
+                                 {"imagem6", "s"},
+                                 {"data_inicio", "s"},
+                                 {"data_termino", "s"},
+                                 {"tem_resultados", "i"},
+                                 {"tem_inscricoes", "i"},
+                                 {"cancelada_sem_inscritos", "i"},
+                                 {"tipo_lista", "s"},
+                                 {"mensagem_lista", "s"},
+                                 {"pode_abrir_resultados2", "i"}};
     static std::map<std::string, Record> records = [&] {
         std::map<std::string, Record> r;
         r["Envelope"] = {{"ok", "b"}, {"msg", "s"}};
-        r["VersaoResponse"] = {{"ok", "b"}, {"success", "b"}, {"msg", "s"}, {"message", "s"},
-                               {"numero_versao", "s"}};
-        r["LoginResponse"] = {{"ok", "b"},          {"msg", "s"},
-                              {"id_usuario", "i"},  {"nome", "s"},
-                              {"nickname", "s"},    {"email", "s"},
-                              {"numero_tokens", "i"}, {"auth_token", "s"},
+        r["VersaoResponse"] = {
+            {"ok", "b"}, {"success", "b"}, {"msg", "s"}, {"message", "s"}, {"numero_versao", "s"}};
+        r["LoginResponse"] = {{"ok", "b"},
+                              {"msg", "s"},
+                              {"id_usuario", "i"},
+                              {"nome", "s"},
+                              {"nickname", "s"},
+                              {"email", "s"},
+                              {"numero_tokens", "i"},
+                              {"auth_token", "s"},
                               {"sessao_expira_em", "s"}};
         r["LogoutResponse"] = {{"ok", "b"}, {"msg", "s"}, {"id_sessao", "i"}, {"id_usuario", "i"}};
-        r["RegisterResponse"] = {{"ok", "b"},       {"msg", "s"},   {"id_usuario", "i"},
-                                 {"nome", "s"},     {"nickname", "s"}, {"email", "s"},
+        r["RegisterResponse"] = {{"ok", "b"},           {"msg", "s"},      {"id_usuario", "i"},
+                                 {"nome", "s"},         {"nickname", "s"}, {"email", "s"},
                                  {"numero_tokens", "i"}};
-        r["ConfiguracaoAppResponse"] = {{"ok", "b"},          {"msg", "s"},
-                                        {"mensagem_publica", "s"}, {"manutencao", "s"},
-                                        {"preco_token", "s"}, {"updated_at", "s"}};
-        r["PerfilDTO"] = {{"id_usuario", "i"},   {"nome", "s"},          {"nickname", "s"},
-                          {"email", "s"},        {"numero_contacto", "s"}, {"numero_tokens", "i"},
-                          {"data_nascimento", "s"}, {"sexo", "s"},        {"morada", "s"},
-                          {"codigo_postal", "s"}, {"pais", "s"},          {"cidade", "s"},
+        r["ConfiguracaoAppResponse"] = {
+            {"ok", "b"},         {"msg", "s"},         {"mensagem_publica", "s"},
+            {"manutencao", "s"}, {"preco_token", "s"}, {"updated_at", "s"}};
+        r["PerfilDTO"] = {{"id_usuario", "i"},
+                          {"nome", "s"},
+                          {"nickname", "s"},
+                          {"email", "s"},
+                          {"numero_contacto", "s"},
+                          {"numero_tokens", "i"},
+                          {"data_nascimento", "s"},
+                          {"sexo", "s"},
+                          {"morada", "s"},
+                          {"codigo_postal", "s"},
+                          {"pais", "s"},
+                          {"cidade", "s"},
                           {"subscrito", "s"}};
         r["PerfilResponse"] = {{"ok", "b"}, {"msg", "s"}, {"perfil", "o:PerfilDTO"}};
-        r["PaypalCreateOrderResponse"] = {{"ok", "b"},           {"msg", "s"},
-                                          {"paypal_order_id", "s"}, {"valor_eur", "s"},
-                                          {"numero_tokens", "i"}, {"preco_por_token", "s"},
-                                          {"moeda", "s"}};
-        r["PaypalCaptureOrderResponse"] = {{"ok", "b"}, {"msg", "s"}, {"paypal_capture_id", "s"},
-                                           {"numero_tokens", "i"}};
+        r["PaypalCreateOrderResponse"] = {
+            {"ok", "b"},        {"msg", "s"},           {"paypal_order_id", "s"},
+            {"valor_eur", "s"}, {"numero_tokens", "i"}, {"preco_por_token", "s"},
+            {"moeda", "s"}};
+        r["PaypalCaptureOrderResponse"] = {
+            {"ok", "b"}, {"msg", "s"}, {"paypal_capture_id", "s"}, {"numero_tokens", "i"}};
         r["PremioModelDTO"] = prize;
         r["PremiosApiResponse"] = {{"ok", "b"}, {"msg", "s"}, {"premios", "a:PremioModelDTO"}};
-        r["InscreverMissaoResponse"] = {{"ok", "b"},         {"msg", "s"},       {"id_usuario", "i"},
-                                        {"id_premio", "i"},  {"numero_tokens", "i"}};
+        r["InscreverMissaoResponse"] = {{"ok", "b"},
+                                        {"msg", "s"},
+                                        {"id_usuario", "i"},
+                                        {"id_premio", "i"},
+                                        {"numero_tokens", "i"}};
         r["MissaoEstadoResponse"] = {{"ok", "b"},
                                      {"msg", "s"},
                                      {"id_usuario", "i"},
@@ -67,29 +95,45 @@ const std::map<std::string, Record>& Records() {
                                      {"limite_tentativas_diarias", "i"},
                                      {"tentativas_usadas", "i"},
                                      {"tentativas_restantes", "i"}};
-        r["TentativasGratisResponse"] = {{"ok", "b"},        {"msg", "s"},
-                                         {"id_premio", "i"}, {"id_usuario", "i"},
-                                         {"tentativas_usadas", "i"}, {"tentativas_restantes", "i"},
-                                         {"limite_tentativas_diarias", "i"}, {"data_ref", "s"},
+        r["TentativasGratisResponse"] = {{"ok", "b"},
+                                         {"msg", "s"},
+                                         {"id_premio", "i"},
+                                         {"id_usuario", "i"},
+                                         {"tentativas_usadas", "i"},
+                                         {"tentativas_restantes", "i"},
+                                         {"limite_tentativas_diarias", "i"},
+                                         {"data_ref", "s"},
                                          {"erro", "s"}};
-        r["PremioDetalheDTO"] = {{"id_premio", "i"},        {"nome_premio", "s"},
-                                 {"descricao", "s"},        {"numero_inscricoes", "i"},
-                                 {"contador_inscricoes", "i"}, {"valor_premio", "f"},
-                                 {"custo_tokens", "i"},     {"data_inicio", "s"},
-                                 {"data_termino", "s"},     {"ativo", "i"},
-                                 {"imagem1", "s"},          {"imagem2", "s"},
-                                 {"imagem3", "s"},          {"imagem4", "s"},
-                                 {"imagem5", "s"},          {"imagem6", "s"}};
+        r["PremioDetalheDTO"] = {{"id_premio", "i"},
+                                 {"nome_premio", "s"},
+                                 {"descricao", "s"},
+                                 {"numero_inscricoes", "i"},
+                                 {"contador_inscricoes", "i"},
+                                 {"valor_premio", "f"},
+                                 {"custo_tokens", "i"},
+                                 {"data_inicio", "s"},
+                                 {"data_termino", "s"},
+                                 {"ativo", "i"},
+                                 {"imagem1", "s"},
+                                 {"imagem2", "s"},
+                                 {"imagem3", "s"},
+                                 {"imagem4", "s"},
+                                 {"imagem5", "s"},
+                                 {"imagem6", "s"}};
         r["PremioDetalheResponse"] = {{"ok", "b"}, {"msg", "s"}, {"premio", "o:PremioDetalheDTO"}};
-        r["IniciarMissaoResponse"] = {{"ok", "b"},           {"msg", "s"},
-                                      {"id_sessao", "i"},    {"token_sessao", "s"},
-                                      {"id_premio", "i"},    {"id_usuario", "i"},
-                                      {"reutilizada", "b"},  {"sessao_antiga_cancelada", "b"},
+        r["IniciarMissaoResponse"] = {{"ok", "b"},
+                                      {"msg", "s"},
+                                      {"id_sessao", "i"},
+                                      {"token_sessao", "s"},
+                                      {"id_premio", "i"},
+                                      {"id_usuario", "i"},
+                                      {"reutilizada", "b"},
+                                      {"sessao_antiga_cancelada", "b"},
                                       {"data_inicio_servidor", "s"}};
-        r["CancelarMissaoResponse"] = {{"ok", "b"},        {"msg", "s"},        {"id_sessao", "i"},
+        r["CancelarMissaoResponse"] = {{"ok", "b"},        {"msg", "s"},         {"id_sessao", "i"},
                                        {"id_premio", "i"}, {"missao_paga", "b"}, {"erro", "s"}};
-        r["PerguntaDTO"] = {{"id_pergunta", "i"}, {"localizacao", "s"}, {"pergunta", "s"},
-                            {"hipotese1", "s"},   {"hipotese2", "s"},   {"hipotese3", "s"},
+        r["PerguntaDTO"] = {{"id_pergunta", "i"},   {"localizacao", "s"}, {"pergunta", "s"},
+                            {"hipotese1", "s"},     {"hipotese2", "s"},   {"hipotese3", "s"},
                             {"resposta_certa", "s"}};
         r["PerguntasApiResponse"] = {{"ok", "b"}, {"msg", "s"}, {"perguntas", "a:PerguntaDTO"}};
         r["FinalizarMissaoResponse"] = {{"ok", "b"},
@@ -109,8 +153,8 @@ const std::map<std::string, Record>& Records() {
                                   {"tempo_total_centisegundos", "i"},
                                   {"data_resultado", "s"},
                                   {"data_reivindicacao", "s"}};
-        r["ResultadoInscritoApi"] = {{"id_resultado", "i"},   {"id_usuario", "i"},
-                                     {"nickname", "s"},       {"jogou", "s"},
+        r["ResultadoInscritoApi"] = {{"id_resultado", "i"},      {"id_usuario", "i"},
+                                     {"nickname", "s"},          {"jogou", "s"},
                                      {"tokens_devolvidos", "i"}, {"data_inscricao", "s"},
                                      {"data_resultado", "s"}};
         Record item = prize;
@@ -131,12 +175,16 @@ const std::map<std::string, Record>& Records() {
                                          {"vencedores", "a:ResultadoLinhaApi"},
                                          {"ranking", "a:ResultadoLinhaApi"},
                                          {"inscritos", "a:ResultadoInscritoApi"}};
-        r["ReivindicarPremioResponse"] = {{"ok", "b"},           {"msg", "s"},
-                                          {"id_resultado", "i"}, {"id_premio", "i"},
-                                          {"data_reivindicacao", "s"}, {"email_admin_ok", "i"},
+        r["ReivindicarPremioResponse"] = {{"ok", "b"},
+                                          {"msg", "s"},
+                                          {"id_resultado", "i"},
+                                          {"id_premio", "i"},
+                                          {"data_reivindicacao", "s"},
+                                          {"email_admin_ok", "i"},
                                           {"email_premiado_ok", "i"}};
-        r["PerguntaDetalheDTO"] = {{"indice", "i"},    {"id_pergunta", "i"}, {"pergunta", "s"},
-                                   {"hipotese1", "s"}, {"hipotese2", "s"},   {"hipotese3", "s"},
+        r["PerguntaDetalheDTO"] = {{"indice", "i"},         {"id_pergunta", "i"},
+                                   {"pergunta", "s"},       {"hipotese1", "s"},
+                                   {"hipotese2", "s"},      {"hipotese3", "s"},
                                    {"resposta_certa", "s"}, {"resposta_dada", "s"}};
         r["ResultadoDetalheDTO"] = {{"id_resultado", "i"},
                                     {"id_usuario", "i"},
@@ -197,27 +245,43 @@ TEST_F(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
     Expect(Get("/api/get_versao.php"), "VersaoResponse", "get_versao");
     Expect(Get("/api/gerar_premio_gratis_diario.php"), "Envelope", "gerar_premio_gratis_diario");
     Expect(Get("/api/get_configuracao_app.php"), "ConfiguracaoAppResponse", "get_configuracao_app");
-    Expect(Post("/api/register.php", {{"nome", "Nova"}, {"nickname", "Nova"}, {"email", "nova@t.pt"},
-                                      {"password", "password1"}, {"numero_contacto", ""},
-                                      {"data_nascimento", "1990-01-01"}, {"sexo", ""}, {"morada", ""},
-                                      {"codigo_postal", ""}, {"pais", "Portugal"}, {"cidade", ""}}),
+    Expect(Post("/api/register.php", {{"nome", "Nova"},
+                                      {"nickname", "Nova"},
+                                      {"email", "nova@t.pt"},
+                                      {"password", "password1"},
+                                      {"numero_contacto", ""},
+                                      {"data_nascimento", "1990-01-01"},
+                                      {"sexo", ""},
+                                      {"morada", ""},
+                                      {"codigo_postal", ""},
+                                      {"pais", "Portugal"},
+                                      {"cidade", ""}}),
            "RegisterResponse", "register");
     Expect(Post("/api/forgot_password_request.php", {{"email", "nova@t.pt"}}), "Envelope",
            "forgot_password_request");
     HttpAnswer login = Post("/api/login.php", {{"email", DemoSeed::kDefaultEmail},
                                                {"password", DemoSeed::kDefaultPassword}});
     Expect(login, "LoginResponse", "login");
-    Player demo{login.json["id_usuario"], "AgenteDemo", DemoSeed::kDefaultEmail, login.json["auth_token"]};
+    Player demo{login.json["id_usuario"], "AgenteDemo", DemoSeed::kDefaultEmail,
+                login.json["auth_token"]};
     const std::string& t = demo.token;
 
     Expect(Get("/api/get_perfil.php", t), "PerfilResponse", "get_perfil");
-    Expect(Post("/api/update_perfil.php", {{"auth_token", t}, {"nome", "Agente"}, {"nickname", "AgenteDemo"},
-                                           {"email", demo.email}, {"numero_contacto", ""},
-                                           {"data_nascimento", "1990-05-17"}, {"sexo", ""}, {"morada", ""},
-                                           {"codigo_postal", ""}, {"pais", "Portugal"}, {"cidade", ""},
+    Expect(Post("/api/update_perfil.php", {{"auth_token", t},
+                                           {"nome", "Agente"},
+                                           {"nickname", "AgenteDemo"},
+                                           {"email", demo.email},
+                                           {"numero_contacto", ""},
+                                           {"data_nascimento", "1990-05-17"},
+                                           {"sexo", ""},
+                                           {"morada", ""},
+                                           {"codigo_postal", ""},
+                                           {"pais", "Portugal"},
+                                           {"cidade", ""},
                                            {"subscrito", "S"}}),
            "Envelope", "update_perfil");
-    HttpAnswer order = Post("/api/paypal_create_order.php", {{"auth_token", t}, {"numero_tokens", "3"}});
+    HttpAnswer order =
+        Post("/api/paypal_create_order.php", {{"auth_token", t}, {"numero_tokens", "3"}});
     Expect(order, "PaypalCreateOrderResponse", "paypal_create_order");
     std::string orderId = order.json["paypal_order_id"];
     EXPECT_EQ(Post("/api/paypal_checkout.php", {{"order_id", orderId}}).status, 200);
@@ -227,17 +291,20 @@ TEST_F(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
     HttpAnswer catalogue = Get("/api/get_premios.php");
     Expect(catalogue, "PremiosApiResponse", "get_premios");
     std::map<std::string, int64_t> byType;
-    for (const auto& p : catalogue.json["premios"]) byType[p["tipo_lista"].get<std::string>()] = p["id_premio"];
-    std::string open = std::to_string(byType["inscricoes"]), running = std::to_string(byType["a_decorrer"]),
-                ended = std::to_string(byType["terminada"]), cancelled = std::to_string(byType["cancelada"]),
+    for (const auto& p : catalogue.json["premios"])
+        byType[p["tipo_lista"].get<std::string>()] = p["id_premio"];
+    std::string open = std::to_string(byType["inscricoes"]),
+                running = std::to_string(byType["a_decorrer"]),
+                ended = std::to_string(byType["terminada"]),
+                cancelled = std::to_string(byType["cancelada"]),
                 free = std::to_string(byType["treino"]);
 
     Expect(Post("/api/inscrever_missao.php", {{"auth_token", t}, {"id_premio", open}}),
            "InscreverMissaoResponse", "inscrever_missao");
-    Expect(Get("/api/get_estado_missao_utilizador.php?id_premio=" + running, t), "MissaoEstadoResponse",
-           "get_estado_missao_utilizador");
-    Expect(Post("/api/get_tentativas_gratis.php", {{"id_premio", free}}, t), "TentativasGratisResponse",
-           "get_tentativas_gratis");
+    Expect(Get("/api/get_estado_missao_utilizador.php?id_premio=" + running, t),
+           "MissaoEstadoResponse", "get_estado_missao_utilizador");
+    Expect(Post("/api/get_tentativas_gratis.php", {{"id_premio", free}}, t),
+           "TentativasGratisResponse", "get_tentativas_gratis");
     Expect(Get("/api/get_premio_detalhe.php?id_premio=" + running), "PremioDetalheResponse",
            "get_premio_detalhe");
     Expect(Get("/api/get_perguntas.php"), "PerguntasApiResponse", "get_perguntas");
@@ -248,8 +315,8 @@ TEST_F(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
     Expect(Finish(demo, std::stoll(running), session, {{1, "1"}}, "1", "150000", "100.00"),
            "FinalizarMissaoResponse", "finalizar_missao");
     std::string training = StartMission(demo, std::stoll(free));
-    Expect(Post("/api/cancelar_missao.php", {{"auth_token", t}, {"token_sessao", training},
-                                             {"motivo", "Sessão abandonada."}}),
+    Expect(Post("/api/cancelar_missao.php",
+                {{"auth_token", t}, {"token_sessao", training}, {"motivo", "Sessão abandonada."}}),
            "CancelarMissaoResponse", "cancelar_missao");
 
     for (const std::string& prize : {running, ended, cancelled, free, open})
@@ -263,9 +330,11 @@ TEST_F(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
            "get_resultado_detalhe");
     Expect(Post("/api/reivindicar_premio.php", {{"auth_token", t}, {"id_resultado", winner}}),
            "ReivindicarPremioResponse", "reivindicar_premio");
-    Expect(Post("/api/update_password.php", {{"auth_token", t}, {"nova_password", "nova-password"}}),
-           "Envelope", "update_password");
-    HttpAnswer again = Post("/api/login.php", {{"email", demo.email}, {"password", "nova-password"}});
+    Expect(
+        Post("/api/update_password.php", {{"auth_token", t}, {"nova_password", "nova-password"}}),
+        "Envelope", "update_password");
+    HttpAnswer again =
+        Post("/api/login.php", {{"email", demo.email}, {"password", "nova-password"}});
     Expect(Post("/api/logout.php", {}, again.json["auth_token"]), "LogoutResponse", "logout");
 
     // Refusals are records too.

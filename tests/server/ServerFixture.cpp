@@ -62,8 +62,8 @@ HttpAnswer ServerFixture::Post(const std::string& path, const Fields& fields,
     std::string body;
     for (const auto& [k, v] : fields) {
         if (!body.empty()) body += '&';
-        body += httplib::detail::encode_query_param(k) + "=" +
-                httplib::detail::encode_query_param(v);
+        body +=
+            httplib::detail::encode_query_param(k) + "=" + httplib::detail::encode_query_param(v);
     }
     httplib::Client cli("127.0.0.1", app_->Port());
     httplib::Headers headers;
@@ -138,12 +138,9 @@ HttpAnswer ServerFixture::Finish(const Player& p, int64_t prize, const std::stri
                                  const std::vector<std::pair<int64_t, std::string>>& slots,
                                  const std::string& certas, const std::string& pontos,
                                  const std::string& tempo) {
-    Fields f = {{"auth_token", p.token},
-                {"id_premio", std::to_string(prize)},
-                {"token_sessao", token},
-                {"numero_respostas_certas", certas},
-                {"numero_pontos_total", pontos},
-                {"tempo_total", tempo}};
+    Fields f = {{"auth_token", p.token},         {"id_premio", std::to_string(prize)},
+                {"token_sessao", token},         {"numero_respostas_certas", certas},
+                {"numero_pontos_total", pontos}, {"tempo_total", tempo}};
     for (size_t n = 0; n < 8; ++n) {
         std::string k = std::to_string(n + 1);
         f.push_back({"id_pergunta" + k, n < slots.size() ? std::to_string(slots[n].first) : "-1"});

@@ -17,10 +17,11 @@ struct Snapshot {
 
 Snapshot Take(ServerFixture& f, int64_t player) {
     Snapshot s;
-    for (const char* table : {"utilizadores", "sessoes", "inscricoes", "sessoes_missao",
-                              "resultados", "respostas", "encomendas", "movimentos_tokens",
-                              "premios", "perguntas"})
-        s.counts.push_back(f.Scalar(std::string("SELECT COUNT(*) FROM ") + table + " WHERE ? > 0", 1));
+    for (const char* table :
+         {"utilizadores", "sessoes", "inscricoes", "sessoes_missao", "resultados", "respostas",
+          "encomendas", "movimentos_tokens", "premios", "perguntas"})
+        s.counts.push_back(
+            f.Scalar(std::string("SELECT COUNT(*) FROM ") + table + " WHERE ? > 0", 1));
     s.balance = f.Balance(player);
     return s;
 }
@@ -40,13 +41,36 @@ TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChange
     };
     const std::vector<Case> cases = {
         {true, "/api/inscrever_missao.php", {{"auth_token", ana.token}}, false, badPrize},
-        {true, "/api/inscrever_missao.php", {{"auth_token", ana.token}, {"id_premio", p + "; DROP TABLE premios"}}, false, badPrize},
-        {true, "/api/inscrever_missao.php", {{"auth_token", ana.token}, {"id_premio", "1.5"}}, false, badPrize},
+        {true,
+         "/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", p + "; DROP TABLE premios"}},
+         false,
+         badPrize},
+        {true,
+         "/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", "1.5"}},
+         false,
+         badPrize},
         {true, "/api/inscrever_missao.php", {{"id_premio", p}}, false, auth},
-        {true, "/api/inscrever_missao.php", {{"auth_token", "' OR '1'='1"}, {"id_premio", p}}, false, auth},
-        {true, "/api/iniciar_missao.php", {{"auth_token", ana.token}, {"id_premio", "-3"}}, false, badPrize},
-        {true, "/api/cancelar_missao.php", {{"auth_token", ana.token}}, false, "Sessão de jogo não encontrada."},
-        {true, "/api/finalizar_missao.php", {{"auth_token", ana.token}, {"id_premio", p}}, false,
+        {true,
+         "/api/inscrever_missao.php",
+         {{"auth_token", "' OR '1'='1"}, {"id_premio", p}},
+         false,
+         auth},
+        {true,
+         "/api/iniciar_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", "-3"}},
+         false,
+         badPrize},
+        {true,
+         "/api/cancelar_missao.php",
+         {{"auth_token", ana.token}},
+         false,
+         "Sessão de jogo não encontrada."},
+        {true,
+         "/api/finalizar_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", p}},
+         false,
          "Sessão de jogo não encontrada para este prémio."},
         {true, "/api/finalizar_missao.php", {{"auth_token", ana.token}}, false, badPrize},
         {false, "/api/get_estado_missao_utilizador.php?id_premio=abc", {}, true, badPrize},
@@ -54,20 +78,57 @@ TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChange
         {false, "/api/get_premio_detalhe.php", {}, false, badPrize},
         {false, "/api/get_premio_detalhe.php?id_premio=99999", {}, false, "Prémio não encontrado."},
         {false, "/api/get_resultados.php?id_premio=%27%20OR%201%3D1", {}, false, badPrize},
-        {false, "/api/get_resultado_detalhe.php?id_resultado=", {}, false, "Identificador de resultado inválido."},
+        {false,
+         "/api/get_resultado_detalhe.php?id_resultado=",
+         {},
+         false,
+         "Identificador de resultado inválido."},
         {false, "/api/get_premios_resultados.php", {}, false, "Identificador de jogador inválido."},
-        {true, "/api/reivindicar_premio.php", {{"auth_token", ana.token}}, false, "Identificador de resultado inválido."},
-        {true, "/api/paypal_create_order.php", {{"auth_token", ana.token}, {"numero_tokens", "1e3"}}, false, "Número de tokens inválido."},
-        {true, "/api/paypal_capture_order.php", {{"auth_token", ana.token}, {"paypal_order_id", "' OR '1'='1"}}, false, "Pagamento não encontrado."},
+        {true,
+         "/api/reivindicar_premio.php",
+         {{"auth_token", ana.token}},
+         false,
+         "Identificador de resultado inválido."},
+        {true,
+         "/api/paypal_create_order.php",
+         {{"auth_token", ana.token}, {"numero_tokens", "1e3"}},
+         false,
+         "Número de tokens inválido."},
+        {true,
+         "/api/paypal_capture_order.php",
+         {{"auth_token", ana.token}, {"paypal_order_id", "' OR '1'='1"}},
+         false,
+         "Pagamento não encontrado."},
         {true, "/api/register.php", {}, false, "O nome é obrigatório."},
         {true, "/api/login.php", {}, false, "O email é obrigatório."},
         {true, "/api/forgot_password_request.php", {}, false, "O email é obrigatório."},
-        {true, "/api/update_perfil.php", {{"auth_token", ana.token}}, false, "O nome é obrigatório."},
-        {true, "/api/update_perfil.php", {{"auth_token", ana.token}, {"nome", "Ana"}, {"nickname", "Ana"}, {"data_nascimento", "1990-01-01"}, {"morada", std::string(201, 'x')}}, false,
+        {true,
+         "/api/update_perfil.php",
+         {{"auth_token", ana.token}},
+         false,
+         "O nome é obrigatório."},
+        {true,
+         "/api/update_perfil.php",
+         {{"auth_token", ana.token},
+          {"nome", "Ana"},
+          {"nickname", "Ana"},
+          {"data_nascimento", "1990-01-01"},
+          {"morada", std::string(201, 'x')}},
+         false,
          "O campo morada é demasiado longo (máximo 200 caracteres)."},
-        {true, "/api/update_perfil.php", {{"auth_token", ana.token}, {"nome", "Ana\xff"}, {"nickname", "Ana"}, {"data_nascimento", "1990-01-01"}}, false,
+        {true,
+         "/api/update_perfil.php",
+         {{"auth_token", ana.token},
+          {"nome", "Ana\xff"},
+          {"nickname", "Ana"},
+          {"data_nascimento", "1990-01-01"}},
+         false,
          "O nome contém caracteres inválidos."},
-        {true, "/api/update_password.php", {{"auth_token", ana.token}}, false, "A password é obrigatória."},
+        {true,
+         "/api/update_password.php",
+         {{"auth_token", ana.token}},
+         false,
+         "A password é obrigatória."},
         {true, "/api/get_tentativas_gratis.php", {}, true, badPrize},
         {true, "/api/logout.php", {}, false, auth},
         {false, "/api/get_perfil.php", {}, false, auth},
@@ -105,8 +166,8 @@ TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
         EXPECT_EQ(c.answer.json["msg"], c.msg);
     }
     // A body that is not a form is a request without fields.
-    HttpAnswer json = PostRaw("/api/login.php", R"({"email":"a@b.pt","password":"x"})",
-                              "application/json");
+    HttpAnswer json =
+        PostRaw("/api/login.php", R"({"email":"a@b.pt","password":"x"})", "application/json");
     EXPECT_EQ(json.status, 200);
     EXPECT_EQ(json.json["msg"], "O email é obrigatório.");
     EXPECT_TRUE(Get("/api/get_versao.php").Ok());

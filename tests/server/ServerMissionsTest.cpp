@@ -78,7 +78,7 @@ TEST_F(ServerMissions, ConcurrentSignUpsNeverDebitTwiceNorBelowZero) {
     int accepted = Parallel(16, [&] {
         return Post("/api/inscrever_missao.php",
                     {{"auth_token", one.token}, {"id_premio", std::to_string(prize)}})
-                   .Ok();
+            .Ok();
     });
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(Balance(one.id), 0);
@@ -151,8 +151,8 @@ TEST_F(ServerMissions, APaidMissionIsPlayedOnceByItsSignedUpPlayersWithinItsWind
     EXPECT_EQ(StartMission(rui, prize, &a), "");
     EXPECT_EQ(a.json["msg"], "Não se inscreveu nesta missão.");
 
-    HttpAnswer state = Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(prize),
-                           ana.token);
+    HttpAnswer state =
+        Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(prize), ana.token);
     EXPECT_EQ(state.json["inscrito"], true);
     EXPECT_EQ(state.json["ja_jogou"], false);
     EXPECT_EQ(state.json["eh_treino_gratis"], false);
@@ -165,10 +165,10 @@ TEST_F(ServerMissions, APaidMissionIsPlayedOnceByItsSignedUpPlayersWithinItsWind
     ASSERT_EQ(Finish(ana, prize, token, {}, "0", "1000", "179.00").json["ok"], true);
     EXPECT_EQ(StartMission(ana, prize, &a), "");
     EXPECT_EQ(a.json["msg"], "Já realizou esta missão.");
-    EXPECT_EQ(Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(prize),
-                  ana.token)
-                  .json["ja_jogou"],
-              true);
+    EXPECT_EQ(
+        Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(prize), ana.token)
+            .json["ja_jogou"],
+        true);
     Advance(4 * 86400);
     EXPECT_EQ(StartMission(ana, prize, &a), "");
     EXPECT_EQ(a.json["msg"], "A missão já terminou.");
@@ -177,13 +177,15 @@ TEST_F(ServerMissions, APaidMissionIsPlayedOnceByItsSignedUpPlayersWithinItsWind
 TEST_F(ServerMissions, AnAbandonedPaidMissionCountsAsPlayedAndItsResultIsRefused) {
     int64_t prize = AddPrize({.startsIn = 10, .custo = 1});
     Player ana = NewPlayer("Ana", 1), rui = NewPlayer("Rui");
-    Post("/api/inscrever_missao.php", {{"auth_token", ana.token}, {"id_premio", std::to_string(prize)}});
+    Post("/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", std::to_string(prize)}});
     Advance(11);
     std::string token = StartMission(ana, prize);
     ASSERT_FALSE(token.empty());
 
-    HttpAnswer foreign = Post("/api/cancelar_missao.php",
-                              {{"auth_token", rui.token}, {"token_sessao", token}, {"motivo", "x"}});
+    HttpAnswer foreign =
+        Post("/api/cancelar_missao.php",
+             {{"auth_token", rui.token}, {"token_sessao", token}, {"motivo", "x"}});
     EXPECT_EQ(foreign.json["ok"], false);
     EXPECT_EQ(foreign.json["msg"], "Sessão de jogo não encontrada.");
 
@@ -208,7 +210,8 @@ TEST_F(ServerMissions, AnAbandonedPaidMissionCountsAsPlayedAndItsResultIsRefused
 TEST_F(ServerMissions, AnOpenPaidSessionIsHandedOutAgainWithANewToken) {
     int64_t prize = AddPrize({.startsIn = 10, .custo = 1});
     Player ana = NewPlayer("Ana", 1);
-    Post("/api/inscrever_missao.php", {{"auth_token", ana.token}, {"id_premio", std::to_string(prize)}});
+    Post("/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", std::to_string(prize)}});
     Advance(11);
     std::string first = StartMission(ana, prize);
     HttpAnswer a;
@@ -246,8 +249,8 @@ TEST_F(ServerMissions, TheFreeTrainingAllowsEightStartsPerPlayerPerDay) {
     EXPECT_EQ(ninth.json["msg"], "Tentativas esgotadas de hoje.");
     EXPECT_EQ(attempts(ana).json["tentativas_restantes"], 0);
     EXPECT_EQ(attempts(ana).json["tentativas_usadas"], 8);
-    HttpAnswer state = Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(free),
-                           ana.token);
+    HttpAnswer state =
+        Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(free), ana.token);
     EXPECT_EQ(state.json["eh_treino_gratis"], true);
     EXPECT_EQ(state.json["tentativas_restantes"], 0);
     EXPECT_EQ(attempts(rui).json["tentativas_restantes"], 8);
@@ -257,11 +260,13 @@ TEST_F(ServerMissions, TheFreeTrainingAllowsEightStartsPerPlayerPerDay) {
     EXPECT_EQ(parallel, 8);
 
     int64_t paid = AddPrize({});
-    HttpAnswer wrong = Post("/api/get_tentativas_gratis.php", {{"id_premio", std::to_string(paid)}}, ana.token);
+    HttpAnswer wrong =
+        Post("/api/get_tentativas_gratis.php", {{"id_premio", std::to_string(paid)}}, ana.token);
     EXPECT_EQ(wrong.json["ok"], false);
     EXPECT_EQ(wrong.json["erro"], "PREMIO_PAGO");
-    EXPECT_EQ(Post("/api/get_tentativas_gratis.php", {{"id_premio", std::to_string(free)}}).json["msg"],
-              "Sessão inválida ou expirada.");
+    EXPECT_EQ(
+        Post("/api/get_tentativas_gratis.php", {{"id_premio", std::to_string(free)}}).json["msg"],
+        "Sessão inválida ou expirada.");
 }
 
 class ServerFinish : public ServerFixture {
@@ -291,7 +296,8 @@ TEST_F(ServerFinish, RightAnswersAreRecountedFromTheAnswersAgainstTheBank) {
     EXPECT_EQ(f.json["tentativa_numero"], 1);
     EXPECT_NE(f.json["msg"].get<std::string>().find("contou 2"), std::string::npos);
     int64_t id = f.json["id_resultado"];
-    EXPECT_EQ(Scalar("SELECT numero_respostas_certas FROM resultados WHERE id_resultado = ?", id), 2);
+    EXPECT_EQ(Scalar("SELECT numero_respostas_certas FROM resultados WHERE id_resultado = ?", id),
+              2);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM respostas WHERE id_resultado = ?", id), 8);
 
     // Sending the same session again (a retried pending result) answers the first record.
@@ -309,7 +315,8 @@ TEST_F(ServerFinish, ParallelRetriesOfOneSessionRecordOneResult) {
     int ok = Parallel(10, [&] {
         HttpAnswer a = Finish(ana_, free_, token, {{9001, "1"}}, "1", "200000", "60.00");
         std::lock_guard lock(m);
-        if (a.json.is_object() && a.json.contains("id_resultado")) ids.insert(a.json["id_resultado"].get<int64_t>());
+        if (a.json.is_object() && a.json.contains("id_resultado"))
+            ids.insert(a.json["id_resultado"].get<int64_t>());
         return a.json.is_object() && a.Ok();
     });
     EXPECT_EQ(ok, 10);

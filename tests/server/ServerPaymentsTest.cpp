@@ -18,7 +18,8 @@ TEST_F(ServerPayments, AnOrderIsPricedFromTheConfiguredTokenPrice) {
         ASSERT_TRUE(Settings::Set(*db, "preco_token", "3.5", "2025-01-01 00:00:00"));
     }
     EXPECT_EQ(Get("/api/get_configuracao_app.php").json["preco_token"], "3.50");
-    HttpAnswer o = Post("/api/paypal_create_order.php", {{"auth_token", ana.token}, {"numero_tokens", "4"}});
+    HttpAnswer o =
+        Post("/api/paypal_create_order.php", {{"auth_token", ana.token}, {"numero_tokens", "4"}});
     ASSERT_TRUE(o.Ok()) << o.body;
     EXPECT_EQ(o.json["valor_eur"], "14.00");
     EXPECT_EQ(o.json["preco_por_token"], "3.50");
@@ -35,7 +36,8 @@ TEST_F(ServerPayments, AnOrderIsPricedFromTheConfiguredTokenPrice) {
                              {"abc", "Número de tokens inválido."},
                              {"", "Número de tokens inválido."}};
     for (const Case& c : refusals)
-        EXPECT_EQ(Post("/api/paypal_create_order.php", {{"auth_token", ana.token}, {"numero_tokens", c.n}})
+        EXPECT_EQ(Post("/api/paypal_create_order.php",
+                       {{"auth_token", ana.token}, {"numero_tokens", c.n}})
                       .json["msg"],
                   c.msg);
     EXPECT_EQ(Post("/api/paypal_create_order.php", {{"auth_token", ""}, {"numero_tokens", "4"}})
@@ -45,14 +47,17 @@ TEST_F(ServerPayments, AnOrderIsPricedFromTheConfiguredTokenPrice) {
 
 TEST_F(ServerPayments, ACaptureCreditsOncePaidAndOnlyForTheOrdersOwner) {
     Player ana = NewPlayer("Ana", 3), rui = NewPlayer("Rui");
-    HttpAnswer o = Post("/api/paypal_create_order.php", {{"auth_token", ana.token}, {"numero_tokens", "4"}});
+    HttpAnswer o =
+        Post("/api/paypal_create_order.php", {{"auth_token", ana.token}, {"numero_tokens", "4"}});
     std::string id = o.json["paypal_order_id"];
     auto capture = [&](const Player& p) {
-        return Post("/api/paypal_capture_order.php", {{"auth_token", p.token}, {"paypal_order_id", id}});
+        return Post("/api/paypal_capture_order.php",
+                    {{"auth_token", p.token}, {"paypal_order_id", id}});
     };
     HttpAnswer unpaid = capture(ana);
     EXPECT_FALSE(unpaid.Ok());
-    EXPECT_NE(unpaid.json["msg"].get<std::string>().find("ainda não foi concluído"), std::string::npos);
+    EXPECT_NE(unpaid.json["msg"].get<std::string>().find("ainda não foi concluído"),
+              std::string::npos);
 
     HttpAnswer page = Get("/api/paypal_checkout.php?order_id=" + id);
     EXPECT_EQ(page.status, 200);
@@ -80,9 +85,10 @@ TEST_F(ServerPayments, ACaptureCreditsOncePaidAndOnlyForTheOrdersOwner) {
                      "id_usuario = ?",
                      ana.id),
               1);
-    EXPECT_EQ(Post("/api/paypal_capture_order.php", {{"auth_token", ana.token}, {"paypal_order_id", ""}})
-                  .json["ok"],
-              false);
+    EXPECT_EQ(
+        Post("/api/paypal_capture_order.php", {{"auth_token", ana.token}, {"paypal_order_id", ""}})
+            .json["ok"],
+        false);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <httplib.h>
 #include <filesystem>
 #include <fstream>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -64,7 +64,8 @@ public:
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
         posix_spawn_file_actions_addclose(&fa, fds[0]);
-        posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         auto argv = Argv(args);
         int rc = posix_spawnp(&pid_, kBinary.c_str(), &fa, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&fa);
@@ -141,8 +142,9 @@ protected:
 };
 
 TEST_F(ServerProcess, PrintsOneLineKeepsSecretsOutOfItsLogAndRestartsOnTheSameDatabase) {
-    std::vector<std::string> args = {"--port", "0", "--db", db_, "--seed", "demo", "--auto-confirm",
-                                     "--outbox", dir_ + "/outbox"};
+    std::vector<std::string> args = {"--port",        "0",    "--db",           db_,
+                                     "--seed",        "demo", "--auto-confirm", "--outbox",
+                                     dir_ + "/outbox"};
     std::string log = dir_ + "/server.log";
     nlohmann::json firstBank, firstCatalogue;
     {
@@ -175,7 +177,8 @@ TEST_F(ServerProcess, PrintsOneLineKeepsSecretsOutOfItsLogAndRestartsOnTheSameDa
     nlohmann::json later = again.Get("/api/get_premios.php");
     for (const auto& p : later["premios"]) b.push_back(p["id_premio"]);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(again.Post("/api/login.php", {{"email", "demo@agente.local"}, {"password", "agente123"}})["ok"],
+    EXPECT_EQ(again.Post("/api/login.php",
+                         {{"email", "demo@agente.local"}, {"password", "agente123"}})["ok"],
               true);
 }
 
@@ -183,8 +186,11 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     ChildServer s;
     std::string log = dir_ + "/server.log", out = dir_ + "/admin.txt";
     ASSERT_TRUE(s.Start({"--port", "0", "--db", db_, "--outbox", dir_ + "/outbox"}, log));
-    ASSERT_EQ(s.Post("/api/register.php", {{"nome", "Ana"}, {"nickname", "Ana"}, {"email", "ana@t.pt"},
-                                           {"password", "segredo123"}, {"data_nascimento", "1990-01-01"}})["ok"],
+    ASSERT_EQ(s.Post("/api/register.php", {{"nome", "Ana"},
+                                           {"nickname", "Ana"},
+                                           {"email", "ana@t.pt"},
+                                           {"password", "segredo123"},
+                                           {"data_nascimento", "1990-01-01"}})["ok"],
               true);
     httplib::Params login = {{"email", "ana@t.pt"}, {"password", "segredo123"}};
     EXPECT_EQ(s.Post("/api/login.php", login)["ok"], false);
@@ -192,7 +198,9 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     EXPECT_EQ(s.Post("/api/login.php", login)["ok"], true);
     EXPECT_EQ(RunProgram({"admin", "confirm", "ninguem@t.pt", "--db", db_}, out), 1);
 
-    EXPECT_EQ(RunProgram({"admin", "set-config", "mensagem_publica", "Olá, agentes!", "--db", db_}, out), 0);
+    EXPECT_EQ(
+        RunProgram({"admin", "set-config", "mensagem_publica", "Olá, agentes!", "--db", db_}, out),
+        0);
     EXPECT_EQ(RunProgram({"admin", "set-config", "preco_token", "abc", "--db", db_}, out), 1);
     EXPECT_EQ(RunProgram({"admin", "set-config", "manutencao", "s", "--db", db_}, out), 0);
     nlohmann::json cfg = s.Get("/api/get_configuracao_app.php");
@@ -215,14 +223,15 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     std::time_t t1 = now + 2 * 86400, t2 = now + 5 * 86400;
     std::strftime(start, sizeof start, "%Y-%m-%d %H:%M:%S", std::localtime(&t1));
     std::strftime(end, sizeof end, "%Y-%m-%d %H:%M:%S", std::localtime(&t2));
-    EXPECT_EQ(RunProgram({"admin", "add-prize", "--db", db_, "--nome", "Tablet", "--inicio", start, "--fim", end,
-                          "--custo", "4", "--minimo", "2", "--valor", "199.90", "--imagem", "/imagens/foto.png"},
+    EXPECT_EQ(RunProgram({"admin", "add-prize", "--db", db_, "--nome", "Tablet", "--inicio", start,
+                          "--fim", end, "--custo", "4", "--minimo", "2", "--valor", "199.90",
+                          "--imagem", "/imagens/foto.png"},
                          out),
               0)
         << ReadFile(out);
-    EXPECT_EQ(RunProgram({"admin", "add-prize", "--db", db_, "--nome", "Mesmo dia", "--inicio", start,
-                          "--fim", std::string(start).substr(0, 10) + " 23:59:59", "--custo", "4",
-                          "--minimo", "2", "--valor", "1.00"},
+    EXPECT_EQ(RunProgram({"admin", "add-prize", "--db", db_, "--nome", "Mesmo dia", "--inicio",
+                          start, "--fim", std::string(start).substr(0, 10) + " 23:59:59", "--custo",
+                          "4", "--minimo", "2", "--valor", "1.00"},
                          out),
               1);
     bool found = false;
@@ -240,14 +249,14 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     ASSERT_TRUE(img);
     EXPECT_EQ(img->status, 200);
 
-    EXPECT_EQ(RunProgram({"admin", "add-question", "--db", db_, "--regiao", "Oceano Índico", "--pergunta",
-                          "Qual é a capital das Seicheles?", "--a", "Vitória", "--b", "Malé", "--c", "Moroni",
-                          "--certa", "a"},
+    EXPECT_EQ(RunProgram({"admin", "add-question", "--db", db_, "--regiao", "Oceano Índico",
+                          "--pergunta", "Qual é a capital das Seicheles?", "--a", "Vitória", "--b",
+                          "Malé", "--c", "Moroni", "--certa", "a"},
                          out),
               0)
         << ReadFile(out);
-    EXPECT_EQ(RunProgram({"admin", "add-question", "--db", db_, "--regiao", "Marte", "--pergunta", "?", "--a",
-                          "1", "--b", "2", "--c", "3", "--certa", "A"},
+    EXPECT_EQ(RunProgram({"admin", "add-question", "--db", db_, "--regiao", "Marte", "--pergunta",
+                          "?", "--a", "1", "--b", "2", "--c", "3", "--certa", "A"},
                          out),
               1);
     nlohmann::json bank = s.Get("/api/get_perguntas.php")["perguntas"];
@@ -260,10 +269,14 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
 
 TEST_F(ServerProcess, ServesHttpsWithTheGivenCertificate) {
     std::string cert = dir_ + "/cert.pem", key = dir_ + "/key.pem", out = dir_ + "/openssl.txt";
-    std::vector<std::string> args = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                                     "-keyout", key, "-out", cert, "-days", "1", "-subj",
-                                     "/CN=localhost", "-addext",
-                                     "subjectAltName=DNS:localhost,IP:127.0.0.1"};
+    std::vector<std::string> args = {"openssl",  "req",
+                                     "-x509",    "-newkey",
+                                     "rsa:2048", "-nodes",
+                                     "-keyout",  key,
+                                     "-out",     cert,
+                                     "-days",    "1",
+                                     "-subj",    "/CN=localhost",
+                                     "-addext",  "subjectAltName=DNS:localhost,IP:127.0.0.1"};
     pid_t pid = 0;
     auto argv = Argv(args);
     posix_spawn_file_actions_t fa;
@@ -286,9 +299,10 @@ TEST_F(ServerProcess, ServesHttpsWithTheGivenCertificate) {
     auto r = cli.Get("/api/get_versao.php");
     ASSERT_TRUE(r) << httplib::to_string(r.error());
     EXPECT_EQ(nlohmann::json::parse(r->body)["numero_versao"], AGENTE_VERSION);
-    EXPECT_EQ(RunProgram({"--port", "0", "--db", db_, "--tls-cert", cert, "--tls-key", dir_ + "/nope"},
-                         out),
-              1);
+    EXPECT_EQ(
+        RunProgram({"--port", "0", "--db", db_, "--tls-cert", cert, "--tls-key", dir_ + "/nope"},
+                   out),
+        1);
 }
 
 }  // namespace

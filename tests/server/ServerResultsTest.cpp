@@ -34,7 +34,10 @@ protected:
     }
     // A paid prize running now with the players signed up.
     int64_t RunningPrize(const std::vector<Player>& players, int64_t valorCentimos = 30000) {
-        int64_t prize = AddPrize({.startsIn = 5, .endsIn = 2 * 86400, .custo = 1, .minimo = 1,
+        int64_t prize = AddPrize({.startsIn = 5,
+                                  .endsIn = 2 * 86400,
+                                  .custo = 1,
+                                  .minimo = 1,
                                   .valorCentimos = valorCentimos});
         for (const Player& p : players)
             EXPECT_TRUE(Post("/api/inscrever_missao.php",
@@ -72,7 +75,8 @@ TEST_F(ServerResults, RankingIsBestFirstWithOneLinePerPlayerAndHidesAnswersUntil
     // While it runs: no winners, no details.
     EXPECT_TRUE(r.json["vencedores"].empty());
     EXPECT_EQ(r.json["pode_abrir_detalhe_resultado"], 0);
-    HttpAnswer hidden = Get("/api/get_resultado_detalhe.php?id_resultado=" + std::to_string(anaFirst));
+    HttpAnswer hidden =
+        Get("/api/get_resultado_detalhe.php?id_resultado=" + std::to_string(anaFirst));
     EXPECT_FALSE(hidden.Ok());
     EXPECT_EQ(hidden.json.dump().find("hipotese"), std::string::npos);
 
@@ -118,11 +122,12 @@ TEST_F(ServerResults, OnlyTheWinnerOfAnEndedPaidPrizeClaimsItAndOnlyOnce) {
     };
     EXPECT_EQ(claim(win, winId).json["msg"], "A missão ainda não terminou.");
     Advance(3 * 86400);
-    EXPECT_EQ(claim(lose, loseId).json["msg"], "Só o vencedor da missão pode reivindicar o prémio.");
+    EXPECT_EQ(claim(lose, loseId).json["msg"],
+              "Só o vencedor da missão pode reivindicar o prémio.");
     EXPECT_EQ(claim(lose, winId).json["msg"], "Este resultado não lhe pertence.");
-    EXPECT_EQ(Post("/api/reivindicar_premio.php", {{"id_resultado", std::to_string(winId)}})
-                  .json["msg"],
-              "Sessão inválida ou expirada.");
+    EXPECT_EQ(
+        Post("/api/reivindicar_premio.php", {{"id_resultado", std::to_string(winId)}}).json["msg"],
+        "Sessão inválida ou expirada.");
 
     size_t mails = OutboxFiles().size();
     std::atomic<int> ok{0};
@@ -153,7 +158,8 @@ TEST_F(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) 
     int64_t played = RunningPrize({ana, rui});
     Play(ana, played, 8, "300000", "120.00");
     int64_t cancelled = AddPrize({.startsIn = 60, .custo = 2, .minimo = 5});
-    Post("/api/inscrever_missao.php", {{"auth_token", ana.token}, {"id_premio", std::to_string(cancelled)}});
+    Post("/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", std::to_string(cancelled)}});
     int64_t running = RunningPrize({ana});
     (void)running;
     AddPrize({.startsIn = -86400, .endsIn = -3600});  // ended, without Ana

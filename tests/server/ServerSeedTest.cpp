@@ -88,7 +88,8 @@ TEST_F(ServerSeed, PrizesCoverEveryStateAndTheDemoAccountCanPlayAndClaim) {
     }
 
     int64_t running = types["a_decorrer"][0];
-    HttpAnswer state = Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(running), token);
+    HttpAnswer state =
+        Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(running), token);
     EXPECT_EQ(state.json["inscrito"], true);
     EXPECT_EQ(state.json["ja_jogou"], false);
     HttpAnswer provisional = Get("/api/get_resultados.php?id_premio=" + std::to_string(running));
@@ -105,12 +106,15 @@ TEST_F(ServerSeed, PrizesCoverEveryStateAndTheDemoAccountCanPlayAndClaim) {
         HttpAnswer d = Get("/api/get_resultado_detalhe.php?id_resultado=" +
                            std::to_string(line["id_resultado"].get<int64_t>()));
         int right = 0;
-        for (const auto& q : d.json["resultado"]["perguntas"]) right += q["resposta_dada"] == q["resposta_certa"];
+        for (const auto& q : d.json["resultado"]["perguntas"])
+            right += q["resposta_dada"] == q["resposta_certa"];
         EXPECT_EQ(right, line["numero_respostas_certas"]);
     }
-    HttpAnswer claim = Post("/api/reivindicar_premio.php",
-                            {{"auth_token", token},
-                             {"id_resultado", std::to_string(final.json["vencedores"][0]["id_resultado"].get<int64_t>())}});
+    HttpAnswer claim =
+        Post("/api/reivindicar_premio.php",
+             {{"auth_token", token},
+              {"id_resultado",
+               std::to_string(final.json["vencedores"][0]["id_resultado"].get<int64_t>())}});
     EXPECT_TRUE(claim.Ok()) << claim.body;
 
     int64_t cancelled = types["cancelada"][0];
@@ -130,11 +134,13 @@ TEST_F(ServerSeed, SeedingAgainKeepsItsDataAndReplacesOnlyPrizesThatTimeMovedOn)
     auto count = [&](const char* table) {
         return Scalar(std::string("SELECT COUNT(*) FROM ") + table + " WHERE ? > 0", 1);
     };
-    int64_t questions = count("perguntas"), users = count("utilizadores"), prizes = count("premios");
+    int64_t questions = count("perguntas"), users = count("utilizadores"),
+            prizes = count("premios");
     auto before = ByType();
     {
         auto db = App().Context().pool.Acquire();
-        ASSERT_TRUE(DemoSeed::Apply(*db, App().Context().hasher, App().Context().clock.NowText(), {}));
+        ASSERT_TRUE(
+            DemoSeed::Apply(*db, App().Context().hasher, App().Context().clock.NowText(), {}));
     }
     EXPECT_EQ(count("perguntas"), questions);
     EXPECT_EQ(count("utilizadores"), users);
@@ -145,7 +151,8 @@ TEST_F(ServerSeed, SeedingAgainKeepsItsDataAndReplacesOnlyPrizesThatTimeMovedOn)
     Advance(3 * 86400);
     {
         auto db = App().Context().pool.Acquire();
-        ASSERT_TRUE(DemoSeed::Apply(*db, App().Context().hasher, App().Context().clock.NowText(), {}));
+        ASSERT_TRUE(
+            DemoSeed::Apply(*db, App().Context().hasher, App().Context().clock.NowText(), {}));
     }
     auto after = ByType();
     for (const char* t : {"treino", "inscricoes", "a_decorrer"}) {
