@@ -17,8 +17,8 @@ const std::vector<DemoQuestion>& DemoQuestions::All() {
         {"Europa", "Qual é a capital da Noruega?", "Oslo", "Estocolmo", "Copenhaga", 1},
         {"Europa", "Que estreito separa a Península Ibérica de África?", "Estreito do Bósforo",
          "Estreito de Gibraltar", "Estreito de Dover", 2},
-        {"Europa", "Qual é o ponto mais alto de Portugal?", "Torre, na Serra da Estrela",
-         "Montanha do Pico, nos Açores", "Pico Ruivo, na Madeira", 2},
+        {"Europa", "Qual é o ponto mais alto de Portugal?", "Montanha do Pico, nos Açores",
+         "Torre, na Serra da Estrela", "Pico Ruivo, na Madeira", 1},
         {"Europa", "Qual é a capital da Irlanda?", "Cork", "Belfast", "Dublin", 3},
         // África
         {"África", "Qual é o rio mais longo de África?", "Congo", "Níger", "Nilo", 3},
