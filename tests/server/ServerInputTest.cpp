@@ -158,6 +158,8 @@ TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
         {PostRaw("/api/login.php", "email=" + huge), 413, "Pedido demasiado grande (máximo 1 MB)."},
         {Get("/imagens/nao-existe.png"), 404, "Imagem não encontrada."},
         {Get("/imagens/..%2Fserver.db"), 404, "Imagem não encontrada."},
+        {Get("/api/" + std::string(8000, 'a')), 404, "Endereço desconhecido."},
+        {Get("/api/" + std::string(100000, 'a')), 414, "Endereço demasiado longo."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.answer.status, c.status) << c.msg;
