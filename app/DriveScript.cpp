@@ -369,7 +369,10 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
         case Kind::Wait:
             return elapsed >= step.number ? Outcome::Done : Outcome::Wait;
         case Kind::WaitScene:
-            if (world.CurrentSceneName() == step.name) return Outcome::Done;
+            // A person meets a scene once it is on screen: its components have started and its
+            // first-frame work is done.
+            if (world.CurrentSceneName() == step.name && world.FramesSinceSceneLoad() >= 2)
+                return Outcome::Done;
             if (elapsed < step.number) return Outcome::Wait;
             return fail("the scene is still " + Quoted(world.CurrentSceneName()) + " after " +
                         SecondsText(step.number));

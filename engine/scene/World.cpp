@@ -147,6 +147,7 @@ void World::ApplyPendingLoad() {
 void World::BuildScene(const std::string& name) {
     currentScene_ = name;
     ++sceneLoads_;
+    sceneLoadFrame_ = time_.frameCount;
     Log::Info("[SceneLoader] scene loaded: " + name);
     auto builder = scenes_.find(name)->second;  // a copy: a builder may register scenes
     builder(*this);

@@ -55,6 +55,8 @@ public:
     const std::string& CurrentSceneName() const { return currentScene_; }
     bool LoadPending() const { return !pendingScene_.empty(); }
     int SceneLoadCount() const { return sceneLoads_; }
+    // Frames run since the current scene was built (0 during the frame that built it).
+    int64_t FramesSinceSceneLoad() const { return time_.frameCount - sceneLoadFrame_; }
 
     // --- frame loop
     // Runs one frame of `realDeltaSeconds` wall seconds.
@@ -128,6 +130,7 @@ private:
     double quitRealTime_ = 0;
     bool hasDestroyed_ = false;
     int sceneLoads_ = 0;
+    int64_t sceneLoadFrame_ = 0;
 };
 
 }  // namespace engine
