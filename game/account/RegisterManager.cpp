@@ -1,11 +1,7 @@
 // The registration form: lists, draft, checks and the request.
 #include "game/account/RegisterManager.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <tuple>
-#include <vector>
 
 #include "engine/core/LocalDateTime.h"
 #include "engine/core/Log.h"
@@ -17,6 +13,7 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/RegisterApi.h"
+#include "game/menu/DataNascimentoListas.h"
 
 namespace agente {
 namespace {
@@ -33,12 +30,6 @@ std::string Trimmed(const std::string& text) {
     return std::string(engine::Trim(text));
 }
 
-std::vector<std::string> Numeros(int from, int to, int step) {
-    std::vector<std::string> out;
-    for (int n = from; step > 0 ? n <= to : n >= to; n += step) out.push_back(std::to_string(n));
-    return out;
-}
-
 // Stores a password draft in the protected store; a failure leaves the draft without it rather
 // than anywhere in the clear.
 void GuardarSegredo(std::string_view key, const std::string& value) {
@@ -51,8 +42,9 @@ void GuardarSegredo(std::string_view key, const std::string& value) {
 }  // namespace
 
 void RegisterManager::Start() {
-    PreencherAnos();
-    PreencherMeses();
+    DataNascimentoListas::PreencherAnos(dropdownAno.Get(),
+                                        engine::WallClock::Current().LocalNow().year);
+    DataNascimentoListas::PreencherMeses(dropdownMes.Get());
     AtualizarDropdownDiaInterno();
     if (btnTermosLink) {
         engine::Handle<RegisterManager> self(this);
@@ -64,41 +56,12 @@ void RegisterManager::Start() {
     SetFeedback("");
 }
 
-void RegisterManager::PreencherAnos() {
-    if (!dropdownAno) return;
-    int ano = engine::WallClock::Current().LocalNow().year;
-    dropdownAno->SetOptions(Numeros(ano - kIdadeMinima, ano - kIdadeMaxima, -1));
-    dropdownAno->SetValueWithoutNotify(0);
-}
-
-void RegisterManager::PreencherMeses() {
-    if (!dropdownMes) return;
-    dropdownMes->SetOptions(Numeros(1, 12, 1));
-    dropdownMes->SetValueWithoutNotify(0);
-}
-
-std::optional<int> RegisterManager::AnoEscolhido() const {
-    if (!dropdownAno) return std::nullopt;
-    std::string text = Trimmed(dropdownAno->CaptionText());
-    int ano = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ano);
-    if (ec != std::errc() || end != text.data() + text.size() || ano <= 0) return std::nullopt;
-    return ano;
-}
-
 void RegisterManager::AtualizarDropdownDia(int /*valor*/) {
     AtualizarDropdownDiaInterno();
 }
 
 void RegisterManager::AtualizarDropdownDiaInterno() {
-    if (!dropdownDia || !dropdownMes || !dropdownAno) return;
-    int escolhido = dropdownDia->Value();
-    std::optional<int> ano = AnoEscolhido();
-    int dias = ano ? engine::DaysInMonth(*ano, dropdownMes->Value() + 1) : 0;
-    // A year or month that is not a calendar one keeps every day; the check refuses the date.
-    if (dias == 0) dias = 31;
-    dropdownDia->SetOptions(Numeros(1, dias, 1));
-    dropdownDia->SetValueWithoutNotify(std::clamp(escolhido, 0, dias - 1));
+    DataNascimentoListas::AtualizarDias(dropdownDia.Get(), dropdownMes.Get(), dropdownAno.Get());
 }
 
 void RegisterManager::MigrarRascunhoProtegido() {
@@ -181,15 +144,6 @@ void RegisterManager::SetFeedback(const std::string& text) {
     txtFeedback->SetText(text);
 }
 
-int RegisterManager::Idade(int anoNascimento, int mesNascimento, int diaNascimento, int anoHoje,
-                           int mesHoje, int diaHoje) {
-    int idade = anoHoje - anoNascimento;
-    // Today moved back by that many years (29 February becomes the 28th in a common year).
-    int dia = std::min(diaHoje, engine::DaysInMonth(anoNascimento, mesHoje));
-    if (std::tie(mesNascimento, diaNascimento) > std::tie(mesHoje, dia)) --idade;
-    return idade;
-}
-
 void RegisterManager::Registar() {
     SetFeedback("");
     if (toggleAceitoTermos && !toggleAceitoTermos->IsOn())
@@ -210,13 +164,14 @@ void RegisterManager::Registar() {
     if (!dropdownDia || !dropdownMes || !dropdownAno)
         return SetFeedback("Dropdowns de nascimento não estão configurados.");
 
-    std::optional<int> ano = AnoEscolhido();
+    std::optional<int> ano = DataNascimentoListas::AnoEscolhido(dropdownAno.Get());
     int mes = dropdownMes->Value() + 1;
     int dia = dropdownDia->Value() + 1;
     if (!ano || dia > engine::DaysInMonth(*ano, mes))
         return SetFeedback("Data de nascimento inválida.");
     engine::LocalDateTime hoje = engine::WallClock::Current().LocalNow();
-    if (Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) < kIdadeMinima)
+    if (DataNascimentoListas::Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) <
+        DataNascimentoListas::kIdadeMinima)
         return SetFeedback("É necessário ter pelo menos 18 anos.");
 
     RegisterApi* api = RegisterApi::Instance();

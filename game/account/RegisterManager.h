@@ -49,9 +49,6 @@ public:
         kDraftNome, kDraftNick, kDraftEmail, kDraftPass, kDraftConf,
         kDraftSexo, kDraftDia,  kDraftMes,   kDraftAno,  kDraftAceito};
 
-    static constexpr int kIdadeMinima = 18;
-    static constexpr int kIdadeMaxima = 100;
-
     // The register button.
     void Registar();
     // Rebuilds the day list for the chosen month and year (the argument is ignored).
@@ -63,24 +60,16 @@ public:
     // The registration's completion callback.
     void OnRegistoConcluido(bool ok, std::optional<RegisterResponse> resp, const std::string& msg);
 
-    // Full years between `birth` and `today` (a birthday today counts as reached).
-    static int Idade(int anoNascimento, int mesNascimento, int diaNascimento, int anoHoje,
-                     int mesHoje, int diaHoje);
-
 protected:
     void Start() override;
 
 private:
-    void PreencherAnos();
-    void PreencherMeses();
     void AtualizarDropdownDiaInterno();
     void MigrarRascunhoProtegido();
     void CarregarRascunho();
     void GuardarRascunho();
     void ApagarRascunho();
     void SetFeedback(const std::string& text);
-    // The chosen year as a number (nullopt when the option is not one).
-    std::optional<int> AnoEscolhido() const;
 };
 
 }  // namespace agente

@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/account/RegisterApi.h"
 #include "game/account/RegisterManager.h"
+#include "game/menu/DataNascimentoListas.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
@@ -303,7 +304,7 @@ TEST_F(RegisterManagerTest, AgeCountsFullYearsWithTheBirthdayTodayReached) {
                    Case{2010, 3, 1, 2028, 2, 29, 17}, Case{2010, 2, 28, 2028, 2, 29, 18}}) {
         SCOPED_TRACE(testing::Message() << c.by << "-" << c.bm << "-" << c.bd << " on " << c.ty
                                         << "-" << c.tm << "-" << c.td);
-        EXPECT_EQ(RegisterManager::Idade(c.by, c.bm, c.bd, c.ty, c.tm, c.td), c.age);
+        EXPECT_EQ(DataNascimentoListas::Idade(c.by, c.bm, c.bd, c.ty, c.tm, c.td), c.age);
     }
 }
 
