@@ -57,14 +57,9 @@ void UiRenderer::Draw(const World& world, ImDrawList& back, ImDrawList& front, I
                       ImVec2 pointer, double realTime) {
     hits_.clear();
     openLists_.clear();
-    tintTargets_.clear();
     screen_ = screen;
     time_ = realTime;
     list_ = &back;
-
-    LayoutRebuilder::RebuildAll(world);
-    for (const Selectable* s : world.FindObjectsOfType<Selectable>())
-        if (const Graphic* g = s->targetGraphic.Get()) tintTargets_.push_back({g, s});
 
     std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
@@ -97,6 +92,30 @@ void UiRenderer::DrawSky(ImDrawList& list, ImVec2 screen) {
         float r = (0.6f + next() * 1.3f) * unit;
         float a = 0.25f + next() * 0.65f;
         list.AddCircleFilled(p, r, ToImU32(theme::kStar, a), 8);
+    }
+}
+
+void UiRenderer::Prepare(const World& world, ImVec2 screen) {
+    LayoutRebuilder::RebuildAll(world);
+    tintTargets_.clear();
+    for (const Selectable* s : world.FindObjectsOfType<Selectable>())
+        if (const Graphic* g = s->targetGraphic.Get()) tintTargets_.push_back({g, s});
+    backdrop_ = nullptr;
+    for (const Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        float s = canvas->ScaleFactor();
+        for (const GameObject* child : canvas->GetGameObject().Children()) {
+            if (!child->ActiveSelf()) continue;
+            const auto* panel = child->GetComponent<Panel>();
+            const RectTransform* rect = RectTransform::Of(*child);
+            if (!panel || !panel->IsShown() || !rect || panel->DrawColor().a < 1) break;
+            UiRect r = rect->CanvasRect();
+            if (r.x * s <= 0.5f && r.y * s <= 0.5f && (r.x + r.width) * s >= screen.x - 0.5f &&
+                (r.y + r.height) * s >= screen.y - 0.5f && TintFor(*panel) == Color::White())
+                backdrop_ = panel;
+            break;  // only a canvas's first shown child is its background
+        }
+        if (backdrop_) return;
     }
 }
 
@@ -233,6 +252,10 @@ void UiRenderer::DrawGraphic(const Graphic& graphic, const Box& box, const Conte
             if (graphic.raycastTarget) AddHit(box, ctx, ctx.control);
             return;
         }
+    }
+    if (&graphic == backdrop_) {  // the window cleared to it already
+        if (graphic.raycastTarget) AddHit(box, ctx, ctx.control);
+        return;
     }
     bool coversScreen = size.x >= screen_.x - 1 || size.y >= screen_.y - 1;
     float wanted =

@@ -31,9 +31,14 @@ class UiRenderer {
 public:
     UiRenderer(const FontSet& fonts, TextureCache& textures) : fonts_(fonts), textures_(textures) {}
 
-    // Lays the UI out again, then draws it: `back` holds the screens, `front` the open lists.
-    // `screen` is the drawable size in pixels, `pointer` the mouse position (list row hover),
-    // `realTime` wall seconds (the caret's blink).
+    // Lays the UI out again and finds its backdrop; once a frame, before Draw.
+    void Prepare(const World& world, ImVec2 screen);
+    // An opaque panel over the whole screen that a shown canvas starts with (a screen's
+    // background), or nullptr. The window clears to its colour; Draw does not fill it again.
+    const Graphic* Backdrop() const { return backdrop_; }
+    // Draws the UI prepared: `back` holds the screens, `front` the open lists. `screen` is the
+    // drawable size in pixels, `pointer` the mouse position (list row hover), `realTime` wall
+    // seconds (the caret's blink).
     void Draw(const World& world, ImDrawList& back, ImDrawList& front, ImVec2 screen,
               ImVec2 pointer, double realTime);
     // The sky behind the UI when no 3D world is drawn.
@@ -88,6 +93,7 @@ private:
     ImVec2 screen_;
     double time_ = 0;
     std::vector<UiHit> hits_;
+    const Graphic* backdrop_ = nullptr;
     std::vector<std::pair<const Graphic*, const Selectable*>> tintTargets_;
     std::vector<OpenList> openLists_;
     TextLayout layout_;

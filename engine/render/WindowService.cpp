@@ -25,6 +25,7 @@
 #include "engine/render/UiInteraction.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -117,9 +118,23 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     m->options = options;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return Fail(std::string("cannot open the display: ") + SDL_GetError());
-    m->videoStarted = true;
+    // With an X display named, X11 it is (no probing of other systems). A display server that
+    // is resetting (a virtual one whose last client just left) refuses connections for a moment,
+    // so the connection is tried for up to two seconds.
+    if (Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    std::string error;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0) SDL_Delay(100);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            m->videoStarted = true;
+            break;
+        }
+        error = SDL_GetError();
+    }
+    if (!m->videoStarted)
+        return Fail("cannot open the display " +
+                    std::string(Set("DISPLAY") ? std::getenv("DISPLAY") : "") + ": " + error);
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !Set("SDL_VIDEODRIVER"))
@@ -271,15 +286,20 @@ void WindowService::Render(World& world) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
 
-    glViewport(0, 0, w, h);
-    glClearColor(theme::kSkyTop.r, theme::kSkyTop.g, theme::kSkyTop.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     ImVec2 screen{float(w), float(h)};
+    m.renderer->Prepare(world, screen);
+    // A screen with an opaque background is cleared to it: its fill then costs nothing.
+    const Graphic* backdrop = m.renderer->Backdrop();
+    Color clear = backdrop ? backdrop->DrawColor() : theme::kSkyTop;
+    glViewport(0, 0, w, h);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     ImDrawList& back = *ImGui::GetBackgroundDrawList();
-    if (draw3D)
+    if (draw3D) {
         draw3D(world, w, h);
-    else
+    } else if (!backdrop) {
         UiRenderer::DrawSky(back, screen);
+    }
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     m.renderer->Draw(world, back, *ImGui::GetForegroundDrawList(), screen, {float(mx), float(my)},
