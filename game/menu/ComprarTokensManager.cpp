@@ -187,6 +187,12 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
         co_return;
     }
     const PaypalCreateOrderResponse& order = *holder.answer;
+    // An order without an id has no checkout page and nothing to confirm.
+    if (engine::IsBlank(order.paypal_order_id)) {
+        engine::Log::Warning("[ComprarTokens] A resposta create order não tem paypal_order_id.");
+        Feedback("Falha ao criar pagamento.");
+        co_return;
+    }
     const PaypalApi* api = PaypalApi::Instance();
     if (!api) {
         Feedback("Erro: PaypalApi não encontrado.");

@@ -18,8 +18,7 @@ public:
     void Aplicar();
 
 protected:
-    // Applied when created, and again on the first frame for settings given after creation.
-    void Awake() override { Aplicar(); }
+    // On the first frame, before anything is drawn: scene settings are given after creation.
     void Start() override { Aplicar(); }
 };
 
