@@ -22,6 +22,7 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiDump.h"
+#include "game/account/TermosTexto.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/GameScenes.h"
 
@@ -44,6 +45,7 @@ engine::Status Prepare(const AppOptions& o) {
     ServerConfig::DeclareSettings();
     engine::HttpClient::DeclareSettings();
     engine::Platform::DeclareSettings();
+    TermosTexto::DeclareSettings();
     if (!o.dataDir.empty()) engine::DataDir::Set(o.dataDir);
     if (auto s = engine::DataDir::Ensure(); !s) return s;
 

@@ -140,7 +140,9 @@ Status Preferences::Open(const std::string& path) {
     }
     sqlite3_busy_timeout(m.db, m.busyTimeoutMs);
     std::map<std::string, Value, std::less<>> stored;
+    // secure_delete: a deleted value (a moved plain password, say) leaves no trace in the file.
     bool ready = m.Exec("PRAGMA journal_mode=WAL") && m.Exec("PRAGMA synchronous=NORMAL") &&
+                 m.Exec("PRAGMA secure_delete=ON") &&
                  m.Exec(
                      "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, "
                      "type INTEGER NOT NULL, value) WITHOUT ROWID") &&

@@ -58,9 +58,6 @@ constexpr const char* kCorpo =
     "conformidade com o Regulamento Geral sobre a Proteção de Dados (RGPD) e com a legislação "
     "aplicável.";
 
-// Declared before main runs, so a settings file or the command line can set the name.
-[[maybe_unused]] const bool kDeclared = (TermosTexto::DeclareSettings(), true);
-
 }  // namespace
 
 void TermosTexto::DeclareSettings() {

@@ -57,7 +57,6 @@ void GameHarness::OpenStores() {
 
 void GameHarness::RestartStores() {
     engine::Preferences::Instance().Close();
-    engine::Preferences::Instance().DeleteAll();
     engine::CredentialStore::Instance().Close();
     OpenStores();
 }
