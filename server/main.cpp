@@ -3,7 +3,10 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,20 +41,36 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     ServerApp app(*options);
-    std::string error;
-    if (!app.Start(error)) {
-        std::fprintf(stderr, "agente-server: %s\n", error.c_str());
-        return 1;
-    }
+    std::atomic<bool> serving{false}, finished{false};
+    // Started before the database and the seed, so a stop request is never left pending.
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
+        if (finished) return;
+        if (!serving) std::_Exit(128 + sig);
         ServerLog::Info("[main] a terminar");
-        app.Stop();
+        // The serving loop may not have begun at the moment of the signal: asking again until
+        // it has ended closes that gap.
+        while (!finished) {
+            app.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
-    stopper.detach();
+    auto endStopper = [&] {
+        finished = true;
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+    };
+    std::string error;
+    if (!app.Start(error)) {
+        std::fprintf(stderr, "agente-server: %s\n", error.c_str());
+        endStopper();
+        return 1;
+    }
+    serving = true;
     std::printf("agente-server: listening on %s\n", app.BaseUrl().c_str());
     std::fflush(stdout);
     app.Serve();
+    endStopper();
     return 0;
 }
