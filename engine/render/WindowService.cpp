@@ -118,6 +118,8 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     m->options = options;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The mouse also acts as a finger, so the on-screen joysticks can be used with it.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     // With an X display named, X11 it is (no probing of other systems). A display server that
     // is resetting (a virtual one whose last client just left) refuses connections for a moment,
     // so the connection is tried for up to two seconds.
