@@ -1,8 +1,6 @@
-// The logged-in player's session in the preference store: the eleven session keys, the
-// remember-me keys and the two messages waiting for the login scene, with the local logouts that
-// every place which ends a session shares. The login token never sits in the plain preference
-// file: "auth_token" holds a marker and the token lives in the protected credential store, like
-// the remembered password.
+// The logged-in player's session in the preference store (the eleven session keys, remember-me,
+// the two messages waiting for the login scene) and the local logouts shared by every place that
+// ends a session. The login token itself lives in the protected store; its key holds a marker.
 #pragma once
 #include <array>
 #include <optional>
