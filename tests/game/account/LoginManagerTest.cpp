@@ -237,7 +237,7 @@ TEST_F(LoginManagerTest, SuccessStoresTheSessionAndTheRememberMeChoice) {
         Remember()->SetIsOn(c.remember);
         Submit("ana@orbital.pt", "segredo");
         EXPECT_EQ(RunAttempt(), "MainMenuScene");
-        sessiontest::RestartStores(harness);
+        harness.RestartStores();
         EXPECT_EQ(prefs.GetInt("id_usuario"), 5);
         EXPECT_EQ(prefs.GetString("Nome"), "Ana Silva");
         EXPECT_EQ(prefs.GetString("Nickname"), "AnaS");

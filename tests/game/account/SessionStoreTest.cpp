@@ -88,7 +88,7 @@ TEST_F(SessionStoreTest, EachLocalLogoutKeepsWhatItShould) {
             c.logout(*this);
             harness.Step();
             // Everything must have reached the file: read it back as the next run would.
-            sessiontest::RestartStores(harness);
+            harness.RestartStores();
             auto& prefs = engine::Preferences::Instance();
             for (auto key : SessionStore::kSessionKeys) EXPECT_FALSE(prefs.HasKey(key)) << key;
             EXPECT_EQ(SessionStore::AuthToken(), "");
@@ -115,7 +115,7 @@ TEST_F(SessionStoreTest, TheTokenAndThePasswordNeverReachAPlainFile) {
     auto& prefs = engine::Preferences::Instance();
     EXPECT_EQ(prefs.GetString("auth_token"), ProtectedPreference::kMarker);
     EXPECT_TRUE(SessionStore::HasAuthToken());
-    sessiontest::RestartStores(harness);
+    harness.RestartStores();
     EXPECT_EQ(SessionStore::AuthToken(), kToken) << "the token survives a restart";
     EXPECT_EQ(SessionStore::SavedPassword(), kPassword);
     std::string bytes = sessiontest::AllFileBytes(harness.Data().Path());
@@ -146,7 +146,7 @@ TEST_F(SessionStoreTest, PlainValuesOfAnEarlierInstallationMoveIntoTheProtectedS
     EXPECT_EQ(prefs.GetString("auth_token"), ProtectedPreference::kMarker);
     EXPECT_EQ(SessionStore::AuthToken(), kToken);
 
-    sessiontest::RestartStores(harness);
+    harness.RestartStores();
     EXPECT_EQ(SessionStore::AuthToken(), kToken);
     EXPECT_EQ(SessionStore::SavedPassword(), kPassword);
 }

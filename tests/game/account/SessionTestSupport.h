@@ -7,12 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "engine/scene/Component.h"
-#include "engine/storage/CredentialStore.h"
-#include "engine/storage/Preferences.h"
-#include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace sessiontest {
@@ -38,18 +33,6 @@ inline std::string AllFileBytes(const std::string& dir) {
         all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return all;
-}
-
-// Closes both stores and opens them again on their files, as the next run of the app does (what
-// was not saved is lost).
-inline void RestartStores(const testsupport::GameHarness& harness) {
-    auto& prefs = engine::Preferences::Instance();
-    std::string path = prefs.Path();
-    prefs.Close();
-    ASSERT_TRUE(prefs.Open(path).ok);
-    auto& creds = engine::CredentialStore::Instance();
-    creds.Close();
-    ASSERT_TRUE(creds.Open(harness.Data().Path(), engine::CredentialBackend::File).ok);
 }
 
 struct RoutineHost : engine::Component {};

@@ -43,13 +43,7 @@ protected:
     // The stores closed and opened again on their files, and the in-memory state forgotten, as
     // in the next run of the app.
     void Restart() {
-        auto& prefs = engine::Preferences::Instance();
-        std::string path = prefs.Path();
-        prefs.Close();
-        ASSERT_TRUE(prefs.Open(path).ok);
-        auto& creds = engine::CredentialStore::Instance();
-        creds.Close();
-        ASSERT_TRUE(creds.Open(harness.Data().Path(), engine::CredentialBackend::File).ok);
+        harness.RestartStores();
         MissionSessionRuntime::ForgetLoaded();
     }
 
