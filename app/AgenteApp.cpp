@@ -18,6 +18,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpPollService.h"
 #include "engine/net/Reachability.h"
+#include "engine/render/WindowService.h"
 #include "engine/scene/World.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
@@ -87,8 +88,14 @@ int RunAgente(int argc, char** argv) {
         if (!loaded) return Fail(loaded.message);
         drive = std::move(*loaded);
     }
-    if (!o.headless)
-        engine::Log::Warning("[agente] the window is not available yet: running headless");
+    if (o.headless && !o.screenshotFile.empty()) return Fail("--screenshot precisa da janela (sem --headless)");
+    std::unique_ptr<engine::WindowService> window;
+    if (!o.headless) {
+        auto made = engine::WindowService::Create(engine::WindowOptions{});
+        if (!made) return Fail(made.message);
+        window = std::move(*made);
+        if (drive) drive->screenshotHook = [&window](const std::string& file) { return window->Screenshot(file); };
+    }
 
     engine::Log::Info(std::string("[agente] version ") + ServerConfig::InstalledVersion() +
                       ", server " + ServerConfig::BaseUrl() + ", data " + engine::DataDir::Path());
@@ -98,6 +105,8 @@ int RunAgente(int argc, char** argv) {
         engine::World world;
         engine::InputService input;
         engine::HttpPollService poll;
+        // The window first: events it reads in a frame count as pressed in that frame.
+        if (window) world.AddService(window.get());
         world.AddService(&input);
         world.AddService(&poll);
         RegisterGameScenes(world);
@@ -115,10 +124,11 @@ int RunAgente(int argc, char** argv) {
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
-            int fps = engine::Platform::TargetFrameRate();
-            auto frameLength = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 30));
-            auto next = last + std::chrono::duration_cast<Clock::duration>(frameLength);
-            std::this_thread::sleep_until(next);
+            // A cap of 0 or less is lifted: frames run as fast as they can.
+            if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
+                auto frameLength = std::chrono::duration<double>(1.0 / fps);
+                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+            }
             auto now = Clock::now();
             world.Step(std::chrono::duration<double>(now - last).count());
             last = now;
@@ -132,8 +142,14 @@ int RunAgente(int argc, char** argv) {
                 }
                 if (state == DriveScript::State::Quit) world.RequestQuit();
             }
-            if (o.frames >= 0 && world.Time().frameCount >= o.frames && !world.QuitRequested())
+            if (o.frames >= 0 && world.Time().frameCount >= o.frames && !world.QuitRequested()) {
+                if (window && !o.screenshotFile.empty())
+                    if (auto shot = window->Screenshot(o.screenshotFile); !shot) {
+                        std::fprintf(stderr, "agente: %s\n", shot.message.c_str());
+                        exitCode = 1;
+                    }
                 world.RequestQuit();
+            }
             if (world.QuitRequested()) {
                 quitAsked = true;
                 if (world.QuitSettled()) break;
@@ -143,6 +159,7 @@ int RunAgente(int argc, char** argv) {
             exitCode = Fail("não foi possível escrever " + o.dumpUiFile);
         world.RemoveService(&poll);
         world.RemoveService(&input);
+        if (window) world.RemoveService(window.get());
     }
     engine::Preferences::Instance().Close();
     engine::CredentialStore::Instance().Close();
