@@ -4,15 +4,13 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
+#include "game/account/SessionStore.h"
 #include "game/net/SecurityLogUtil.h"
 
 namespace agente {
 
-std::string BackendRequest::StoredToken() {
-    return engine::Preferences::Instance().GetString("auth_token", "");
-}
+std::string BackendRequest::StoredToken() { return SessionStore::AuthToken(); }
 
 std::string BackendRequest::EncodeQueryValue(std::string_view value) {
     static const char* hex = "0123456789ABCDEF";

@@ -29,7 +29,7 @@ public:
     static engine::HttpRequest Build(const ApiRequest& request);
     // The URL with the query appended.
     static std::string FullUrl(const ApiRequest& request);
-    // The stored session token (preference "auth_token").
+    // The stored session token (kept in the protected store).
     static std::string StoredToken();
     // Percent-encodes a query value (unreserved characters stay).
     static std::string EncodeQueryValue(std::string_view value);

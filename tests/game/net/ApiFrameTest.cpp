@@ -10,6 +10,7 @@
 #include "game/account/LogoutApiService.h"
 #include "game/account/PremioGratisDiarioApi.h"
 #include "game/account/RegisterApi.h"
+#include "game/account/SessionStore.h"
 #include "game/menu/PaypalApi.h"
 #include "game/menu/PerfilApi.h"
 #include "game/missions/InscreverMissaoApi.h"
@@ -96,7 +97,7 @@ protected:
         harness.World().RegisterScene("Test", [](engine::World& w) { w.CreateObject("caller")->AddComponent<Caller>(); });
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
-        engine::Preferences::Instance().SetString("auth_token", kSecret);
+        SessionStore::SetAuthToken(kSecret);
     }
     Caller* caller() { return harness.World().FindObjectOfType<Caller>(); }
 
@@ -178,7 +179,7 @@ TEST_F(ApiFrameTest, EveryClientReportsTheFrameOutcomesWithItsOwnTexts) {
 TEST_F(ApiFrameTest, TheGuardEndsTheSessionOnlyForGuardedClients) {
     for (const ClientRow& row : AllClients()) {
         SCOPED_TRACE(row.name);
-        engine::Preferences::Instance().SetString("auth_token", kSecret);
+        SessionStore::SetAuthToken(kSecret);
         engine::Preferences::Instance().SetInt("id_usuario", 7);
         auto result = Run(row, Json(R"({"ok":false,"msg":"Erro: TOKEN INVÁLIDO ou em falta"})"));
         auto& prefs = engine::Preferences::Instance();
@@ -239,7 +240,7 @@ TEST_F(ApiFrameTest, AuthStylesAndFieldOrder) {
     };
     server.On("POST", kPath, Json(R"({"ok":true,"msg":""})"));
     for (const Case& c : cases) {
-        engine::Preferences::Instance().SetString("auth_token", c.token);
+        SessionStore::SetAuthToken(c.token);
         ApiStatusHolder holder;
         auto request = ApiRequest::Post(server.Url(kPath)).Auth(c.style).Field("id_premio", "9").Field("motivo", "a b&c=d");
         caller()->StartRoutine(PerfilApi::RequestStatus<GenericApiResponse>(std::move(request), holder.Callback()));
