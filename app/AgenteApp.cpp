@@ -23,7 +23,6 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiDump.h"
-#include "game/account/TermosTexto.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/GameScenes.h"
 
@@ -43,10 +42,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 // Data directory, settings file, --server-url, log file and stores, in that order.
 engine::Status Prepare(const AppOptions& o) {
-    ServerConfig::DeclareSettings();
-    engine::HttpClient::DeclareSettings();
-    engine::Platform::DeclareSettings();
-    TermosTexto::DeclareSettings();
+    DeclareGameSettings();
     if (!o.dataDir.empty()) engine::DataDir::Set(o.dataDir);
     if (auto s = engine::DataDir::Ensure(); !s) return s;
 

@@ -1,10 +1,21 @@
 // The scene table.
 #include "game/scenes/GameScenes.h"
 
+#include "engine/core/Platform.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
+#include "game/account/TermosTexto.h"
+#include "game/net/ServerConfig.h"
 #include "game/scenes/SceneBuilders.h"
 
 namespace agente {
+
+void DeclareGameSettings() {
+    ServerConfig::DeclareSettings();
+    engine::HttpClient::DeclareSettings();
+    engine::Platform::DeclareSettings();
+    TermosTexto::DeclareSettings();
+}
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene(kBootSceneName, BuildBootScene);

@@ -10,6 +10,10 @@ namespace agente {
 
 inline constexpr const char* kBootSceneName = "BootScene";
 
+// Declares every setting of the game and of the engine parts it uses, before a settings file is
+// read (the program and the test harness both call it).
+void DeclareGameSettings();
+
 // Registers every scene of the game by name.
 void RegisterGameScenes(engine::World& world);
 // Creates the objects the boot scene carries and keeps across scenes (idempotent: the single

@@ -11,7 +11,7 @@
 #include "engine/core/Settings.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
-#include "game/net/ServerConfig.h"
+#include "game/scenes/GameScenes.h"
 
 namespace testsupport {
 
@@ -29,7 +29,7 @@ TempDir::~TempDir() {
 
 GameHarness::GameHarness(const std::string& serverUrl) {
     engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);
-    agente::ServerConfig::DeclareSettings();
+    agente::DeclareGameSettings();
     engine::Settings::Global().ResetToDefaults();
     if (!serverUrl.empty()) engine::Settings::Global().Set("server_url", serverUrl);
     engine::DataDir::Set(data_.Path());
