@@ -18,7 +18,8 @@ void BackgroundMusicManager::Awake() {
     if (GetGameObject().Parent() == nullptr)
         GetWorld().KeepAcrossScenes(&GetGameObject());
     else
-        engine::Log::Warning("[BackgroundMusicManager] under another object it lives only as long as its scene");
+        engine::Log::Warning(
+            "[BackgroundMusicManager] under another object it lives only as long as its scene");
     Player();
     musicaAtivada = engine::Preferences::Instance().GetInt(kPreferencia, 1) == 1;
 }

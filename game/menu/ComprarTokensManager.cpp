@@ -11,11 +11,11 @@
 #include "engine/util/NumberFormat.h"
 #include "engine/util/NumberParse.h"
 #include "engine/util/Text.h"
+#include "game/account/SessionStore.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PaypalApi.h"
 #include "game/net/ApiResultHolder.h"
-#include "game/account/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -39,8 +39,8 @@ std::string ComprarTokensManager::TextoPrecoUnitario(float preco) {
 }
 
 std::string ComprarTokensManager::TextoPrecoTotal(float total) {
-    return "<color=#FFFFFF>Preço total:</color> <color=#FFD400>" + engine::FormatDecimalPt(total, 2) +
-           "</color><color=#FFFFFF> €</color>";
+    return "<color=#FFFFFF>Preço total:</color> <color=#FFD400>" +
+           engine::FormatDecimalPt(total, 2) + "</color><color=#FFFFFF> €</color>";
 }
 
 bool ComprarTokensManager::LerInteiro(const std::string& text, int& out) {
@@ -205,7 +205,8 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
     MostrarConfirmar(true);
     if (!opened) {
         // The order exists: the player can still pay it and confirm, so say what went wrong.
-        engine::Log::Warning("[ComprarTokens] Não foi possível abrir o checkout: " + opened.message);
+        engine::Log::Warning("[ComprarTokens] Não foi possível abrir o checkout: " +
+                             opened.message);
         Feedback("Não foi possível abrir o navegador para o pagamento. " + opened.message);
         co_return;
     }

@@ -17,13 +17,13 @@ std::string ConfiguracaoApp::Manutencao(const ConfiguracaoAppResponse& config) {
     return value.empty() ? "N" : value;
 }
 
-engine::Routine ConfiguracaoApp::Carregar(std::string url, LogTexts textos,
-                                          std::function<void(const ConfiguracaoAppResponse&)> onOk) {
+engine::Routine ConfiguracaoApp::Carregar(
+    std::string url, LogTexts textos, std::function<void(const ConfiguracaoAppResponse&)> onOk) {
     engine::HttpResponse response;
     bool received = false;
     // The configuration holds no secret: the body is logged as it came.
-    ApiRequest request =
-        ApiRequest::Get(std::move(url)).LogAnswer(textos.prefixo + "Resposta get_configuracao_app.php -> ");
+    ApiRequest request = ApiRequest::Get(std::move(url))
+                             .LogAnswer(textos.prefixo + "Resposta get_configuracao_app.php -> ");
     // Awaited as a named routine: no temporary of the call lives across the wait.
     engine::Routine envio =
         BackendRequest::Send(std::move(request), {}, [&](const engine::HttpResponse& r) {

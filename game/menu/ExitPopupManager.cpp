@@ -26,8 +26,8 @@ ExitPopupManager* ExitPopupManager::AddTo(engine::GameObject* root, engine::Game
     engine::GameObject* p = SceneStyle::AddPopup(root, "PopupSair", &panel);
     engine::Text* title = SceneStyle::AddHeading(panel, "txtTituloSair", "Sair do jogo");
     title->alignment = engine::Alignment::MiddleCenter;
-    engine::Text* text =
-        SceneStyle::AddParagraph(panel, "txtPerguntaSair", "Tem a certeza de que quer sair do jogo?");
+    engine::Text* text = SceneStyle::AddParagraph(panel, "txtPerguntaSair",
+                                                  "Tem a certeza de que quer sair do jogo?");
     text->alignment = engine::Alignment::MiddleCenter;
     engine::Button* sair = SceneStyle::AddPrimaryButton(panel, "btnConfirmarSair", "Sair");
     engine::Button* cancelar = SceneStyle::AddSecondaryButton(panel, "btnCancelarSair", "Cancelar");

@@ -96,9 +96,17 @@ void MainMenuManager::Abrir(const char* scene) {
     GetWorld().LoadScene(scene);
 }
 
-void MainMenuManager::Jogar() { Abrir("JogarScene"); }
-void MainMenuManager::Resultados() { Abrir("ResultadosScene"); }
-void MainMenuManager::Perfil() { Abrir("PerfilScene"); }
-void MainMenuManager::ComprarTokens() { Abrir("ComprarTokensScene"); }
+void MainMenuManager::Jogar() {
+    Abrir("JogarScene");
+}
+void MainMenuManager::Resultados() {
+    Abrir("ResultadosScene");
+}
+void MainMenuManager::Perfil() {
+    Abrir("PerfilScene");
+}
+void MainMenuManager::ComprarTokens() {
+    Abrir("ComprarTokensScene");
+}
 
 }  // namespace agente

@@ -42,7 +42,8 @@ void MusicToggleButtonUI::OnDestroy() {
 MusicToggleButtonUI* MusicToggleButtonUI::AddTo(engine::GameObject* parent) {
     engine::Button* button = engine::UiBuilder::AddButton(parent, "btnMusica", "");
     engine::GameObject* o = &button->GetGameObject();
-    if (auto* bg = o->GetComponent<engine::Image>()) bg->color = engine::Color{0.188f, 0.231f, 0.420f};
+    if (auto* bg = o->GetComponent<engine::Image>())
+        bg->color = engine::Color{0.188f, 0.231f, 0.420f};
     engine::Image* icon = engine::UiBuilder::AddImage(o, "IconeMusica", IconesMenu::SomLigado());
     icon->preserveAspect = true;
     icon->raycastTarget = false;

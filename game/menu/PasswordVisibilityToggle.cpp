@@ -26,8 +26,8 @@ void PasswordVisibilityToggle::ToggleVisibility() {
 void PasswordVisibilityToggle::Aplicar() {
     engine::InputField* field = targetInput.Get();
     if (!field) return;
-    field->contentType =
-        isHidden ? engine::InputField::ContentType::Password : engine::InputField::ContentType::Standard;
+    field->contentType = isHidden ? engine::InputField::ContentType::Password
+                                  : engine::InputField::ContentType::Standard;
     field->ForceLabelUpdate();
     if (auto* icon = iconImage.Get()) {
         icon->picture = isHidden ? verSprite : ocultarSprite;
@@ -38,7 +38,8 @@ void PasswordVisibilityToggle::Aplicar() {
 PasswordVisibilityToggle* PasswordVisibilityToggle::AttachTo(engine::InputField* field) {
     if (!field) return nullptr;
     engine::GameObject* holder = &field->GetGameObject();
-    engine::Image* icon = engine::UiBuilder::AddImage(holder, "btnVerPassword", IconesMenu::OlhoVer());
+    engine::Image* icon =
+        engine::UiBuilder::AddImage(holder, "btnVerPassword", IconesMenu::OlhoVer());
     icon->color = engine::Color{0.35f, 0.38f, 0.5f};
     icon->preserveAspect = true;
     engine::GameObject* eye = &icon->GetGameObject();

@@ -1,4 +1,5 @@
-// PerfilApi: Reads and saves the player's profile and password. A server client of the request frame.
+// PerfilApi: Reads and saves the player's profile and password. A server client of the request
+// frame.
 #pragma once
 #include <string>
 

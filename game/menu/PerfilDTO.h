@@ -22,19 +22,18 @@ struct PerfilDTO {
     std::string subscrito;  // "S" or "N"; empty when the server sent none
 
     static constexpr auto Fields() {
-        return engine::JsonFields(engine::Field("id_usuario", &PerfilDTO::id_usuario),
-                                  engine::Field("nome", &PerfilDTO::nome),
-                                  engine::Field("nickname", &PerfilDTO::nickname),
-                                  engine::Field("email", &PerfilDTO::email),
-                                  engine::Field("numero_contacto", &PerfilDTO::numero_contacto),
-                                  engine::Field("numero_tokens", &PerfilDTO::numero_tokens),
-                                  engine::Field("data_nascimento", &PerfilDTO::data_nascimento),
-                                  engine::Field("sexo", &PerfilDTO::sexo),
-                                  engine::Field("morada", &PerfilDTO::morada),
-                                  engine::Field("codigo_postal", &PerfilDTO::codigo_postal),
-                                  engine::Field("pais", &PerfilDTO::pais),
-                                  engine::Field("cidade", &PerfilDTO::cidade),
-                                  engine::Field("subscrito", &PerfilDTO::subscrito));
+        return engine::JsonFields(
+            engine::Field("id_usuario", &PerfilDTO::id_usuario),
+            engine::Field("nome", &PerfilDTO::nome),
+            engine::Field("nickname", &PerfilDTO::nickname),
+            engine::Field("email", &PerfilDTO::email),
+            engine::Field("numero_contacto", &PerfilDTO::numero_contacto),
+            engine::Field("numero_tokens", &PerfilDTO::numero_tokens),
+            engine::Field("data_nascimento", &PerfilDTO::data_nascimento),
+            engine::Field("sexo", &PerfilDTO::sexo), engine::Field("morada", &PerfilDTO::morada),
+            engine::Field("codigo_postal", &PerfilDTO::codigo_postal),
+            engine::Field("pais", &PerfilDTO::pais), engine::Field("cidade", &PerfilDTO::cidade),
+            engine::Field("subscrito", &PerfilDTO::subscrito));
     }
 };
 

@@ -69,8 +69,8 @@ void PerfilManager::CarregarPerfilApi() {
         return;
     }
     Feedback("A carregar perfil...");
-    StartRoutine(api->GetPerfil(
-        [this](bool ok, std::optional<PerfilDTO> perfil, const std::string& msg) {
+    StartRoutine(
+        api->GetPerfil([this](bool ok, std::optional<PerfilDTO> perfil, const std::string& msg) {
             OnPerfilRecebido(ok, std::move(perfil), msg);
         }));
 }
@@ -209,8 +209,9 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
         co_return;
     }
     // The profile changes stay saved.
-    Feedback(engine::IsBlank(password.message) ? "Perfil guardado, mas a password não foi atualizada."
-                                               : password.message);
+    Feedback(engine::IsBlank(password.message)
+                 ? "Perfil guardado, mas a password não foi atualizada."
+                 : password.message);
 }
 
 void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {

@@ -16,7 +16,8 @@ namespace {
 engine::InputField* Campo(engine::GameObject* col, const char* caption, std::string name,
                           std::string placeholder, bool password = false) {
     SceneStyle::AddCaption(col, caption);
-    engine::InputField* f = SceneStyle::AddField(col, std::move(name), std::move(placeholder), password);
+    engine::InputField* f =
+        SceneStyle::AddField(col, std::move(name), std::move(placeholder), password);
     f->GetGameObject().AddComponent<MobileInputFieldFix>();
     return f;
 }
@@ -35,9 +36,8 @@ void BuildPerfilScene(engine::World& world) {
     engine::Text* email = SceneStyle::AddParagraph(col, "txtEmail", "", 28);
     email->color = SceneStyle::kAcento;
     perfil->txtEmail = email;
-    engine::InputField* password =
-        Campo(col, "Nova password (deixe vazio para manter a atual)", "inputPassword",
-              "Nova password", true);
+    engine::InputField* password = Campo(col, "Nova password (deixe vazio para manter a atual)",
+                                         "inputPassword", "Nova password", true);
     PasswordVisibilityToggle::AttachTo(password);
     perfil->inputPassword = password;
     perfil->inputContacto = Campo(col, "Contacto", "inputContacto", "Número de telemóvel");

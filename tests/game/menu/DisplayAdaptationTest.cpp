@@ -39,7 +39,9 @@ TEST_F(DisplayAdaptationTest, ThePhoneScalerFollowsTheScreenOnlyOnPhonesAndInThe
         bool aplicarNoEditor;
         bool applied;
     };
-    const Case cases[] = {{"phone", false, true}, {"editor", true, true}, {"editor", false, false},
+    const Case cases[] = {{"phone", false, true},
+                          {"editor", true, true},
+                          {"editor", false, false},
                           {"desktop", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.platform) + (c.aplicarNoEditor ? " aplicar" : ""));
@@ -64,7 +66,8 @@ TEST_F(DisplayAdaptationTest, ThePhoneScalerFollowsTheScreenOnlyOnPhonesAndInThe
 
 TEST_F(DisplayAdaptationTest, TheScaleFactorMakesTheCanvasDrawLarger) {
     engine::Platform::SetScreenSize(1280, 720);
-    const std::pair<const char*, float> cases[] = {{"desktop", 1.1f}, {"phone", 1.3f}, {"editor", 1.1f}};
+    const std::pair<const char*, float> cases[] = {
+        {"desktop", 1.1f}, {"phone", 1.3f}, {"editor", 1.1f}};
     for (auto [platform, factor] : cases) {
         SCOPED_TRACE(platform);
         SetPlatform(platform);
@@ -89,7 +92,8 @@ TEST_F(DisplayAdaptationTest, TheRootScaleDrawsTheInterfaceThatMuchLarger) {
         engine::RectTransform* root = UiBuilder::AddRect(&canvas->GetGameObject(), "Raiz");
         root->Stretch();
         engine::Button* button = UiBuilder::AddButton(&root->GetGameObject(), "btn", "Jogar");
-        engine::RectTransform::Of(button->GetGameObject())->Place({0.5f, 0.5f}, {100, 0}, {300, 80});
+        engine::RectTransform::Of(button->GetGameObject())
+            ->Place({0.5f, 0.5f}, {100, 0}, {300, 80});
         engine::UiRect plain = engine::RectTransform::Of(button->GetGameObject())->CanvasRect();
         auto* o = canvas->GetGameObject().AddComponent<SampleSceneUiScaleOverride>();
         o->uiRoot = root;

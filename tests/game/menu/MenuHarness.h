@@ -10,7 +10,6 @@
 #include "engine/core/Platform.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/scene/World.h"
-#include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -60,12 +59,15 @@ public:
         w.RegisterScene("PerfilScene", agente::BuildPerfilScene);
         w.RegisterScene("ComprarTokensScene", agente::BuildComprarTokensScene);
         w.RegisterScene("RegrasScene", agente::BuildRegrasScene);
-        for (const char* other : {"LoginScene", "JogarScene", "ResultadosScene", "SampleScene", "Vazia"})
+        for (const char* other :
+             {"LoginScene", "JogarScene", "ResultadosScene", "SampleScene", "Vazia"})
             w.RegisterScene(other, [](engine::World&) {});
         agente::CreateBootKeptObjects(w);
         w.LoadSceneNow("Vazia");
-        server.On("GET", kConfigPath,
-                  Json(R"({"ok":true,"msg":"","mensagem_publica":"","manutencao":"N","preco_token":"2.50"})"));
+        server.On(
+            "GET", kConfigPath,
+            Json(
+                R"({"ok":true,"msg":"","mensagem_publica":"","manutencao":"N","preco_token":"2.50"})"));
     }
     ~MenuTest() override { engine::UrlOpener::Install(nullptr); }
 
@@ -106,17 +108,6 @@ public:
         input->Backspace();
         input->TypeText(text);
         input->Deactivate();
-    }
-
-    // Closes the preference and credential stores and opens them again on their files, as the
-    // next run of the app does (what was not saved is lost).
-    void RestartStores() {
-        std::string path = Prefs().Path();
-        Prefs().Close();
-        ASSERT_TRUE(Prefs().Open(path).ok);
-        auto& creds = engine::CredentialStore::Instance();
-        creds.Close();
-        ASSERT_TRUE(creds.Open(harness.Data().Path(), engine::CredentialBackend::File).ok);
     }
 
     bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10) {

@@ -27,9 +27,7 @@ public:
     }
     BackgroundMusicManager* Music() { return BackgroundMusicManager::Instance(); }
     engine::AudioSource* Player() { return Music()->audioSource.Get(); }
-    const engine::Picture* Icon() {
-        return Widget<engine::Image>("IconeMusica")->picture.get();
-    }
+    const engine::Picture* Icon() { return Widget<engine::Image>("IconeMusica")->picture.get(); }
 };
 
 TEST_F(MusicTest, PlaysAcrossTheMenusWithoutRestartingAndStopsInGameplay) {
@@ -64,7 +62,7 @@ TEST_F(MusicTest, SwitchedOffItStaysSilentAfterARestart) {
     EXPECT_EQ(Icon(), agente::IconesMenu::SomDesligado().get());
 
     // The app starts again: stores reopened from their files, a new music player from the boot.
-    RestartStores();
+    harness.RestartStores();
     EXPECT_EQ(Prefs().GetInt(BackgroundMusicManager::kPreferencia, 1), 0);
     World().Destroy(&Music()->GetGameObject());
     harness.Step();
@@ -148,8 +146,8 @@ TEST_F(ExitRulesTest, TheRulesTellHowToPlayAndLeadBackToTheMissionList) {
     Open("RegrasScene");
     std::string shown;
     for (const std::string& t : engine::ShownUiTexts(World())) shown += t + "\n";
-    for (const char* heading : {"Inscrições", "Treino grátis", "O voo", "Perguntas", "Pontos e tempo",
-                                "Classificações", "Abandonar uma missão"})
+    for (const char* heading : {"Inscrições", "Treino grátis", "O voo", "Perguntas",
+                                "Pontos e tempo", "Classificações", "Abandonar uma missão"})
         EXPECT_NE(shown.find(heading), std::string::npos) << heading;
     EXPECT_NE(shown.find("passar para outra janela abandona a missão"), std::string::npos);
     ASSERT_TRUE(Click("btnVoltar"));

@@ -1,0 +1,95 @@
+// Whole flows of the menus against agente-server, inside this process: the game's real scenes
+// and kept objects on a headless harness, the demo account logged in through the login scene as
+// a person does, and a browser that records what the game asks it to open.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/net/UrlOpener.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/GameScenes.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/ServerProcess.h"
+
+namespace menuflow {
+
+inline constexpr const char* kDemoEmail = "demo@agente.local";
+inline constexpr const char* kDemoPassword = "agente123";
+
+class RecordingBrowser : public engine::UrlOpener {
+public:
+    engine::Status Open(const std::string& url) override {
+        opened.push_back(url);
+        return engine::Status::Ok();
+    }
+    std::vector<std::string> opened;
+};
+
+class MenuFlow : public ::testing::Test {
+public:
+    MenuFlow() : harness(server.BaseUrl()) { engine::UrlOpener::Install(&browser); }
+    ~MenuFlow() override { engine::UrlOpener::Install(nullptr); }
+
+    void SetUp() override {
+        ASSERT_TRUE(server.Started()) << server.Error();
+        agente::RegisterGameScenes(World());
+        // As --scene does: the boot's kept objects, then the scene.
+        agente::CreateBootKeptObjects(World());
+        World().LoadSceneNow("LoginScene");
+    }
+
+    engine::World& World() { return harness.World(); }
+    template <class T>
+    T* Widget(const std::string& name) {
+        engine::GameObject* o = World().Find(name);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    std::string Label(const std::string& name) {
+        auto* t = Widget<engine::Text>(name);
+        return t ? t->PlainText() : "(sem " + name + ")";
+    }
+    bool WaitScene(const std::string& scene, double seconds = 20) {
+        // The scene has run its first frame once it is current and a frame went by.
+        bool ok = harness.RunUntil([&] { return World().CurrentSceneName() == scene; }, seconds);
+        harness.Step();
+        return ok;
+    }
+    bool WaitLabel(const std::string& name, const std::string& text, double seconds = 20) {
+        return harness.RunUntil([&] { return Label(name) == text; }, seconds);
+    }
+    // A person's typing and clicks.
+    void Type(const std::string& name, const std::string& text) {
+        auto* input = Widget<engine::InputField>(name);
+        ASSERT_NE(input, nullptr) << name;
+        ASSERT_TRUE(input->Activate()) << name;
+        input->SelectAll();
+        input->Backspace();
+        input->TypeText(text);
+        input->Deactivate();
+    }
+    void Click(const std::string& name) {
+        auto* button = Widget<engine::Button>(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->Click()) << name;
+    }
+
+    void LogInAndReachTheMenu(const std::string& email, const std::string& password) {
+        ASSERT_EQ(World().CurrentSceneName(), "LoginScene");
+        harness.Step();
+        Type("inputEmail", email);
+        Type("inputPassword", password);
+        Click("btnLogin");
+        ASSERT_TRUE(WaitScene("MainMenuScene")) << Label("txtFeedback");
+    }
+
+    testsupport::ServerProcess server;
+    testsupport::GameHarness harness;
+    RecordingBrowser browser;
+};
+
+}  // namespace menuflow
