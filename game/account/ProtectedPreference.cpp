@@ -64,6 +64,21 @@ std::string ProtectedPreference::Get(std::string_view key) {
     return stored;
 }
 
+bool ProtectedPreference::MovePlainValue(std::string_view key) {
+    auto& prefs = engine::Preferences::Instance();
+    if (!prefs.HasKey(key)) return false;
+    std::string plain = prefs.GetString(key);
+    if (!plain.empty()) {
+        if (engine::Status s = engine::CredentialStore::Instance().Set(key, plain); !s) {
+            engine::Log::Warning("[ProtectedPreference] " + std::string(key) +
+                                 " fica onde está até a área protegida o aceitar: " + s.message);
+            return false;
+        }
+    }
+    prefs.DeleteKey(key);
+    return !plain.empty();
+}
+
 void ProtectedPreference::Delete(std::string_view key) {
     engine::Preferences::Instance().DeleteKey(key);
     Forget(key);

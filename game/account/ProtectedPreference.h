@@ -29,6 +29,11 @@ public:
     // The value that a marker under `slot` stands for; nullopt when it is gone.
     static std::optional<std::string> Reveal(std::string_view slot);
     static void Forget(std::string_view slot);
+
+    // For secrets kept only in the protected store (no marker): a plain value that an earlier
+    // installation left under `key` moves there and the plain key goes; a value the protected
+    // store refuses stays where it is, so nothing is lost. True when something was moved. No save.
+    static bool MovePlainValue(std::string_view key);
 };
 
 }  // namespace agente

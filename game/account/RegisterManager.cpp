@@ -8,6 +8,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/CredentialStore.h"
+#include "game/account/ProtectedPreference.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Utf8.h"
 #include "engine/util/Text.h"
@@ -69,17 +70,7 @@ void RegisterManager::MigrarRascunhoProtegido() {
     bool changed = false;
     for (std::string_view key : kProtectedDrafts) {
         if (!prefs.HasKey(key)) continue;
-        std::string plain = prefs.GetString(key);
-        if (!plain.empty()) {
-            engine::Status s = engine::CredentialStore::Instance().Set(key, plain);
-            if (!s) {
-                // The plain value stays until the protected store can take it.
-                engine::Log::Warning("[RegisterManager] rascunho protegido não migrado (" +
-                                     std::string(key) + "): " + s.message);
-                continue;
-            }
-        }
-        prefs.DeleteKey(key);
+        ProtectedPreference::MovePlainValue(key);
         changed = true;
     }
     if (changed) prefs.Save();

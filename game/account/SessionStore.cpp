@@ -53,13 +53,10 @@ void SessionStore::SetSavedPassword(const std::string& password) {
 }
 
 bool SessionStore::MigratePlainSavedPassword() {
-    auto& prefs = engine::Preferences::Instance();
-    if (!prefs.HasKey(kSavedPassword)) return false;
-    std::string plain = prefs.GetString(kSavedPassword);
-    if (!plain.empty()) SetSavedPassword(plain);
-    prefs.DeleteKey(kSavedPassword);
-    prefs.Save();
-    return !plain.empty();
+    if (!engine::Preferences::Instance().HasKey(kSavedPassword)) return false;
+    bool moved = ProtectedPreference::MovePlainValue(kSavedPassword);
+    engine::Preferences::Instance().Save();
+    return moved;
 }
 
 void SessionStore::LocalLogoutKeepingRememberMe() {
