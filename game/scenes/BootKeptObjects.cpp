@@ -1,5 +1,5 @@
 // The objects the boot scene carries: every placed server client at top level, so each becomes
-// its single instance and lives across scenes, and the background music.
+// its single instance and lives across scenes, the background music and the display components.
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 #include "game/account/ForgotPasswordApi.h"
@@ -7,9 +7,11 @@
 #include "game/account/PremioGratisDiarioApi.h"
 #include "game/account/RegisterApi.h"
 #include "game/menu/BackgroundMusicManager.h"
+#include "game/menu/MobileSceneOrientation.h"
 #include "game/menu/MusicaFundo.h"
 #include "game/menu/PaypalApi.h"
 #include "game/menu/PerfilApi.h"
+#include "game/menu/PerformanceLimiter.h"
 #include "game/missions/InscreverMissaoApi.h"
 #include "game/missions/MissaoEstadoApi.h"
 #include "game/missions/PremioDetalheApi.h"
@@ -40,6 +42,14 @@ void PlaceMusic(engine::World& world) {
     o->AddComponent<BackgroundMusicManager>();
 }
 
+// The display components: portrait menus and landscape play, and the frame-rate cap.
+void PlaceDisplay(engine::World& world) {
+    if (!MobileSceneOrientation::Instance())
+        world.CreateObject("MobileSceneOrientation")->AddComponent<MobileSceneOrientation>();
+    if (!PerformanceLimiter::Instance())
+        world.CreateObject("PerformanceLimiter")->AddComponent<PerformanceLimiter>();
+}
+
 }  // namespace
 
 void CreateBootKeptObjects(engine::World& world) {
@@ -57,6 +67,7 @@ void CreateBootKeptObjects(engine::World& world) {
     Place<ResultadosApiService>(world);
     Place<ResultadoDetalheApi>(world);
     PlaceMusic(world);
+    PlaceDisplay(world);
 }
 
 }  // namespace agente
