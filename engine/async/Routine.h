@@ -1,13 +1,16 @@
 // Routines: C++20 coroutines owned by a component and resumed by the frame loop.
 //
 // A Routine is lazy: nothing runs until it is started on a component (Component::StartRoutine)
-// or awaited by another routine (`co_await Child();`). A started routine runs at once until it
+// or awaited by another routine (`co_await step;`). A started routine runs at once until it
 // first waits; the frame loop then resumes it when its wait is over. Destroying the routine
 // (because its component was destroyed, its scene unloaded or it was stopped) destroys every
 // nested coroutine frame and so releases what they hold, such as an HTTP transfer.
 //
 // Awaitables: NextFrame(), WaitSeconds(s) (game time), WaitUntil(predicate), WaitDone(obj)
 // (until obj.Done() holds; an HTTP transfer is one), and a nested Routine.
+//
+// Await a nested routine through a named local (`Routine step = Child(args); co_await step;`):
+// g++ 12 can destroy temporaries of a co_await expression twice when it suspends.
 #pragma once
 #include <coroutine>
 #include <cstdint>

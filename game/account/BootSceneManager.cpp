@@ -32,10 +32,12 @@ engine::Routine BootSceneManager::FluxoBoot() {
         co_return;
     }
     bool versaoOk = false;
-    co_await VerificarVersao([&](bool ok) { versaoOk = ok; });
+    engine::Routine versao = VerificarVersao([&](bool ok) { versaoOk = ok; });
+    co_await versao;
     if (!versaoOk) co_return;
     bool premioOk = false;
-    co_await GarantirPremioGratisDiario([&](bool ok) { premioOk = ok; });
+    engine::Routine premio = GarantirPremioGratisDiario([&](bool ok) { premioOk = ok; });
+    co_await premio;
     if (!premioOk) co_return;
     if (loader) loader->SetActive(false);
     GetWorld().LoadScene(nomeLoginScene);
@@ -48,13 +50,14 @@ bool BootSceneManager::TemInternet() {
 engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDone) {
     engine::HttpResponse response;
     bool received = false;
-    co_await BackendRequest::Send(ApiRequest::Get(urlGetVersao)
-                                      .LogUrl("URL get_versao.php: ")
-                                      .LogAnswer("Resposta get_versao.php: "),
-                                  {true, true}, [&](const engine::HttpResponse& r) {
-                                      response = r;
-                                      received = true;
-                                  });
+    engine::Routine send = BackendRequest::Send(ApiRequest::Get(urlGetVersao)
+                                                    .LogUrl("URL get_versao.php: ")
+                                                    .LogAnswer("Resposta get_versao.php: "),
+                                                {true, true}, [&](const engine::HttpResponse& r) {
+                                                    response = r;
+                                                    received = true;
+                                                });
+    co_await send;
     auto report = [&](bool ok, const char* erro) {
         if (!ok) MostrarErro(erro);
         if (onDone) onDone(ok);
@@ -90,7 +93,8 @@ engine::Routine BootSceneManager::GarantirPremioGratisDiario(std::function<void(
         co_return;
     }
     ApiStatusHolder holder;
-    co_await api->GerarPremioGratisDiario(holder.Callback());
+    engine::Routine pedido = api->GerarPremioGratisDiario(holder.Callback());
+    co_await pedido;
     if (holder.finished && !holder.ok)
         engine::Log::Error("Falha ao gerar missão grátis diária: " + holder.message);
     bool ok = holder.finished && holder.ok;

@@ -32,8 +32,10 @@ void ForgotPasswordManager::Enviar() {
 
 engine::Routine ForgotPasswordManager::EnviarPedido(std::string email) {
     ApiResultHolder<ForgotPasswordResponse> holder;
-    if (ForgotPasswordApi* api = ForgotPasswordApi::Instance())
-        co_await api->EnviarPedido(email, holder.Callback());
+    if (ForgotPasswordApi* api = ForgotPasswordApi::Instance()) {
+        engine::Routine pedido = api->EnviarPedido(email, holder.Callback());
+        co_await pedido;
+    }
     // Shown as it came, even when blank.
     if (!holder.finished)
         SetFeedback("Erro no pedido de recuperação.");

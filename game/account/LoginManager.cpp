@@ -128,7 +128,8 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
         co_return;
     }
     ApiResultHolder<LoginResponse> holder;
-    co_await api->Login(email, password, holder.Callback());
+    engine::Routine pedido = api->Login(email, password, holder.Callback());
+    co_await pedido;
     if (!holder.finished) {
         FinalizarProcessoLogin();
         SetFeedbackErro("Erro no login.");
@@ -147,7 +148,8 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     LimparFeedback();
 
     if (MissionPersistence::Load().existeResultadoPendente) {
-        co_await TentarEnviarResultadoPendenteAposLogin(resp);
+        engine::Routine envio = TentarEnviarResultadoPendenteAposLogin(resp);
+        co_await envio;
         co_return;
     }
     FinalizarProcessoLogin();
@@ -263,9 +265,11 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     }
     record.CopiarParaAnswerLog();
     ApiResultHolder<FinalizarMissaoResponse> holder;
-    co_await api->FinalizarMissao(record.idUsuario, record.idPremio,
-                                  record.tokenSessao.value_or(""), record.respostasCertas,
-                                  record.pontosAtuais, record.tempoDecorrido, holder.Callback());
+    engine::Routine pedido = api->FinalizarMissao(record.idUsuario, record.idPremio,
+                                                  record.tokenSessao.value_or(""),
+                                                  record.respostasCertas, record.pontosAtuais,
+                                                  record.tempoDecorrido, holder.Callback());
+    co_await pedido;
     // The guard's forced logout (the login token was refused) has already left the scene.
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {

@@ -58,7 +58,8 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
     auto& prefs = engine::Preferences::Instance();
     prefs.SetString(SessionStore::kLoginPendingErrorMsg, kManutencaoMsg);
     prefs.Save();
-    co_await FazerLogout();
+    engine::Routine logout = FazerLogout();
+    co_await logout;
 }
 
 void MainMenuManager::Logout() {

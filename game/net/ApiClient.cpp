@@ -6,11 +6,12 @@ namespace agente {
 engine::Routine RunRawRequest(ApiRequest request, ApiClientOptions opts, ApiStatusDone done) {
     engine::HttpResponse response;
     bool received = false;
-    co_await BackendRequest::Send(std::move(request), {opts.redactUrl, opts.redactAnswer},
-                                  [&](const engine::HttpResponse& r) {
-                                      response = r;
-                                      received = true;
-                                  });
+    engine::Routine send = BackendRequest::Send(std::move(request), {opts.redactUrl, opts.redactAnswer},
+                                                [&](const engine::HttpResponse& r) {
+                                                    response = r;
+                                                    received = true;
+                                                });
+    co_await send;
     if (!received) co_return;
     if (!response.ok) {
         if (done) done(false, TransportFailureMessage(response, opts.texts));

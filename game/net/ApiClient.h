@@ -30,11 +30,13 @@ template <class T>
 engine::Routine RunApiRequest(ApiRequest request, ApiClientOptions opts, ApiDone<T> done) {
     engine::HttpResponse response;
     bool received = false;
-    co_await BackendRequest::Send(std::move(request), {opts.redactUrl, opts.redactAnswer},
-                                  [&](const engine::HttpResponse& r) {
-                                      response = r;
-                                      received = true;
-                                  });
+    // A named routine: no temporary of the call lives across the wait (g++ 12 mishandles them).
+    engine::Routine send = BackendRequest::Send(std::move(request), {opts.redactUrl, opts.redactAnswer},
+                                                [&](const engine::HttpResponse& r) {
+                                                    response = r;
+                                                    received = true;
+                                                });
+    co_await send;
     if (!received) co_return;
     ApiOutcome<T> outcome = DecideApiOutcome<T>(response, opts);
     if (outcome.forcedLogout) {
