@@ -1,8 +1,10 @@
 // The login scene: email, password, remember-me, the login button and its feedback line, and
-// the links to password recovery and registration, with a way to quit.
+// the links to password recovery and registration, and the exit popup.
 #include "engine/scene/World.h"
 #include "game/account/LoginManager.h"
 #include "game/account/SceneLoader.h"
+#include "game/menu/ExitPopupManager.h"
+#include "game/menu/PasswordVisibilityToggle.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -34,12 +36,12 @@ void BuildLoginScene(engine::World& world) {
         SceneStyle::AddLinkButton(column, "btnGoToForgotPassword", "Esqueceu-se da password?");
     engine::Button* registar =
         SceneStyle::AddSecondaryButton(column, "btnGoToRegister", "Criar conta");
-    engine::Button* sair = SceneStyle::AddLinkButton(column, "btnQuitGame", "Sair do jogo");
+    PasswordVisibilityToggle::AttachTo(password);
+    ExitPopupManager::AddTo(screen.root, column);
 
     auto* loader = world.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
     Link(forgot, loader, &SceneLoader::GoToForgotPassword);
     Link(registar, loader, &SceneLoader::GoToRegister);
-    Link(sair, loader, &SceneLoader::QuitGame);
 
     auto* manager = world.CreateObject("LoginManager")->AddComponent<LoginManager>();
     manager->inputEmail = email;

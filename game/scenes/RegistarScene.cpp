@@ -4,6 +4,7 @@
 #include "game/account/RegisterManager.h"
 #include "game/account/SexoOpcoes.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/menu/PasswordVisibilityToggle.h"
 #include "game/scenes/SceneStyle.h"
 
 namespace agente {
@@ -24,6 +25,8 @@ void BuildRegistarScene(engine::World& world) {
     SceneStyle::AddCaption(c, "Confirmar password");
     m->inputConfirmPassword =
         SceneStyle::AddField(c, "inputConfirmPassword", "Repita a password", true);
+    PasswordVisibilityToggle::AttachTo(m->inputPassword.Get());
+    PasswordVisibilityToggle::AttachTo(m->inputConfirmPassword.Get());
     SceneStyle::AddCaption(c, "Sexo");
     m->dropdownSexo = SceneStyle::AddDropdown(c, "dropdownSexo", SexoOpcoes::Todas());
     SceneStyle::AddCaption(c, "Data de nascimento (dia, mês, ano)");

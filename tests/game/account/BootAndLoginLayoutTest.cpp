@@ -36,7 +36,7 @@ TEST(BootAndLoginLayout, TheLoginFormStacksOnAPortraitScreen) {
     engine::LayoutRebuilder::RebuildAll(world);
     const char* order[] = {"inputEmail",      "inputPassword", "toggleRememberMe",
                            "btnLogin",        "txtFeedback",   "btnGoToForgotPassword",
-                           "btnGoToRegister", "btnQuitGame"};
+                           "btnGoToRegister", "btnSair"};
     float above = 1280;
     for (const char* name : order) {
         engine::UiRect r = RectOf(world, name);
