@@ -169,8 +169,7 @@ void RegisterManager::Registar() {
     if (!api) return SetFeedback("Erro: RegisterApi não encontrado.");
 
     std::string sexo = dropdownSexo ? Trimmed(dropdownSexo->CaptionText()) : std::string();
-    char data[32];
-    std::snprintf(data, sizeof data, "%04d-%02d-%02d", *ano, mes, dia);
+    std::string data = DataNascimentoListas::FormatarData(*ano, mes, dia);
     SetFeedback("A registar...");
     // The routine lives on this controller: leaving the scene drops it and its callback.
     StartRoutine(

@@ -9,17 +9,7 @@
 namespace agente {
 
 void BackgroundMusicManager::Awake() {
-    BackgroundMusicManager* live = instance_.Get();
-    if (live && live != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    instance_ = this;
-    if (GetGameObject().Parent() == nullptr)
-        GetWorld().KeepAcrossScenes(&GetGameObject());
-    else
-        engine::Log::Warning(
-            "[BackgroundMusicManager] under another object it lives only as long as its scene");
+    if (!Claim(this)) return;
     Player();
     musicaAtivada = engine::Preferences::Instance().GetInt(kPreferencia, 1) == 1;
 }
@@ -58,7 +48,7 @@ void BackgroundMusicManager::AlternarMusica() {
 }
 
 void BackgroundMusicManager::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    
 }
 
 }  // namespace agente

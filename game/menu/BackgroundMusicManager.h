@@ -7,10 +7,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace agente {
 
-class BackgroundMusicManager : public engine::Component {
+class BackgroundMusicManager : public engine::Component,
+                               public engine::SingleInstance<BackgroundMusicManager> {
 public:
     // Plays the music; its own object's player when not set.
     engine::Handle<engine::AudioSource> audioSource;
@@ -20,7 +22,6 @@ public:
     static constexpr const char* kPreferencia = "MusicaAtivada";
 
     // The single shared instance, or nullptr.
-    static BackgroundMusicManager* Instance() { return instance_.Get(); }
 
     // Switches the music on or off, remembers the choice and applies it to the current scene.
     void AlternarMusica();
@@ -37,8 +38,6 @@ protected:
 
 private:
     engine::AudioSource* Player();
-
-    static inline engine::Handle<BackgroundMusicManager> instance_;
 };
 
 }  // namespace agente

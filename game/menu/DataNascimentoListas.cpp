@@ -62,4 +62,12 @@ int DataNascimentoListas::Idade(int ano, int mes, int dia, int anoHoje, int mesH
     return idade;
 }
 
+std::string DataNascimentoListas::FormatarData(int ano, int mes, int dia) {
+    auto digitos = [](int valor, size_t largura) {
+        std::string t = std::to_string(valor);
+        return t.size() < largura ? std::string(largura - t.size(), '0') + t : t;
+    };
+    return digitos(ano, 4) + "-" + digitos(mes, 2) + "-" + digitos(dia, 2);
+}
+
 }  // namespace agente

@@ -3,6 +3,7 @@
 // chosen day within range; and the age rule.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "engine/ui/Dropdown.h"
 
@@ -24,6 +25,8 @@ public:
     static std::optional<int> AnoEscolhido(const engine::Dropdown* ano);
     // Full years from the birth date to today; a birthday today counts as reached.
     static int Idade(int ano, int mes, int dia, int anoHoje, int mesHoje, int diaHoje);
+    // The date as the server takes it: "yyyy-MM-dd".
+    static std::string FormatarData(int ano, int mes, int dia);
 };
 
 }  // namespace agente

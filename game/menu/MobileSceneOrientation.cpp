@@ -10,18 +10,7 @@
 namespace agente {
 
 void MobileSceneOrientation::Awake() {
-    MobileSceneOrientation* live = instance_.Get();
-    if (live && live != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    instance_ = this;
-    if (GetGameObject().Parent() == nullptr)
-        GetWorld().KeepAcrossScenes(&GetGameObject());
-    else
-        engine::Log::Warning(
-            "[MobileSceneOrientation] under another object it lives only as long "
-            "as its scene");
+    if (!Claim(this)) return;
     ouvindoCenas_ = true;
 }
 
@@ -30,7 +19,7 @@ void MobileSceneOrientation::Start() {
 }
 
 void MobileSceneOrientation::OnDisable() {
-    if (instance_.Get() == this) ouvindoCenas_ = false;
+    if (Instance() == this) ouvindoCenas_ = false;
 }
 
 void MobileSceneOrientation::OnApplicationEvent(engine::AppEvent event) {

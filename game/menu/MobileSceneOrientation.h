@@ -8,15 +8,16 @@
 #include "engine/async/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace agente {
 
-class MobileSceneOrientation : public engine::Component {
+class MobileSceneOrientation : public engine::Component,
+                               public engine::SingleInstance<MobileSceneOrientation> {
 public:
     std::string sampleSceneName = "SampleScene";
 
     // The shared instance, or nullptr.
-    static MobileSceneOrientation* Instance() { return instance_.Get(); }
 
 protected:
     void Awake() override;
@@ -30,7 +31,6 @@ private:
     void AplicarOrientacao(const std::string& sceneName);
     engine::Routine RotinaOrientacao(std::string sceneName);
 
-    static inline engine::Handle<MobileSceneOrientation> instance_;
     uint64_t rotina_ = 0;
     bool ouvindoCenas_ = false;
 };

@@ -159,8 +159,7 @@ void PerfilManager::GuardarPerfil() {
     if (!novaPassword.empty() && engine::Utf8::Count(novaPassword) < 8)
         return Feedback("A nova password deve ter pelo menos 8 caracteres.");
 
-    char data[32];
-    std::snprintf(data, sizeof data, "%04d-%02d-%02d", *ano, mes, dia);
+    std::string data = DataNascimentoListas::FormatarData(*ano, mes, dia);
     PerfilDTO& p = *perfilAtual;
     p.nome = nome;
     p.nickname = nickname;

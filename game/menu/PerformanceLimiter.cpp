@@ -9,18 +9,7 @@
 namespace agente {
 
 void PerformanceLimiter::Awake() {
-    PerformanceLimiter* live = instance_.Get();
-    if (live && live != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    instance_ = this;
-    if (GetGameObject().Parent() == nullptr)
-        GetWorld().KeepAcrossScenes(&GetGameObject());
-    else
-        engine::Log::Warning(
-            "[PerformanceLimiter] under another object it lives only as long as "
-            "its scene");
+    if (!Claim(this)) return;
     engine::Platform::SetVSync(false);
     AplicarLimite(GetWorld().CurrentSceneName());
     ouvindoCenas_ = true;

@@ -6,16 +6,16 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace agente {
 
-class PerformanceLimiter : public engine::Component {
+class PerformanceLimiter : public engine::Component,
+                           public engine::SingleInstance<PerformanceLimiter> {
 public:
     int fpsMenus = 30;
     int fpsGameplay = 60;
     std::string nomeCenaGameplay = "SampleScene";
-
-    static PerformanceLimiter* Instance() { return instance_.Get(); }
 
 protected:
     void Awake() override;
@@ -25,7 +25,6 @@ protected:
 private:
     void AplicarLimite(const std::string& sceneName);
 
-    static inline engine::Handle<PerformanceLimiter> instance_;
     bool ouvindoCenas_ = false;
     int cargaCriacao_ = -1;  // the scene load during which it was created
 };

@@ -9,6 +9,7 @@
 #include "engine/async/Routine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
 #include "game/net/ApiFrameOptions.h"
 #include "game/net/ApiOutcome.h"
@@ -58,29 +59,28 @@ engine::Routine ReportWithoutRequest(ApiDone<T> done, std::string message) {
 engine::Routine ReportWithoutRequest(ApiStatusDone done, std::string message);
 
 template <class Derived>
-class ApiClient : public engine::Component {
+class ApiClient : public engine::Component, public engine::SingleInstance<Derived> {
+    using Single = engine::SingleInstance<Derived>;
+
 public:
-    // The live single instance, or nullptr.
-    static Derived* Instance() { return instance_.Get(); }
+    using Single::Instance;
 
     // On-demand clients: the instance, found in the loaded scenes (unless the client skips the
     // search) or made as a kept object named after the class.
     static Derived* GetOrCreateInstance() {
-        if (auto* live = instance_.Get()) return live;
+        if (auto* live = Instance()) return live;
         engine::World* world = engine::World::Current();
         if (!world) return nullptr;
         const ApiClientOptions& opts = Derived::Options();
         if (opts.instance != InstanceKind::OnDemandNoSearch) {
             if (auto* found = world->FindObjectOfType<Derived>(true)) {
-                instance_ = found;
+                Single::Adopt(found);
                 return found;
             }
         }
         engine::GameObject* holder = world->CreateObject(Derived::kName);
         Derived* made = holder->AddComponent<Derived>();
-        if (!made->IsAlive()) return instance_.Get();
-        instance_ = made;
-        world->KeepAcrossScenes(holder);
+        if (!made->IsAlive()) return Instance();
         if (!opts.createdLog.empty()) engine::Log::Info(opts.createdLog);
         return made;
     }
@@ -104,27 +104,16 @@ public:
 
 protected:
     void Awake() override {
-        Derived* live = instance_.Get();
-        if (live && live != this) {
-            // The first instance wins: a later copy removes its whole object at once.
-            GetWorld().Destroy(&GetGameObject());
-            return;
-        }
-        instance_ = static_cast<Derived*>(this);
-        bool topLevel = GetGameObject().Parent() == nullptr;
-        if (topLevel) {
-            GetWorld().KeepAcrossScenes(&GetGameObject());
-        } else if (Derived::Options().instance != InstanceKind::PlacedTopLevelOnly) {
-            engine::Log::Warning(std::string("[") + Derived::kName +
-                                 "] a client under another object lives only as long as its scene");
-        }
+        Single::Claim(static_cast<Derived*>(this),
+                      Derived::Options().instance == InstanceKind::PlacedTopLevelOnly
+                          ? Single::Keep::OnlyAtTopLevel
+                          : Single::Keep::AtTopLevel);
     }
 
     static std::string Url(std::string_view path) { return ServerUrl(path); }
 
 private:
     static std::string ServerUrl(std::string_view path);
-    static inline engine::Handle<Derived> instance_;
 };
 
 }  // namespace agente

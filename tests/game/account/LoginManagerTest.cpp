@@ -250,7 +250,9 @@ TEST_F(LoginManagerTest, SuccessStoresTheSessionAndTheRememberMeChoice) {
         EXPECT_EQ(SessionStore::AuthToken(), c.token);
         EXPECT_EQ(prefs.HasKey("auth_token"), !c.token.empty());
         EXPECT_EQ(prefs.HasKey("sessao_expira_em"), c.remember);
-        if (c.remember) EXPECT_EQ(prefs.GetString("sessao_expira_em"), c.expira);
+        if (c.remember) {
+            EXPECT_EQ(prefs.GetString("sessao_expira_em"), c.expira);
+        }
         EXPECT_EQ(prefs.GetInt("rememberMe"), c.remember ? 1 : 0);
         EXPECT_EQ(prefs.GetString("saved_email"), c.remember ? "ana@orbital.pt" : "");
         EXPECT_EQ(SessionStore::SavedPassword(), c.remember ? "segredo" : "");
