@@ -4,15 +4,8 @@
 namespace agente {
 
 const ApiClientOptions& ForgotPasswordApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::Placed;
-        o.outcome = OutcomeStyle::PassedThrough;
-        o.guard = false;
-        o.redactUrl = false;
-        o.redactAnswer = false;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::Placed,
+                                          .outcome = OutcomeStyle::PassedThrough};
     return options;
 }
 

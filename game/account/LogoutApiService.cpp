@@ -6,15 +6,10 @@
 namespace agente {
 
 const ApiClientOptions& LogoutApiService::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::OnDemand;
-        o.outcome = OutcomeStyle::Gated;
-        o.guard = true;
-        o.redactUrl = false;
-        o.redactAnswer = true;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::OnDemand,
+                                          .outcome = OutcomeStyle::Gated,
+                                          .guard = true,
+                                          .redactAnswer = true};
     return options;
 }
 

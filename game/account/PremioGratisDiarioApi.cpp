@@ -4,15 +4,10 @@
 namespace agente {
 
 const ApiClientOptions& PremioGratisDiarioApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::PlacedTopLevelOnly;
-        o.outcome = OutcomeStyle::Raw;
-        o.guard = false;
-        o.redactUrl = true;
-        o.redactAnswer = true;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::PlacedTopLevelOnly,
+                                          .outcome = OutcomeStyle::Raw,
+                                          .redactUrl = true,
+                                          .redactAnswer = true};
     return options;
 }
 

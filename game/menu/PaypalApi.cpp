@@ -4,15 +4,10 @@
 namespace agente {
 
 const ApiClientOptions& PaypalApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::Placed;
-        o.outcome = OutcomeStyle::GatedWithRecord;
-        o.guard = true;
-        o.redactUrl = false;
-        o.redactAnswer = true;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::Placed,
+                                          .outcome = OutcomeStyle::GatedWithRecord,
+                                          .guard = true,
+                                          .redactAnswer = true};
     return options;
 }
 

@@ -17,15 +17,10 @@ std::string TokenLine(const char* sent) {
 }  // namespace
 
 const ApiClientOptions& PerfilApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::Placed;
-        o.outcome = OutcomeStyle::Gated;
-        o.guard = true;
-        o.redactUrl = false;
-        o.redactAnswer = true;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::Placed,
+                                          .outcome = OutcomeStyle::Gated,
+                                          .guard = true,
+                                          .redactAnswer = true};
     return options;
 }
 

@@ -4,15 +4,11 @@
 namespace agente {
 
 const ApiClientOptions& MissaoEstadoApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::Placed;
-        o.outcome = OutcomeStyle::GatedWithRecord;
-        o.guard = true;
-        o.redactUrl = true;
-        o.redactAnswer = true;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::Placed,
+                                          .outcome = OutcomeStyle::GatedWithRecord,
+                                          .guard = true,
+                                          .redactUrl = true,
+                                          .redactAnswer = true};
     return options;
 }
 

@@ -4,15 +4,8 @@
 namespace agente {
 
 const ApiClientOptions& PremioDetalheApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::Placed;
-        o.outcome = OutcomeStyle::Gated;
-        o.guard = false;
-        o.redactUrl = false;
-        o.redactAnswer = false;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::Placed,
+                                          .outcome = OutcomeStyle::Gated};
     return options;
 }
 

@@ -4,20 +4,14 @@
 namespace agente {
 
 const ApiClientOptions& PremiosApiService::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::PlacedTopLevelOnly;
-        o.outcome = OutcomeStyle::Gated;
-        o.guard = false;
-        o.redactUrl = false;
-        o.redactAnswer = false;
-        o.texts.blankBodyIsEmpty = true;
-        o.texts.emptyBody = "Resposta vazia da API de prémios.";
-        o.texts.transportFailureFallback = "Falha de rede ao carregar prémios.";
-        o.texts.refusalFallback = "Falha ao carregar prémios.";
-        o.texts.successFallback = "Prémios carregados.";
-        return o;
-    }();
+    static const ApiClientOptions options{
+        .instance = InstanceKind::PlacedTopLevelOnly,
+        .outcome = OutcomeStyle::Gated,
+        .texts = {.emptyBody = "Resposta vazia da API de prémios.",
+                  .blankBodyIsEmpty = true,
+                  .transportFailureFallback = "Falha de rede ao carregar prémios.",
+                  .refusalFallback = "Falha ao carregar prémios.",
+                  .successFallback = "Prémios carregados."}};
     return options;
 }
 

@@ -4,17 +4,10 @@
 namespace agente {
 
 const ApiClientOptions& TentativasGratisApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::OnDemandNoSearch;
-        o.outcome = OutcomeStyle::PassedThrough;
-        o.guard = false;
-        o.redactUrl = false;
-        o.redactAnswer = false;
-        o.texts.emptyBody = "Resposta vazia.";
-        o.texts.parseFailurePrefix = "JSON inválido: ";
-        return o;
-    }();
+    static const ApiClientOptions options{
+        .instance = InstanceKind::OnDemandNoSearch,
+        .outcome = OutcomeStyle::PassedThrough,
+        .texts = {.emptyBody = "Resposta vazia.", .parseFailurePrefix = "JSON inválido: "}};
     return options;
 }
 

@@ -4,18 +4,11 @@
 namespace agente {
 
 const ApiClientOptions& CancelarMissaoApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::OnDemand;
-        o.outcome = OutcomeStyle::PassedThrough;
-        o.guard = false;
-        o.redactUrl = false;
-        o.redactAnswer = false;
-        o.texts.emptyBody = "Resposta vazia.";
-        o.texts.parseFailurePrefix = "Erro JSON: ";
-        o.texts.httpStatusSuffix = true;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::OnDemand,
+                                          .outcome = OutcomeStyle::PassedThrough,
+                                          .texts = {.emptyBody = "Resposta vazia.",
+                                                    .parseFailurePrefix = "Erro JSON: ",
+                                                    .httpStatusSuffix = true}};
     return options;
 }
 

@@ -10,20 +10,16 @@
 namespace agente {
 
 const ApiClientOptions& FinalizarMissaoApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::OnDemand;
-        o.outcome = OutcomeStyle::GatedWithRecord;
-        o.guard = true;
-        o.redactUrl = false;
-        o.redactAnswer = true;
-        o.texts.emptyBodyIsParseFailure = true;
-        o.texts.httpStatusSuffix = true;
-        o.texts.httpErrorLogPrefix = "[FinalizarMissaoApi] Erro HTTP: ";
-        o.texts.jsonErrorLogPrefix = "[FinalizarMissaoApi] Erro JSON: ";
-        o.createdLog = "[FinalizarMissaoApi] Instância criada automaticamente.";
-        return o;
-    }();
+    static const ApiClientOptions options{
+        .instance = InstanceKind::OnDemand,
+        .outcome = OutcomeStyle::GatedWithRecord,
+        .guard = true,
+        .redactAnswer = true,
+        .texts = {.emptyBodyIsParseFailure = true,
+                  .httpStatusSuffix = true,
+                  .httpErrorLogPrefix = "[FinalizarMissaoApi] Erro HTTP: ",
+                  .jsonErrorLogPrefix = "[FinalizarMissaoApi] Erro JSON: "},
+        .createdLog = "[FinalizarMissaoApi] Instância criada automaticamente."};
     return options;
 }
 

@@ -4,20 +4,16 @@
 namespace agente {
 
 const ApiClientOptions& IniciarMissaoApi::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::OnDemand;
-        o.outcome = OutcomeStyle::GatedWithRecord;
-        o.guard = true;
-        o.redactUrl = false;
-        o.redactAnswer = true;
-        o.texts.emptyBodyIsParseFailure = true;
-        o.texts.httpStatusSuffix = true;
-        o.texts.httpErrorLogPrefix = "[IniciarMissaoApi] Erro HTTP: ";
-        o.texts.jsonErrorLogPrefix = "[IniciarMissaoApi] Erro JSON: ";
-        o.createdLog = "[IniciarMissaoApi] Instância criada automaticamente.";
-        return o;
-    }();
+    static const ApiClientOptions options{
+        .instance = InstanceKind::OnDemand,
+        .outcome = OutcomeStyle::GatedWithRecord,
+        .guard = true,
+        .redactAnswer = true,
+        .texts = {.emptyBodyIsParseFailure = true,
+                  .httpStatusSuffix = true,
+                  .httpErrorLogPrefix = "[IniciarMissaoApi] Erro HTTP: ",
+                  .jsonErrorLogPrefix = "[IniciarMissaoApi] Erro JSON: "},
+        .createdLog = "[IniciarMissaoApi] Instância criada automaticamente."};
     return options;
 }
 

@@ -4,15 +4,8 @@
 namespace agente {
 
 const ApiClientOptions& PerguntasApiService::Options() {
-    static const ApiClientOptions options = [] {
-        ApiClientOptions o;
-        o.instance = InstanceKind::PlacedTopLevelOnly;
-        o.outcome = OutcomeStyle::Gated;
-        o.guard = false;
-        o.redactUrl = false;
-        o.redactAnswer = false;
-        return o;
-    }();
+    static const ApiClientOptions options{.instance = InstanceKind::PlacedTopLevelOnly,
+                                          .outcome = OutcomeStyle::Gated};
     return options;
 }
 
