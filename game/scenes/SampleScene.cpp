@@ -1,12 +1,436 @@
-// The "SampleScene" scene (a placeholder until it is built).
+// The "SampleScene" scene: the gameplay world. The Earth picture on a still planet of radius 200
+// with a turning cloud layer, the orbiting sun and storms, a starfield, the ship "Nave_Homem"
+// with its guidance arrow, the UFO over one of twelve region anchors, the mini radar, and the two
+// on-screen joysticks on phones. Until mission play drives it, the world is flown freely.
+//
+// The radius: the UFO is placed at least 350 along the surface from the ship; with R = 200 that
+// is 100° of arc, and the next UFO lies a median of about 19 s away at the ship's speed of 23.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/menu/MobileOnlyUI.h"
+#include "game/menu/SampleSceneLandscapeForce.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/world/ArrowDebugProbe.h"
+#include "game/world/ArrowFadeGate.h"
+#include "game/world/ArrowToUfo3D.h"
+#include "game/world/CameraFollowPlanetStable.h"
+#include "game/world/CloudRotation.h"
+#include "game/world/JoystickVirtualUI.h"
+#include "game/world/MiniRadarWorldMap.h"
+#include "game/world/MouseCapture.h"
+#include "game/world/NaveSphereController.h"
+#include "game/world/NuvemTextureFactory.h"
+#include "game/world/NuvensOverlayController.h"
+#include "game/world/PlanetRotation.h"
+#include "game/world/ProximityBeep.h"
+#include "game/world/StormSlowZone.h"
+#include "game/world/SunOrbit.h"
+#include "game/world/TempestadesOrbitController.h"
+#include "game/world/UfoProximityTrigger.h"
+#include "game/world/UfoSpawnManager.h"
+#include "game/world/VooLivreController.h"
 
 namespace agente {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::LatLon;
+using engine::MeshMaterial;
+using engine::MeshShapes;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float kRaioPlaneta = 200;
+constexpr const char* kImagemTerra = "/usr/share/xplanet/images/earth.jpg";
+constexpr const char* kImagemNoite = "/usr/share/xplanet/images/night.jpg";
+constexpr int kImagemLargura = 2048, kImagemAltura = 1024;
+constexpr float kRaioTempestade = 14;
+// Where the ship starts: over the Gulf of Guinea, heading north toward the African coast.
+constexpr LatLon kInicioNave{0, 0};
+
+// One anchor per region key, in the order of the region vocabulary. Europe, North America and
+// Asia sit in their southern parts, because the spawner never picks an anchor north of about
+// 40.5°N; the Arctic and Antarctic Ocean anchors exist but are skipped by name.
+struct Ancora {
+    const char* nome;
+    LatLon lugar;
+};
+constexpr Ancora kAncoras[] = {
+    {"Europa", {39.5f, -4.5f}},        // central Spain
+    {"Africa", {5, 22}},               // the Central African Republic
+    {"Asia", {26, 80}},                // northern India
+    {"AmericaNorte", {37, -98}},       // Kansas and Oklahoma
+    {"AmericaSul", {-10, -58}},        // Mato Grosso
+    {"Oceania", {-25, 134}},           // central Australia
+    {"Antartida", {-70, 20}},          // Queen Maud Land
+    {"OceanoAtlantico", {20, -40}},    // the central Atlantic
+    {"OceanoPacifico", {0, -140}},     // the equatorial Pacific
+    {"OceanoIndico", {-25, 80}},       // the southern Indian Ocean
+    {"OceanoArtico", {85, 0}},         // near the North Pole
+    {"OceanoAntartico", {-62, -120}},  // the Southern Ocean
+};
+
+constexpr LatLon kTempestades[] = {{12, 14},  {-15, -30},  {24, 60}, {-6, 100},
+                                   {16, 160}, {-22, -120}, {28, -70}};
+
+std::shared_ptr<const engine::Picture> Ficheiro(const char* nome, const char* path) {
+    auto p = std::make_shared<engine::Picture>();
+    p->name = nome;
+    p->path = path;
+    p->width = kImagemLargura;
+    p->height = kImagemAltura;
+    return p;
+}
+
+// A round marker or ring picture (white; tinted by its image's colour).
+std::shared_ptr<const engine::Picture> Disco(const char* nome, int size, float anel) {
+    std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4, 255);
+    float r = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float dentro = engine::Mathf::Clamp01(r - d);  // soft outer edge
+            if (anel > 0) dentro *= engine::Mathf::Clamp01(d - (r - anel));
+            rgba[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(dentro * 255.0f);
+        }
+    return engine::Picture::FromRgba(nome, size, size, std::move(rgba));
+}
+
+engine::MeshRenderer* Desenho(GameObject* o, std::shared_ptr<const engine::Mesh> mesh,
+                              MeshMaterial material) {
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material = std::move(material);
+    return r;
+}
+
+GameObject* Filho(GameObject* parent, const char* nome, std::shared_ptr<const engine::Mesh> mesh,
+                  MeshMaterial material) {
+    GameObject* o = parent->GetWorld().CreateObject(nome, parent);
+    Desenho(o, std::move(mesh), std::move(material));
+    return o;
+}
+
+struct Cena {
+    GameObject* planeta = nullptr;
+    engine::SphereCollider* colisorPlaneta = nullptr;
+    GameObject* nave = nullptr;
+    NaveSphereController* controlador = nullptr;
+    GameObject* seta = nullptr;
+    GameObject* setaModelo = nullptr;
+    GameObject* ufo = nullptr;
+    GameObject* ancoras = nullptr;
+    MouseCapture* rato = nullptr;
+};
+
+void CriarPlaneta(engine::World& world, Cena& cena) {
+    cena.planeta = world.CreateObject("Planeta");
+    cena.planeta->GetTransform().localScale = Vector3::One() * (2 * kRaioPlaneta);
+    cena.colisorPlaneta = cena.planeta->AddComponent<engine::SphereCollider>();
+    cena.colisorPlaneta->radius = 0.5f;
+    // Still: the UFO and the radar are fixed in world space, and a turning picture would carry
+    // the regions away from them.
+    cena.planeta->AddComponent<PlanetRotation>()->velocidadeRotacao = 0;
+
+    MeshMaterial terra;
+    if (std::filesystem::exists(kImagemTerra)) {
+        terra.texture = Ficheiro("terra", kImagemTerra);
+    } else {
+        engine::Log::Warning(std::string("[SampleScene] sem a imagem da Terra em ") + kImagemTerra +
+                             ": o planeta fica azul.");
+        terra.color = {0.16f, 0.34f, 0.62f, 1};
+    }
+    if (std::filesystem::exists(kImagemNoite)) terra.nightTexture = Ficheiro("noite", kImagemNoite);
+    terra.nightStrength = 1.2f;
+    terra.rim = {0.35f, 0.6f, 1.0f, 0.55f};
+    // The translucent cloud layer, drawn over the ground by the planet's own pass and turned
+    // by its own object.
+    terra.overlay = NuvemTextureFactory::CamadaDeNuvens();
+    auto* desenho = Desenho(cena.planeta, MeshShapes::UvSphere(192, 96), terra);
+
+    GameObject* nuvens = world.CreateObject("Nuvens");
+    nuvens->AddComponent<CloudRotation>();
+    nuvens->AddComponent<NuvensOverlayController>()->planeta = desenho;
+}
+
+void CriarAncoras(engine::World& world, Cena& cena) {
+    cena.ancoras = world.CreateObject("AncorasRegioes");
+    for (const Ancora& a : kAncoras) {
+        GameObject* o = world.CreateObject(a.nome, cena.ancoras);
+        Vector3 n = MeshShapes::DirectionOf(a.lugar);
+        o->GetTransform().SetPositionAndRotation(n * kRaioPlaneta,
+                                                 Quaternion::FromToRotation(Vector3::Up(), n));
+    }
+}
+
+void CriarNave(engine::World& world, Cena& cena) {
+    cena.nave = world.CreateObject("Nave_Homem");
+    cena.nave->SetTag("Player");
+    Vector3 n = MeshShapes::DirectionOf(kInicioNave);
+    Vector3 norte = engine::ProjectOnPlane(Vector3::Up(), n).Normalized();
+    cena.nave->GetTransform().SetPositionAndRotation(n * (kRaioPlaneta + 6),
+                                                     Quaternion::LookRotation(norte, n));
+    cena.nave->AddComponent<engine::Rigidbody>();
+    cena.nave->AddComponent<engine::SphereCollider>()->radius = 1.5f;
+    cena.controlador = cena.nave->AddComponent<NaveSphereController>();
+    cena.controlador->planetaCentro = cena.planeta;
+    cena.controlador->planetaCollider = cena.colisorPlaneta;
+    cena.controlador->joystickEsquerdo = 0;
+    cena.controlador->joystickDireito = 1;
+
+    MeshMaterial casco;
+    casco.specular = 0.5f;
+    Filho(cena.nave, "Modelo", MeshShapes::Ship(), casco);
+    MeshMaterial chama;
+    chama.shading = MeshMaterial::Shading::Unlit;
+    chama.blend = MeshMaterial::Blend::Additive;
+    Filho(cena.nave, "Propulsores", MeshShapes::ShipGlow(), chama);
+
+    // The guidance arrow floats above and ahead of the ship; its drawable part is its child.
+    cena.seta = world.CreateObject("SetaGuia", cena.nave);
+    cena.seta->GetTransform().localPosition = {0, 1.9f, 1.2f};
+    MeshMaterial amarelo;
+    amarelo.emission = {0.35f, 0.28f, 0.0f, 1};
+    cena.setaModelo = Filho(cena.seta, "SetaModelo", MeshShapes::Arrow(), amarelo);
+}
+
+void CriarUfo(engine::World& world, Cena& cena) {
+    cena.ufo = world.CreateObject("UFO");
+    cena.ufo->SetTag("UFO");
+    // Out of the way until the spawner places it.
+    cena.ufo->GetTransform().localPosition = {0, -kRaioPlaneta * 0.5f, 0};
+    MeshMaterial metal;
+    metal.specular = 0.8f;
+    Filho(cena.ufo, "Casco", MeshShapes::UfoHull(), metal);
+    MeshMaterial vidro;
+    vidro.blend = MeshMaterial::Blend::Alpha;
+    vidro.color = {0.55f, 0.9f, 1.0f, 0.8f};
+    vidro.emission = {0.08f, 0.2f, 0.25f, 1};
+    vidro.specular = 1;
+    Filho(cena.ufo, "Cupula", MeshShapes::UfoDome(), vidro);
+    MeshMaterial luzes;
+    luzes.shading = MeshMaterial::Shading::Unlit;
+    Filho(cena.ufo, "Luzes", MeshShapes::UfoLights(), luzes);
+    MeshMaterial feixe;
+    feixe.shading = MeshMaterial::Shading::Unlit;
+    feixe.blend = MeshMaterial::Blend::Additive;
+    feixe.doubleSided = true;
+    Filho(cena.ufo, "Feixe", MeshShapes::UfoBeam(70), feixe);
+}
+
+void CriarTempestades(engine::World& world, const Cena& cena) {
+    GameObject* grupo = world.CreateObject("Tempestades");
+    grupo->AddComponent<TempestadesOrbitController>()->planeta = cena.planeta;
+    auto esfera = MeshShapes::UvSphere(40, 20);
+    MeshMaterial nuvem;
+    nuvem.texture = NuvemTextureFactory::Tempestade();
+    nuvem.blend = MeshMaterial::Blend::Alpha;
+    nuvem.volume = true;
+    nuvem.color = {1, 1, 1, 0.9f};
+    int i = 0;
+    for (LatLon lugar : kTempestades) {
+        GameObject* t = world.CreateObject("Tempestade" + std::to_string(++i), grupo);
+        Vector3 n = MeshShapes::DirectionOf(lugar);
+        t->GetTransform().SetPositionAndRotation(n * kRaioPlaneta,
+                                                 Quaternion::FromToRotation(Vector3::Up(), n));
+        t->GetTransform().localScale = Vector3::One() * (2 * kRaioTempestade);
+        t->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+        t->AddComponent<StormSlowZone>();
+        Desenho(t, esfera, nuvem);
+    }
+}
+
+void CriarCeu(engine::World& world, const Cena& cena) {
+    GameObject* sol = world.CreateObject("Sol");
+    // The sun lights the start from the north-east and turns about an axis tilted a little from
+    // the poles, so days and nights sweep across the longitudes.
+    sol->GetTransform().localRotation =
+        Quaternion::LookRotation(Vector3{0.35f, -0.2f, -0.92f}.Normalized(), Vector3::Right());
+    auto* luz = sol->AddComponent<engine::Light>();
+    luz->color = {1.0f, 0.97f, 0.9f, 1};
+    luz->intensity = 1.0f;
+    luz->ambient = {0.26f, 0.28f, 0.36f, 1};
+    sol->AddComponent<SunOrbit>();
+
+    GameObject* estrelas = world.CreateObject("Estrelas");
+    MeshMaterial pontos;
+    pontos.shading = MeshMaterial::Shading::Unlit;
+    pontos.background = true;
+    pontos.pointSize = 2;
+    Desenho(estrelas, MeshShapes::Starfield(3000, 7), pontos);
+
+    GameObject* camera = world.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->fieldOfView = 60;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 2000;
+    cam->backgroundColor = {0.005f, 0.008f, 0.025f, 1};
+    auto* follow = camera->AddComponent<CameraFollowPlanetStable>();
+    follow->alvo = cena.nave;
+    follow->planetaCentro = cena.planeta;
+    // Placed where it will settle, so the first frames do not swoop in from the origin.
+    const engine::Transform& nave = cena.nave->GetTransform();
+    Vector3 up = nave.Position().Normalized();
+    Vector3 p = nave.Position() - nave.Forward() * follow->distancia + up * follow->altura;
+    camera->GetTransform().SetPositionAndRotation(
+        p, Quaternion::LookRotation(nave.Position() - p, up));
+    follow->upSuavizado = up;
+}
+
+void CriarJogo(engine::World& world, Cena& cena) {
+    GameObject* jogo = world.CreateObject("Jogo");
+    cena.rato = jogo->AddComponent<MouseCapture>();
+
+    auto* spawn = jogo->AddComponent<UfoSpawnManager>();
+    spawn->planetaCentro = cena.planeta;
+    spawn->planetaCollider = cena.colisorPlaneta;
+    spawn->nave = cena.nave;
+    spawn->ufo = cena.ufo;
+    spawn->spawnAnchorsParent = cena.ancoras;
+    spawn->naveController = cena.controlador;
+    // A tighter zone than the default keeps a UFO placed near an anchor over its region.
+    spawn->raioZonaGraus = 15;
+    spawn->CarregarAnchors();
+
+    auto* trigger = jogo->AddComponent<UfoProximityTrigger>();
+    trigger->nave = cena.nave;
+    trigger->ufo = cena.ufo;
+    trigger->naveController = cena.controlador;
+    trigger->mouseCapture = cena.rato;
+    trigger->spawnManager = spawn;
+
+    auto* som = jogo->AddComponent<engine::AudioSource>();
+    som->clip = engine::AudioClips::SineBeep("beep", 880, 0.09f, 0.5f);
+    auto* beep = jogo->AddComponent<ProximityBeep>();
+    beep->nave = cena.nave;
+    beep->ufo = cena.ufo;
+    beep->audioSource = som;
+
+    auto* setaUfo = cena.seta->AddComponent<ArrowToUfo3D>();
+    setaUfo->planetaCentro = cena.planeta;
+    setaUfo->nave = cena.nave;
+    setaUfo->ufo = cena.ufo;
+    auto* fade = cena.seta->AddComponent<ArrowFadeGate>();
+    fade->arrowRenderer = cena.setaModelo;
+    cena.seta->AddComponent<ArrowDebugProbe>();
+
+    auto* voo = jogo->AddComponent<VooLivreController>();
+    voo->spawnManager = spawn;
+    voo->trigger = trigger;
+    voo->naveController = cena.controlador;
+    voo->mouseCapture = cena.rato;
+    voo->seta = setaUfo;
+    voo->setaFade = fade;
+    trigger->popupController = voo;
+
+    world.CreateObject("Orientacao")->AddComponent<SampleSceneLandscapeForce>();
+}
+
+engine::Image* Imagem(GameObject* parent, const char* nome,
+                      std::shared_ptr<const engine::Picture> picture, Color color) {
+    engine::Image* image = engine::UiBuilder::AddImage(parent, nome, std::move(picture));
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+void CriarJoystick(GameObject* hud, const char* nome, int indice, engine::Vector2f anchor,
+                   engine::Vector2f pos) {
+    engine::Image* anel = Imagem(hud, nome, Disco("anel", 128, 6), {1, 1, 1, 0.45f});
+    engine::RectTransform::Of(anel->GetGameObject())->Place(anchor, pos, {220, 220});
+    engine::Image* botao =
+        Imagem(&anel->GetGameObject(), "Botao", Disco("botao", 64, 0), {1, 1, 1, 0.6f});
+    engine::RectTransform::Of(botao->GetGameObject())->SetSize({90, 90});
+    auto* joystick = anel->GetGameObject().AddComponent<JoystickVirtualUI>();
+    joystick->indice = indice;
+    joystick->knob = engine::RectTransform::Of(botao->GetGameObject());
+    anel->GetGameObject().AddComponent<MobileOnlyUI>();
+}
+
+void CriarHud(engine::World& world, const Cena& cena) {
+    engine::Canvas* canvas = engine::UiBuilder::AddCanvas(world, "HUD");
+    if (auto* scaler = canvas->GetGameObject().GetComponent<engine::CanvasScaler>()) {
+        scaler->referenceResolution = {1280, 720};
+        scaler->matchWidthOrHeight = 1;
+    }
+    GameObject* hud = &canvas->GetGameObject();
+
+    engine::Panel* moldura =
+        engine::UiBuilder::AddPanel(hud, "Radar", {0.02f, 0.05f, 0.14f, 0.78f});
+    moldura->raycastTarget = false;
+    auto* radarRect = engine::RectTransform::Of(moldura->GetGameObject());
+    radarRect->Place({1, 1}, {-18, -18}, {336, 176}, {1, 1});
+    engine::Image* mapa =
+        Imagem(&moldura->GetGameObject(), "Mapa", Ficheiro("mapa", kImagemTerra), Color::White());
+    engine::RectTransform::Of(mapa->GetGameObject())->SetSize({320, 160});
+    engine::Image* blipNave =
+        Imagem(&mapa->GetGameObject(), "BlipNave", Disco("blip", 32, 0), {1.0f, 0.85f, 0.1f, 1});
+    engine::RectTransform::Of(blipNave->GetGameObject())->SetSize({14, 14});
+    engine::Image* blipUfo =
+        Imagem(&mapa->GetGameObject(), "BlipUfo", Disco("blip", 32, 0), {0.3f, 1.0f, 0.5f, 1});
+    engine::RectTransform::Of(blipUfo->GetGameObject())->SetSize({14, 14});
+
+    auto* radar = moldura->GetGameObject().AddComponent<MiniRadarWorldMap>();
+    radar->planetaCentro = cena.planeta;
+    radar->nave = cena.nave;
+    radar->ufo = cena.ufo;
+    radar->mapaRect = engine::RectTransform::Of(mapa->GetGameObject());
+    radar->blipNave = engine::RectTransform::Of(blipNave->GetGameObject());
+    radar->blipUfo = engine::RectTransform::Of(blipUfo->GetGameObject());
+    // The globe puts longitude 0 along +z and east toward -x, with north up on the map, and
+    // the picture starts at longitude -180: east must grow to the right and north upward.
+    radar->inverterX = true;
+    radar->inverterY = false;
+    radar->offsetGlobalX = 0;
+    radar->offsetGlobalY = 0;
+
+    if (!engine::Platform::IsPhone()) {
+        engine::Text* dica = engine::UiBuilder::AddLabel(
+            hud, "txtControlos",
+            "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "
+            "botão direito: prender o rato",
+            18, {0.85f, 0.9f, 1.0f, 0.8f});
+        dica->raycastTarget = false;
+        engine::RectTransform::Of(dica->GetGameObject())
+            ->Place({0, 0}, {18, 14}, {900, 28}, {0, 0});
+    }
+    CriarJoystick(hud, "JoystickEsquerdo", 0, {0, 0}, {170, 170});
+    CriarJoystick(hud, "JoystickDireito", 1, {1, 0}, {-170, 170});
+}
+
+}  // namespace
 
 void BuildSampleScene(engine::World& world) {
-    BuildPlaceholderScene(world, "SampleScene", "JogarScene");
+    Cena cena;
+    CriarPlaneta(world, cena);
+    CriarAncoras(world, cena);
+    CriarNave(world, cena);
+    CriarUfo(world, cena);
+    CriarTempestades(world, cena);
+    CriarCeu(world, cena);
+    CriarJogo(world, cena);
+    CriarHud(world, cena);
 }
 
 }  // namespace agente

@@ -1,0 +1,677 @@
+// The 3D pass: matrices for the left-handed space, shader variants, mesh uploads, culling,
+// sorting and the draw calls.
+#include "engine/render/World3DRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/WindowService.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/ColorOverride.h"
+
+namespace engine {
+namespace {
+
+// Column-major 4×4 matrices, as GL reads them.
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float& at(int row, int col) { return m[col * 4 + row]; }
+    float at(int row, int col) const { return m[col * 4 + row]; }
+};
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a.at(i, k) * b.at(k, j);
+            r.at(i, j) = s;
+        }
+    return r;
+}
+
+// Translation, rotation and per-axis scale: the world pose of an object (T · R · S).
+Mat4 Pose(Vector3 p, Quaternion q, Vector3 s) {
+    Vector3 x = q * Vector3{s.x, 0, 0}, y = q * Vector3{0, s.y, 0}, z = q * Vector3{0, 0, s.z};
+    Mat4 r;
+    r.at(0, 0) = x.x, r.at(1, 0) = x.y, r.at(2, 0) = x.z;
+    r.at(0, 1) = y.x, r.at(1, 1) = y.y, r.at(2, 1) = y.z;
+    r.at(0, 2) = z.x, r.at(1, 2) = z.y, r.at(2, 2) = z.z;
+    r.at(0, 3) = p.x, r.at(1, 3) = p.y, r.at(2, 3) = p.z;
+    return r;
+}
+
+// World to view: the camera at the origin looking along +z with y up (no mirroring, so the
+// view keeps the scene's left-handed winding: front faces read clockwise on screen).
+Mat4 View(Vector3 eye, Quaternion q) {
+    Quaternion inv = q.Inverse();
+    Vector3 x = inv * Vector3::Right(), y = inv * Vector3::Up(), z = inv * Vector3::Forward();
+    Vector3 t = inv * (-eye);
+    Mat4 r;
+    r.at(0, 0) = x.x, r.at(1, 0) = x.y, r.at(2, 0) = x.z;
+    r.at(0, 1) = y.x, r.at(1, 1) = y.y, r.at(2, 1) = y.z;
+    r.at(0, 2) = z.x, r.at(1, 2) = z.y, r.at(2, 2) = z.z;
+    r.at(0, 3) = t.x, r.at(1, 3) = t.y, r.at(2, 3) = t.z;
+    return r;
+}
+
+// Perspective looking along +z into GL's clip space (w = view depth, near → -1, far → +1);
+// the same mapping as Camera::WorldToViewportPoint.
+Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
+    float f = 1.0f / std::tan(fovDegrees * 0.5f * Mathf::Deg2Rad);
+    Mat4 r;
+    r.at(0, 0) = f / aspect;
+    r.at(1, 1) = f;
+    r.at(2, 2) = (farPlane + nearPlane) / (farPlane - nearPlane);
+    r.at(2, 3) = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+    r.at(3, 2) = 1;
+    r.at(3, 3) = 0;
+    return r;
+}
+
+// The matrix that turns a mesh's normals into world space: R · S⁻¹, column-major 3×3.
+void NormalMatrix(Quaternion q, Vector3 s, float out[9]) {
+    auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
+    Vector3 cols[3] = {q * Vector3{inv(s.x), 0, 0}, q * Vector3{0, inv(s.y), 0},
+                       q * Vector3{0, 0, inv(s.z)}};
+    for (int c = 0; c < 3; ++c) {
+        out[c * 3 + 0] = cols[c].x;
+        out[c * 3 + 1] = cols[c].y;
+        out[c * 3 + 2] = cols[c].z;
+    }
+}
+
+// Lighting is worked out per vertex (the meshes are fine enough, and the software rasterisers
+// this runs on pay for every instruction per pixel); the pixel only fetches and combines.
+const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform float uSpecular;
+uniform float uNightStrength;
+uniform float uEdgeFade;
+uniform float uTwoSided;
+uniform vec4 uRim;
+out vec2 vUv;
+out vec4 vTint;   // colour and opacity before the picture
+out vec4 vLight;  // rgb: what the light multiplies the surface by; a: strength of night lights
+out vec3 vAdd;    // highlight, rim and glow, added
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vUv = aUv;
+    vTint = uColor * aColor;
+    vLight = vec4(1.0, 1.0, 1.0, 0.0);
+    vAdd = uEmission;
+#ifdef LIT
+    vec3 n = normalize(uNormalMat * aNormal);
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    vec3 v = normalize(uCamPos - w.xyz);
+    // A volume seen from both sides is lit softly all round.
+    float diffuse = uTwoSided > 0.5 ? 0.5 + 0.5 * ndl : max(ndl, 0.0);
+    // Lights at night come up past the terminator.
+    vLight = vec4(uAmbient + uLightColor * diffuse,
+                  uNightStrength * clamp(0.2 - ndl * 3.0, 0.0, 1.0));
+    if (uSpecular > 0.0 && ndl > 0.0) {
+        vec3 h = normalize(l + v);
+        vAdd += uLightColor * (uSpecular * pow(max(dot(n, h), 0.0), 48.0));
+    }
+    float facing = max(dot(n, v), 0.0);
+    vAdd += uRim.rgb * (uRim.a * pow(1.0 - facing, 3.0) * clamp(ndl + 0.4, 0.0, 1.0));
+    if (uEdgeFade > 0.0) vTint.a *= clamp(facing / uEdgeFade, 0.0, 1.0);
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSurfaceFragment = R"(
+in vec2 vUv;
+in vec4 vTint;
+in vec4 vLight;
+in vec3 vAdd;
+uniform sampler2D uTex;
+uniform sampler2D uNight;
+uniform sampler2D uOverlay;
+uniform float uOverlayOffset;
+out vec4 fragColor;
+void main() {
+    vec4 base = vTint;
+#ifdef TEXTURE
+    base *= texture(uTex, vUv);
+#endif
+#ifdef OVERLAY
+    vec4 o = texture(uOverlay, vec2(vUv.x + uOverlayOffset, vUv.y));
+    base.rgb = mix(base.rgb, o.rgb, o.a);
+#endif
+    vec3 rgb = base.rgb * vLight.rgb + vAdd;
+#ifdef NIGHT
+    vec3 lights = texture(uNight, vUv).rgb * vLight.a;
+#ifdef OVERLAY
+    lights *= 1.0 - o.a;
+#endif
+    rgb += lights;
+#endif
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kPointsVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform float uPointSize;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+    gl_PointSize = uPointSize;
+}
+)";
+
+const char* kPointsFragment = R"(
+in vec4 vColor;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    vec2 c = gl_PointCoord * 2.0 - 1.0;
+    float a = clamp(1.5 - dot(c, c) * 1.5, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb * uColor.rgb, a * vColor.a * uColor.a);
+}
+)";
+
+enum Variant : unsigned {
+    kLit = 1u << 0,
+    kTexture = 1u << 1,
+    kNight = 1u << 2,
+    kOverlay = 1u << 3,
+    kPoints = 1u << 4,
+};
+
+struct Program {
+    GLuint id = 0;
+    GLint model = -1, viewProj = -1, normalMat = -1, color = -1, emission = -1, tex = -1,
+          night = -1, lightDir = -1, lightColor = -1, ambient = -1, camPos = -1, specular = -1,
+          nightStrength = -1, rim = -1, pointSize = -1, edgeFade = -1, twoSided = -1, overlay = -1,
+          overlayOffset = -1;
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> mesh;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    bool points = false;
+};
+
+// Indices to draw: a run, or several neighbouring runs of a mesh merged into one.
+struct Range {
+    uint32_t first = 0, count = 0;
+};
+
+struct Item {
+    const MeshRenderer* renderer;
+    const GpuMesh* gpu;
+    Mat4 model;
+    float normal[9];
+    Color color;
+    float distance;
+    size_t firstRange, rangeCount;
+    bool inside;  // the eye is within the mesh's bounds
+};
+
+}  // namespace
+
+struct World3DRenderer::Impl {
+    bool gles = false;
+    std::unordered_map<unsigned, Program> programs;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    TextureCache textures;
+    std::vector<Item> sky, opaque, blended;
+    std::vector<Range> ranges;
+    std::unordered_set<GLuint> repeating;
+    FrameStats stats;
+    int64_t frames = 0;
+
+    ~Impl() {
+        for (auto& [k, p] : programs)
+            if (p.id) glDeleteProgram(p.id);
+        for (auto& [id, g] : meshes) Free(g);
+    }
+
+    static void Free(GpuMesh& g) {
+        if (g.vao) glDeleteVertexArrays(1, &g.vao);
+        if (g.vbo) glDeleteBuffers(1, &g.vbo);
+        if (g.ibo) glDeleteBuffers(1, &g.ibo);
+        g = {};
+    }
+
+    std::string Header(unsigned variant) const {
+        std::string h = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+        if (variant & kLit) h += "#define LIT\n";
+        if (variant & kTexture) h += "#define TEXTURE\n";
+        if (variant & kNight) h += "#define NIGHT\n";
+        if (variant & kOverlay) h += "#define OVERLAY\n";
+        return h;
+    }
+
+    static Result<GLuint> Compile(GLenum kind, const std::string& source) {
+        GLuint s = glCreateShader(kind);
+        const char* text = source.c_str();
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (ok) return Result<GLuint>::Ok(s);
+        char log[1024] = {0};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        glDeleteShader(s);
+        return Result<GLuint>::Fail(std::string("shader does not compile: ") + log);
+    }
+
+    Result<Program*> Get(unsigned variant) {
+        auto it = programs.find(variant);
+        if (it != programs.end()) return Result<Program*>::Ok(&it->second);
+        bool points = variant & kPoints;
+        auto vs =
+            Compile(GL_VERTEX_SHADER, Header(variant) + (points ? kPointsVertex : kSurfaceVertex));
+        if (!vs) return Result<Program*>::Fail(vs.message);
+        auto fs = Compile(GL_FRAGMENT_SHADER,
+                          Header(variant) + (points ? kPointsFragment : kSurfaceFragment));
+        if (!fs) {
+            glDeleteShader(*vs);
+            return Result<Program*>::Fail(fs.message);
+        }
+        Program p;
+        p.id = glCreateProgram();
+        glAttachShader(p.id, *vs);
+        glAttachShader(p.id, *fs);
+        glLinkProgram(p.id);
+        glDeleteShader(*vs);
+        glDeleteShader(*fs);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {0};
+            glGetProgramInfoLog(p.id, sizeof log - 1, nullptr, log);
+            glDeleteProgram(p.id);
+            return Result<Program*>::Fail(std::string("shaders do not link: ") + log);
+        }
+        auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.model = loc("uModel"), p.viewProj = loc("uViewProj"), p.normalMat = loc("uNormalMat");
+        p.color = loc("uColor"), p.emission = loc("uEmission"), p.tex = loc("uTex");
+        p.night = loc("uNight"), p.lightDir = loc("uLightDir"), p.lightColor = loc("uLightColor");
+        p.ambient = loc("uAmbient"), p.camPos = loc("uCamPos"), p.specular = loc("uSpecular");
+        p.nightStrength = loc("uNightStrength"), p.rim = loc("uRim");
+        p.pointSize = loc("uPointSize"), p.edgeFade = loc("uEdgeFade");
+        p.twoSided = loc("uTwoSided"), p.overlay = loc("uOverlay");
+        p.overlayOffset = loc("uOverlayOffset");
+        glUseProgram(p.id);
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
+        if (p.night >= 0) glUniform1i(p.night, 1);
+        if (p.overlay >= 0) glUniform1i(p.overlay, 2);
+        glUseProgram(0);
+        return Result<Program*>::Ok(&(programs[variant] = p));
+    }
+
+    // A picture's texture repeating sideways (an overlay shifted along u wraps around).
+    GLuint Repeating(const std::shared_ptr<const Picture>& picture) {
+        GLuint tex = textures.Get(picture);
+        if (tex && repeating.insert(tex).second) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        return tex;
+    }
+
+    const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh) {
+        auto it = meshes.find(mesh->id);
+        if (it != meshes.end()) return &it->second;
+        GpuMesh g;
+        g.mesh = mesh;
+        g.points = mesh->topology == Mesh::Topology::Points;
+        std::vector<float> data;
+        data.reserve(mesh->vertices.size() * 12);
+        for (const MeshVertex& v : mesh->vertices)
+            data.insert(data.end(),
+                        {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                         v.normal.z, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
+        constexpr GLsizei kStride = 12 * sizeof(float);
+        const GLint sizes[4] = {3, 3, 2, 4};
+        size_t offset = 0;
+        for (GLuint a = 0; a < 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kStride,
+                                  reinterpret_cast<const void*>(offset * sizeof(float)));
+            offset += size_t(sizes[a]);
+        }
+        if (g.points) {
+            g.count = GLsizei(mesh->vertices.size());
+        } else {
+            glGenBuffers(1, &g.ibo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * 4),
+                         mesh->indices.data(), GL_STATIC_DRAW);
+            g.count = GLsizei(mesh->indices.size());
+        }
+        glBindVertexArray(0);
+        return &(meshes[mesh->id] = g);
+    }
+
+    void Collect() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.mesh.expired()) {
+                Free(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        textures.Collect();
+        // Names of freed textures may come back for new pictures with the default wrap.
+        repeating.clear();
+    }
+};
+
+World3DRenderer::World3DRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+World3DRenderer::~World3DRenderer() = default;
+
+Result<std::unique_ptr<World3DRenderer>> World3DRenderer::Create() {
+    using R = Result<std::unique_ptr<World3DRenderer>>;
+    auto impl = std::make_unique<Impl>();
+    impl->gles = !epoxy_is_desktop_gl();
+    // Every variant the scenes use is built now, so a broken shader shows at start.
+    for (unsigned v :
+         {0u, unsigned(kTexture), unsigned(kLit), kLit | kTexture, kLit | kTexture | kNight,
+          kLit | kTexture | kNight | kOverlay, unsigned(kPoints)})
+        if (auto p = impl->Get(v); !p) return R::Fail("[World3DRenderer] " + p.message);
+    return R::Ok(std::unique_ptr<World3DRenderer>(new World3DRenderer(std::move(impl))));
+}
+
+const World3DRenderer::FrameStats& World3DRenderer::LastFrame() const {
+    return impl_->stats;
+}
+
+void World3DRenderer::AttachTo(WindowService& window) {
+    window.draw3D = [this](World& world, int width, int height) { Draw(world, width, height); };
+}
+
+void World3DRenderer::Draw(World& world, int width, int height) {
+    Impl& m = *impl_;
+    m.stats = {};
+    Camera* camera = Camera::Main(world);
+    if (!camera || width <= 0 || height <= 0) return;
+    const Transform& ct = camera->GetTransform();
+    const Vector3 eye = ct.Position();
+    const Quaternion eyeRot = ct.Rotation();
+    const float aspect = float(width) / float(height);
+    const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
+    const float farPlane = std::max(camera->farClipPlane, nearPlane * 2);
+    const Mat4 viewProj =
+        Perspective(camera->fieldOfView, aspect, nearPlane, farPlane) * View(eye, eyeRot);
+    const float tanY = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float tanX = tanY * aspect;
+    const Quaternion toView = eyeRot.Inverse();
+
+    // Whether a sphere (world space) lies wholly outside the view.
+    auto outside = [&](Vector3 centre, float radius) {
+        Vector3 c = toView * (centre - eye);
+        return c.z + radius < nearPlane || c.z - radius > farPlane ||
+               std::fabs(c.x) - radius * std::sqrt(1 + tanX * tanX) > c.z * tanX ||
+               std::fabs(c.y) - radius * std::sqrt(1 + tanY * tanY) > c.z * tanY;
+    };
+    // Whether every face of a run faces away from the eye: the direction to any of its points
+    // stays within 90° less the cone's half-angle of the cone's axis.
+    auto facingAway = [&](Vector3 centre, float radius, Vector3 axis, float coneSin) {
+        if (coneSin > 1) return false;
+        Vector3 d = centre - eye;
+        float dist = d.Magnitude();
+        if (dist <= radius) return false;
+        float sinB = radius / dist, cosB = std::sqrt(1 - sinB * sinB);
+        float cosA = std::sqrt(std::max(0.0f, 1 - coneSin * coneSin));
+        return Dot(d / dist, axis) >= coneSin * cosB + cosA * sinB;
+    };
+
+    // Gather what the camera sees.
+    m.sky.clear();
+    m.opaque.clear();
+    m.blended.clear();
+    m.ranges.clear();
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (&r->GetWorld() != &world || !r->IsActiveAndEnabled() || !r->mesh) continue;
+        if (!camera->DrawsLayer(r->layer)) continue;
+        const MeshMaterial& mat = r->material;
+        if (mat.background && camera->clearFlags != Camera::ClearFlags::Skybox) continue;
+        Color color = mat.color;
+        if (auto* tint = r->GetGameObject().GetComponent<ColorOverride>())
+            color = tint->Apply(color);
+        if (color.a <= 0.002f) continue;
+        const Mesh& mesh = *r->mesh;
+        const Transform& t = r->GetTransform();
+        Vector3 scale = t.LossyScale();
+        Vector3 pos = t.Position();
+        Quaternion rot = t.Rotation();
+        float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        auto toWorld = [&](Vector3 local) { return pos + rot * Scale(local, scale); };
+        float distance = 0;
+        bool inside = false;
+        if (mat.background) {
+            // Around the eye, beyond everything else.
+            pos = eye;
+            scale = Vector3::One() * (farPlane * 0.5f);
+        } else {
+            Vector3 centre = toWorld(mesh.boundsCenter);
+            if (outside(centre, mesh.boundsRadius * s)) {
+                ++m.stats.culled;
+                continue;
+            }
+            distance = (centre - eye).Magnitude();
+            inside = distance < mesh.boundsRadius * s;
+        }
+        const GpuMesh* gpu = m.Upload(r->mesh);
+        if (gpu->count == 0) continue;
+        Item item{r, gpu, Pose(pos, rot, scale), {}, color, distance, m.ranges.size(), 0, inside};
+        if (mesh.submeshes.empty() || mat.background) {
+            m.ranges.push_back({0, uint32_t(gpu->count)});
+        } else {
+            bool uniform = std::fabs(scale.x - scale.y) < 1e-4f * s &&
+                           std::fabs(scale.x - scale.z) < 1e-4f * s;
+            for (const Submesh& run : mesh.submeshes) {
+                Vector3 centre = toWorld(run.center);
+                float radius = run.radius * s;
+                if (outside(centre, radius)) continue;
+                if (!mat.doubleSided && !mat.volume && uniform &&
+                    facingAway(centre, radius, rot * run.coneAxis, run.coneSin))
+                    continue;
+                if (m.ranges.size() > item.firstRange &&
+                    m.ranges.back().first + m.ranges.back().count == run.firstIndex)
+                    m.ranges.back().count += run.indexCount;
+                else
+                    m.ranges.push_back({run.firstIndex, run.indexCount});
+            }
+        }
+        item.rangeCount = m.ranges.size() - item.firstRange;
+        if (item.rangeCount == 0) {
+            ++m.stats.culled;
+            continue;
+        }
+        NormalMatrix(rot, scale, item.normal);
+        if (mat.background)
+            m.sky.push_back(item);
+        else if (mat.Blended() || color.a < 0.999f)
+            m.blended.push_back(item);
+        else
+            m.opaque.push_back(item);
+    }
+    std::sort(m.opaque.begin(), m.opaque.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(m.blended.begin(), m.blended.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    Vector3 lightDir{0, -1, 0};
+    Color lightColor = Color::Black(), ambient = Color::White();
+    if (const Light* light = Light::Main(world)) {
+        lightDir = light->Direction().Normalized();
+        lightColor = light->color * Color(light->intensity, light->intensity, light->intensity);
+        ambient = light->ambient;
+    }
+
+    glViewport(0, 0, width, height);
+    const Color bg = camera->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFrontFace(GL_CW);
+    if (!m.gles) glEnable(GL_PROGRAM_POINT_SIZE);
+
+    const Program* bound = nullptr;
+    auto draw = [&](const Item& item) {
+        const MeshMaterial& mat = item.renderer->material;
+        unsigned variant = item.gpu->points ? unsigned(kPoints) : 0u;
+        GLuint tex = 0, night = 0, overlay = 0;
+        if (!item.gpu->points) {
+            if (mat.shading == MeshMaterial::Shading::Lit) variant |= kLit;
+            if (mat.texture && (tex = m.textures.Get(mat.texture))) variant |= kTexture;
+            if ((variant & kLit) && (variant & kTexture) && mat.nightTexture &&
+                (night = m.textures.Get(mat.nightTexture)))
+                variant |= kNight;
+            if ((variant & kTexture) && mat.overlay && (overlay = m.Repeating(mat.overlay)))
+                variant |= kOverlay;
+        }
+        auto program = m.Get(variant);
+        if (!program) {
+            if (m.frames == 0) Log::Error("[World3DRenderer] " + program.message);
+            return;
+        }
+        const Program& p = **program;
+        if (bound != &p) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+            glUniform3f(p.lightDir, lightDir.x, lightDir.y, lightDir.z);
+            glUniform3f(p.lightColor, lightColor.r, lightColor.g, lightColor.b);
+            glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+            glUniform3f(p.camPos, eye.x, eye.y, eye.z);
+            bound = &p;
+        }
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+        if (p.normalMat >= 0) glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, item.normal);
+        glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        if (p.emission >= 0)
+            glUniform3f(p.emission, mat.emission.r, mat.emission.g, mat.emission.b);
+        if (p.specular >= 0) glUniform1f(p.specular, mat.specular);
+        if (p.nightStrength >= 0) glUniform1f(p.nightStrength, mat.nightStrength);
+        if (p.rim >= 0) glUniform4f(p.rim, mat.rim.r, mat.rim.g, mat.rim.b, mat.rim.a);
+        if (p.edgeFade >= 0) glUniform1f(p.edgeFade, mat.edgeFade);
+        if (p.twoSided >= 0) glUniform1f(p.twoSided, mat.doubleSided || mat.volume ? 1.0f : 0.0f);
+        if (p.pointSize >= 0) glUniform1f(p.pointSize, mat.pointSize);
+        if (p.overlayOffset >= 0) glUniform1f(p.overlayOffset, mat.overlayOffsetU);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, overlay);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, night);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindVertexArray(item.gpu->vao);
+        for (size_t i = item.firstRange; i < item.firstRange + item.rangeCount; ++i) {
+            const Range& range = m.ranges[i];
+            if (item.gpu->points) {
+                glDrawArrays(GL_POINTS, GLint(range.first), GLsizei(range.count));
+            } else {
+                glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(size_t(range.first) * 4));
+                m.stats.triangles += int(range.count / 3);
+            }
+            ++m.stats.drawCalls;
+        }
+    };
+    auto blendFor = [](const MeshMaterial& mat) {
+        if (mat.blend == MeshMaterial::Blend::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    };
+
+    // The sky: no depth at all, blended onto the background.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    for (const Item& item : m.sky) {
+        blendFor(item.renderer->material);
+        draw(item);
+    }
+
+    // Opaque meshes, nearest first, so hidden fragments fail the depth test early.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (const Item& item : m.opaque) {
+        if (item.renderer->material.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        draw(item);
+    }
+
+    // Blended meshes, farthest first, tested against depth but not writing it.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    for (const Item& item : m.blended) {
+        const MeshMaterial& mat = item.renderer->material;
+        blendFor(mat);
+        if (mat.volume) {
+            glCullFace(item.inside ? GL_FRONT : GL_BACK);
+            draw(item);
+            continue;
+        }
+        if (mat.doubleSided) {
+            glCullFace(GL_FRONT);
+            draw(item);
+        }
+        glCullFace(GL_BACK);
+        draw(item);
+    }
+
+    // Leave the state the UI pass expects.
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (++m.frames % 120 == 0) m.Collect();
+}
+
+}  // namespace engine
