@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "server/core/DateTime.h"
 #include "server/core/SecureToken.h"
 #include "server/core/ServerLog.h"
 #include "server/core/Text.h"
@@ -37,12 +38,34 @@ bool SignedUp(Connection& db, int64_t user, int64_t prize) {
                  prize) > 0;
 }
 
-// A paid mission counts as played once a session of it finished or was abandoned.
-bool PaidPlayed(Connection& db, int64_t user, int64_t prize) {
-    return Count(db,
-                 "SELECT COUNT(*) FROM sessoes_missao WHERE id_usuario = ? AND id_premio = ? "
-                 "AND estado IN ('terminada', 'cancelada')",
-                 user, prize) > 0;
+// Where a player stands in a paid mission. It counts as played once its session finished,
+// was abandoned, or was left open past the restart grace; a session opened moments ago may be
+// one whose answer never reached the device.
+struct PaidMission {
+    enum State { NotStarted, JustOpened, Played, LeftOpen } state = NotStarted;
+    int64_t openSession = 0;
+
+    bool CountsAsPlayed() const { return state == Played || state == LeftOpen; }
+};
+
+PaidMission PaidMissionOf(Connection& db, int64_t user, int64_t prize, const std::string& now) {
+    std::string graceStart = DateTime::AddSeconds(now, -MissionApi::kRestartGraceSeconds);
+    Statement& st = db.Prepare(
+                          "SELECT id_sessao, estado, data_inicio FROM sessoes_missao "
+                          "WHERE id_usuario = ? AND id_premio = ?")
+                        .Bind(user, prize);
+    PaidMission m;
+    while (st.Step()) {
+        std::string estado = st.Text(1);
+        if (estado != "aberta") {
+            m.state = PaidMission::Played;
+            break;
+        }
+        m.openSession = st.Int(0);
+        m.state = st.Text(2) > graceStart ? PaidMission::JustOpened : PaidMission::LeftOpen;
+    }
+    st.Reset();
+    return m;
 }
 
 int64_t AttemptsUsed(Connection& db, int64_t user, int64_t prize) {
@@ -101,7 +124,8 @@ Json DoGetEstado(ApiRequest& req) {
     j["id_usuario"] = auth->userId;
     j["id_premio"] = p->id;
     j["inscrito"] = !free && SignedUp(db, auth->userId, p->id);
-    j["ja_jogou"] = free ? used > 0 : PaidPlayed(db, auth->userId, p->id);
+    j["ja_jogou"] =
+        free ? used > 0 : PaidMissionOf(db, auth->userId, p->id, req.Now()).CountsAsPlayed();
     j["numero_tokens"] = TokenLedger::Balance(db, auth->userId);
     j["eh_treino_gratis"] = free;
     j["limite_tentativas_diarias"] = limit;
@@ -161,20 +185,21 @@ Json DoIniciar(ApiRequest& req) {
     bool reused = false;
     if (!p->IsFree()) {
         if (!SignedUp(db, auth->userId, p->id)) return Refuse("Não se inscreveu nesta missão.");
-        if (PaidPlayed(db, auth->userId, p->id)) return Refuse("Já realizou esta missão.");
-        // A session left open (its answer never reached the device) is handed out again
-        // with a new token: the paid mission still has exactly one session.
-        Statement& open = db.Prepare(
-                                "SELECT id_sessao FROM sessoes_missao WHERE id_usuario = ? AND "
-                                "id_premio = ? AND estado = 'aberta'")
-                              .Bind(auth->userId, p->id);
-        if (open.Step()) sessionId = open.Int(0);
-        open.Reset();
-        if (sessionId != 0) {
+        PaidMission played = PaidMissionOf(db, auth->userId, p->id, req.Now());
+        if (played.state == PaidMission::Played) return Refuse("Já realizou esta missão.");
+        if (played.state == PaidMission::LeftOpen)
+            return Refuse(
+                "Esta missão já foi iniciada e não foi concluída; uma missão paga só pode ser "
+                "jogada uma vez.");
+        if (played.state == PaidMission::JustOpened) {
+            // The start of moments ago whose answer was lost: the same session with a new token
+            // (the first token stops working). Its start time stays, so retries never extend
+            // the grace.
+            sessionId = played.openSession;
             db.Prepare(
-                  "UPDATE sessoes_missao SET token_digest = ?, data_inicio = ?, origem_inicio = ? "
+                  "UPDATE sessoes_missao SET token_digest = ?, origem_inicio = ? "
                   "WHERE id_sessao = ?")
-                .Bind(digest, req.Now(), origem, sessionId)
+                .Bind(digest, origem, sessionId)
                 .Run();
             reused = true;
         }

@@ -13,6 +13,12 @@ public:
     // answer; 180 s plus 30 s per right answer.
     static constexpr int64_t kMaxPoints = 180000 + kSlots * 30000;
     static constexpr int64_t kMaxTimeCs = (180 + kSlots * 30) * 100;
+    // A start answer can be lost on the way; a start of the same paid mission within this many
+    // seconds of the first gets that session again, with a new token. It is the game's
+    // countdown: nothing of the mission (UFO, arrows, questions) shows before "GO", so a device
+    // that did get the first answer has learnt nothing to replay. Later, a session left open
+    // counts as played.
+    static constexpr long long kRestartGraceSeconds = 5;
 
     static void Register(Router& router);
 };

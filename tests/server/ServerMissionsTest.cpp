@@ -207,21 +207,51 @@ TEST_F(ServerMissions, AnAbandonedPaidMissionCountsAsPlayedAndItsResultIsRefused
     EXPECT_EQ(again.json["msg"], "Já realizou esta missão.");
 }
 
-TEST_F(ServerMissions, AnOpenPaidSessionIsHandedOutAgainWithANewToken) {
+TEST_F(ServerMissions, AStartWhoseAnswerWasLostCanBeRetriedOnlyDuringTheCountdown) {
     int64_t prize = AddPrize({.startsIn = 10, .custo = 1});
     Player ana = NewPlayer("Ana", 1);
     Post("/api/inscrever_missao.php",
          {{"auth_token", ana.token}, {"id_premio", std::to_string(prize)}});
     Advance(11);
+    auto played = [&] {
+        return Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(prize),
+                   ana.token)
+            .json["ja_jogou"];
+    };
     std::string first = StartMission(ana, prize);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(played(), false);
+
+    // Retries within the countdown get the same session with a new token; the window counts
+    // from the first start, so retrying does not stretch it.
     HttpAnswer a;
     std::string second = StartMission(ana, prize, &a);
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
     EXPECT_EQ(a.json["reutilizada"], true);
+    Advance(3);
+    std::string third = StartMission(ana, prize, &a);
+    ASSERT_FALSE(third.empty()) << a.body;
+    EXPECT_EQ(a.json["reutilizada"], true);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sessoes_missao WHERE id_premio = ?", prize), 1);
-    EXPECT_EQ(Finish(ana, prize, first, {}, "0", "0", "1.00").json["ok"], false);
-    EXPECT_EQ(Finish(ana, prize, second, {}, "0", "0", "1.00").json["ok"], true);
+
+    // From "GO" on, a session left open counts as played: no second play, whatever the device.
+    Advance(2);
+    EXPECT_EQ(StartMission(ana, prize, &a), "");
+    EXPECT_EQ(a.json["ok"], false);
+    EXPECT_EQ(a.json["msg"],
+              "Esta missão já foi iniciada e não foi concluída; uma missão paga só pode ser "
+              "jogada uma vez.");
+    EXPECT_EQ(played(), true);
+    Advance(600);
+    EXPECT_EQ(StartMission(ana, prize), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sessoes_missao WHERE id_premio = ?", prize), 1);
+
+    // Only the latest token finishes it; the result then counts once.
+    for (const std::string& old : {first, second})
+        EXPECT_EQ(Finish(ana, prize, old, {}, "0", "0", "1.00").json["ok"], false);
+    EXPECT_EQ(Finish(ana, prize, third, {}, "0", "0", "1.00").json["ok"], true);
+    EXPECT_EQ(played(), true);
 }
 
 TEST_F(ServerMissions, TheFreeTrainingAllowsEightStartsPerPlayerPerDay) {
