@@ -8,7 +8,8 @@ namespace agente::server {
 
 class Redactor {
 public:
-    // "/x?token=abc&id=3" -> "/x?token=[REDACTED]&id=3". Parameter names compare without case.
+    // "/x?token=abc&id=3" -> "/x?token=[REDACTED]&id=3". Names are compared as the server reads
+    // them: percent-decoded, without case.
     static std::string MaskTarget(std::string_view target);
     static bool IsSecretName(std::string_view name);
 };

@@ -158,6 +158,11 @@ TEST_F(ServerProcess, PrintsOneLineKeepsSecretsOutOfItsLogAndRestartsOnTheSameDa
         ASSERT_EQ(login["ok"], true);
         std::string token = login["auth_token"];
         s.Post("/api/inscrever_missao.php", {{"auth_token", token}, {"id_premio", "2"}});
+        // A token in a query string, its name written plainly, in capitals or percent-encoded
+        // (the server reads all three as auth_token), never reaches the log.
+        for (const char* name : {"auth_token", "AUTH_TOKEN", "auth%5Ftoken", "auth%5ftoken"})
+            s.Get(std::string("/api/get_perfil.php?") + name + "=" + token + "&x=1");
+        EXPECT_EQ(s.Get("/api/get_perfil.php?auth%5Ftoken=" + token)["ok"], true);
         firstBank = s.Get("/api/get_perguntas.php")["perguntas"];
         firstCatalogue = s.Get("/api/get_premios.php")["premios"];
         std::string rest;
@@ -168,6 +173,7 @@ TEST_F(ServerProcess, PrintsOneLineKeepsSecretsOutOfItsLogAndRestartsOnTheSameDa
         EXPECT_NE(text.find("POST /api/login.php 200"), std::string::npos);
         EXPECT_EQ(text.find("agente123"), std::string::npos);
         EXPECT_EQ(text.find(token), std::string::npos);
+        EXPECT_NE(text.find("auth%5Ftoken=[REDACTED]&x=1"), std::string::npos) << text;
     }
     ChildServer again;
     ASSERT_TRUE(again.Start(args, log)) << ReadFile(log);
