@@ -22,7 +22,7 @@ const std::vector<DemoQuestion>& DemoQuestions::All() {
         {"Europa", "Qual é a capital da Irlanda?", "Cork", "Belfast", "Dublin", 3},
         // África
         {"África", "Qual é o rio mais longo de África?", "Congo", "Níger", "Nilo", 3},
-        {"África", "Qual é a montanha mais alta de África?", "Kilimanjaro", "Monte Quénia",
+        {"África", "Qual é a montanha mais alta de África?", "Quilimanjaro", "Monte Quénia",
          "Ruwenzori", 1},
         {"África", "Qual é o maior deserto quente do mundo, no norte de África?", "Kalahari",
          "Sara", "Namibe", 2},
