@@ -1,0 +1,356 @@
+// The gameplay scene as built, headless: the planet's radius and what it means for the UFO's
+// distance and the flight to it, the region anchors, the radar's markers against the globe's
+// mapping over every anchor, desktop flight with keys and mouse, cursor capture, free flight
+// moving the UFO on, the environment turning, storms slowing the ship, and the phone joysticks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Platform.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputService.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/MeshShapes.h"
+#include "engine/scene/World.h"
+#include "game/play/MissionState.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/world/JoystickVirtualUI.h"
+#include "game/world/MiniRadarWorldMap.h"
+#include "game/world/MouseCapture.h"
+#include "game/world/NaveSphereController.h"
+#include "game/world/NuvemTextureFactory.h"
+#include "game/world/NuvensOverlayController.h"
+#include "game/world/UfoProximityTrigger.h"
+#include "game/world/UfoSpawnManager.h"
+#include "game/world/VooLivreController.h"
+
+namespace agente::testing {
+namespace {
+
+using engine::GameObject;
+using engine::Input;
+using engine::Key;
+using engine::LatLon;
+using engine::MeshShapes;
+using engine::Vector3;
+
+// The region keys, in the order of the region vocabulary.
+const std::vector<std::string> kRegioes = {"Europa",       "Africa",          "Asia",
+                                           "AmericaNorte", "AmericaSul",      "Oceania",
+                                           "Antartida",    "OceanoAtlantico", "OceanoPacifico",
+                                           "OceanoIndico", "OceanoArtico",    "OceanoAntartico"};
+
+class SampleSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Platform::DeclareSettings();
+        Build("desktop");
+    }
+
+    void TearDown() override {
+        if (world) world->RemoveService(&inputService);
+        world.reset();
+        Input::Current().Reset();
+        engine::Platform::ResetDisplayState();
+        engine::Settings::Global().ResetToDefaults();
+    }
+
+    void Build(const char* platform) {
+        if (world) world->RemoveService(&inputService);
+        world.reset();
+        Input::Current().Reset();
+        ASSERT_TRUE(engine::Settings::Global().Set("platform", platform).ok);
+        engine::Platform::SetScreenSize(1280, 720);
+        world = std::make_unique<engine::World>();
+        world->AddService(&inputService);
+        world->RegisterScene("SampleScene", BuildSampleScene);
+        ASSERT_TRUE(world->LoadSceneNow("SampleScene"));
+        nave = world->Find("Nave_Homem");
+        ASSERT_NE(nave, nullptr);
+        controller = nave->GetComponent<NaveSphereController>();
+        spawn = world->FindObjectOfType<UfoSpawnManager>();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(spawn, nullptr);
+        Frames(1);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(0.02);
+    }
+
+    float Raio() const { return controller->GetRaioPlaneta(); }
+    float RaioVoo() const { return Raio() + controller->altura; }
+    Vector3 Pos() const { return nave->GetTransform().Position(); }
+    // Distance flown along the flight sphere between two positions.
+    float Arco(Vector3 a, Vector3 b) const {
+        float c = engine::Mathf::Clamp(engine::Dot(a.Normalized(), b.Normalized()), -1.0f, 1.0f);
+        return RaioVoo() * std::acos(c);
+    }
+
+    void NaveSobre(Vector3 direction) {
+        nave->GetTransform().SetPosition(direction * (RaioVoo()));
+        controller->ForcarForaDoPlaneta();
+    }
+
+    engine::InputService inputService;
+    std::unique_ptr<engine::World> world;
+    GameObject* nave = nullptr;
+    NaveSphereController* controller = nullptr;
+    UfoSpawnManager* spawn = nullptr;
+};
+
+TEST_F(SampleSceneTest, PlanetRadiusLetsTheWantedDistanceApply) {
+    EXPECT_FLOAT_EQ(Raio(), 200);
+    EXPECT_FLOAT_EQ(spawn->RaioPlaneta(), 200);
+    // The effective minimum is the smaller of 350 and 95% of half the circumference.
+    EXPECT_GE(Raio() * 3.1415927f * 0.95f, spawn->minDistSuperficie);
+    EXPECT_FLOAT_EQ(spawn->minDistSuperficie, 350);
+    EXPECT_NEAR(Pos().Magnitude(), RaioVoo(), 1e-3f);
+}
+
+TEST_F(SampleSceneTest, TwelveAnchorsNamedByRegionOnTheSurfaceTheSpawnerCanUse) {
+    GameObject* parent = spawn->spawnAnchorsParent.Get();
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(parent->Children().size(), kRegioes.size());
+    // Loose boxes around each region (latitude, then longitude from west to east).
+    struct Caixa {
+        float latMin, latMax, lonMin, lonMax;
+    };
+    const Caixa caixas[] = {{35, 44, -10, 30},     {-35, 37, -18, 52},  {5, 45, 60, 145},
+                            {25, 49, -125, -70},   {-55, 12, -82, -35}, {-40, -11, 113, 154},
+                            {-90, -63, -180, 180}, {-50, 60, -70, -10}, {-50, 50, -180, -110},
+                            {-50, 20, 45, 110},    {75, 90, -180, 180}, {-75, -50, -180, 180}};
+    for (size_t i = 0; i < kRegioes.size(); ++i) {
+        GameObject* a = parent->Children()[i];
+        SCOPED_TRACE(kRegioes[i]);
+        EXPECT_EQ(a->Name(), kRegioes[i]);
+        Vector3 p = a->GetTransform().Position();
+        EXPECT_NEAR(p.Magnitude(), Raio(), 1e-2f);
+        LatLon ll = MeshShapes::LatLonOf(p);
+        EXPECT_GE(ll.latitude, caixas[i].latMin);
+        EXPECT_LE(ll.latitude, caixas[i].latMax);
+        EXPECT_GE(ll.longitude, caixas[i].lonMin);
+        EXPECT_LE(ll.longitude, caixas[i].lonMax);
+        // Only the two polar oceans are skipped, by name; every other anchor is south of the
+        // spawner's northern limit.
+        bool polar = kRegioes[i] == "OceanoArtico" || kRegioes[i] == "OceanoAntartico";
+        EXPECT_EQ(UfoSpawnManager::NomeExcluido(a->Name()), polar);
+        if (!polar) {
+            EXPECT_LE(spawn->NormalDaPosicao(p).y, 0.65f);
+        }
+    }
+}
+
+TEST_F(SampleSceneTest, RadarShipMarkerAgreesWithTheGlobeOverEveryAnchor) {
+    auto* radar = world->FindObjectOfType<MiniRadarWorldMap>();
+    ASSERT_NE(radar, nullptr);
+    engine::Vector2f mapa = radar->mapaRect->Size();
+    float meio = radar->blipNave->Size().y * 0.5f + radar->margemExtra;
+    for (GameObject* a : spawn->spawnAnchorsParent->Children()) {
+        SCOPED_TRACE(a->Name());
+        Vector3 n = a->GetTransform().Position().Normalized();
+        NaveSobre(n);
+        Frames(1);
+        // Where the anchor lies on the picture the map shows, from the map's centre, y up.
+        float u = 0, v = 0;
+        MeshShapes::PictureCoordinates(n, u, v);
+        float x = (u - 0.5f) * mapa.x;
+        float y = std::clamp((0.5f - v) * mapa.y, -(mapa.y * 0.5f - meio), mapa.y * 0.5f - meio);
+        EXPECT_NEAR(radar->blipNave->anchoredPosition.x, x, 1.0f);
+        EXPECT_NEAR(radar->blipNave->anchoredPosition.y, y, 1.0f);
+    }
+}
+
+TEST_F(SampleSceneTest, TheNextUfoIsAtLeast350AwayAndAboutFifteenToTwentySecondsOfFlight) {
+    engine::Random random(2024);
+    spawn->aleatorio = &random;
+    std::vector<float> tempos;
+    int perto = 0;
+    constexpr int kVezes = 400;
+    for (int i = 0; i < kVezes; ++i) {
+        // The ship has just reached the UFO: the next one is placed from there.
+        NaveSobre(world->Find("UFO")->GetTransform().Position().Normalized());
+        Vector3 antes = Pos();
+        spawn->RespawnUfo();
+        Vector3 ufo = world->Find("UFO")->GetTransform().Position();
+        EXPECT_GE(Raio() * std::acos(std::clamp(engine::Dot(antes.Normalized(), ufo.Normalized()),
+                                                -1.0f, 1.0f)),
+                  349.9f);
+        tempos.push_back(Arco(antes, ufo) / controller->velocidade);
+        Vector3 ancora = world->Find("AncorasRegioes/" + spawn->LocalizacaoAtual)
+                             ->GetTransform()
+                             .Position()
+                             .Normalized();
+        perto += engine::Angle(ufo.Normalized(), ancora) <= spawn->raioZonaGraus + 0.01f;
+    }
+    std::sort(tempos.begin(), tempos.end());
+    float mediana = tempos[tempos.size() / 2];
+    EXPECT_GE(mediana, 15.0f);
+    EXPECT_LE(mediana, 20.0f);
+    EXPECT_GE(tempos.front(), 15.0f) << "350 along the surface is at least 15 s at 23";
+    // Most UFOs stand at their named region; the rest were placed by the later stages.
+    EXPECT_GT(perto, kVezes * 2 / 5);
+}
+
+TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
+    // The ship starts over the Gulf of Guinea heading north; east is toward -x on this globe.
+    struct Caso {
+        Key key;
+        Vector3 rumo;  // the expected direction of travel
+    } casos[] = {{Key::W, {0, 1, 0}},     {Key::Up, {0, 1, 0}},  {Key::S, {0, -1, 0}},
+                 {Key::Down, {0, -1, 0}}, {Key::D, {-1, 0, 0}},  {Key::Right, {-1, 0, 0}},
+                 {Key::A, {1, 0, 0}},     {Key::Left, {1, 0, 0}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(engine::KeyName(c.key)));
+        Build("desktop");
+        Vector3 antes = Pos();
+        Input::Current().SetKey(c.key, true);
+        Frames(50);  // one second
+        Input::Current().SetKey(c.key, false);
+        Frames(1);
+        Vector3 depois = Pos();
+        EXPECT_NEAR(depois.Magnitude(), RaioVoo(), 1e-2f);
+        EXPECT_NEAR(Arco(antes, depois), controller->velocidade, 1.0f);
+        EXPECT_GT(engine::Dot((depois - antes).Normalized(), c.rumo), 0.95f);
+    }
+
+    Build("desktop");
+    Vector3 frente = nave->GetTransform().Forward();
+    Input::Current().AddMouseMotion(60, 0);  // "Mouse X" to the right
+    Frames(3);
+    Vector3 agora = nave->GetTransform().Forward();
+    EXPECT_LT(agora.x, frente.x - 0.1f) << "turned toward the east";
+}
+
+TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
+    EXPECT_TRUE(Input::Current().PointerLocked());
+    Input::Current().SetKey(Key::Escape, true);
+    Frames(1);
+    Input::Current().SetKey(Key::Escape, false);
+    EXPECT_FALSE(Input::Current().PointerLocked());
+    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, true);
+    Frames(1);
+    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, false);
+    EXPECT_TRUE(Input::Current().PointerLocked());
+}
+
+TEST_F(SampleSceneTest, ReachingTheUfoInFreeFlightMovesItToItsNextPlace) {
+    EXPECT_TRUE(MissionState::MissaoAtiva);
+    GameObject* ufo = world->Find("UFO");
+    auto* trigger = world->FindObjectOfType<UfoProximityTrigger>();
+    auto* voo = world->FindObjectOfType<VooLivreController>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(voo, nullptr);
+    Vector3 alcancado = ufo->GetTransform().Position();
+    NaveSobre(alcancado.Normalized());
+    Frames(2);
+    EXPECT_EQ(voo->ufosAlcancados, 1);
+    Vector3 proximo = ufo->GetTransform().Position();
+    EXPECT_GE(Raio() * std::acos(std::clamp(
+                           engine::Dot(alcancado.Normalized(), proximo.Normalized()), -1.0f, 1.0f)),
+              349.9f);
+    EXPECT_FALSE(trigger->ativado) << "armed for the next UFO";
+    EXPECT_TRUE(controller->Enabled());
+    EXPECT_TRUE(Input::Current().PointerLocked());
+    // And the ship flies on.
+    Vector3 antes = Pos();
+    Input::Current().SetKey(Key::W, true);
+    Frames(10);
+    EXPECT_GT(Arco(antes, Pos()), 3);
+}
+
+TEST_F(SampleSceneTest, PlanetStandsStillWhileCloudsSunAndStormsTurn) {
+    GameObject* planeta = world->Find("Planeta");
+    GameObject* nuvens = world->Find("Nuvens");
+    GameObject* sol = world->Find("Sol");
+    GameObject* tempestades = world->Find("Tempestades");
+    engine::Quaternion solAntes = sol->GetTransform().Rotation();
+    Vector3 tempestade = world->Find("Tempestades/Tempestade2")->GetTransform().Position();
+    Frames(500);  // ten seconds
+    EXPECT_FLOAT_EQ(engine::Quaternion::Angle(planeta->GetTransform().Rotation(), {}), 0);
+    EXPECT_NEAR(engine::Quaternion::Angle(nuvens->GetTransform().Rotation(), {}), 40, 0.1f);
+    EXPECT_NEAR(engine::Quaternion::Angle(sol->GetTransform().Rotation(), solAntes), 100, 0.2f);
+    EXPECT_NEAR(engine::Quaternion::Angle(tempestades->GetTransform().Rotation(), {}), 20, 0.1f);
+    // The storms circle the axis, keeping their height.
+    Vector3 agora = world->Find("Tempestades/Tempestade2")->GetTransform().Position();
+    EXPECT_NEAR(agora.y, tempestade.y, 1e-2f);
+    EXPECT_GT((agora - tempestade).Magnitude(), 5);
+    // The cloud picture on the globe follows the cloud layer's turn: 40° of 360.
+    auto* planetaDesenho = planeta->GetComponent<engine::MeshRenderer>();
+    EXPECT_NEAR(std::fabs(planetaDesenho->material.overlayOffsetU), 40.0f / 360.0f, 1e-3f);
+}
+
+TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
+    GameObject* tempestade = world->Find("Tempestades/Tempestade1");
+    ASSERT_NE(tempestade, nullptr);
+    NaveSobre(tempestade->GetTransform().Position().Normalized());
+    Frames(2);
+    EXPECT_GE(controller->zonasTempestadeAtivas, 1);
+    Vector3 antes = Pos();
+    Input::Current().SetKey(Key::W, true);
+    Frames(25);  // half a second, still inside a storm 14 across its centre
+    EXPECT_NEAR(Arco(antes, Pos()), controller->velocidade * 0.5f * 0.5f, 0.5f);
+}
+
+TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {
+    for (const char* nome : {"HUD/JoystickEsquerdo", "HUD/JoystickDireito"})
+        EXPECT_FALSE(world->Find(nome, true)->ActiveInHierarchy()) << nome;
+
+    Build("phone");
+    GameObject* esquerdo = world->Find("HUD/JoystickEsquerdo");
+    ASSERT_NE(esquerdo, nullptr);
+    EXPECT_TRUE(world->Find("HUD/JoystickDireito")->ActiveInHierarchy());
+    auto* joystick = esquerdo->GetComponent<JoystickVirtualUI>();
+    // A finger down on the left stick's centre (window pixels, top left), then pushed up.
+    engine::UiRect r = engine::RectTransform::Of(*esquerdo)->CanvasRect();
+    engine::Vector2f centro{r.Center().x, 720 - r.Center().y};
+    engine::Touch toque;
+    toque.id = 7;
+    toque.position = centro;
+    Input::Current().SetTouches({toque});
+    Frames(1);
+    toque.phase = engine::Touch::Phase::Moved;
+    toque.position = {centro.x, centro.y - r.height};  // well past the rim
+    Input::Current().SetTouches({toque});
+    Frames(1);
+    EXPECT_NEAR(joystick->Deflexao().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(Input::Current().Joystick(0).y, 1.0f, 1e-3f);
+    Vector3 antes = Pos();
+    Frames(25);
+    EXPECT_GT(Pos().y, antes.y + 5) << "flew north";
+    toque.phase = engine::Touch::Phase::Ended;
+    Input::Current().SetTouches({toque});
+    Frames(1);
+    Input::Current().SetTouches({});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::Current().Joystick(0).y, 0);
+}
+
+TEST(SampleSceneCloudsTest, CloudPictureIsPartlyCoveredAndSeamless) {
+    auto nuvens = NuvemTextureFactory::CamadaDeNuvens();
+    ASSERT_EQ(nuvens->width, NuvemTextureFactory::kLarguraNuvens);
+    ASSERT_EQ(nuvens->height, NuvemTextureFactory::kAlturaNuvens);
+    size_t cobertas = 0, total = size_t(nuvens->width) * size_t(nuvens->height);
+    for (size_t i = 0; i < total; ++i) cobertas += nuvens->rgba[i * 4 + 3] > 128;
+    EXPECT_GT(cobertas, total / 10);
+    EXPECT_LT(cobertas, total * 6 / 10);
+    // The first and last columns meet at the date line: their opacities nearly agree.
+    int w = nuvens->width;
+    double diferenca = 0;
+    for (int y = 0; y < nuvens->height; ++y) {
+        int a = nuvens->rgba[(size_t(y) * w) * 4 + 3];
+        int b = nuvens->rgba[(size_t(y) * w + w - 1) * 4 + 3];
+        diferenca += std::abs(a - b);
+    }
+    EXPECT_LT(diferenca / nuvens->height, 6);
+}
+
+}  // namespace
+}  // namespace agente::testing
