@@ -1,0 +1,270 @@
+// The gameplay scene ("SampleScene") frame by frame: headless (the ship flying and turning, the
+// storms, clouds, sun, radar, arrow and UFO trigger at work) with its heap allocations per frame,
+// beside an empty world's frame; and drawn in the window at 1280 × 720 with the cap lifted (no
+// vertical sync, no sleeping) under Xvfb with Mesa's software renderer on two threads, in frames
+// a second and CPU time per frame, beside an empty gameplay frame.
+//
+// The drawn frames need the window module linked into this benchmark (bench/CMakeLists.txt);
+// without it only the headless frames are measured and a line says so. With it the program runs
+// itself again under xvfb-run with LP_NUM_THREADS=2, as bench_render does.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputService.h"
+#include "engine/scene/World.h"
+#include "game/scenes/SceneBuilders.h"
+
+// The window module brings SDL's headers with it: their presence says it is linked.
+#if __has_include(<SDL.h>)
+#define BENCH_WORLD_DRAWN 1
+#include "engine/render/WindowService.h"
+#include "engine/render/World3DRenderer.h"
+#else
+#define BENCH_WORLD_DRAWN 0
+#endif
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace engine;
+
+// Flying: forward held and the mouse turning a little every frame.
+void Fly() {
+    Input::Current().SetKey(Key::W, true);
+    Input::Current().AddMouseMotion(4, 0);
+}
+
+void Prepare() {
+    Log::SetStderr(false);
+    Platform::DeclareSettings();
+    Settings::Global().Set("platform", "desktop");
+    Platform::ResetDisplayState();
+    Input::Current().Reset();
+}
+
+void BM_EmptyWorldFrame(benchmark::State& state) {
+    Prepare();
+    World world;
+    InputService input;
+    world.AddService(&input);
+    world.Step(1.0 / 60);
+    for (auto _ : state) world.Step(1.0 / 60);
+    world.RemoveService(&input);
+}
+BENCHMARK(BM_EmptyWorldFrame);
+
+void BM_SampleSceneHeadless(benchmark::State& state) {
+    Prepare();
+    World world;
+    InputService input;
+    world.AddService(&input);
+    world.RegisterScene("SampleScene", agente::BuildSampleScene);
+    world.LoadSceneNow("SampleScene");
+    for (int i = 0; i < 30; ++i) {  // every Start has run, the physics world exists
+        Fly();
+        world.Step(1.0 / 60);
+    }
+    long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        Fly();
+        world.Step(1.0 / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+    world.RemoveService(&input);
+    Input::Current().Reset();
+}
+BENCHMARK(BM_SampleSceneHeadless);
+
+#if BENCH_WORLD_DRAWN
+struct Session {
+    std::unique_ptr<World> world;
+    std::unique_ptr<WindowService> window;
+    std::unique_ptr<World3DRenderer> renderer;
+    std::unique_ptr<InputService> input;
+};
+
+Session Open(bool sampleScene) {
+    Prepare();
+    Platform::SetTargetFrameRate(0);
+    Platform::SetAllowed({false, false, true, true});
+    Platform::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Session r;
+    r.world = std::make_unique<World>();
+    WindowOptions options;
+    options.vsync = false;
+    options.audio = false;
+    auto window = WindowService::Create(options);
+    if (!window) {
+        std::fprintf(stderr, "bench_world: %s\n", window.message.c_str());
+        std::exit(1);
+    }
+    r.window = std::move(*window);
+    if (sampleScene) {
+        auto renderer = World3DRenderer::Create();
+        if (!renderer) {
+            std::fprintf(stderr, "bench_world: %s\n", renderer.message.c_str());
+            std::exit(1);
+        }
+        r.renderer = std::move(*renderer);
+        r.renderer->AttachTo(*r.window);
+    } else {
+        r.window->draw3D = [](World&, int, int) {};  // an empty gameplay frame
+    }
+    r.input = std::make_unique<InputService>();
+    r.world->AddService(r.window.get());
+    r.world->AddService(r.input.get());
+    if (sampleScene) {
+        r.world->RegisterScene("SampleScene", agente::BuildSampleScene);
+        r.world->LoadSceneNow("SampleScene");
+    }
+    for (int i = 0; i < 30; ++i) {  // the window's shape, pictures and meshes uploaded
+        Fly();
+        r.world->Step(1.0 / 60);
+    }
+    return r;
+}
+
+void Close(Session& r) {
+    r.world->RemoveService(r.window.get());
+    r.world->RemoveService(r.input.get());
+    r.world.reset();
+    r.window->draw3D = nullptr;
+    r.renderer.reset();
+    r.window.reset();
+    Input::Current().Reset();
+}
+
+void Drawn(benchmark::State& state, bool sampleScene) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display and no xvfb-run (package xvfb)");
+        return;
+    }
+    Session r = Open(sampleScene);
+    state.SetLabel(std::to_string(r.window->Width()) + "x" + std::to_string(r.window->Height()));
+    for (auto _ : state) {
+        Fly();
+        r.world->Step(1.0 / 60);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    if (r.renderer) {
+        state.counters["draw_calls"] = r.renderer->LastFrame().drawCalls;
+        state.counters["triangles"] = r.renderer->LastFrame().triangles;
+    }
+    Close(r);
+}
+
+void BM_EmptyGameplayDrawn(benchmark::State& s) {
+    Drawn(s, false);
+}
+void BM_SampleSceneDrawn(benchmark::State& s) {
+    Drawn(s, true);
+}
+BENCHMARK(BM_EmptyGameplayDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SampleSceneDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
+
+void ReExecUnderXvfb(char** argv) {
+    setenv("AGENTE_BENCH_XVFB", "1", 1);
+    if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                               const_cast<char*>("-s"),
+                               const_cast<char*>("-screen 0 1920x1920x24 -noreset")};
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (n <= 0) return;  // measured where it is
+    self[n] = '\0';
+    args.push_back(self);
+    for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    // No xvfb-run: the drawn frames run on DISPLAY if there is one, and are skipped otherwise.
+}
+#endif
+
+// Keeps each run's figures to print them beside their baselines.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            for (const auto& [name, counter] : run.counters)
+                counters[run.benchmark_name()][name] = double(counter);
+            cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            real[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::map<std::string, double>> counters;
+    std::map<std::string, double> cpu, real;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if BENCH_WORLD_DRAWN
+    if (!std::getenv("AGENTE_BENCH_XVFB")) ReExecUnderXvfb(argv);
+    if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
+#endif
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    auto& c = reporter.counters;
+    double empty = reporter.real["BM_EmptyWorldFrame"];
+    double scene = reporter.real["BM_SampleSceneHeadless"];
+    if (empty > 0 && scene > 0)
+        std::printf(
+            "headless gameplay frame %8.1f us, %.2f allocations a frame; empty world frame %.2f "
+            "us (ratio %.1f)\n",
+            scene / 1e3, c["BM_SampleSceneHeadless"]["allocs_per_frame"], empty / 1e3,
+            scene / empty);
+#if BENCH_WORLD_DRAWN
+    const std::string suffix = "/min_time:3.000/process_time/real_time";
+    double fps = c["BM_SampleSceneDrawn" + suffix]["fps"];
+    double base = c["BM_EmptyGameplayDrawn" + suffix]["fps"];
+    if (fps > 0 && base > 0)
+        std::printf(
+            "SampleScene drawn 1280x720, LP_NUM_THREADS=%s: %6.1f fps (goal 60), %.2f ms CPU a "
+            "frame; empty gameplay frame %6.1f fps (ratio %.2f)\n",
+            std::getenv("LP_NUM_THREADS"), fps, reporter.cpu["BM_SampleSceneDrawn" + suffix] / 1e6,
+            base, fps / base);
+#else
+    std::printf(
+        "SampleScene drawn: not measured (bench_world is built without the window module)\n");
+#endif
+    benchmark::Shutdown();
+    return 0;
+}
