@@ -333,7 +333,6 @@ void CriarJogo(engine::World& world, Cena& cena) {
     setaUfo->ufo = cena.ufo;
     auto* fade = cena.seta->AddComponent<ArrowFadeGate>();
     fade->arrowRenderer = cena.setaModelo;
-    cena.seta->AddComponent<ArrowDebugProbe>();
 
     auto* voo = jogo->AddComponent<VooLivreController>();
     voo->spawnManager = spawn;
@@ -343,6 +342,8 @@ void CriarJogo(engine::World& world, Cena& cena) {
     voo->seta = setaUfo;
     voo->setaFade = fade;
     trigger->popupController = voo;
+    // After free flight has shown the arrow, so its report says what a player sees.
+    cena.seta->AddComponent<ArrowDebugProbe>();
 
     world.CreateObject("Orientacao")->AddComponent<SampleSceneLandscapeForce>();
 }

@@ -84,7 +84,7 @@ std::shared_ptr<const engine::Picture> NuvemTextureFactory::CamadaDeNuvens() {
                          Fractal(d * 1.7f + Vector3{1.7f, 9.2f, 4.1f}, 3),
                          Fractal(d * 1.7f + Vector3{8.3f, 2.8f, 7.7f}, 3)};
             float density = Fractal(d * 2.6f + warp * 1.8f, 5);
-            float cover = SmoothStep(0.47f, 0.7f, density);
+            float cover = SmoothStep(0.5f, 0.64f, density);
             float shade = 1.0f - 0.18f * SmoothStep(0.6f, 0.85f, density);
             px[0] = px[1] = Byte(shade);
             px[2] = Byte(shade * 1.02f);
