@@ -19,6 +19,7 @@
 #include "engine/net/HttpPollService.h"
 #include "engine/net/Reachability.h"
 #include "engine/render/WindowService.h"
+#include "engine/render/World3DRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
@@ -86,10 +87,15 @@ int RunAgente(int argc, char** argv) {
     }
     if (o.headless && !o.screenshotFile.empty()) return Fail("--screenshot precisa da janela (sem --headless)");
     std::unique_ptr<engine::WindowService> window;
+    std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
     if (!o.headless) {
         auto made = engine::WindowService::Create(engine::WindowOptions{});
         if (!made) return Fail(made.message);
         window = std::move(*made);
+        auto renderer = engine::World3DRenderer::Create();
+        if (!renderer) return Fail(renderer.message);
+        world3d = std::move(*renderer);
+        world3d->AttachTo(*window);
         if (drive) drive->screenshotHook = [&window](const std::string& file) { return window->Screenshot(file); };
     }
 
