@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -175,12 +176,15 @@ void Drawn(benchmark::State& state, bool sampleScene) {
     }
     Session r = Open(sampleScene);
     state.SetLabel(std::to_string(r.window->Width()) + "x" + std::to_string(r.window->Height()));
+    long before = allocations.load();
     for (auto _ : state) {
         Fly();
         r.world->Step(1.0 / 60);
     }
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] =
+        double(allocations.load() - before) / double(std::max<int64_t>(1, state.iterations()));
     if (r.renderer) {
         state.counters["draw_calls"] = r.renderer->LastFrame().drawCalls;
         state.counters["triangles"] = r.renderer->LastFrame().triangles;
@@ -257,10 +261,10 @@ int main(int argc, char** argv) {
     double base = c["BM_EmptyGameplayDrawn" + suffix]["fps"];
     if (fps > 0 && base > 0)
         std::printf(
-            "SampleScene drawn 1280x720, LP_NUM_THREADS=%s: %6.1f fps (goal 60), %.2f ms CPU a "
-            "frame; empty gameplay frame %6.1f fps (ratio %.2f)\n",
+            "SampleScene drawn 1280x720, LP_NUM_THREADS=%s: %6.1f fps (goal 60), %.2f ms CPU and "
+            "%.1f allocations a frame; empty gameplay frame %6.1f fps (ratio %.2f)\n",
             std::getenv("LP_NUM_THREADS"), fps, reporter.cpu["BM_SampleSceneDrawn" + suffix] / 1e6,
-            base, fps / base);
+            c["BM_SampleSceneDrawn" + suffix]["allocs_per_frame"], base, fps / base);
 #else
     std::printf(
         "SampleScene drawn: not measured (bench_world is built without the window module)\n");
