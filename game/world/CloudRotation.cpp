@@ -9,7 +9,9 @@ namespace agente {
 void CloudRotation::Update() {
     engine::Transform& t = GetTransform();
     float angulo = velocidade * float(Time().deltaTime);
-    t.SetRotation(engine::Quaternion::AngleAxis(angulo, engine::Vector3::Up()) * t.Rotation());
+    // Renormalised, as a turn composed every frame drifts from unit length.
+    t.SetRotation(
+        (engine::Quaternion::AngleAxis(angulo, engine::Vector3::Up()) * t.Rotation()).Normalized());
 }
 
 }  // namespace agente

@@ -9,7 +9,10 @@ namespace agente {
 void PlanetRotation::Update() {
     engine::Transform& t = GetTransform();
     float angulo = velocidadeRotacao * float(Time().deltaTime);
-    t.SetRotation(engine::Quaternion::AngleAxis(angulo, engine::Vector3::Up()) * t.Rotation());
+    // Renormalised: the rounding of a product of rotations, repeated every frame, would
+    // otherwise stretch or shrink what the rotation carries.
+    t.SetRotation(
+        (engine::Quaternion::AngleAxis(angulo, engine::Vector3::Up()) * t.Rotation()).Normalized());
 }
 
 }  // namespace agente

@@ -9,7 +9,9 @@ namespace agente {
 void SunOrbit::Update() {
     engine::Transform& t = GetTransform();
     float angulo = velocidade * float(Time().deltaTime);
-    t.SetRotation(t.Rotation() * engine::Quaternion::AngleAxis(angulo, engine::Vector3::Right()));
+    // Renormalised, as a turn composed every frame drifts from unit length.
+    t.SetRotation((t.Rotation() * engine::Quaternion::AngleAxis(angulo, engine::Vector3::Right()))
+                      .Normalized());
 }
 
 }  // namespace agente

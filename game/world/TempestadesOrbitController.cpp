@@ -13,7 +13,9 @@ void TempestadesOrbitController::LateUpdate() {
     const engine::Transform& pt = p->GetTransform();
     t.SetPosition(pt.Position());
     float angulo = velocidadeOrbitacaoY * float(Time().deltaTime);
-    t.SetRotation(engine::Quaternion::AngleAxis(angulo, pt.Up()) * t.Rotation());
+    // Renormalised, as a turn composed every frame drifts from unit length and would carry the
+    // storms under the container off their orbit.
+    t.SetRotation((engine::Quaternion::AngleAxis(angulo, pt.Up()) * t.Rotation()).Normalized());
 }
 
 }  // namespace agente

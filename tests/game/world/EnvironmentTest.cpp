@@ -63,6 +63,33 @@ TEST_F(EnvironmentTest, SpinsPerFrameAboutTheirAxes) {
     EXPECT_NEAR(engine::Dot(before, planetUp), engine::Dot(after, planetUp), 1e-3f);
 }
 
+TEST_F(EnvironmentTest, LongSessionsKeepTheSpinsRigid) {
+    // An hour at 144 frames a second: every spin is a turn composed onto the last
+    // one, so any rounding that shrinks the rotation would shrink what it carries.
+    auto* planet = world->CreateObject("Planet");
+    auto* clouds = world->CreateObject("Clouds");
+    auto* sun = world->CreateObject("Sun");
+    auto* storms = world->CreateObject("Storms");
+    auto* storm = world->CreateObject("Storm", storms);
+    const Quaternion tilt = Quaternion::AngleAxis(23.5f, {0, 0, 1});
+    for (auto* o : {planet, clouds, sun, storms}) o->GetTransform().localRotation = tilt;
+    storm->GetTransform().localPosition = {0, 40, 98};
+    const float orbit = storm->GetTransform().Position().Magnitude();
+    planet->AddComponent<PlanetRotation>();
+    clouds->AddComponent<CloudRotation>();
+    sun->AddComponent<SunOrbit>();
+    storms->AddComponent<TempestadesOrbitController>()->planeta = planeta;
+    Frames(60 * 60 * 144, 1.0 / 144);
+    for (auto* o : {planet, clouds, sun, storms}) {
+        SCOPED_TRACE(o->Name());
+        const auto& t = o->GetTransform();
+        for (Vector3 axis : {t.Right(), t.Up(), t.Forward()})
+            EXPECT_NEAR(axis.Magnitude(), 1.0f, 1e-5f);
+    }
+    // The storm still circles at its own distance from the planet's centre.
+    EXPECT_NEAR(storm->GetTransform().Position().Magnitude(), orbit, 1e-3f);
+}
+
 TEST_F(EnvironmentTest, TrailingCameraEasesBehindTheTargetAndLooksAtIt) {
     auto* target = world->CreateObject("Alvo");
     target->GetTransform().localPosition = {10, 0, 0};
