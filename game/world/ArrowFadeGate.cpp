@@ -1,6 +1,9 @@
 // Arrow opacity through the part's colour override.
 #include "game/world/ArrowFadeGate.h"
 
+#include "engine/scene/MeshRenderer.h"
+#include "engine/ui/Graphic.h"
+
 namespace agente {
 
 void ArrowFadeGate::Awake() {
@@ -19,9 +22,15 @@ void ArrowFadeGate::SetAlpha(float a) {
         auto* existing = part->GetComponent<engine::ColorOverride>();
         override_ = existing ? existing : part->AddComponent<engine::ColorOverride>();
     }
-    // White multiplied in keeps the part's own colour; only the opacity changes.
-    override_->mode = engine::ColorOverride::Mode::Multiply;
-    override_->color = engine::Color::White().WithAlpha(a);
+    // The part keeps the hue of its own material (white when it has none) and takes exactly
+    // this opacity, whatever opacity the material itself has.
+    engine::Color cor = engine::Color::White();
+    if (auto* mesh = part->GetComponent<engine::MeshRenderer>())
+        cor = mesh->material.color;
+    else if (auto* graphic = part->GetComponent<engine::Graphic>())
+        cor = graphic->color;
+    override_->mode = engine::ColorOverride::Mode::Replace;
+    override_->color = cor.WithAlpha(a);
     aplicado_ = true;
 }
 

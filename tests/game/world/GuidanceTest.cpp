@@ -1,6 +1,7 @@
 // Guidance aids: the surface arrow and the flat arrow, the arrow's fade through its colour
 // override, the diagnostic probe, and the mini radar's markers, visibility and search.
 #include "engine/core/Log.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -120,6 +121,45 @@ TEST_F(GuidanceTest, FadeWritesOnlyThePartsOwnOverride) {
     EXPECT_EQ(part->GetComponents<engine::ColorOverride>().size(), 1u);
     Frames(5);  // nothing else changes it
     EXPECT_EQ(look->DrawColor().a, 0.25f);
+}
+
+TEST_F(GuidanceTest, FadeKeepsThePartsHueAndSetsExactlyTheOpacity) {
+    enum class Kind { Mesh, Image, Nothing };
+    struct Case {
+        const char* name;
+        Kind kind;
+        engine::Color own;  // the material's or the image's own colour
+        engine::Color before, after;
+    } cases[] = {
+        {"a see-through mesh shows fully",
+         Kind::Mesh,
+         {1, 0.8f, 0, 0.5f},
+         {1, 0.8f, 0, 0},
+         {1, 0.8f, 0, 1}},
+        {"a see-through image shows fully",
+         Kind::Image,
+         {0.2f, 0.4f, 0.6f, 0.3f},
+         {0.2f, 0.4f, 0.6f, 0},
+         {0.2f, 0.4f, 0.6f, 1}},
+        {"no drawable part: white", Kind::Nothing, {}, {1, 1, 1, 0}, {1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        auto* arrowObj = world->CreateObject("Seta");
+        auto* part = world->CreateObject("Corpo", arrowObj);
+        if (c.kind == Kind::Mesh)
+            part->AddComponent<engine::MeshRenderer>()->material.color = c.own;
+        else if (c.kind == Kind::Image)
+            part->AddComponent<engine::Image>()->color = c.own;
+        auto* fade = arrowObj->AddComponent<ArrowFadeGate>();
+        fade->arrowRenderer = part;
+        Frames(1);
+        ASSERT_NE(fade->Override(), nullptr);
+        EXPECT_EQ(fade->Override()->Apply(c.own), c.before);
+        fade->Mostrar();
+        EXPECT_EQ(fade->Override()->Apply(c.own), c.after);
+    }
 }
 
 TEST_F(GuidanceTest, DebugProbeReportsTheArrowAndItsParts) {
