@@ -80,7 +80,8 @@ public:
     // --- lookups (live objects only; hidden ones when asked)
     GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
-    std::vector<GameObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag,
+                                            bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto* c : components_)
@@ -99,6 +100,14 @@ public:
     // Live objects in creation order.
     std::vector<GameObject*> Objects() const;
     std::vector<GameObject*> RootObjects() const;
+    // Calls f(GameObject&) for each live top-level object, allocating nothing (per-frame use).
+    template <class F>
+    void ForEachRootObject(F&& f) const {
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            if (!o->destroyed_ && !o->parent_) f(*o);
+        }
+    }
 
 private:
     friend class GameObject;

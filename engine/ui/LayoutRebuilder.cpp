@@ -49,7 +49,7 @@ void LayoutRebuilder::ForceRebuild(GameObject& root) {
 }
 
 void LayoutRebuilder::RebuildAll(const World& world) {
-    for (auto* root : world.RootObjects()) ForceRebuild(*root);
+    world.ForEachRootObject([](GameObject& root) { ForceRebuild(root); });
 }
 
 float LayoutRebuilder::LayoutHeight(const GameObject& o) {
