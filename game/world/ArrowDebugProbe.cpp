@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/ColorOverride.h"
 
 namespace agente {
@@ -17,6 +20,31 @@ std::string Texto(engine::Vector3 v) {
 const char* SimNao(bool b) {
     return b ? "sim" : "não";
 }
+const char* Sombra(engine::MeshRenderer::ShadowCastingMode mode) {
+    switch (mode) {
+        case engine::MeshRenderer::ShadowCastingMode::Off:
+            return "desligada";
+        case engine::MeshRenderer::ShadowCastingMode::On:
+            return "ligada";
+        case engine::MeshRenderer::ShadowCastingMode::TwoSided:
+            return "dois-lados";
+        case engine::MeshRenderer::ShadowCastingMode::ShadowsOnly:
+            return "so-sombra";
+    }
+    return "?";
+}
+std::string Material(const engine::MeshMaterial& m) {
+    std::string s = m.shading == engine::MeshMaterial::Shading::Lit ? "iluminado" : "sem-luz";
+    switch (m.blend) {
+        case engine::MeshMaterial::Blend::Opaque:
+            return s + "/opaco";
+        case engine::MeshMaterial::Blend::Alpha:
+            return s + "/transparente";
+        case engine::MeshMaterial::Blend::Additive:
+            return s + "/aditivo";
+    }
+    return s;
+}
 }  // namespace
 
 void ArrowDebugProbe::Start() {
@@ -26,17 +54,24 @@ void ArrowDebugProbe::Start() {
                       " ativo=" + SimNao(arrow->ActiveSelf()) +
                       " ativoNaCena=" + SimNao(arrow->ActiveInHierarchy()) +
                       " pos=" + Texto(t.Position()) + " escala=" + Texto(t.LossyScale()));
-    std::vector<engine::GameObject*> parts;
-    for (auto* child : arrow->Children()) parts.push_back(child);
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (auto* child : parts[i]->Children()) parts.push_back(child);
-    if (parts.empty()) engine::Log::Warning("[ArrowDebugProbe] a seta não tem partes desenháveis.");
-    for (auto* part : parts) {
-        auto* tint = part->GetComponent<engine::ColorOverride>();
-        char alpha[32] = "-";
-        if (tint && tint->Enabled()) std::snprintf(alpha, sizeof alpha, "%.2f", tint->color.a);
-        engine::Log::Info("[ArrowDebugProbe] parte " + part->Name() +
-                          " visivel=" + SimNao(part->ActiveInHierarchy()) + " opacidade=" + alpha);
+    // The drawable parts are the renderers the arrow shows and hides, hidden ones included.
+    std::vector<engine::MeshRenderer*> renderers;
+    arrow->GetComponentsInChildren(renderers, true);
+    if (renderers.empty())
+        engine::Log::Warning("[ArrowDebugProbe] a seta não tem partes desenháveis.");
+    const engine::Camera* camera = engine::Camera::Main(GetWorld());
+    for (auto* r : renderers) {
+        const engine::GameObject& part = r->GetGameObject();
+        engine::Color cor = r->material.color;
+        if (auto* tint = part.GetComponent<engine::ColorOverride>()) cor = tint->Apply(cor);
+        char alpha[32];
+        std::snprintf(alpha, sizeof alpha, "%.2f", cor.a);
+        engine::Log::Info(
+            "[ArrowDebugProbe] parte " + part.Name() + " visivel=" +
+            SimNao(part.ActiveInHierarchy() && r->Enabled()) + " ligado=" + SimNao(r->Enabled()) +
+            " sombra=" + Sombra(r->shadowCastingMode) + " material=" + Material(r->material) +
+            " opacidade=" + alpha + " camada=" + std::to_string(r->layer) +
+            " camara=" + (camera ? SimNao(camera->DrawsLayer(r->layer)) : "sem câmara"));
     }
 }
 

@@ -9,22 +9,15 @@ namespace agente {
 using engine::Vector3;
 
 void ArrowToUfo3D::RecolherRenderers() {
-    renderers.clear();
-    std::vector<engine::GameObject*> stack(GetGameObject().Children().rbegin(),
-                                           GetGameObject().Children().rend());
-    while (!stack.empty()) {
-        engine::GameObject* o = stack.back();
-        stack.pop_back();
-        renderers.emplace_back(o);
-        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
-            stack.push_back(*it);
-    }
+    std::vector<engine::MeshRenderer*> found;
+    GetGameObject().GetComponentsInChildren(found, true);
+    renderers.assign(found.begin(), found.end());
 }
 
 void ArrowToUfo3D::SetVisible(bool visible) {
     if (renderers.empty()) RecolherRenderers();
     for (auto& part : renderers)
-        if (auto* o = part.Get()) o->SetActive(visible);
+        if (auto* r = part.Get()) r->SetEnabled(visible);
 }
 
 void ArrowToUfo3D::LateUpdate() {

@@ -1,6 +1,7 @@
 // Guidance aids: the surface arrow and the flat arrow, the arrow's fade through its colour
 // override, the diagnostic probe, and the mini radar's markers, visibility and search.
 #include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -53,7 +54,7 @@ TEST_F(GuidanceTest, SurfaceArrowPointsAlongTheSurfaceAndHoldsWhenTheUfoIsOverhe
     }
 }
 
-TEST_F(GuidanceTest, SurfaceArrowHidesItsPartsButKeepsTurning) {
+TEST_F(GuidanceTest, SurfaceArrowHidesItsRenderersButKeepsTurning) {
     auto* ship = world->CreateObject("Nave");
     ship->GetTransform().localPosition = {0, 106, 0};
     auto* ufo = world->CreateObject("UFO");
@@ -61,23 +62,32 @@ TEST_F(GuidanceTest, SurfaceArrowHidesItsPartsButKeepsTurning) {
     auto* body = world->CreateObject("Corpo", arrowObj);
     auto* tip = world->CreateObject("Ponta", body);
     auto* hidden = world->CreateObject("Sombra", arrowObj);
+    auto* pivot = world->CreateObject("Pivo", arrowObj);  // no drawable part of its own
     hidden->SetActive(false);
+    std::vector<engine::MeshRenderer*> parts;
+    for (auto* o : {body, tip, hidden}) parts.push_back(o->AddComponent<engine::MeshRenderer>());
+    auto* pivotTint = pivot->AddComponent<engine::ColorOverride>();
     auto* arrow = arrowObj->AddComponent<ArrowToUfo3D>();
     arrow->planetaCentro = planeta;
     arrow->nave = ship;
     arrow->ufo = ufo;
 
     arrow->SetVisible(false);
-    EXPECT_EQ(arrow->renderers.size(), 3u);  // hidden parts are gathered too
-    EXPECT_FALSE(body->ActiveSelf());
-    EXPECT_FALSE(tip->ActiveInHierarchy());
+    EXPECT_EQ(arrow->renderers.size(), 3u);  // the hidden part's renderer is gathered too
+    for (auto* r : parts) EXPECT_FALSE(r->Enabled()) << r->GetGameObject().Name();
+    // Objects keep their own shown state; nothing but renderers is switched.
+    EXPECT_TRUE(body->ActiveSelf());
+    EXPECT_TRUE(tip->ActiveInHierarchy());
+    EXPECT_TRUE(pivot->ActiveSelf());
+    EXPECT_TRUE(pivotTint->Enabled());
     EXPECT_TRUE(arrowObj->ActiveSelf());
     ufo->GetTransform().localPosition = {0, 100, 40};
     Frames(1);
     ExpectNear(arrowObj->GetTransform().Forward(), {0, 0, 1}, 1e-4f);
+
     arrow->SetVisible(true);
-    EXPECT_TRUE(tip->ActiveInHierarchy());
-    EXPECT_TRUE(hidden->ActiveSelf());
+    for (auto* r : parts) EXPECT_TRUE(r->Enabled()) << r->GetGameObject().Name();
+    EXPECT_FALSE(hidden->ActiveSelf());  // hidden on purpose: it stays hidden
 }
 
 TEST_F(GuidanceTest, FlatArrowTurnsOnlyAboutTheVertical) {
@@ -162,18 +172,40 @@ TEST_F(GuidanceTest, FadeKeepsThePartsHueAndSetsExactlyTheOpacity) {
     }
 }
 
-TEST_F(GuidanceTest, DebugProbeReportsTheArrowAndItsParts) {
+TEST_F(GuidanceTest, DebugProbeReportsTheArrowAndItsRenderers) {
     auto* arrowObj = world->CreateObject("Seta");
     arrowObj->GetTransform().localPosition = {1, 2, 3};
-    auto* part = world->CreateObject("Corpo", arrowObj);
-    part->SetActive(false);
+    auto* body = world->CreateObject("Corpo", arrowObj);
+    body->AddComponent<engine::MeshRenderer>();
+    body->SetActive(false);
+    auto* tip = world->CreateObject("Ponta", arrowObj);
+    auto* tipRenderer = tip->AddComponent<engine::MeshRenderer>();
+    tipRenderer->material.blend = engine::MeshMaterial::Blend::Alpha;
+    tipRenderer->layer = 5;
+    tipRenderer->SetEnabled(false);
+    auto* tint = tip->AddComponent<engine::ColorOverride>();
+    tint->color = engine::Color::White().WithAlpha(0.25f);
+    world->CreateObject("Pivo", arrowObj);  // nothing to draw: not reported
+    auto* cameraObj = world->CreateObject("Main Camera");
+    cameraObj->SetTag("MainCamera");
+    cameraObj->AddComponent<engine::Camera>()->cullingMask = ~(1u << 5);
     arrowObj->AddComponent<ArrowDebugProbe>();
     engine::LogCapture log;
     Frames(1);
     EXPECT_TRUE(
         log.Contains("[ArrowDebugProbe] Seta ativo=sim ativoNaCena=sim pos=(1.00, 2.00, 3.00)"))
         << log.Text();
-    EXPECT_TRUE(log.Contains("[ArrowDebugProbe] parte Corpo visivel=não")) << log.Text();
+    EXPECT_TRUE(
+        log.Contains("[ArrowDebugProbe] parte Corpo visivel=não ligado=sim "
+                     "sombra=desligada material=iluminado/opaco opacidade=1.00 camada=0 "
+                     "camara=sim"))
+        << log.Text();
+    EXPECT_TRUE(
+        log.Contains("[ArrowDebugProbe] parte Ponta visivel=não ligado=não "
+                     "sombra=desligada material=iluminado/transparente opacidade=0.25 "
+                     "camada=5 camara=não"))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("parte Pivo")) << log.Text();
 }
 
 class RadarTest : public FlightWorld {
