@@ -94,6 +94,9 @@ void MainMenuManager::LimparSessaoLocal() {
 }
 
 void MainMenuManager::Abrir(const char* scene) {
+    // A logout under way (the player's or the maintenance one) finishes first: leaving now would
+    // abandon it and keep the session.
+    if (logoutEmCurso) return;
     GetWorld().LoadScene(scene);
 }
 

@@ -21,6 +21,7 @@ public:
 
     MainMenuManager();
 
+    // The four screens; a press during a logout is ignored.
     void Jogar();
     void Resultados();
     void Perfil();

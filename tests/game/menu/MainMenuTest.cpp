@@ -158,6 +158,33 @@ TEST_F(MainMenuTest, PressingLogoutTwiceSendsOneRequest) {
     EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
 }
 
+TEST_F(MainMenuTest, TheScreenButtonsWaitForALogoutUnderWay) {
+    // The player's own logout and the maintenance one: leaving the menu meanwhile would abandon
+    // the logout and keep the session.
+    for (bool maintenance : {false, true}) {
+        SCOPED_TRACE(maintenance ? "maintenance" : "logout button");
+        LogIn();
+        Config(maintenance ? R"({"ok":true,"manutencao":"S"})" : R"({"ok":true})");
+        server.On("POST", kLogoutPath, Held(R"({"ok":true,"msg":"ok"})"));
+        size_t before = server.RequestsTo(kLogoutPath).size();
+        Open("MainMenuScene");
+        if (!maintenance) {
+            ASSERT_TRUE(Click("btnLogout"));
+        }
+        ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+        for (const char* button : {"btnJogar", "btnResultados", "btnPerfil", "btnComprarTokens"}) {
+            Click(button);
+            harness.RunFrames(2);
+            EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene") << button;
+        }
+        server.ReleaseHeld();
+        ASSERT_TRUE(WaitScene("LoginScene"));
+        EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), before + 1);
+        EXPECT_FALSE(Prefs().HasKey("id_usuario"));
+        EXPECT_FALSE(agente::SessionStore::HasAuthToken());
+    }
+}
+
 TEST_F(MainMenuTest, AFailedServerLogoutStillLogsOutLocallyKeepingRememberMe) {
     LogIn();
     Prefs().SetInt("rememberMe", 1);
