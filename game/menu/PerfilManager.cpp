@@ -164,7 +164,8 @@ void PerfilManager::GuardarPerfil() {
     p.nome = nome;
     p.nickname = nickname;
     p.email = email;
-    p.numero_contacto = Aparado(Texto(inputContacto));
+    // The contact number goes as typed; the other free texts are trimmed.
+    p.numero_contacto = Texto(inputContacto);
     p.morada = Aparado(Texto(inputMorada));
     p.codigo_postal = codigoPostal;
     p.cidade = Aparado(Texto(inputCidade));

@@ -233,6 +233,8 @@ TEST_F(PerfilTest, SavingWithoutPasswordSendsTheFormInOrderAndRenamesTheSession)
     Widget<engine::InputField>("inputNome")->SetText("  Ana Maria Falcão ");
     Widget<engine::InputField>("inputNickname")->SetText(" Falcao2 ");
     Widget<engine::InputField>("inputCidade")->SetText(" Porto ");
+    Widget<engine::InputField>("inputMorada")->SetText(" Rua B, 2 ");
+    Widget<engine::InputField>("inputContacto")->SetText(" 912 345 678");
     List("dropdownSexo")->Choose(2);
     Widget<engine::Toggle>("toggleSubscrever")->Click();
     EXPECT_EQ(Save(), "Perfil atualizado com sucesso.");
@@ -243,10 +245,10 @@ TEST_F(PerfilTest, SavingWithoutPasswordSendsTheFormInOrderAndRenamesTheSession)
         {"nome", "Ana Maria Falcão"},
         {"nickname", "Falcao2"},
         {"email", "ana@exemplo.pt"},
-        {"numero_contacto", "912345678"},
+        {"numero_contacto", " 912 345 678"},
         {"data_nascimento", "1990-05-17"},
         {"sexo", "Outro"},
-        {"morada", "Rua A, 1"},
+        {"morada", "Rua B, 2"},
         {"codigo_postal", "1000-001"},
         {"pais", "Portugal"},
         {"cidade", "Porto"},
