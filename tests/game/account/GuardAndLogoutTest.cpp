@@ -6,6 +6,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/account/AuthSessionGuard.h"
 #include "game/account/LogoutApiService.h"
+#include "game/account/ProtectedPreference.h"
 #include "game/account/SessionStore.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/BackendRequest.h"
@@ -100,9 +101,10 @@ TEST_F(LogoutCallTest, SendsAnEmptyFormAndLogsOnlyWhetherATokenWent) {
 
 TEST_F(LogoutCallTest, TheHeaderCarriesTheStoredToken) {
     SessionStore::SetAuthToken(kToken);
-    if (BackendRequest::StoredToken() != kToken)
-        GTEST_SKIP() << "the request frame reads the token from the preference key, which holds "
-                        "only its marker; it must read SessionStore::AuthToken()";
+    // The preference key holds only a marker: the frame must send the protected value.
+    ASSERT_EQ(engine::Preferences::Instance().GetString("auth_token"),
+              ProtectedPreference::kMarker);
+    EXPECT_EQ(BackendRequest::StoredToken(), kToken);
     server.Once("POST", kLogoutPath, Json(R"({"ok":true,"msg":""})"));
     Logout();
     EXPECT_EQ(server.RequestsTo(kLogoutPath).back().Header("Authorization"),
