@@ -3,7 +3,6 @@
 
 #include <charconv>
 
-#include "engine/util/Text.h"
 #include "game/account/SessionStore.h"
 #include "game/play/MissionAnswerLog.h"
 
@@ -35,11 +34,8 @@ engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPre
                                                     int respostasCertas, int pontosTotais,
                                                     float tempoTotal,
                                                     ApiDone<FinalizarMissaoResponse> onDone) const {
-    // The login token is read from the protected store here, where the frame's form style
-    // would read the preference key that only holds its marker.
-    std::string authToken = SessionStore::AuthToken();
     ApiRequest request = ApiRequest::Post(finalizarMissaoUrl);
-    request.Field("auth_token", authToken)
+    request.Auth(AuthStyle::FormField)
         .Field("id_premio", std::to_string(idPremio))
         .Field("token_sessao", tokenSessao)
         .Field("numero_respostas_certas", std::to_string(respostasCertas))
@@ -53,7 +49,7 @@ engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPre
     request.LogUrl("[FinalizarMissaoApi] URL -> ")
         .LogLine("[FinalizarMissaoApi] id_premio=" + std::to_string(idPremio) +
                  " | token_sessao=[REDACTED] | auth_token=" +
-                 (engine::IsBlank(authToken) ? "(vazio)" : "[enviado]"))
+                 (SessionStore::HasAuthToken() ? "[enviado]" : "(vazio)"))
         .LogAnswer("[FinalizarMissaoApi] Resposta finalizar_missao.php -> ");
     return Request<FinalizarMissaoResponse>(std::move(request), std::move(onDone));
 }
