@@ -43,6 +43,14 @@ void ProtectedPreference::Forget(std::string_view slot) {
     if (auto it = MemoryOnly().find(slot); it != MemoryOnly().end()) MemoryOnly().erase(it);
 }
 
+void ProtectedPreference::SetSecret(std::string_view key, std::string_view value) {
+    Protect(key, value);
+}
+
+std::string ProtectedPreference::GetSecret(std::string_view key) {
+    return Reveal(key).value_or("");
+}
+
 void ProtectedPreference::Set(std::string_view key, std::string_view value) {
     auto& prefs = engine::Preferences::Instance();
     if (engine::IsBlank(value)) {

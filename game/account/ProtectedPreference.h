@@ -30,6 +30,13 @@ public:
     static std::optional<std::string> Reveal(std::string_view slot);
     static void Forget(std::string_view slot);
 
+    // For secrets kept only in the protected store (no marker: the remembered password, the
+    // registration's password drafts). A value the protected store refuses is kept in memory
+    // for this run, with a warning, so the player does not lose it.
+    static void SetSecret(std::string_view key, std::string_view value);
+    // The secret under `key` ("" when there is none).
+    static std::string GetSecret(std::string_view key);
+
     // For secrets kept only in the protected store (no marker): a plain value that an earlier
     // installation left under `key` moves there and the plain key goes; a value the protected
     // store refuses stays where it is, so nothing is lost. True when something was moved. No save.

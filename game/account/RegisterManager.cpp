@@ -1,18 +1,14 @@
 // The registration form: lists, draft, checks and the request.
 #include "game/account/RegisterManager.h"
 
-#include <cstdio>
-
 #include "engine/core/LocalDateTime.h"
-#include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/World.h"
-#include "engine/storage/CredentialStore.h"
-#include "game/account/ProtectedPreference.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Utf8.h"
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
+#include "game/account/ProtectedPreference.h"
 #include "game/account/RegisterApi.h"
 #include "game/menu/DataNascimentoListas.h"
 
@@ -29,15 +25,6 @@ std::string Texto(const engine::Handle<engine::InputField>& field) {
 
 std::string Trimmed(const std::string& text) {
     return std::string(engine::Trim(text));
-}
-
-// Stores a password draft in the protected store; a failure leaves the draft without it rather
-// than anywhere in the clear.
-void GuardarSegredo(std::string_view key, const std::string& value) {
-    engine::Status s = engine::CredentialStore::Instance().Set(key, value);
-    if (!s)
-        engine::Log::Warning("[RegisterManager] rascunho protegido não guardado (" +
-                             std::string(key) + "): " + s.message);
 }
 
 }  // namespace
@@ -79,12 +66,11 @@ void RegisterManager::MigrarRascunhoProtegido() {
 void RegisterManager::CarregarRascunho() {
     MigrarRascunhoProtegido();
     auto& prefs = engine::Preferences::Instance();
-    auto& creds = engine::CredentialStore::Instance();
     auto texto = [&](const engine::Handle<engine::InputField>& field, std::string_view key) {
         if (field) field->SetText(prefs.GetString(key));
     };
     auto segredo = [&](const engine::Handle<engine::InputField>& field, std::string_view key) {
-        if (field) field->SetText(creds.Get(key).value_or(""));
+        if (field) field->SetText(ProtectedPreference::GetSecret(key));
     };
     auto indice = [&](const engine::Handle<engine::Dropdown>& list, std::string_view key) {
         if (list) list->SetValueWithoutNotify(prefs.GetInt(key, list->Value()));
@@ -113,8 +99,8 @@ void RegisterManager::GuardarRascunho() {
     prefs.SetString(kDraftNome, Texto(inputNome));
     prefs.SetString(kDraftNick, Texto(inputNickname));
     prefs.SetString(kDraftEmail, Texto(inputEmail));
-    GuardarSegredo(kDraftPass, Texto(inputPassword));
-    GuardarSegredo(kDraftConf, Texto(inputConfirmPassword));
+    ProtectedPreference::SetSecret(kDraftPass, Texto(inputPassword));
+    ProtectedPreference::SetSecret(kDraftConf, Texto(inputConfirmPassword));
     prefs.SetInt(kDraftSexo, indice(dropdownSexo));
     prefs.SetInt(kDraftDia, indice(dropdownDia));
     prefs.SetInt(kDraftMes, indice(dropdownMes));
@@ -126,7 +112,7 @@ void RegisterManager::GuardarRascunho() {
 void RegisterManager::ApagarRascunho() {
     auto& prefs = engine::Preferences::Instance();
     for (std::string_view key : kDraftKeys) prefs.DeleteKey(key);
-    for (std::string_view key : kProtectedDrafts) engine::CredentialStore::Instance().Delete(key);
+    for (std::string_view key : kProtectedDrafts) ProtectedPreference::Forget(key);
 }
 
 void RegisterManager::SetFeedback(const std::string& text) {

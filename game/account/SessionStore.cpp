@@ -1,7 +1,6 @@
 // Session keys, the protected token and remembered credentials, and the local logouts.
 #include "game/account/SessionStore.h"
 
-#include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
 #include "game/account/ProtectedPreference.h"
@@ -39,17 +38,15 @@ bool SessionStore::RememberMe() {
 }
 
 void SessionStore::DeleteSavedPassword() {
-    engine::Preferences::Instance().DeleteKey(kSavedPassword);
-    engine::CredentialStore::Instance().Delete(kSavedPassword);
+    ProtectedPreference::Delete(kSavedPassword);
 }
 
 std::string SessionStore::SavedPassword() {
-    auto value = engine::CredentialStore::Instance().Get(kSavedPassword);
-    return value ? *value : std::string();
+    return ProtectedPreference::GetSecret(kSavedPassword);
 }
 
 void SessionStore::SetSavedPassword(const std::string& password) {
-    engine::CredentialStore::Instance().Set(kSavedPassword, password);
+    ProtectedPreference::SetSecret(kSavedPassword, password);
 }
 
 bool SessionStore::MigratePlainSavedPassword() {

@@ -1,11 +1,12 @@
 // Plain secrets left by an earlier installation move into the protected store, and stay where
-// they are when the protected store cannot take them.
+// they are when the protected store cannot take them; a secret it refuses lives for the run.
 #include <gtest/gtest.h>
 
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "game/account/ProtectedPreference.h"
 #include "game/account/SessionStore.h"
+#include "tests/game/account/SessionTestSupport.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -37,6 +38,35 @@ TEST(ProtectedPreferenceTest, AValueTheProtectedStoreRefusesIsNotLost) {
     EXPECT_TRUE(ProtectedPreference::MovePlainValue("draft_reg_pass"));
     EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
     EXPECT_EQ(engine::CredentialStore::Instance().Get("draft_reg_pass"), "rascunho-9");
+}
+
+TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefusesIt) {
+    testsupport::GameHarness harness;
+    auto& prefs = engine::Preferences::Instance();
+    struct Case {
+        const char* name;
+        bool storeOpen;
+    };
+    for (Case c : {Case{"store open", true}, Case{"store refusing", false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.storeOpen) engine::CredentialStore::Instance().Close();
+        SessionStore::SetSavedPassword("lembrada-41");
+        ProtectedPreference::SetSecret("draft_reg_pass", "rascunho-42");
+        EXPECT_EQ(SessionStore::SavedPassword(), "lembrada-41");
+        EXPECT_EQ(ProtectedPreference::GetSecret("draft_reg_pass"), "rascunho-42");
+        EXPECT_EQ(engine::CredentialStore::Instance().Has("saved_password"), c.storeOpen);
+        EXPECT_FALSE(prefs.HasKey("saved_password"));
+        EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
+        prefs.Save();
+        std::string files = sessiontest::AllFileBytes(harness.Data().Path());
+        EXPECT_EQ(files.find("lembrada-41"), std::string::npos);
+        EXPECT_EQ(files.find("rascunho-42"), std::string::npos);
+
+        SessionStore::DeleteSavedPassword();
+        ProtectedPreference::Forget("draft_reg_pass");
+        EXPECT_EQ(SessionStore::SavedPassword(), "");
+        EXPECT_EQ(ProtectedPreference::GetSecret("draft_reg_pass"), "");
+    }
 }
 
 }  // namespace

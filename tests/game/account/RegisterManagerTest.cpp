@@ -414,6 +414,32 @@ TEST_F(RegisterManagerTest, TheDraftSurvivesTheTermsSceneWithBothPasswordsProtec
     EXPECT_EQ(Feedback(), "");
 }
 
+TEST_F(RegisterManagerTest, APasswordDraftTheProtectedStoreRefusesLivesForTheRunOnly) {
+    Open();
+    Type("inputNome", "Rui");
+    Type("inputPassword", "Pw-mem-5510");
+    Type("inputConfirmPassword", "Cf-mem-5511");
+    engine::CredentialStore::Instance().Close();
+    Click("btnTermosLink");
+    OpenAgain("TermosScene");
+    Click("btnVoltar");
+    OpenAgain("RegistarScene");
+    EXPECT_EQ(Input("inputPassword")->GetText(), "Pw-mem-5510");
+    EXPECT_EQ(Input("inputConfirmPassword")->GetText(), "Cf-mem-5511");
+    std::string disk = AllFileBytes(harness.Data().Path());
+    EXPECT_NE(disk.find("Rui"), std::string::npos);
+    EXPECT_EQ(disk.find("Pw-mem-5510"), std::string::npos);
+    EXPECT_EQ(disk.find("Cf-mem-5511"), std::string::npos);
+
+    // A successful registration forgets them too.
+    FillValid();
+    RunRegistration();
+    OpenAgain("LoginScene");
+    Open();
+    EXPECT_EQ(Input("inputPassword")->GetText(), "");
+    EXPECT_EQ(Input("inputConfirmPassword")->GetText(), "");
+}
+
 TEST_F(RegisterManagerTest, BackToLoginKeepsTheDraftAcrossARestart) {
     Open();
     Type("inputNome", "Marta");
