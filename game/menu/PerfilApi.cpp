@@ -54,7 +54,7 @@ engine::Routine PerfilApi::UpdatePerfil(const PerfilDTO& perfil, ApiStatusDone o
                              .Field("codigo_postal", perfil.codigo_postal)
                              .Field("pais", perfil.pais)
                              .Field("cidade", perfil.cidade)
-                             .Field("subscrito", perfil.subscrito.empty() ? "S" : perfil.subscrito)
+                             .Field("subscrito", perfil.subscrito.value_or("S"))
                              .LogUrl("[PerfilApi] URL update_perfil -> ")
                              .LogLine(TokenLine("[enviado]"))
                              .LogAnswer("[PerfilApi] Resposta update_perfil -> ");

@@ -1,5 +1,6 @@
 // The player's profile as the server sends it and as the profile screen saves it.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/json/JsonMapper.h"
@@ -19,7 +20,8 @@ struct PerfilDTO {
     std::string codigo_postal;
     std::string pais;
     std::string cidade;
-    std::string subscrito;  // "S" or "N"; empty when the server sent none
+    // "S" or "N"; absent when the server sent none (or null), which counts as "S".
+    std::optional<std::string> subscrito;
 
     static constexpr auto Fields() {
         return engine::JsonFields(

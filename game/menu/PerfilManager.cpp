@@ -105,9 +105,8 @@ void PerfilManager::OnPerfilRecebido(bool ok, std::optional<PerfilDTO> perfil,
     if (auto* t = txtEmail.Get()) t->SetText(p.email);
     Preencher(inputPassword, "");
     if (auto* t = toggleSubscrever.Get()) {
-        // A profile without the member counts as subscribed.
-        std::string sub = p.subscrito.empty() ? "S" : p.subscrito;
-        t->SetIsOn(engine::ToUpperInvariant(sub) == "S");
+        // A profile without the member counts as subscribed; an empty text does not.
+        t->SetIsOn(engine::ToUpperInvariant(p.subscrito.value_or("S")) == "S");
     }
     if (!engine::IsBlank(p.data_nascimento)) {
         if (auto data = engine::ParseLocalDateTime(p.data_nascimento)) {

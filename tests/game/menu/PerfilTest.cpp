@@ -111,6 +111,8 @@ TEST_F(PerfilTest, ValuesThatMatchNoOptionLeaveTheListsAsTheyWere) {
          "Outro", "Espanha", true},
         {R"("data_nascimento":"","sexo":"","pais":"","subscrito":"N")", "1990", "5", "17",
          "Feminino", "Portugal", false},
+        {R"("subscrito":"")", "1990", "5", "17", "Feminino", "Portugal", false},
+        {R"("subscrito":null)", "1990", "5", "17", "Feminino", "Portugal", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra);
