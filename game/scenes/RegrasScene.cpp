@@ -33,9 +33,9 @@ constexpr Secao kRegras[] = {
      "Se a data oficial de fim do prémio passar enquanto joga, a missão fica sem efeito."},
     {"O voo",
      "O jogo começa com uma contagem decrescente de cinco segundos. Depois, pilota uma pequena "
-     "nave sobre o planeta até um OVNI pousado numa região da Terra: um continente ou um oceano. "
-     "As setas e o mini radar indicam o caminho. Quando chega perto do OVNI, a nave para e "
-     "abre-se uma pergunta sobre essa região."},
+     "nave sobre o planeta até um OVNI parado sobre uma região da Terra: um continente ou um "
+     "oceano. As setas e o pequeno radar do ecrã indicam o caminho. Quando chega perto do "
+     "OVNI, a nave para e abre-se uma pergunta sobre essa região."},
     {"Perguntas",
      "Cada missão tem oito perguntas de escolha múltipla, com as respostas A, B e C. Depois de "
      "cada resposta, o OVNI muda para outra região e o voo continua até à pergunta seguinte."},
@@ -44,7 +44,7 @@ constexpr Secao kRegras[] = {
      "arranca e continua a descer a cada segundo. Uma resposta certa acrescenta pontos e, com "
      "eles, mais tempo de jogo; uma resposta errada retira pontos. A missão termina quando "
      "responde à oitava pergunta ou quando os pontos chegam a zero. Quanto mais depressa "
-     "responder certo, mais pontos guarda."},
+     "responder corretamente, mais pontos guarda."},
     {"Resultado",
      "No fim, um resumo mostra as respostas certas, os pontos e o tempo total. O botão do resumo "
      "envia o resultado para o servidor. Se não for possível enviá-lo, por exemplo sem ligação à "
@@ -57,8 +57,9 @@ constexpr Secao kRegras[] = {
     {"Abandonar uma missão",
      "Durante uma missão, não saia do jogo nem mude para outra janela ou aplicação. Sair do "
      "jogo, fechá-lo, colocá-lo em segundo plano ou passar para outra janela abandona a missão: "
-     "a sessão é cancelada no servidor e a missão deixa de contar. O tempo passado fora do jogo "
-     "é também descontado nos pontos."},
+     "a sessão é cancelada no servidor e a missão deixa de contar. Se a missão continuar, por "
+     "exemplo porque o cancelamento não chegou ao servidor, o tempo passado fora do jogo é "
+     "descontado nos pontos."},
 };
 
 }  // namespace
