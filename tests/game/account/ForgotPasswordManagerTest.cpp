@@ -10,23 +10,18 @@
 #include "engine/ui/Text.h"
 #include "game/account/ForgotPasswordApi.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/game/account/SessionTestSupport.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
 
 using namespace agente;
+using sessiontest::Json;
 using testsupport::GameHarness;
 using testsupport::ScriptedServer;
 
 namespace {
 
 constexpr const char* kPath = "/api/forgot_password_request.php";
-
-ScriptedServer::Reply Json(std::string body, int status = 200) {
-    ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
 
 class ForgotPasswordManagerTest : public ::testing::Test {
 protected:

@@ -3,10 +3,7 @@
 // protected store), the form as the server receives it, and the server's answers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "engine/core/WallClock.h"
 #include "engine/storage/CredentialStore.h"
@@ -20,34 +17,19 @@
 #include "game/account/RegisterManager.h"
 #include "game/menu/DataNascimentoListas.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/game/account/SessionTestSupport.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
 
 using namespace agente;
+using sessiontest::AllFileBytes;
+using sessiontest::Json;
 using testsupport::GameHarness;
 using testsupport::ScriptedServer;
 
 namespace {
 
 constexpr const char* kRegisterPath = "/api/register.php";
-
-ScriptedServer::Reply Json(std::string body, int status = 200) {
-    ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
-// Every byte of every file under `dir`, to look for a secret written in the clear.
-std::string AllFileBytes(const std::string& dir) {
-    std::string all;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return all;
-}
 
 class RegisterManagerTest : public ::testing::Test {
 public:  // the case tables act on the fixture
