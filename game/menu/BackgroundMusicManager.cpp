@@ -1,7 +1,6 @@
 // The background music player.
 #include "game/menu/BackgroundMusicManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
@@ -45,10 +44,6 @@ void BackgroundMusicManager::AlternarMusica() {
     prefs.SetInt(kPreferencia, musicaAtivada ? 1 : 0);
     prefs.Save();
     AtualizarMusicaPorScene(GetWorld().CurrentSceneName());
-}
-
-void BackgroundMusicManager::OnDestroy() {
-    
 }
 
 }  // namespace agente

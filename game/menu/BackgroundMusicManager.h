@@ -21,8 +21,6 @@ public:
 
     static constexpr const char* kPreferencia = "MusicaAtivada";
 
-    // The single shared instance, or nullptr.
-
     // Switches the music on or off, remembers the choice and applies it to the current scene.
     void AlternarMusica();
     bool MusicaEstaAtivada() const { return musicaAtivada; }
@@ -34,7 +32,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnSceneLoaded(const std::string& sceneName) override;
-    void OnDestroy() override;
 
 private:
     engine::AudioSource* Player();

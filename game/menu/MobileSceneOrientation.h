@@ -17,8 +17,6 @@ class MobileSceneOrientation : public engine::Component,
 public:
     std::string sampleSceneName = "SampleScene";
 
-    // The shared instance, or nullptr.
-
 protected:
     void Awake() override;
     void Start() override;
