@@ -37,8 +37,7 @@ void NaveSphereController::SairZonaTempestade() {
 float NaveSphereController::GetRaioPlaneta() const {
     if (auto* collider = planetaCollider.Get())
         return collider->GetTransform().LossyScale().x * collider->radius;
-    if (auto* centre = planetaCentro.Get())
-        return centre->GetTransform().LossyScale().x * 0.5f;
+    if (auto* centre = planetaCentro.Get()) return centre->GetTransform().LossyScale().x * 0.5f;
     return 0;
 }
 
