@@ -207,7 +207,8 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
         // The order exists: the player can still pay it and confirm, so say what went wrong.
         engine::Log::Warning("[ComprarTokens] Não foi possível abrir o checkout: " +
                              opened.message);
-        Feedback("Não foi possível abrir o navegador para o pagamento. " + opened.message);
+        // The opener's reason is in the log; the player gets one plain sentence and the address.
+        Feedback("Não foi possível abrir o navegador para o pagamento. Abra este endereço: " + url);
         co_return;
     }
     std::string valor = engine::IsBlank(order.valor_eur) ? "?" : order.valor_eur;

@@ -26,6 +26,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/menu/MobileOnlyUI.h"
+#include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/ArrowDebugProbe.h"
@@ -376,6 +377,8 @@ void CriarHud(engine::World& world, const Cena& cena) {
         scaler->matchWidthOrHeight = 1;
     }
     GameObject* hud = &canvas->GetGameObject();
+    // On phones the HUD follows the screen against the landscape reference.
+    hud->AddComponent<MobileUiScalerOverride>();
 
     engine::Panel* moldura =
         engine::UiBuilder::AddPanel(hud, "Radar", {0.02f, 0.05f, 0.14f, 0.78f});

@@ -160,6 +160,9 @@ TEST_F(ComprarTokensTest, ABrowserThatCannotOpenIsSaidSoAndTheOrderWaits) {
     Buy("5");
     EXPECT_NE(Feedback().find("Não foi possível abrir o navegador"), std::string::npos)
         << Feedback();
+    EXPECT_NE(Feedback().find("/api/paypal_checkout.php?order_id="), std::string::npos)
+        << "the player can still reach the page: " << Feedback();
+    EXPECT_EQ(Feedback().find("xdg-open"), std::string::npos) << "the opener's reason is for the log";
     EXPECT_EQ(Feedback().find("Checkout aberto"), std::string::npos);
     EXPECT_EQ(Shop()->paypalOrderIdAtual, "SIM-1 2&x");
     EXPECT_TRUE(Button("btnConfirmarPagamento")->GetGameObject().ActiveSelf());
