@@ -62,7 +62,7 @@ std::string HourFrom(const std::string& now, long long offset) {
     return t.substr(0, 13) + ":00:00";
 }
 
-struct PrizeSpec {
+struct PrizePlan {
     const char* role;
     const char* nome;
     const char* descricao;
@@ -72,7 +72,7 @@ struct PrizeSpec {
     std::array<int, 3> pictures;
 };
 
-const PrizeSpec kInscricoes = {
+const PrizePlan kInscricoes = {
     "inscricoes",
     "Auscultadores sem fios",
     "Auscultadores sem fios com cancelamento de ruído e 30 horas de bateria. Inscreva-se antes "
@@ -81,7 +81,7 @@ const PrizeSpec kInscricoes = {
     5,
     14990,
     {1, 2, 3}};
-const PrizeSpec kADecorrer = {
+const PrizePlan kADecorrer = {
     "a_decorrer",
     "Consola portátil",
     "Consola de jogos portátil com ecrã de 7 polegadas e 512 GB. A missão está a decorrer: os "
@@ -90,7 +90,7 @@ const PrizeSpec kADecorrer = {
     10,
     29900,
     {4, 5, 6}};
-const PrizeSpec kTerminada = {
+const PrizePlan kTerminada = {
     "terminada",
     "Bicicleta de montanha",
     "Bicicleta de montanha com quadro de alumínio e 21 velocidades. Missão terminada: veja o "
@@ -99,7 +99,7 @@ const PrizeSpec kTerminada = {
     8,
     45000,
     {7, 8, 9}};
-const PrizeSpec kCancelada = {
+const PrizePlan kCancelada = {
     "cancelada",
     "Relógio inteligente",
     "Relógio inteligente com GPS e monitor de ritmo cardíaco. A missão não teve inscrições "
@@ -109,7 +109,7 @@ const PrizeSpec kCancelada = {
     19900,
     {2, 5, 8}};
 
-int64_t InsertPrize(Connection& db, const PrizeSpec& s, const std::string& inicio,
+int64_t InsertPrize(Connection& db, const PrizePlan& s, const std::string& inicio,
                     const std::string& termino, int64_t liquidado, const std::string& now) {
     auto pic = [&](int i) { return "/imagens/premio" + std::to_string(s.pictures[i]) + ".png"; };
     db.Prepare(

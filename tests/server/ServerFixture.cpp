@@ -97,7 +97,7 @@ Player ServerFixture::NewPlayer(const std::string& nickname, int64_t tokens) {
     return p;
 }
 
-int64_t ServerFixture::AddPrize(const PrizeSpec& s) {
+int64_t ServerFixture::AddPrize(const PrizePlan& s) {
     auto db = app_->Context().pool.Acquire();
     std::string now = app_->Context().clock.NowText();
     std::string inicio = DateTime::AddSeconds(now, s.startsIn);

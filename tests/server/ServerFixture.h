@@ -34,7 +34,7 @@ struct Player {
     std::string token;
 };
 
-struct PrizeSpec {
+struct PrizePlan {
     std::string nome = "Prémio de teste";
     long long startsIn = 3600;  // seconds from now (negative: already started)
     long long endsIn = 3 * 86400;
@@ -58,7 +58,7 @@ public:
 
     // A confirmed player with a login session and `tokens` tokens.
     Player NewPlayer(const std::string& nickname, int64_t tokens = 0);
-    int64_t AddPrize(const PrizeSpec& spec);
+    int64_t AddPrize(const PrizePlan& plan);
     void AddQuestion(int64_t id, const std::string& region, int right);
     void Advance(long long seconds) { app_->Context().clock.Advance(seconds); }
     int64_t Balance(int64_t userId);
