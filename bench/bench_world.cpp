@@ -4,9 +4,6 @@
 // vertical sync, no sleeping) under Xvfb with Mesa's software renderer on two threads, in frames
 // a second and CPU time per frame, beside an empty gameplay frame.
 //
-// The drawn frames need the window module linked into this benchmark (bench/CMakeLists.txt);
-// without it only the headless frames are measured and a line says so. With it the program runs
-// itself again under xvfb-run with LP_NUM_THREADS=2, as bench_render does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,16 +23,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/scene/World.h"
+#include "bench/BenchWindow.h"
 #include "game/scenes/SceneBuilders.h"
 
-// The window module brings SDL's headers with it: their presence says it is linked.
-#if __has_include(<SDL.h>)
-#define BENCH_WORLD_DRAWN 1
-#include "engine/render/WindowService.h"
-#include "engine/render/World3DRenderer.h"
-#else
-#define BENCH_WORLD_DRAWN 0
-#endif
 
 namespace {
 std::atomic<long> allocations{0};
@@ -109,44 +99,14 @@ void BM_SampleSceneHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleSceneHeadless);
 
-#if BENCH_WORLD_DRAWN
-struct Session {
-    std::unique_ptr<World> world;
-    std::unique_ptr<WindowService> window;
-    std::unique_ptr<World3DRenderer> renderer;
-    std::unique_ptr<InputService> input;
-};
-
-Session Open(bool sampleScene) {
+void Drawn(benchmark::State& state, bool sampleScene) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display and no xvfb-run (package xvfb)");
+        return;
+    }
     Prepare();
-    Platform::SetTargetFrameRate(0);
-    Platform::SetAllowed({false, false, true, true});
-    Platform::SetOrientation(ScreenOrientation::LandscapeLeft);
-    Session r;
-    r.world = std::make_unique<World>();
-    WindowOptions options;
-    options.vsync = false;
-    options.audio = false;
-    auto window = WindowService::Create(options);
-    if (!window) {
-        std::fprintf(stderr, "bench_world: %s\n", window.message.c_str());
-        std::exit(1);
-    }
-    r.window = std::move(*window);
-    if (sampleScene) {
-        auto renderer = World3DRenderer::Create();
-        if (!renderer) {
-            std::fprintf(stderr, "bench_world: %s\n", renderer.message.c_str());
-            std::exit(1);
-        }
-        r.renderer = std::move(*renderer);
-        r.renderer->AttachTo(*r.window);
-    } else {
-        r.window->draw3D = [](World&, int, int) {};  // an empty gameplay frame
-    }
-    r.input = std::make_unique<InputService>();
-    r.world->AddService(r.window.get());
-    r.world->AddService(r.input.get());
+    bench::WindowSession r = bench::OpenWindow(true, sampleScene, "bench_world");
     if (sampleScene) {
         r.world->RegisterScene("SampleScene", agente::BuildSampleScene);
         r.world->LoadSceneNow("SampleScene");
@@ -155,27 +115,7 @@ Session Open(bool sampleScene) {
         Fly();
         r.world->Step(1.0 / 60);
     }
-    return r;
-}
-
-void Close(Session& r) {
-    r.world->RemoveService(r.window.get());
-    r.world->RemoveService(r.input.get());
-    r.world.reset();
-    r.window->draw3D = nullptr;
-    r.renderer.reset();
-    r.window.reset();
-    Input::Current().Reset();
-}
-
-void Drawn(benchmark::State& state, bool sampleScene) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no display and no xvfb-run (package xvfb)");
-        return;
-    }
-    Session r = Open(sampleScene);
-    state.SetLabel(std::to_string(r.window->Width()) + "x" + std::to_string(r.window->Height()));
+    state.SetLabel(r.Size());
     long before = allocations.load();
     for (auto _ : state) {
         Fly();
@@ -189,7 +129,7 @@ void Drawn(benchmark::State& state, bool sampleScene) {
         state.counters["draw_calls"] = r.renderer->LastFrame().drawCalls;
         state.counters["triangles"] = r.renderer->LastFrame().triangles;
     }
-    Close(r);
+    bench::CloseWindow(r);
 }
 
 void BM_EmptyGameplayDrawn(benchmark::State& s) {
@@ -201,49 +141,12 @@ void BM_SampleSceneDrawn(benchmark::State& s) {
 BENCHMARK(BM_EmptyGameplayDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_SampleSceneDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
 
-void ReExecUnderXvfb(char** argv) {
-    setenv("AGENTE_BENCH_XVFB", "1", 1);
-    if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                               const_cast<char*>("-s"),
-                               const_cast<char*>("-screen 0 1920x1920x24 -noreset")};
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n <= 0) return;  // measured where it is
-    self[n] = '\0';
-    args.push_back(self);
-    for (char** a = argv + 1; *a; ++a) args.push_back(*a);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    // No xvfb-run: the drawn frames run on DISPLAY if there is one, and are skipped otherwise.
-}
-#endif
-
-// Keeps each run's figures to print them beside their baselines.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            for (const auto& [name, counter] : run.counters)
-                counters[run.benchmark_name()][name] = double(counter);
-            cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            real[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::map<std::string, double>> counters;
-    std::map<std::string, double> cpu, real;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-#if BENCH_WORLD_DRAWN
-    if (!std::getenv("AGENTE_BENCH_XVFB")) ReExecUnderXvfb(argv);
-    if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
-#endif
+    bench::RunUnderXvfb(argv, "bench_world");
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto& c = reporter.counters;
@@ -255,7 +158,6 @@ int main(int argc, char** argv) {
             "us (ratio %.1f)\n",
             scene / 1e3, c["BM_SampleSceneHeadless"]["allocs_per_frame"], empty / 1e3,
             scene / empty);
-#if BENCH_WORLD_DRAWN
     const std::string suffix = "/min_time:3.000/process_time/real_time";
     double fps = c["BM_SampleSceneDrawn" + suffix]["fps"];
     double base = c["BM_EmptyGameplayDrawn" + suffix]["fps"];
@@ -265,10 +167,6 @@ int main(int argc, char** argv) {
             "%.1f allocations a frame; empty gameplay frame %6.1f fps (ratio %.2f)\n",
             std::getenv("LP_NUM_THREADS"), fps, reporter.cpu["BM_SampleSceneDrawn" + suffix] / 1e6,
             c["BM_SampleSceneDrawn" + suffix]["allocs_per_frame"], base, fps / base);
-#else
-    std::printf(
-        "SampleScene drawn: not measured (bench_world is built without the window module)\n");
-#endif
     benchmark::Shutdown();
     return 0;
 }
