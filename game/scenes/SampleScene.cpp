@@ -27,6 +27,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
+#include "game/menu/SampleSceneUiScaleOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/ArrowDebugProbe.h"
@@ -385,6 +386,10 @@ void CriarHud(engine::World& world, const Cena& cena) {
     moldura->raycastTarget = false;
     auto* radarRect = engine::RectTransform::Of(moldura->GetGameObject());
     radarRect->Place({1, 1}, {-18, -18}, {336, 176}, {1, 1});
+    // The radar grows from its corner: larger on phones than on desktops.
+    auto* escala = hud->AddComponent<SampleSceneUiScaleOverride>();
+    escala->uiRoot = radarRect;
+    escala->Aplicar();
     engine::Image* mapa =
         Imagem(&moldura->GetGameObject(), "Mapa", Ficheiro("mapa", kImagemTerra), Color::White());
     engine::RectTransform::Of(mapa->GetGameObject())->SetSize({320, 160});
