@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -114,7 +115,26 @@ Quaternion Rigidbody::InterpolatedRotation(float alpha) const {
     Quaternion current = Rotation();
     if (interpolation == RigidbodyInterpolation::None || !(current == writtenRotation_))
         return current;
-    return Quaternion::Slerp(previousRotation_, current, alpha);
+    return Quaternion::Slerp(previousRotation_, current, Mathf::Clamp01(alpha));
+}
+
+Rigidbody::Pose Rigidbody::DrawnPose(const GameObject& object) {
+    const Transform& t = object.GetTransform();
+    Pose pose{t.Position(), t.Rotation()};
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        const Rigidbody* body = o->GetComponent<Rigidbody>();
+        if (!body) continue;
+        if (body->interpolation == RigidbodyInterpolation::None) return pose;
+        float alpha = float(object.GetWorld().Time().fixedStepFraction);
+        Vector3 drawnPosition = body->InterpolatedPosition(alpha);
+        Quaternion drawnRotation = body->InterpolatedRotation(alpha);
+        if (o == &object) return {drawnPosition, drawnRotation};
+        // A part of the body keeps its place in the body's axes.
+        Quaternion shift = drawnRotation * body->Rotation().Inverse();
+        return {drawnPosition + shift * (pose.position - body->Position()),
+                (shift * pose.rotation).Normalized()};
+    }
+    return pose;
 }
 
 }  // namespace engine

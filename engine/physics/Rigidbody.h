@@ -68,6 +68,15 @@ public:
     Vector3 InterpolatedPosition(float alpha) const;
     Quaternion InterpolatedRotation(float alpha) const;
 
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    // Where `object` is drawn this frame: carried along with the nearest body on it or above it
+    // when that body interpolates (at the frame's fixedStepFraction), else its own world pose.
+    // The transform itself, which physics and game logic read, is left alone.
+    static Pose DrawnPose(const GameObject& object);
+
 protected:
     void Awake() override;
     void OnDestroy() override;

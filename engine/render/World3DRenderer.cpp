@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WindowService.h"
 #include "engine/scene/Camera.h"
@@ -429,9 +430,10 @@ void World3DRenderer::Draw(World& world, int width, int height) {
     m.stats = {};
     Camera* camera = Camera::Main(world);
     if (!camera || width <= 0 || height <= 0) return;
-    const Transform& ct = camera->GetTransform();
-    const Vector3 eye = ct.Position();
-    const Quaternion eyeRot = ct.Rotation();
+    // Bodies that interpolate are drawn between their physics steps, and so is whatever they carry.
+    const Rigidbody::Pose eyePose = Rigidbody::DrawnPose(camera->GetGameObject());
+    const Vector3 eye = eyePose.position;
+    const Quaternion eyeRot = eyePose.rotation;
     const float aspect = float(width) / float(height);
     const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2);
@@ -477,8 +479,9 @@ void World3DRenderer::Draw(World& world, int width, int height) {
         const Mesh& mesh = *r->mesh;
         const Transform& t = r->GetTransform();
         Vector3 scale = t.LossyScale();
-        Vector3 pos = t.Position();
-        Quaternion rot = t.Rotation();
+        Rigidbody::Pose drawn = Rigidbody::DrawnPose(r->GetGameObject());
+        Vector3 pos = drawn.position;
+        Quaternion rot = drawn.rotation;
         float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         auto toWorld = [&](Vector3 local) { return pos + rot * Scale(local, scale); };
         float distance = 0;

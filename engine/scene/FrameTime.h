@@ -18,6 +18,9 @@ struct FrameTime {
     double realTime = 0;
     double fixedDeltaTime = kFixedDeltaTime;
     bool inFixedStep = false;
+    // How far (0..1) this frame has gone into the physics step that has not run yet: the time
+    // left in the fixed-step accumulator over fixedDeltaTime. Drawing glides by it.
+    double fixedStepFraction = 0;
 };
 
 }  // namespace engine

@@ -212,6 +212,8 @@ void World::Step(double realDelta) {
         }
         time_.deltaTime = frameDelta;
         time_.inFixedStep = false;
+        time_.fixedStepFraction =
+            std::clamp(fixedAccumulator_ / FrameTime::kFixedDeltaTime, 0.0, 1.0);
     }
 
     ForEachRunnable([](Component* c) { c->Update(); });

@@ -192,7 +192,9 @@ void CriarNave(engine::World& world, Cena& cena) {
     Vector3 norte = engine::ProjectOnPlane(Vector3::Up(), n).Normalized();
     cena.nave->GetTransform().SetPositionAndRotation(n * (kRaioPlaneta + 6),
                                                      Quaternion::LookRotation(norte, n));
-    cena.nave->AddComponent<engine::Rigidbody>();
+    // Drawn gliding between physics steps, so the ship and its camera move every frame.
+    cena.nave->AddComponent<engine::Rigidbody>()->interpolation =
+        engine::RigidbodyInterpolation::Interpolate;
     cena.nave->AddComponent<engine::SphereCollider>()->radius = 1.5f;
     cena.controlador = cena.nave->AddComponent<NaveSphereController>();
     cena.controlador->planetaCentro = cena.planeta;

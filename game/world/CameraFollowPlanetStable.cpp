@@ -3,6 +3,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace agente {
 
@@ -15,14 +16,17 @@ void CameraFollowPlanetStable::LateUpdate() {
     auto* centre = planetaCentro.Get();
     if (!ship || !centre) return;
     const float dt = float(Time().deltaTime);
-    const engine::Transform& st = ship->GetTransform();
-    Vector3 shipPos = st.Position();
+    // The ship as it is drawn this frame: between physics steps it glides, and so does the camera.
+    const engine::Rigidbody::Pose drawn = engine::Rigidbody::DrawnPose(*ship);
+    Vector3 shipPos = drawn.position;
+    Vector3 shipForward = drawn.rotation * Vector3::Forward();
+    Vector3 shipUp = drawn.rotation * Vector3::Up();
 
     Vector3 n = (shipPos - centre->GetTransform().Position()).Normalized();
     upSuavizado = engine::Slerp(upSuavizado, n, Mathf::Clamp01(suavUp * dt));
 
-    Vector3 f = engine::ProjectOnPlane(st.Forward(), upSuavizado).Normalized();
-    if (engine::Dot(f, f) < 0.0001f) f = engine::ProjectOnPlane(st.Up(), upSuavizado).Normalized();
+    Vector3 f = engine::ProjectOnPlane(shipForward, upSuavizado).Normalized();
+    if (engine::Dot(f, f) < 0.0001f) f = engine::ProjectOnPlane(shipUp, upSuavizado).Normalized();
 
     Vector3 desired = shipPos - f * distancia + upSuavizado * altura;
     engine::Transform& t = GetTransform();

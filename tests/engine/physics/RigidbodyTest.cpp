@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -156,3 +158,48 @@ TEST(RigidbodyTest, UpdateSeesTheLastStepWhicheverComponentCameFirst) {
 }
 
 }  // namespace
+
+TEST(RigidbodyTest, AtSixtyFramesASecondAnInterpolatingBodyIsDrawnMovingEveryFrame) {
+    World world;
+    Rigidbody* gliding = MakeBody(world);
+    gliding->interpolation = RigidbodyInterpolation::Interpolate;
+    gliding->velocity = {6, 0, 0};
+    gliding->angularVelocity = {0, 1.5f, 0};
+    gliding->angularDrag = 0;
+    GameObject* part = world.CreateObject("Part", &gliding->GetGameObject());
+    part->GetTransform().localPosition = {0, 0, 2};
+    Rigidbody* stepping = MakeBody(world, {0, 5, 0});
+    stepping->velocity = {6, 0, 0};
+
+    const double frame = 1.0 / 60.0;
+    Rigidbody::Pose last = Rigidbody::DrawnPose(gliding->GetGameObject());
+    Vector3 lastStepped = stepping->Position();
+    int standingStill = 0;
+    for (int i = 1; i <= 60; ++i) {
+        world.Step(frame);
+        SCOPED_TRACE(i);
+        Rigidbody::Pose drawn = Rigidbody::DrawnPose(gliding->GetGameObject());
+        // Drawn one step behind the simulation, the body lags the frame time by 0.02 s, so it
+        // sets off during the second frame.
+        if (i >= 3) {
+            EXPECT_NEAR(drawn.position.x - last.position.x, 6 * frame, 1e-3);
+            EXPECT_NEAR(
+                Angle(last.rotation * Vector3::Forward(), drawn.rotation * Vector3::Forward()),
+                1.5 * frame * Mathf::Rad2Deg, 0.02);
+        }
+        // What physics and game logic read stays the last step's pose.
+        EXPECT_GE(gliding->Position().x + 1e-4f, drawn.position.x);
+        // A part of the body is drawn where the body's drawn axes put it.
+        Rigidbody::Pose drawnPart = Rigidbody::DrawnPose(*part);
+        ExpectNear(drawnPart.position, drawn.position + drawn.rotation * Vector3{0, 0, 2});
+        ExpectNear(drawnPart.rotation * Vector3::Forward(), drawn.rotation * Vector3::Forward());
+
+        // A body without interpolation is drawn at its transform, and so moves in steps.
+        Rigidbody::Pose plain = Rigidbody::DrawnPose(stepping->GetGameObject());
+        ExpectNear(plain.position, stepping->Position(), 0);
+        if (stepping->Position() == lastStepped) ++standingStill;
+        lastStepped = stepping->Position();
+        last = drawn;
+    }
+    EXPECT_EQ(standingStill, 10);  // 60 frames, 50 steps
+}

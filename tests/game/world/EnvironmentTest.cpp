@@ -1,4 +1,5 @@
 // The turning planet, clouds and sun, the storm orbit, and the two follow cameras.
+#include "engine/physics/Rigidbody.h"
 #include "game/world/CameraFollowPlanetStable.h"
 #include "game/world/CameraFollowSphere.h"
 #include "game/world/CloudRotation.h"
@@ -110,6 +111,37 @@ TEST_F(EnvironmentTest, TrailingCameraEasesBehindTheTargetAndLooksAtIt) {
     target->GetTransform().localPosition = {100, 0, 0};
     Frames(10);
     ExpectNear(cam->GetTransform().Position(), {-8, 8, 0}, 1e-3f);
+}
+
+TEST_F(EnvironmentTest, TrailingCameraFollowsAnInterpolatingTargetAsItIsDrawn) {
+    auto* target = world->CreateObject("Alvo");
+    auto* body = target->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    body->velocity = {0, 0, 12};
+    auto* cam = world->CreateObject("Camera");
+    auto* follow = cam->AddComponent<CameraFollowSphere>();
+    follow->alvo = target;
+    follow->suavizacao = 1000;  // no easing: the camera sits on its desired point
+    for (bool interpolating : {false, true}) {
+        SCOPED_TRACE(interpolating);
+        body->interpolation = interpolating ? engine::RigidbodyInterpolation::Interpolate
+                                            : engine::RigidbodyInterpolation::None;
+        Frames(3, 1.0 / 60);
+        int standingStill = 0;
+        for (int i = 0; i < 30; ++i) {
+            float before = cam->GetTransform().Position().z;
+            Frames(1, 1.0 / 60);
+            engine::Rigidbody::Pose drawn = engine::Rigidbody::DrawnPose(*target);
+            ExpectNear(cam->GetTransform().Position(), drawn.position + follow->offset, 1e-3f);
+            float advance = cam->GetTransform().Position().z - before;
+            if (advance < 1e-4f) ++standingStill;
+            if (interpolating) {
+                EXPECT_NEAR(advance, 12.0f / 60, 2e-3f);
+            }
+        }
+        // Without interpolation the target, and so the camera, stops one frame in six.
+        EXPECT_EQ(standingStill, interpolating ? 0 : 5);
+    }
 }
 
 // The ship carried along a great circle through a pole, its nose along the path.
