@@ -6,23 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -43,13 +29,14 @@ void BM_Frame(benchmark::State& state) {
     engine::World world;
     Build(world, int(state.range(0)));
     world.Step(1.0 / 30);  // Start runs once
-    long before = allocations.load();
+    long before = bench::allocations.load();
     long frames = 0;
     for (auto _ : state) {
         world.Step(1.0 / 30);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] =
+        double(bench::allocations.load() - before) / double(frames);
     state.counters["components"] = double(state.range(0));
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1000);

@@ -17,34 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
+#include "bench/BenchWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/scene/World.h"
-#include "bench/BenchWindow.h"
 #include "game/scenes/SceneBuilders.h"
-
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -86,14 +67,15 @@ void BM_SampleSceneHeadless(benchmark::State& state) {
         Fly();
         world.Step(1.0 / 60);
     }
-    long before = allocations.load();
+    long before = bench::allocations.load();
     long frames = 0;
     for (auto _ : state) {
         Fly();
         world.Step(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] =
+        double(bench::allocations.load() - before) / double(frames);
     world.RemoveService(&input);
     Input::Current().Reset();
 }
@@ -116,15 +98,15 @@ void Drawn(benchmark::State& state, bool sampleScene) {
         r.world->Step(1.0 / 60);
     }
     state.SetLabel(r.Size());
-    long before = allocations.load();
+    long before = bench::allocations.load();
     for (auto _ : state) {
         Fly();
         r.world->Step(1.0 / 60);
     }
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] =
-        double(allocations.load() - before) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs_per_frame"] = double(bench::allocations.load() - before) /
+                                         double(std::max<int64_t>(1, state.iterations()));
     if (r.renderer) {
         state.counters["draw_calls"] = r.renderer->LastFrame().drawCalls;
         state.counters["triangles"] = r.renderer->LastFrame().triangles;

@@ -23,10 +23,6 @@ constexpr const char* kForgotAnswer =
     "Se existir uma conta com este email, enviámos uma mensagem com as instruções para "
     "definir uma nova password.";
 
-Json Refuse(std::string_view msg) {
-    return Reply::Envelope(false, msg);
-}
-
 bool ExistsEmail(Connection& db, const std::string& email) {
     Statement& st = db.Prepare("SELECT 1 FROM utilizadores WHERE email = ?").Bind(email);
     bool found = st.Step();
@@ -55,7 +51,7 @@ void SendConfirmation(ApiRequest& req, int64_t userId, const std::string& email,
 }
 
 Json DoRegister(ApiRequest& req) {
-    if (Settings::InMaintenance(req.Db())) return Refuse(kMaintenance);
+    if (Settings::InMaintenance(req.Db())) return Reply::Refuse(kMaintenance);
     std::string nome = Text::Trim(req.Field("nome"));
     std::string nickname = Text::Trim(req.Field("nickname"));
     std::string email = AccountRules::EmailKey(req.Field("email"));
@@ -64,7 +60,7 @@ Json DoRegister(ApiRequest& req) {
     for (Status s : {AccountRules::Name(nome), AccountRules::Nickname(nickname),
                      AccountRules::Email(email), AccountRules::Password(password),
                      AccountRules::BirthDate(req.Field("data_nascimento"), today)})
-        if (!s) return Refuse(s.message);
+        if (!s) return Reply::Refuse(s.message);
     struct Extra {
         const char* field;
         size_t max;
@@ -75,22 +71,22 @@ Json DoRegister(ApiRequest& req) {
         {"codigo_postal", 8, "código postal"}, {"pais", 60, "país"}, {"cidade", 60, "cidade"}};
     for (const Extra& e : extras)
         if (Status s = AccountRules::FreeText(Text::Trim(req.Field(e.field)), e.max, e.label); !s)
-            return Refuse(s.message);
+            return Reply::Refuse(s.message);
     std::string postal = Text::Trim(req.Field("codigo_postal"));
     if (!postal.empty() && !Text::IsPostalCode(postal))
-        return Refuse("Código Postal inválido. Ex: 1000-001");
+        return Reply::Refuse("Código Postal inválido. Ex: 1000-001");
 
     Connection& db = req.Db();
     std::string nickKey = AccountRules::NicknameKey(nickname);
     // Checked before the slow hash for a quick answer, and again inside the transaction.
-    if (ExistsEmail(db, email)) return Refuse("Já existe uma conta com este email.");
-    if (ExistsNickname(db, nickKey, 0)) return Refuse("Este nickname já está a ser utilizado.");
+    if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
+    if (ExistsNickname(db, nickKey, 0)) return Reply::Refuse("Este nickname já está a ser utilizado.");
     auto hash = req.Ctx().hasher.Hash(password);
-    if (!hash) return Refuse("Não foi possível criar a conta. Tente novamente.");
+    if (!hash) return Reply::Refuse("Não foi possível criar a conta. Tente novamente.");
 
     Transaction tx(db);
-    if (ExistsEmail(db, email)) return Refuse("Já existe uma conta com este email.");
-    if (ExistsNickname(db, nickKey, 0)) return Refuse("Este nickname já está a ser utilizado.");
+    if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
+    if (ExistsNickname(db, nickKey, 0)) return Reply::Refuse("Este nickname já está a ser utilizado.");
     db.Prepare(
           "INSERT INTO utilizadores (nome, nickname, nickname_chave, email, password_hash, "
           "numero_contacto, data_nascimento, sexo, morada, codigo_postal, pais, cidade, "
@@ -104,7 +100,7 @@ Json DoRegister(ApiRequest& req) {
     int64_t bonus = Settings::GetInt(db, "tokens_iniciais");
     if (bonus > 0) TokenLedger::Apply(db, id, bonus, "bonus_conta_nova", "", req.Now());
     if (!req.Ctx().autoConfirm) SendConfirmation(req, id, email, nome);
-    if (!tx.Commit()) return Refuse("Não foi possível criar a conta. Tente novamente.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível criar a conta. Tente novamente.");
     ServerLog::Info("[AccountApi] conta criada id=" + std::to_string(id));
 
     Json j = Reply::Envelope(true, req.Ctx().autoConfirm
@@ -121,13 +117,13 @@ Json DoRegister(ApiRequest& req) {
 
 Json DoLogin(ApiRequest& req) {
     Connection& db = req.Db();
-    if (Settings::InMaintenance(db)) return Refuse(kMaintenance);
+    if (Settings::InMaintenance(db)) return Reply::Refuse(kMaintenance);
     std::string email = AccountRules::EmailKey(req.Field("email"));
     std::string password = req.Field("password");
-    if (email.empty()) return Refuse("O email é obrigatório.");
-    if (!Text::IsValidEmail(email)) return Refuse("Email inválido.");
-    if (Text::IsBlank(password)) return Refuse("Necessita de introduzir a password.");
-    if (password.size() > 1024) return Refuse(kBadCredentials);
+    if (email.empty()) return Reply::Refuse("O email é obrigatório.");
+    if (!Text::IsValidEmail(email)) return Reply::Refuse("Email inválido.");
+    if (Text::IsBlank(password)) return Reply::Refuse("Necessita de introduzir a password.");
+    if (password.size() > 1024) return Reply::Refuse(kBadCredentials);
 
     Statement& st = db.Prepare(
                           "SELECT id, password_hash, email_confirmado, nome, nickname, email, "
@@ -136,17 +132,17 @@ Json DoLogin(ApiRequest& req) {
     if (!st.Step()) {
         st.Reset();
         req.Ctx().hasher.VerifyDummy(password);
-        return Refuse(kBadCredentials);
+        return Reply::Refuse(kBadCredentials);
     }
     int64_t id = st.Int(0);
     std::string hash = st.Text(1);
     bool confirmed = st.Int(2) == 1;
     std::string nome = st.Text(3), nickname = st.Text(4), storedEmail = st.Text(5);
     st.Reset();
-    if (!req.Ctx().hasher.Verify(hash, password)) return Refuse(kBadCredentials);
+    if (!req.Ctx().hasher.Verify(hash, password)) return Reply::Refuse(kBadCredentials);
     if (!confirmed) {
         SendConfirmation(req, id, storedEmail, nome);
-        return Refuse(
+        return Reply::Refuse(
             "Confirme o seu email antes de fazer login. Enviámos-lhe uma nova ligação de "
             "confirmação.");
     }
@@ -155,7 +151,7 @@ Json DoLogin(ApiRequest& req) {
         Sessions::Create(db, id, req.Now(), Settings::GetInt(db, "sessao_duracao_horas"));
     int64_t balance = TokenLedger::Balance(db, id);
     if (!session || !tx.Commit())
-        return Refuse("Não foi possível iniciar a sessão. Tente novamente.");
+        return Reply::Refuse("Não foi possível iniciar a sessão. Tente novamente.");
     Json j = Reply::Envelope(true, "Login efetuado com sucesso.");
     j["id_usuario"] = id;
     j["nome"] = nome;
@@ -169,7 +165,7 @@ Json DoLogin(ApiRequest& req) {
 
 Json DoLogout(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     Sessions::End(req.Db(), auth->idSessao);
     Json j = Reply::Envelope(true, "Sessão terminada.");
     j["id_sessao"] = auth->idSessao;
@@ -180,7 +176,7 @@ Json DoLogout(ApiRequest& req) {
 Json DoForgotPassword(ApiRequest& req) {
     Connection& db = req.Db();
     std::string email = AccountRules::EmailKey(req.Field("email"));
-    if (Status s = AccountRules::Email(email); !s) return Refuse(s.message);
+    if (Status s = AccountRules::Email(email); !s) return Reply::Refuse(s.message);
     Statement& st = db.Prepare("SELECT id, nome FROM utilizadores WHERE email = ?").Bind(email);
     if (st.Step()) {
         int64_t id = st.Int(0);

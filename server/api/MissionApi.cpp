@@ -22,10 +22,6 @@ constexpr const char* kNoPrize = "Prémio não encontrado.";
 constexpr const char* kMaintenance = "Servidor em manutenção.";
 constexpr const char* kNoGameSession = "Sessão de jogo não encontrada para este prémio.";
 
-Json Refuse(std::string_view msg) {
-    return Reply::Envelope(false, msg);
-}
-
 int64_t Count(Connection& db, std::string_view sql, int64_t user, int64_t prize) {
     Statement& st = db.Prepare(sql).Bind(user, prize);
     int64_t n = st.Step() ? st.Int(0) : 0;
@@ -75,33 +71,33 @@ int64_t AttemptsUsed(Connection& db, int64_t user, int64_t prize) {
 
 Json DoInscrever(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     auto id = req.PositiveId("id_premio");
-    if (!id) return Refuse(kBadPrizeId);
+    if (!id) return Reply::Refuse(kBadPrizeId);
     Connection& db = req.Db();
-    if (Settings::InMaintenance(db)) return Refuse(kMaintenance);
+    if (Settings::InMaintenance(db)) return Reply::Refuse(kMaintenance);
 
     Transaction tx(db);
     auto p = PrizeRules::Load(db, *id);
-    if (!p) return Refuse(kNoPrize);
-    if (p->ativo != 1) return Refuse("Esta missão não está disponível.");
-    if (p->IsFree()) return Refuse("O treino diário não precisa de inscrição.");
-    if (p->cancelada) return Refuse("Esta missão foi cancelada por falta de inscrições.");
-    if (p->Started(req.Now())) return Refuse("As inscrições para esta missão já terminaram.");
-    if (SignedUp(db, auth->userId, p->id)) return Refuse("Já está inscrito nesta missão.");
+    if (!p) return Reply::Refuse(kNoPrize);
+    if (p->ativo != 1) return Reply::Refuse("Esta missão não está disponível.");
+    if (p->IsFree()) return Reply::Refuse("O treino diário não precisa de inscrição.");
+    if (p->cancelada) return Reply::Refuse("Esta missão foi cancelada por falta de inscrições.");
+    if (p->Started(req.Now())) return Reply::Refuse("As inscrições para esta missão já terminaram.");
+    if (SignedUp(db, auth->userId, p->id)) return Reply::Refuse("Já está inscrito nesta missão.");
     auto balance = TokenLedger::Apply(db, auth->userId, -p->custo, "inscricao",
                                       "premio:" + std::to_string(p->id), req.Now());
     if (!balance) {
-        if (db.HasError()) return Refuse("Não foi possível fazer a inscrição.");
+        if (db.HasError()) return Reply::Refuse("Não foi possível fazer a inscrição.");
         // The client opens the token shop on exactly this text.
-        return Refuse("SEM_TOKENS");
+        return Reply::Refuse("SEM_TOKENS");
     }
     db.Prepare(
           "INSERT INTO inscricoes (id_usuario, id_premio, custo_pago, data_inscricao) "
           "VALUES (?, ?, ?, ?)")
         .Bind(auth->userId, p->id, p->custo, req.Now())
         .Run();
-    if (!tx.Commit()) return Refuse("Não foi possível fazer a inscrição.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível fazer a inscrição.");
     Json j = Reply::Envelope(true, "Inscrição efetuada com sucesso.");
     j["id_usuario"] = auth->userId;
     j["id_premio"] = p->id;
@@ -111,12 +107,12 @@ Json DoInscrever(ApiRequest& req) {
 
 Json DoGetEstado(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     auto id = req.PositiveId("id_premio");
-    if (!id) return Refuse(kBadPrizeId);
+    if (!id) return Reply::Refuse(kBadPrizeId);
     Connection& db = req.Db();
     auto p = PrizeRules::Load(db, *id);
-    if (!p) return Refuse(kNoPrize);
+    if (!p) return Reply::Refuse(kNoPrize);
     bool free = p->IsFree();
     int64_t limit = free ? Settings::GetInt(db, "tentativas_gratis_por_dia") : 0;
     int64_t used = free ? AttemptsUsed(db, auth->userId, p->id) : 0;
@@ -135,19 +131,14 @@ Json DoGetEstado(ApiRequest& req) {
 }
 
 Json DoGetTentativas(ApiRequest& req) {
-    auto refuse = [](std::string_view msg, std::string_view erro) {
-        Json j = Refuse(msg);
-        j["erro"] = std::string(erro);
-        return j;
-    };
     auto auth = req.Authenticate();
-    if (!auth) return refuse(Sessions::kRefused, "SESSAO");
+    if (!auth) return Reply::Refuse(Sessions::kRefused, "SESSAO");
     auto id = req.PositiveId("id_premio");
-    if (!id) return refuse(kBadPrizeId, "PARAMETRO");
+    if (!id) return Reply::Refuse(kBadPrizeId, "PARAMETRO");
     Connection& db = req.Db();
     auto p = PrizeRules::Load(db, *id);
-    if (!p) return refuse(kNoPrize, "PREMIO");
-    if (!p->IsFree()) return refuse("Este prémio não é um treino grátis.", "PREMIO_PAGO");
+    if (!p) return Reply::Refuse(kNoPrize, "PREMIO");
+    if (!p->IsFree()) return Reply::Refuse("Este prémio não é um treino grátis.", "PREMIO_PAGO");
     int64_t limit = Settings::GetInt(db, "tentativas_gratis_por_dia");
     int64_t used = AttemptsUsed(db, auth->userId, p->id);
     Json j = Reply::Envelope(true, "Tentativas de hoje.");
@@ -163,32 +154,32 @@ Json DoGetTentativas(ApiRequest& req) {
 
 Json DoIniciar(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     auto id = req.PositiveId("id_premio");
-    if (!id) return Refuse(kBadPrizeId);
+    if (!id) return Reply::Refuse(kBadPrizeId);
     Connection& db = req.Db();
-    if (Settings::InMaintenance(db)) return Refuse(kMaintenance);
+    if (Settings::InMaintenance(db)) return Reply::Refuse(kMaintenance);
     std::string origem = Text::Utf8Truncate(Text::Trim(req.Field("origem_inicio")), 32);
     if (!Text::IsValidUtf8(origem)) origem.clear();
 
     Transaction tx(db);
     auto p = PrizeRules::Load(db, *id);
-    if (!p) return Refuse(kNoPrize);
-    if (p->ativo != 1) return Refuse("Esta missão não está disponível.");
-    if (p->cancelada) return Refuse("Esta missão foi cancelada por falta de inscrições.");
-    if (!p->Started(req.Now())) return Refuse("A missão ainda não começou.");
-    if (p->Ended(req.Now())) return Refuse("A missão já terminou.");
+    if (!p) return Reply::Refuse(kNoPrize);
+    if (p->ativo != 1) return Reply::Refuse("Esta missão não está disponível.");
+    if (p->cancelada) return Reply::Refuse("Esta missão foi cancelada por falta de inscrições.");
+    if (!p->Started(req.Now())) return Reply::Refuse("A missão ainda não começou.");
+    if (p->Ended(req.Now())) return Reply::Refuse("A missão já terminou.");
 
     std::string token = SecureToken::New();
     std::string digest = SecureToken::Digest(token);
     int64_t sessionId = 0;
     bool reused = false;
     if (!p->IsFree()) {
-        if (!SignedUp(db, auth->userId, p->id)) return Refuse("Não se inscreveu nesta missão.");
+        if (!SignedUp(db, auth->userId, p->id)) return Reply::Refuse("Não se inscreveu nesta missão.");
         PaidMission played = PaidMissionOf(db, auth->userId, p->id, req.Now());
-        if (played.state == PaidMission::Played) return Refuse("Já realizou esta missão.");
+        if (played.state == PaidMission::Played) return Reply::Refuse("Já realizou esta missão.");
         if (played.state == PaidMission::LeftOpen)
-            return Refuse(
+            return Reply::Refuse(
                 "Esta missão já foi iniciada e não foi concluída; uma missão paga só pode ser "
                 "jogada uma vez.");
         if (played.state == PaidMission::JustOpened) {
@@ -209,7 +200,7 @@ Json DoIniciar(ApiRequest& req) {
         if (p->IsFree()) {
             int64_t used = AttemptsUsed(db, auth->userId, p->id);
             if (used >= Settings::GetInt(db, "tentativas_gratis_por_dia"))
-                return Refuse("Tentativas esgotadas de hoje.");
+                return Reply::Refuse("Tentativas esgotadas de hoje.");
             attempt = used + 1;
         }
         db.Prepare(
@@ -219,7 +210,7 @@ Json DoIniciar(ApiRequest& req) {
             .Run();
         sessionId = db.LastInsertId();
     }
-    if (!tx.Commit()) return Refuse("Não foi possível iniciar a missão. Tente novamente.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível iniciar a missão. Tente novamente.");
     Json j = Reply::Envelope(true, "Missão iniciada. Boa sorte, agente!");
     j["id_sessao"] = sessionId;
     j["token_sessao"] = token;
@@ -252,13 +243,8 @@ std::optional<GameSession> FindGameSession(Connection& db, std::string_view toke
 }
 
 Json DoCancelar(ApiRequest& req) {
-    auto refuse = [](std::string_view msg, std::string_view erro) {
-        Json j = Refuse(msg);
-        j["erro"] = std::string(erro);
-        return j;
-    };
     auto auth = req.Authenticate();
-    if (!auth) return refuse(Sessions::kRefused, "SESSAO");
+    if (!auth) return Reply::Refuse(Sessions::kRefused, "SESSAO");
     Connection& db = req.Db();
     std::string motivo = Text::Trim(req.Field("motivo"));
     if (motivo.empty() || !Text::IsValidUtf8(motivo)) motivo = "Sessão abandonada.";
@@ -266,7 +252,7 @@ Json DoCancelar(ApiRequest& req) {
 
     Transaction tx(db);
     auto s = FindGameSession(db, Text::Trim(req.Field("token_sessao")), auth->userId);
-    if (!s) return refuse("Sessão de jogo não encontrada.", "SESSAO_JOGO");
+    if (!s) return Reply::Refuse("Sessão de jogo não encontrada.", "SESSAO_JOGO");
     auto p = PrizeRules::Load(db, s->prize);
     std::string msg = "A sessão de jogo já estava encerrada.";
     if (s->estado == "aberta") {
@@ -278,7 +264,7 @@ Json DoCancelar(ApiRequest& req) {
         msg = p && !p->IsFree() ? "Missão cancelada. Uma missão paga abandonada conta como jogada."
                                 : "Missão cancelada.";
     }
-    if (!tx.Commit()) return refuse("Não foi possível cancelar a missão.", "ERRO");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível cancelar a missão.", "ERRO");
     Json j = Reply::Envelope(true, msg);
     j["id_sessao"] = s->id;
     j["id_premio"] = s->prize;
@@ -322,39 +308,39 @@ struct Slot {
 
 Json DoFinalizar(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     auto prizeId = req.PositiveId("id_premio");
-    if (!prizeId) return Refuse(kBadPrizeId);
+    if (!prizeId) return Reply::Refuse(kBadPrizeId);
     Connection& db = req.Db();
 
     Transaction tx(db);
     auto s = FindGameSession(db, Text::Trim(req.Field("token_sessao")), auth->userId);
-    if (!s || s->prize != *prizeId) return Refuse(kNoGameSession);
+    if (!s || s->prize != *prizeId) return Reply::Refuse(kNoGameSession);
     if (s->estado == "terminada") {
         // The same session sent again (a retried pending result): the first record stands.
         int64_t existing = ResultOfSession(db, s->id);
         return FinishReply(db, existing, "Resultado já registado.");
     }
     if (s->estado == "cancelada")
-        return Refuse(
+        return Reply::Refuse(
             "Esta missão foi cancelada (abandonada) e o resultado não pode ser registado.");
 
     auto certasCliente = Text::ParseInt(Text::Trim(req.Field("numero_respostas_certas")));
     if (!certasCliente || *certasCliente < 0 || *certasCliente > MissionApi::kSlots)
-        return Refuse("Resultado inválido: o número de respostas certas tem de estar entre 0 e 8.");
+        return Reply::Refuse("Resultado inválido: o número de respostas certas tem de estar entre 0 e 8.");
     auto pontos = Text::ParseInt(Text::Trim(req.Field("numero_pontos_total")));
     if (!pontos || *pontos < 0)
-        return Refuse("Resultado inválido: os pontos têm de ser um número inteiro não negativo.");
+        return Reply::Refuse("Resultado inválido: os pontos têm de ser um número inteiro não negativo.");
     if (*pontos > MissionApi::kMaxPoints)
-        return Refuse("Resultado impossível: uma missão não pode ultrapassar " +
+        return Reply::Refuse("Resultado impossível: uma missão não pode ultrapassar " +
                       std::to_string(MissionApi::kMaxPoints) + " pontos.");
     auto tempo = Text::ParseHundredths(Text::Trim(req.Field("tempo_total")));
     if (!tempo)
-        return Refuse(
+        return Reply::Refuse(
             "Resultado inválido: o tempo tem de ser um número de segundos com ponto decimal "
             "(ex.: 95.25).");
     if (*tempo > MissionApi::kMaxTimeCs)
-        return Refuse("Resultado impossível: uma missão não pode durar mais de " +
+        return Reply::Refuse("Resultado impossível: uma missão não pode durar mais de " +
                       std::to_string(MissionApi::kMaxTimeCs / 100) + " segundos.");
 
     Slot slots[MissionApi::kSlots];
@@ -365,12 +351,12 @@ Json DoFinalizar(ApiRequest& req) {
         if (!idText.empty()) {
             auto q = Text::ParseInt(idText);
             if (!q || *q < -1 || *q == 0)
-                return Refuse("Resultado inválido: id_pergunta" + std::to_string(n) +
+                return Reply::Refuse("Resultado inválido: id_pergunta" + std::to_string(n) +
                               " não é o número de uma pergunta.");
             slot.question = *q;
         }
         if (!answer.empty() && answer != "1" && answer != "2" && answer != "3")
-            return Refuse("Resultado inválido: resposta_dada" + std::to_string(n) +
+            return Reply::Refuse("Resultado inválido: resposta_dada" + std::to_string(n) +
                           " tem de ser 1, 2, 3 ou vazia.");
         slot.answer = answer;
     }
@@ -404,7 +390,7 @@ Json DoFinalizar(ApiRequest& req) {
               "VALUES (?, ?, ?, ?)")
             .Bind(resultId, n + 1, slots[n].question, slots[n].answer)
             .Run();
-    if (!tx.Commit()) return Refuse("Não foi possível registar o resultado. Tente novamente.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível registar o resultado. Tente novamente.");
 
     std::string msg = counts ? "Resultado registado."
                              : "Resultado registado depois do fim da missão: não conta para o "

@@ -11,24 +11,20 @@ namespace agente::server {
 
 namespace {
 
-Json Refuse(std::string_view msg) {
-    return Reply::Envelope(false, msg);
-}
-
 Json DoCreateOrder(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     Connection& db = req.Db();
-    if (Settings::InMaintenance(db)) return Refuse("Servidor em manutenção.");
+    if (Settings::InMaintenance(db)) return Reply::Refuse("Servidor em manutenção.");
     auto n = Text::ParseInt(Text::Trim(req.Field("numero_tokens")));
-    if (!n) return Refuse("Número de tokens inválido.");
+    if (!n) return Reply::Refuse("Número de tokens inválido.");
     int64_t min = Settings::GetInt(db, "min_tokens_compra");
     int64_t max = Settings::GetInt(db, "max_tokens_compra");
     if (*n < min)
-        return Refuse("Tem de comprar pelo menos " + std::to_string(min) +
+        return Reply::Refuse("Tem de comprar pelo menos " + std::to_string(min) +
                       (min == 1 ? " token." : " tokens."));
     if (*n > max)
-        return Refuse("Não pode comprar mais de " + std::to_string(max) + " tokens de uma vez.");
+        return Reply::Refuse("Não pode comprar mais de " + std::to_string(max) + " tokens de uma vez.");
     int64_t price = Settings::TokenPriceCents(db);
     int64_t total = price * *n;
     std::string currency = Settings::Get(db, "moeda");
@@ -36,13 +32,13 @@ Json DoCreateOrder(ApiRequest& req) {
     Transaction tx(db);
     auto order = req.Ctx().payments->CreateOrder(
         db, total, currency, std::to_string(*n) + " tokens de agente", req.Now());
-    if (!order) return Refuse(order.message);
+    if (!order) return Reply::Refuse(order.message);
     db.Prepare(
           "INSERT INTO encomendas (paypal_order_id, id_usuario, numero_tokens, preco_centimos, "
           "valor_centimos, moeda, estado, criada_em) VALUES (?, ?, ?, ?, ?, ?, 'criada', ?)")
         .Bind(*order, auth->userId, *n, price, total, currency, req.Now())
         .Run();
-    if (!tx.Commit()) return Refuse("Não foi possível criar o pagamento. Tente novamente.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível criar o pagamento. Tente novamente.");
     Json j = Reply::Envelope(true, "Pagamento criado.");
     j["paypal_order_id"] = *order;
     j["valor_eur"] = Text::FormatHundredths(total);
@@ -54,10 +50,10 @@ Json DoCreateOrder(ApiRequest& req) {
 
 Json DoCaptureOrder(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     Connection& db = req.Db();
     std::string orderId = Text::Trim(req.Field("paypal_order_id"));
-    if (orderId.empty()) return Refuse("Não existe pagamento para confirmar.");
+    if (orderId.empty()) return Reply::Refuse("Não existe pagamento para confirmar.");
     auto findOrder = [&](int64_t& id, int64_t& tokens, std::string& estado, std::string& capture) {
         Statement& st = db.Prepare(
                               "SELECT id, numero_tokens, estado, COALESCE(paypal_capture_id, '') "
@@ -76,7 +72,7 @@ Json DoCaptureOrder(ApiRequest& req) {
     int64_t id = 0, tokens = 0;
     std::string estado, capture;
     // Another player's order reads as unknown.
-    if (!findOrder(id, tokens, estado, capture)) return Refuse("Pagamento não encontrado.");
+    if (!findOrder(id, tokens, estado, capture)) return Reply::Refuse("Pagamento não encontrado.");
     auto already = [&] {
         Json j = Reply::Envelope(true, "Este pagamento já tinha sido confirmado.");
         j["paypal_capture_id"] = capture;
@@ -86,7 +82,7 @@ Json DoCaptureOrder(ApiRequest& req) {
     if (estado == "capturada") return already();
 
     auto captured = req.Ctx().payments->CaptureOrder(db, orderId, req.Now());
-    if (!captured) return Refuse(captured.message);
+    if (!captured) return Reply::Refuse(captured.message);
 
     Transaction tx(db);
     db.Prepare(
@@ -102,7 +98,7 @@ Json DoCaptureOrder(ApiRequest& req) {
     auto balance =
         TokenLedger::Apply(db, auth->userId, tokens, "compra_tokens", orderId, req.Now());
     if (!balance || !tx.Commit())
-        return Refuse("Não foi possível confirmar o pagamento. Tente novamente.");
+        return Reply::Refuse("Não foi possível confirmar o pagamento. Tente novamente.");
     ServerLog::Info("[PaymentApi] encomenda " + orderId + " paga: +" + std::to_string(tokens) +
                     " tokens para o jogador " + std::to_string(auth->userId));
     Json j = Reply::Envelope(true, "Pagamento confirmado. Tokens creditados.");

@@ -11,20 +11,16 @@ namespace agente::server {
 
 namespace {
 
-Json Refuse(std::string_view msg) {
-    return Reply::Envelope(false, msg);
-}
-
 Json DoGetPerfil(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     Statement& st = req.Db()
                         .Prepare(
                             "SELECT id, nome, nickname, email, numero_contacto, numero_tokens, "
                             "data_nascimento, sexo, morada, codigo_postal, pais, cidade, "
                             "subscrito FROM utilizadores WHERE id = ?")
                         .Bind(auth->userId);
-    if (!st.Step()) return Refuse(Sessions::kRefused);
+    if (!st.Step()) return Reply::Refuse(Sessions::kRefused);
     Json p;
     p["id_usuario"] = st.Int(0);
     p["nome"] = st.Text(1);
@@ -47,7 +43,7 @@ Json DoGetPerfil(ApiRequest& req) {
 
 Json DoUpdatePerfil(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     std::string nome = Text::Trim(req.Field("nome"));
     std::string nickname = Text::Trim(req.Field("nickname"));
     std::string postal = Text::Trim(req.Field("codigo_postal"));
@@ -56,7 +52,7 @@ Json DoUpdatePerfil(ApiRequest& req) {
     CalendarDate today = DateTime::DateOf(req.Ctx().clock.Now());
     for (Status s : {AccountRules::Name(nome), AccountRules::Nickname(nickname),
                      AccountRules::BirthDate(req.Field("data_nascimento"), today)})
-        if (!s) return Refuse(s.message);
+        if (!s) return Reply::Refuse(s.message);
     struct Extra {
         const char* field;
         size_t max;
@@ -69,10 +65,10 @@ Json DoUpdatePerfil(ApiRequest& req) {
                             {"cidade", 60, "cidade"}};
     for (const Extra& e : extras)
         if (Status s = AccountRules::FreeText(Text::Trim(req.Field(e.field)), e.max, e.label); !s)
-            return Refuse(s.message);
+            return Reply::Refuse(s.message);
     if (!postal.empty() && !Text::IsPostalCode(postal))
-        return Refuse("Código Postal inválido. Ex: 1000-001");
-    if (subscrito != "S" && subscrito != "N") return Refuse("Valor de subscrição inválido.");
+        return Reply::Refuse("Código Postal inválido. Ex: 1000-001");
+    if (subscrito != "S" && subscrito != "N") return Reply::Refuse("Valor de subscrição inválido.");
 
     Connection& db = req.Db();
     std::string nickKey = AccountRules::NicknameKey(nickname);
@@ -81,7 +77,7 @@ Json DoUpdatePerfil(ApiRequest& req) {
                          .Bind(nickKey, auth->userId);
     bool taken = dup.Step();
     dup.Reset();
-    if (taken) return Refuse("Este nickname já está a ser utilizado.");
+    if (taken) return Reply::Refuse("Este nickname já está a ser utilizado.");
     // The email identifies the account and is never changed here, whatever the form says.
     db.Prepare(
           "UPDATE utilizadores SET nome = ?, nickname = ?, nickname_chave = ?, "
@@ -92,17 +88,17 @@ Json DoUpdatePerfil(ApiRequest& req) {
               Text::Trim(req.Field("morada")), postal, Text::Trim(req.Field("pais")),
               Text::Trim(req.Field("cidade")), subscrito, auth->userId)
         .Run();
-    if (!tx.Commit()) return Refuse("Não foi possível guardar o perfil. Tente novamente.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível guardar o perfil. Tente novamente.");
     return Reply::Envelope(true, "Perfil atualizado com sucesso.");
 }
 
 Json DoUpdatePassword(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     std::string password = req.Field("nova_password");
-    if (Status s = AccountRules::Password(password); !s) return Refuse(s.message);
+    if (Status s = AccountRules::Password(password); !s) return Reply::Refuse(s.message);
     auto hash = req.Ctx().hasher.Hash(password);
-    if (!hash) return Refuse("Não foi possível atualizar a password. Tente novamente.");
+    if (!hash) return Reply::Refuse("Não foi possível atualizar a password. Tente novamente.");
     Connection& db = req.Db();
     Transaction tx(db);
     db.Prepare("UPDATE utilizadores SET password_hash = ? WHERE id = ?")
@@ -110,7 +106,7 @@ Json DoUpdatePassword(ApiRequest& req) {
         .Run();
     // Every login of the player ends, this one included; the game asks for a new login.
     Sessions::EndAllFor(db, auth->userId);
-    if (!tx.Commit()) return Refuse("Não foi possível atualizar a password. Tente novamente.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível atualizar a password. Tente novamente.");
     ServerLog::Info("[ProfileApi] password alterada, id=" + std::to_string(auth->userId));
     return Reply::Envelope(true, "Password atualizada com sucesso.");
 }

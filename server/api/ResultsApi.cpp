@@ -14,10 +14,6 @@ namespace agente::server {
 
 namespace {
 
-Json Refuse(std::string_view msg) {
-    return Reply::Envelope(false, msg);
-}
-
 // Winners exist once a paid or training mission has ended normally.
 bool Final(const PrizeRow& p, const std::string& now) {
     return !p.cancelada && p.Ended(now);
@@ -31,7 +27,7 @@ Json LinesJson(const std::vector<RankingLine>& lines) {
 
 Json DoGetPremiosResultados(ApiRequest& req) {
     auto user = req.PositiveId("id_usuario");
-    if (!user) return Refuse("Identificador de jogador inválido.");
+    if (!user) return Reply::Refuse("Identificador de jogador inválido.");
     Connection& db = req.Db();
     std::vector<int64_t> ids;
     Statement& st = db.Prepare(
@@ -62,10 +58,10 @@ Json DoGetPremiosResultados(ApiRequest& req) {
 
 Json DoGetResultados(ApiRequest& req) {
     auto id = req.PositiveId("id_premio");
-    if (!id) return Refuse("Identificador de prémio inválido.");
+    if (!id) return Reply::Refuse("Identificador de prémio inválido.");
     Connection& db = req.Db();
     auto p = PrizeRules::Load(db, *id);
-    if (!p) return Refuse("Prémio não encontrado.");
+    if (!p) return Reply::Refuse("Prémio não encontrado.");
     const std::string& now = req.Now();
     std::vector<RankingLine> lines =
         p->cancelada ? std::vector<RankingLine>{} : Ranking::Lines(db, p->id);
@@ -124,9 +120,9 @@ Json DoGetResultados(ApiRequest& req) {
 
 Json DoReivindicar(ApiRequest& req) {
     auto auth = req.Authenticate();
-    if (!auth) return Refuse(Sessions::kRefused);
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
     auto resultId = req.PositiveId("id_resultado");
-    if (!resultId) return Refuse("Identificador de resultado inválido.");
+    if (!resultId) return Reply::Refuse("Identificador de resultado inválido.");
     Connection& db = req.Db();
     const std::string& now = req.Now();
 
@@ -135,28 +131,28 @@ Json DoReivindicar(ApiRequest& req) {
                           "SELECT id_usuario, id_premio, COALESCE(data_reivindicacao, '') "
                           "FROM resultados WHERE id_resultado = ?")
                         .Bind(*resultId);
-    if (!st.Step()) return Refuse("Resultado não encontrado.");
+    if (!st.Step()) return Reply::Refuse("Resultado não encontrado.");
     int64_t owner = st.Int(0), prizeId = st.Int(1);
     std::string claimed = st.Text(2);
     st.Reset();
-    if (owner != auth->userId) return Refuse("Este resultado não lhe pertence.");
+    if (owner != auth->userId) return Reply::Refuse("Este resultado não lhe pertence.");
     auto p = PrizeRules::Load(db, prizeId);
-    if (!p) return Refuse("Prémio não encontrado.");
-    if (p->IsFree()) return Refuse("O treino diário não tem prémio para reivindicar.");
-    if (p->cancelada) return Refuse("Esta missão foi cancelada.");
-    if (!p->Ended(now)) return Refuse("A missão ainda não terminou.");
+    if (!p) return Reply::Refuse("Prémio não encontrado.");
+    if (p->IsFree()) return Reply::Refuse("O treino diário não tem prémio para reivindicar.");
+    if (p->cancelada) return Reply::Refuse("Esta missão foi cancelada.");
+    if (!p->Ended(now)) return Reply::Refuse("A missão ainda não terminou.");
     auto lines = Ranking::Lines(db, p->id);
     auto winners = lines.empty() ? lines : Ranking::Winners(lines);
     bool isWinner = std::any_of(winners.begin(), winners.end(),
                                 [&](const RankingLine& l) { return l.idResultado == *resultId; });
-    if (!isWinner) return Refuse("Só o vencedor da missão pode reivindicar o prémio.");
-    if (!claimed.empty()) return Refuse("Este prémio já foi reivindicado em " + claimed + ".");
+    if (!isWinner) return Reply::Refuse("Só o vencedor da missão pode reivindicar o prémio.");
+    if (!claimed.empty()) return Reply::Refuse("Este prémio já foi reivindicado em " + claimed + ".");
     db.Prepare(
           "UPDATE resultados SET data_reivindicacao = ? "
           "WHERE id_resultado = ? AND data_reivindicacao IS NULL")
         .Bind(now, *resultId)
         .Run();
-    if (db.Changes() != 1) return Refuse("Este prémio já foi reivindicado.");
+    if (db.Changes() != 1) return Reply::Refuse("Este prémio já foi reivindicado.");
     Statement& who =
         db.Prepare("SELECT nickname, email FROM utilizadores WHERE id = ?").Bind(auth->userId);
     std::string nickname, email;
@@ -166,7 +162,7 @@ Json DoReivindicar(ApiRequest& req) {
     }
     who.Reset();
     std::string adminEmail = Settings::Get(db, "email_admin");
-    if (!tx.Commit()) return Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
+    if (!tx.Commit()) return Reply::Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
 
     std::string what = "o prémio \"" + p->nome + "\" (missão " + std::to_string(p->id) + ")";
     bool adminOk =
@@ -198,7 +194,7 @@ std::string Letter(std::string_view answer) {
 
 Json DoGetResultadoDetalhe(ApiRequest& req) {
     auto id = req.PositiveId("id_resultado");
-    if (!id) return Refuse("Identificador de resultado inválido.");
+    if (!id) return Reply::Refuse("Identificador de resultado inválido.");
     Connection& db = req.Db();
     Statement& st = db.Prepare(
                           "SELECT r.id_resultado, r.id_usuario, r.id_premio, u.nickname, "
@@ -206,7 +202,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
                           "r.data_resultado FROM resultados r JOIN utilizadores u ON "
                           "u.id = r.id_usuario WHERE r.id_resultado = ?")
                         .Bind(*id);
-    if (!st.Step()) return Refuse("Resultado não encontrado.");
+    if (!st.Step()) return Reply::Refuse("Resultado não encontrado.");
     Json r;
     r["id_resultado"] = st.Int(0);
     r["id_usuario"] = st.Int(1);
@@ -220,7 +216,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
     st.Reset();
     auto p = PrizeRules::Load(db, prizeId);
     if (!p || !p->Ended(req.Now()))
-        return Refuse("O detalhe do resultado só fica disponível depois do fim da missão.");
+        return Reply::Refuse("O detalhe do resultado só fica disponível depois do fim da missão.");
     r["nome_premio"] = p->nome;
 
     struct Slot {

@@ -26,4 +26,10 @@ Json Reply::Envelope(bool ok, std::string_view msg) {
     return j;
 }
 
+Json Reply::Refuse(std::string_view msg, std::string_view erro) {
+    Json j = Envelope(false, msg);
+    if (!erro.empty()) j["erro"] = std::string(erro);
+    return j;
+}
+
 }  // namespace agente::server

@@ -21,6 +21,8 @@ struct Reply {
     static Reply Html(std::string body, int status = 200);
     // A JSON envelope {"ok": ok, "msg": msg}, the start of every answer record.
     static Json Envelope(bool ok, std::string_view msg);
+    // A refusal: {"ok": false, "msg": msg}, and the machine-readable `erro` code when given.
+    static Json Refuse(std::string_view msg, std::string_view erro = {});
 };
 
 }  // namespace agente::server
