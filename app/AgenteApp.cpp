@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DriveScript.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -104,7 +105,9 @@ int RunAgente(int argc, char** argv) {
 
     int exitCode = 0;
     {
+        engine::ServiceSet services;
         engine::World world;
+        world.SetServices(&services.Services());
         engine::InputService input;
         engine::HttpPollService poll;
         // The window first: events it reads in a frame count as pressed in that frame.

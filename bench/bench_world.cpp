@@ -24,6 +24,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
 #include "game/scenes/SceneBuilders.h"
 
@@ -47,7 +48,9 @@ void Prepare() {
 
 void BM_EmptyWorldFrame(benchmark::State& state) {
     Prepare();
+    ServiceSet services;
     World world;
+    world.SetServices(&services.Services());
     InputService input;
     world.AddService(&input);
     world.Step(1.0 / 60);
@@ -58,7 +61,9 @@ BENCHMARK(BM_EmptyWorldFrame);
 
 void BM_SampleSceneHeadless(benchmark::State& state) {
     Prepare();
+    ServiceSet services;
     World world;
+    world.SetServices(&services.Services());
     InputService input;
     world.AddService(&input);
     world.RegisterScene("SampleScene", agente::BuildSampleScene);

@@ -15,6 +15,7 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 World& Component::GetWorld() const { return owner_->GetWorld(); }
+EngineServices& Component::Services() const { return owner_->GetWorld().Services(); }
 const FrameTime& Component::Time() const { return owner_->GetWorld().Time(); }
 
 std::string Component::TypeName() const {

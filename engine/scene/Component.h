@@ -7,6 +7,7 @@
 
 #include "engine/async/Routine.h"
 #include "engine/scene/AppEvent.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Handle.h"
 
@@ -25,6 +26,9 @@ public:
     GameObject& GetGameObject() const { return *owner_; }
     Transform& GetTransform() const;
     World& GetWorld() const;
+    // The engine services of this component's world (preferences, credentials, HTTP, input,
+    // settings, clock).
+    EngineServices& Services() const;
     const FrameTime& Time() const;
     // The class name, for logs.
     std::string TypeName() const;

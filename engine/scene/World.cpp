@@ -2,6 +2,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -25,6 +26,14 @@ World::~World() {
 }
 
 World* World::Current() { return current; }
+
+EngineServices& World::Services() const {
+    if (!services_) {
+        Log::Error("[World] no engine services were set for this world");
+        std::abort();
+    }
+    return *services_;
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -157,9 +166,9 @@ void World::BuildScene(const std::string& name) {
     }
 }
 
-void World::AddService(FrameService* service) { services_.push_back(service); }
+void World::AddService(FrameService* service) { frameServices_.push_back(service); }
 
-void World::RemoveService(FrameService* service) { std::erase(services_, service); }
+void World::RemoveService(FrameService* service) { std::erase(frameServices_, service); }
 
 bool World::Visible(const Component* c, bool includeInactive) {
     if (c->destroyed_) return false;
@@ -198,7 +207,7 @@ void World::Step(double realDelta) {
     RoutineClock::frame = time_.frameCount;
     RoutineClock::gameTime = time_.time;
 
-    for (auto* s : services_) s->BeginFrame(*this);
+    for (auto* s : frameServices_) s->BeginFrame(*this);
     RunStarts();
 
     if (!away) {
@@ -217,7 +226,7 @@ void World::Step(double realDelta) {
     }
 
     ForEachRunnable([](Component* c) { c->Update(); });
-    for (auto* s : services_) s->Poll(*this);
+    for (auto* s : frameServices_) s->Poll(*this);
 
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -229,7 +238,7 @@ void World::Step(double realDelta) {
     for (size_t i = 0; i < count && i < components_.size(); ++i) components_[i]->routines_.Sweep();
 
     ForEachRunnable([](Component* c) { c->LateUpdate(); });
-    for (auto* s : services_) s->Draw(*this);
+    for (auto* s : frameServices_) s->Draw(*this);
 
     FreeDestroyed();
     ApplyPendingLoad();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/scene/AppEvent.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/FrameService.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/GameObject.h"
@@ -34,6 +35,13 @@ public:
 
     // The world of this process (the last one created and still alive).
     static World* Current();
+
+    // --- services
+    // The run's engine services; the app or the test fixture sets them before the first scene.
+    void SetServices(EngineServices* services) { services_ = services; }
+    bool HasServices() const { return services_ != nullptr; }
+    // Aborts with a message when none were set (a programming error, not a runtime state).
+    EngineServices& Services() const;
 
     // --- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -127,7 +135,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
-    std::vector<FrameService*> services_;
+    std::vector<FrameService*> frameServices_;
+    EngineServices* services_ = nullptr;
     std::string currentScene_;
     std::string pendingScene_;
     FrameTime time_;

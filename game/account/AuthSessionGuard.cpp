@@ -7,7 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {

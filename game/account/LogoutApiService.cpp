@@ -1,7 +1,7 @@
 // LogoutApiService's frame options and its endpoint.
 #include "game/account/LogoutApiService.h"
 
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Utf8.h"
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
-#include "game/account/ProtectedPreference.h"
+#include "game/session/ProtectedPreference.h"
 #include "game/account/RegisterApi.h"
 #include "game/menu/DataNascimentoListas.h"
 

@@ -11,7 +11,7 @@
 #include "engine/util/NumberFormat.h"
 #include "engine/util/NumberParse.h"
 #include "engine/util/Text.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PaypalApi.h"

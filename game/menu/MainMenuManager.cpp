@@ -6,7 +6,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
 #include "game/account/LogoutApiService.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/net/ApiResultHolder.h"
 

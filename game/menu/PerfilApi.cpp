@@ -1,7 +1,7 @@
 // PerfilApi's frame options and its three endpoints.
 #include "game/menu/PerfilApi.h"
 
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/menu/PerfilResponse.h"
 #include "game/net/GenericApiResponse.h"
 

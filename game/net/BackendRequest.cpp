@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/util/Text.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/net/SecurityLogUtil.h"
 
 namespace agente {

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/play/MissionAnswerLog.h"
 
 namespace agente {

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
-#include "game/account/ProtectedPreference.h"
+#include "game/session/ProtectedPreference.h"
 
 namespace agente {
 

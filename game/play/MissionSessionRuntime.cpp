@@ -3,7 +3,7 @@
 
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
-#include "game/account/ProtectedPreference.h"
+#include "game/session/ProtectedPreference.h"
 
 namespace agente {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DriveScript.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiBuilder.h"
@@ -53,6 +54,7 @@ class DriveScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::Current().Reset();
+        world.SetServices(&services.Services());
         world.RegisterScene("LoginScene", BuildLogin);
         world.RegisterScene("MenuScene", [](World& w) {
             GameObject* canvas = &UiBuilder::AddCanvas(w, "Canvas")->GetGameObject();
@@ -86,6 +88,7 @@ protected:
         return o ? o->GetComponent<T>() : nullptr;
     }
 
+    engine::ServiceSet services;
     World world;
     double wall = 0;
 };

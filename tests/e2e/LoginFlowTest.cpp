@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "game/account/ProtectedPreference.h"
-#include "game/account/SessionStore.h"
+#include "game/session/ProtectedPreference.h"
+#include "game/session/SessionStore.h"
 #include "tests/e2e/LoginFlowSupport.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ServerProcess.h"

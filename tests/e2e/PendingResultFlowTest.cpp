@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/util/IsoStamp.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"

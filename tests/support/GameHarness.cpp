@@ -35,6 +35,7 @@ GameHarness::GameHarness(const std::string& serverUrl) {
     engine::DataDir::Set(data_.Path());
     OpenStores();
     world_ = std::make_unique<engine::World>();
+    world_->SetServices(&services_.Services());
     world_->AddService(&input_);
     world_->AddService(&poll_);
 }

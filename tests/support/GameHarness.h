@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/InputService.h"
@@ -61,6 +62,7 @@ private:
     engine::LogCapture logs_;
     engine::InputService input_;
     engine::HttpPollService poll_;
+    engine::ServiceSet services_;
     std::unique_ptr<engine::World> world_;
 };
 

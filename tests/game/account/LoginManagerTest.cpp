@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/CredentialStore.h"
-#include "game/account/ProtectedPreference.h"
-#include "game/account/SessionStore.h"
+#include "game/session/ProtectedPreference.h"
+#include "game/session/SessionStore.h"
 #include "tests/game/account/LoginTestSupport.h"
 
 using namespace agente;

@@ -3,7 +3,7 @@
 // fails, and the login refused for another player or an answer without a player.
 #include <gtest/gtest.h>
 
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"

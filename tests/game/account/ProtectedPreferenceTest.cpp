@@ -4,8 +4,8 @@
 
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
-#include "game/account/ProtectedPreference.h"
-#include "game/account/SessionStore.h"
+#include "game/session/ProtectedPreference.h"
+#include "game/session/SessionStore.h"
 #include "tests/game/account/SessionTestSupport.h"
 #include "tests/support/GameHarness.h"
 

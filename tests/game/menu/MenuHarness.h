@@ -15,7 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDump.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "tests/support/GameHarness.h"

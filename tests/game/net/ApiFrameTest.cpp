@@ -10,7 +10,7 @@
 #include "game/account/LogoutApiService.h"
 #include "game/account/PremioGratisDiarioApi.h"
 #include "game/account/RegisterApi.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/menu/PaypalApi.h"
 #include "game/menu/PerfilApi.h"
 #include "game/missions/InscreverMissaoApi.h"

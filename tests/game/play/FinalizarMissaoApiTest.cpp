@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Preferences.h"
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"

@@ -9,7 +9,7 @@
 
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
-#include "game/account/ProtectedPreference.h"
+#include "game/session/ProtectedPreference.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"

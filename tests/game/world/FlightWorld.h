@@ -17,6 +17,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
 #include "game/play/MissionState.h"
 #include "game/world/NaveSphereController.h"
@@ -76,6 +77,7 @@ protected:
     void Rebuild() {
         worldPtr.reset();
         worldPtr = std::make_unique<engine::World>();
+        worldPtr->SetServices(&services.Services());
         world = worldPtr.get();
         engine::Input::Current().Reset();
         ASSERT_TRUE(engine::Settings::Global().Set("platform", "desktop").ok);
@@ -119,6 +121,7 @@ protected:
     float FlightRadius() const { return kRaio + (controller ? controller->altura : 6.0f); }
 
     engine::InputService inputService;
+    engine::ServiceSet services;
     std::unique_ptr<engine::World> worldPtr;
     engine::World* world = nullptr;
     engine::GameObject* planeta = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/MeshShapes.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
 #include "game/play/MissionState.h"
 #include "game/scenes/SceneBuilders.h"
@@ -69,6 +70,7 @@ protected:
         ASSERT_TRUE(engine::Settings::Global().Set("platform", platform).ok);
         engine::Platform::SetScreenSize(1280, 720);
         world = std::make_unique<engine::World>();
+        world->SetServices(&services.Services());
         world->AddService(&inputService);
         world->RegisterScene("SampleScene", BuildSampleScene);
         ASSERT_TRUE(world->LoadSceneNow("SampleScene"));
@@ -100,6 +102,7 @@ protected:
     }
 
     engine::InputService inputService;
+    engine::ServiceSet services;
     std::unique_ptr<engine::World> world;
     GameObject* nave = nullptr;
     NaveSphereController* controller = nullptr;

@@ -1,5 +1,5 @@
 // Marker in the plain store, value in the protected one.
-#include "game/account/ProtectedPreference.h"
+#include "game/session/ProtectedPreference.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
 // Session keys, the protected token and remembered credentials, and the local logouts.
-#include "game/account/SessionStore.h"
+#include "game/session/SessionStore.h"
 
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
-#include "game/account/ProtectedPreference.h"
+#include "game/session/ProtectedPreference.h"
 
 namespace agente {
 
