@@ -26,7 +26,8 @@ struct ApiOutcome {
 // The transport failure's message, with " | HTTP=" + status for the clients that add it.
 inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
     std::string msg = r.error;
-    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg)) msg = t.transportFailureFallback;
+    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg))
+        msg = t.transportFailureFallback;
     if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
     return msg;
 }
@@ -54,7 +55,7 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
         return out;
     }
     if (parsed.IsEmpty()) {
-        out.message = t.emptyBody;
+        out.message = t.absentRecord.empty() ? t.emptyBody : t.absentRecord;
         return out;
     }
     T& record = *parsed.record;
