@@ -26,6 +26,20 @@ bool IsThirdParty(const std::string& name) {
     return false;
 }
 
+// Libraries the engine links privately: no engine header may pass them on.
+constexpr std::array<std::string_view, 5> kEngineOnly = {"curl/", "sqlite3", "nlohmann/", "sodium",
+                                                         "libsecret/"};
+
+bool IsEngineOnly(const std::string& name) {
+    for (std::string_view p : kEngineOnly)
+        if (Starts(name, p)) return true;
+    return false;
+}
+
+bool IsHeader(const std::string& path) {
+    return path.size() > 2 && (path.ends_with(".h") || path.ends_with(".hpp"));
+}
+
 bool IsClient(const std::string& path) {
     return Starts(path, "engine/") || Starts(path, "game/") || Starts(path, "app/");
 }
@@ -39,6 +53,8 @@ std::string BrokenRule(const Include& inc) {
         return "the engine includes nothing above it";
     if (Starts(a, "engine/") && !Starts(a, "engine/render/") && Starts(b, "engine/render/"))
         return "only the windowed program links engine/render";
+    if (Starts(a, "engine/") && IsHeader(a) && inc.external && IsEngineOnly(b))
+        return "an engine header does not pass on a library the engine links privately";
     if (Starts(a, "game/") && !inc.external && (Starts(b, "app/") || Starts(b, "engine/render/")))
         return "the game includes neither the program nor engine/render";
     if (Starts(a, "game/") && inc.external && IsThirdParty(b))

@@ -49,6 +49,8 @@ TEST_F(Tree, EveryForbiddenArrowIsFoundWithItsLine) {
         {"engine/scene/World.cpp", "#include \"game/net/ApiClient.h\"\n", "engine includes"},
         {"engine/scene/World.cpp", "#include \"app/AgenteApp.h\"\n", "engine includes"},
         {"engine/net/Http.cpp", "#include \"engine/render/Window.h\"\n", "engine/render"},
+        {"engine/net/Http.h", "#include <curl/curl.h>\n", "links privately"},
+        {"engine/json/Json.h", "#include <nlohmann/json.hpp>\n", "links privately"},
         {"game/menu/A.cpp", "#include <curl/curl.h>\n", "third-party"},
         {"game/menu/A.cpp", "#include <sqlite3.h>\n", "third-party"},
         {"game/menu/A.cpp", "  #  include <nlohmann/json.hpp>\n", "third-party"},
