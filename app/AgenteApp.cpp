@@ -54,7 +54,8 @@ engine::Status Prepare(const AppOptions& o) {
         settings = engine::DataDir::File("agente.conf");
     if (!settings.empty())
         if (auto s = engine::Settings::Global().LoadFile(settings); !s) return s;
-    if (!o.serverUrl.empty()) engine::Settings::Global().Set("server_url", o.serverUrl);
+    if (!o.serverUrl.empty())
+        engine::Settings::Global().Set(ServerConfig::kServerUrlSetting, o.serverUrl);
 
     std::string logError;
     if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
