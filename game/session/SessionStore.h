@@ -16,6 +16,7 @@ public:
         "id_usuario",    "Nome",   "Nickname",     "nickname",   "Email",           "email",
         "numero_tokens", "tokens", "sessao_ativa", "auth_token", "sessao_expira_em"};
 
+    static constexpr std::string_view kIdUsuario = "id_usuario";
     static constexpr std::string_view kAuthToken = "auth_token";
     static constexpr std::string_view kRememberMe = "rememberMe";
     static constexpr std::string_view kSavedEmail = "saved_email";
