@@ -221,6 +221,8 @@ void ResultadosScene2Manager::MostrarPagina() {
     engine::GameObject& holder = container->GetGameObject();
     const auto& filhos = holder.Children();
     while (!filhos.empty()) GetWorld().Destroy(filhos.back());
+    // A new page is read from its top; the player's own row is scrolled to afterwards.
+    if (auto* view = scrollView.Get()) view->SetVerticalNormalizedPosition(1);
     if (!respostaCache) return;
     const ResultadoPremioResumoApi& r = *respostaCache;
     size_t inicio = size_t(paginaAtual) * size_t(itensPorPagina);
