@@ -275,7 +275,8 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(record.idPremio, record.idUsuario, provisorio);
+        ResultadosContext::Definir(Services().preferences, record.idPremio, record.idUsuario,
+                                   provisorio);
         MissionPersistence::Clear();
         MissionSessionRuntime::Clear();
         MissionAnswerLog::Reset();
