@@ -88,8 +88,11 @@ TEST_F(ForgotPasswordManagerTest, TheTrimmedEmailIsTheOnlyFieldSent) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].form, (ScriptedServer::Fields{{"email", "agente@exemplo.pt"}}));
     EXPECT_EQ(Feedback(), "Verifique o seu email.");
+    // The body is logged by its length only.
     EXPECT_TRUE(harness.Logs().Contains(
-        R"([ForgotPasswordApi] Resposta -> {"ok":true,"msg":"Verifique o seu email."})"));
+        "[ForgotPasswordApi] Resposta -> " +
+        std::to_string(std::string_view(R"({"ok":true,"msg":"Verifique o seu email."})").size()) +
+        " bytes"));
 }
 
 TEST_F(ForgotPasswordManagerTest, EveryAnswerIsShownAsItCame) {

@@ -347,8 +347,12 @@ TEST_F(RegisterManagerTest, TheFormReachesTheServerInFieldOrderAndSuccessClearsT
     EXPECT_FALSE(engine::CredentialStore::Instance().Has("draft_reg_pass"));
     EXPECT_FALSE(engine::CredentialStore::Instance().Has("draft_reg_conf"));
 
+    // The body is logged by its length only.
     EXPECT_TRUE(harness.Logs().Contains(
-        R"([RegisterApi] Resposta register.php -> {"ok":true,"msg":"Conta criada.","id_usuario":9})"));
+        "[RegisterApi] Resposta register.php -> " +
+        std::to_string(
+            std::string_view(R"({"ok":true,"msg":"Conta criada.","id_usuario":9})").size()) +
+        " bytes"));
     EXPECT_FALSE(harness.Logs().Contains("segredo 8")) << "the password reached the log";
     EXPECT_FALSE(harness.Logs().Contains("URL register")) << "the client logs no URL line";
 }
