@@ -7,13 +7,14 @@
 #include "engine/core/WallClock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Utf8.h"
 #include "engine/util/DateParse.h"
 #include "engine/util/Text.h"
-#include "game/session/SessionStore.h"
 #include "game/menu/DataNascimentoListas.h"
 #include "game/menu/PerfilApi.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -102,7 +103,7 @@ void PerfilManager::OnPerfilRecebido(bool ok, std::optional<PerfilDTO> perfil,
     Preencher(inputMorada, p.morada);
     Preencher(inputCodigoPostal, p.codigo_postal);
     Preencher(inputCidade, p.cidade);
-    if (auto* t = txtEmail.Get()) t->SetText(p.email);
+    if (auto* t = txtEmail.Get()) t->SetText(engine::RichText::Escape(p.email));
     Preencher(inputPassword, "");
     if (auto* t = toggleSubscrever.Get()) {
         // A profile without the member counts as subscribed; an empty text does not.

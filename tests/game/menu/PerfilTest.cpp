@@ -46,6 +46,12 @@ public:
     }
 };
 
+// The email label shows the address as stored, markup characters included.
+TEST_F(PerfilTest, TheEmailIsShownAsWrittenEvenWithMarkupInIt) {
+    OpenLoaded(PerfilJson("<b>ana</b>&lt;@exemplo.pt"));
+    EXPECT_EQ(Widget<engine::Text>("txtEmail")->PlainText(), "<b>ana</b>&lt;@exemplo.pt");
+}
+
 TEST_F(PerfilTest, TheLoadedProfileFillsTheForm) {
     OpenLoaded();
     EXPECT_EQ(Label("txtTitulo"), "ID do Agente: 7");
