@@ -230,7 +230,8 @@ TEST_F(RegisterManagerTest, TheChecksRunInOrderAndTheFirstFailureIsShown) {
         c.change(*this);
         Click("btnRegistar");
         EXPECT_EQ(Feedback(), c.expected);
-        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red())
+            << "a refusal is drawn in the error colour";
     }
     EXPECT_EQ(server.RequestsTo(kRegisterPath).size(), 0u) << "no check may let a request out";
 }
@@ -492,6 +493,7 @@ TEST_F(RegisterManagerTest, AFailedRegistrationKeepsTheFormAndTheDraft) {
         harness.RunFrames(3);
         EXPECT_EQ(harness.World().CurrentSceneName(), "RegistarScene");
         EXPECT_EQ(Feedback(), c.expected);
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
         EXPECT_EQ(Input("inputEmail")->GetText(), "ana@exemplo.pt");
         EXPECT_EQ(Input("inputPassword")->GetText(), "segredo8");
         EXPECT_EQ(engine::Preferences::Instance().GetString("draft_reg_email"), "ana@exemplo.pt");
