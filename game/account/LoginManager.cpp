@@ -10,13 +10,13 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
-#include "game/session/SessionStore.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/results/ResultadosContext.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -147,7 +147,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     GuardarRememberMe(email, password);
     LimparFeedback();
 
-    if (MissionPersistence::Load().existeResultadoPendente) {
+    if (MissionPersistence::Load(Services().preferences).existeResultadoPendente) {
         engine::Routine envio = TentarEnviarResultadoPendenteAposLogin(resp);
         co_await envio;
         co_return;
@@ -236,7 +236,7 @@ bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& rec
 
 engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     std::optional<LoginResponse> resp) {
-    MissionPendingData record = MissionPersistence::Load();
+    MissionPendingData record = MissionPersistence::Load(Services().preferences);
     if (!record.existeResultadoPendente) {
         FinalizarProcessoLogin();
         GetWorld().LoadScene(nomeSceneDepoisLogin);
@@ -265,18 +265,17 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     }
     record.CopiarParaAnswerLog();
     ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine pedido = api->FinalizarMissao(record.idUsuario, record.idPremio,
-                                                  record.tokenSessao.value_or(""),
-                                                  record.respostasCertas, record.pontosAtuais,
-                                                  record.tempoDecorrido, holder.Callback());
+    engine::Routine pedido = api->FinalizarMissao(
+        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
+        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
     co_await pedido;
     // The guard's forced logout (the login token was refused) has already left the scene.
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
         ResultadosContext::Definir(record.idPremio, record.idUsuario, provisorio);
-        MissionPersistence::Clear();
-        MissionSessionRuntime::Clear();
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);
