@@ -10,13 +10,14 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
-#include "game/session/SessionStore.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/results/ResultadosContext.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -32,6 +33,8 @@ constexpr std::array<std::string_view, 5> kFrasesDeRede = {"cannot resolve desti
 
 bool PareceFalhaDeRede(const std::string& msg) {
     if (engine::IsBlank(msg)) return false;
+    // The frame's own text for a server that could not be reached.
+    if (msg == NetworkFailureText::kSemLigacao) return true;
     std::string lower = engine::ToLowerInvariant(msg);
     for (auto frase : kFrasesDeRede)
         if (lower.find(frase) != std::string::npos) return true;
