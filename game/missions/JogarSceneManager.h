@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/RequestSlots.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -25,8 +26,6 @@ class MissionCardUI;
 
 class JogarSceneManager : public engine::Component {
 public:
-    static constexpr const char* kNomeScene = "JogarScene";
-    static constexpr const char* kNomeRegrasScene = "RegrasScene";
     // How many mission-state requests the cards may have in flight at once.
     static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
     static void DeclareSettings();
@@ -37,10 +36,13 @@ public:
 
     engine::Handle<engine::RectTransform> contentParent;
     CardTemplate missionCardTemplate;
+    // Opens the provisional ranking of a prize through the results hand-over (the scene wires
+    // it: the results room sits beside this one, not below it).
+    std::function<void(int idPremio)> abrirRankingProvisorio;
     engine::Handle<engine::Text> txtTokens;
     engine::Handle<engine::ScrollView> scrollRect;
     engine::Handle<engine::Button> btnVoltar;
-    std::string nomeMainMenuScene = "MainMenuScene";
+    std::string nomeMainMenuScene = SceneNames::kMainMenuScene;
     int tentativasPremioGratisPorDia = 8;
     std::string apiBaseUrl;
     bool precarregarImagens = true;

@@ -17,9 +17,9 @@
 #include "game/missions/MissaoEstadoApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
-#include "game/results/ResultadosContext.h"
 
 namespace agente {
 namespace {
@@ -410,7 +410,7 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
         co_return;
     }
     if (r.message == "SEM_TOKENS") {
-        GetWorld().LoadScene(kNomeComprarTokensScene);
+        GetWorld().LoadScene(SceneNames::kComprarTokensScene);
         co_return;
     }
     DarMensagem(engine::IsBlank(r.message) ? "Falha ao inscrever." : r.message);
@@ -440,8 +440,8 @@ void MissionCardUI::OnClickResultados() {
     if (e.terminada) return DarMensagem("Não há resultados provisórios.");
     if (e.antesInicio) return DarMensagem("Não há Resultados provisórios!");
     mensagemPersistente.clear();
-    ResultadosContext::Definir(premio->id_premio, -1, true);
-    GetWorld().LoadScene(ResultadosContext::kRankingScene);
+    auto* lista = jogarSceneManager.Get();
+    if (lista && lista->abrirRankingProvisorio) lista->abrirRankingProvisorio(premio->id_premio);
 }
 
 void MissionCardUI::OnClickDetalhes() {
@@ -452,7 +452,7 @@ void MissionCardUI::OnClickDetalhes() {
     prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 0);
     if (engine::Status saved = prefs.Save(); !saved)
         engine::Log::Warning("[MissionCardUI] " + saved.message);
-    GetWorld().LoadScene(PremioDetalheContext::kNomeScene);
+    GetWorld().LoadScene(SceneNames::kDetalhesPremioScene);
 }
 
 // --- pictures

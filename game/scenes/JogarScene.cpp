@@ -4,6 +4,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/JogarSceneManager.h"
+#include "game/results/ResultadosContext.h"
 #include "game/scenes/ImageViewerBuilder.h"
 #include "game/scenes/MissionCardBuilder.h"
 #include "game/scenes/SceneBuilders.h"
@@ -57,6 +58,11 @@ void BuildJogarScene(engine::World& world) {
     manager->scrollRect = scroll;
     manager->btnVoltar = voltar;
     engine::Handle<JogarSceneManager> m(manager);
+    manager->abrirRankingProvisorio = [m](int idPremio) {
+        if (auto* c = m.Get())
+            ResultadosContext::AbrirRanking(c->GetWorld(), c->Services().preferences, idPremio, -1,
+                                            true);
+    };
     regras->onClick.AddListener([m] {
         if (auto* c = m.Get()) c->AbrirRegras();
     });
