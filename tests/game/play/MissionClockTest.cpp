@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Preferences.h"
-#include "engine/util/Rounding.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/util/Rounding.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPauseGuard.h"
@@ -174,7 +174,8 @@ TEST_F(MissionClockTest, TimeAwayIsChargedOnReturnFromTheStamp) {
         EXPECT_TRUE(guard->appEmPause);
         auto stamp = MissionPersistence::Load(engine::Preferences::Instance()).ultimoTimestampUtc;
         ASSERT_TRUE(stamp.has_value());
-        EXPECT_FALSE(MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
+        EXPECT_FALSE(
+            MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
         harness.Clock().Advance(c.away);
         harness.World().PostAppEvent(engine::AppEvent::Foreground);
         EXPECT_FALSE(guard->appEmPause);
