@@ -98,6 +98,7 @@ protected:
         nave = World().Find("Nave_Homem");
         ASSERT_NE(nave, nullptr);
         controller = nave->GetComponent<NaveSphereController>();
+        Frames(1);  // the first frame resets the flags and starts the countdown
         for (int i = 0; i < 60 && !agente::MissionState::MissaoAtiva; ++i) Frames(1);
         ASSERT_TRUE(agente::MissionState::MissaoAtiva);
     }

@@ -105,6 +105,8 @@ protected:
     }
     void OpenAndGo() {
         Open();
+        harness.Step();  // the first frame resets the flags
+        ASSERT_FALSE(MissionState::MissaoAtiva);
         ASSERT_TRUE(harness.RunUntil([] { return MissionState::MissaoAtiva; }));
     }
     std::string Scene() { return harness.World().CurrentSceneName(); }
