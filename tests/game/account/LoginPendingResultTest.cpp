@@ -199,8 +199,8 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDropped
         {"refused without a message", Json(R"({"ok":false,"msg":"  "})"),
          "Login efetuado. O resultado pendente não foi aceite pelo servidor.", false},
         {"status 500", Json(R"({"ok":true})", 500),
-         "Login efetuado. O resultado pendente continua guardado localmente. HTTP/1.1 500 "
-         "Internal Server Error | HTTP=500"},
+         "Login efetuado. O resultado pendente continua guardado localmente. O servidor não "
+         "conseguiu tratar o pedido. Tente mais tarde. | HTTP=500"},
         {"not JSON", Json("<html></html>"),
          "Login efetuado. O resultado pendente continua guardado localmente. Erro a interpretar "
          "JSON: "},
