@@ -20,6 +20,10 @@
 #include "game/missions/RequestSlots.h"
 #include "game/nav/SceneNames.h"
 
+namespace engine {
+class Preferences;
+}
+
 namespace agente {
 
 class MissionCardUI;
@@ -39,6 +43,12 @@ public:
     // Opens the provisional ranking of a prize through the results hand-over (the scene wires
     // it: the results room sits beside this one, not below it).
     std::function<void(int idPremio)> abrirRankingProvisorio;
+    // Opens a mission session for the player on the server and stores it, reporting (accepted,
+    // message) once; the play room does it, the scene wires it in.
+    using IniciarMissaoFn =
+        std::function<engine::Routine(engine::Preferences&, int idUsuario, int idPremio,
+                                      std::function<void(bool, const std::string&)> onDone)>;
+    IniciarMissaoFn iniciarMissao;
     engine::Handle<engine::Text> txtTokens;
     engine::Handle<engine::ScrollView> scrollRect;
     engine::Handle<engine::Button> btnVoltar;

@@ -15,6 +15,7 @@
 #include "game/missions/InscreverMissaoApi.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
 #include "game/nav/SceneNames.h"
@@ -428,9 +429,43 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
 }
 
 engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
-    // The mission start is wired once the mission-start client lands.
-    DarMensagem("Falha ao iniciar missão.");
-    co_return;
+    JogarSceneManager* lista = jogarSceneManager.Get();
+    if (!lista || !lista->iniciarMissao) {
+        DarMensagem("Erro: IniciarMissaoApi não encontrado.");
+        co_return;
+    }
+    pedidoEntrarEmCurso = true;
+    AtualizarUI();
+    engine::Preferences& prefs = Services().preferences;
+    int idUsuario = prefs.GetInt("id_usuario", 0);
+    if (idUsuario <= 0) {
+        pedidoEntrarEmCurso = false;
+        DarMensagem("Sessão inválida. Faça login novamente.");
+        co_return;
+    }
+    bool aceite = false;
+    std::string mensagem;
+    engine::Routine pedido = lista->iniciarMissao(prefs, idUsuario, premio->id_premio,
+                                                  [&](bool ok, const std::string& m) {
+                                                      aceite = ok;
+                                                      mensagem = m;
+                                                  });
+    co_await pedido;
+    pedidoEntrarEmCurso = false;
+    if (aceite) {
+        if (premio->EhTreinoGratis()) {
+            tentativasTreinoCarregadas = true;
+            tentativasTreinoRestantes = std::max(0, tentativasTreinoRestantes - 1);
+        } else {
+            jaJogou = true;
+        }
+        // Written only now that the server accepted: the gameplay scene plays for this prize.
+        PremioAtualRuntime::Guardar(prefs, *premio);
+        GetWorld().LoadScene(SceneNames::kSampleScene);
+        co_return;
+    }
+    DarMensagem(engine::IsBlank(mensagem) ? "Falha ao iniciar missão." : mensagem);
+    AtualizarUI();
 }
 
 void MissionCardUI::OnClickResultados() {

@@ -7,6 +7,7 @@
 #include "game/results/ResultadosContext.h"
 #include "game/scenes/ImageViewerBuilder.h"
 #include "game/scenes/MissionCardBuilder.h"
+#include "game/scenes/MissionStartLink.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -58,6 +59,7 @@ void BuildJogarScene(engine::World& world) {
     manager->scrollRect = scroll;
     manager->btnVoltar = voltar;
     engine::Handle<JogarSceneManager> m(manager);
+    manager->iniciarMissao = &MissionStartLink::Iniciar;
     manager->abrirRankingProvisorio = [m](int idPremio) {
         if (auto* c = m.Get())
             ResultadosContext::AbrirRanking(c->GetWorld(), c->Services().preferences, idPremio, -1,
