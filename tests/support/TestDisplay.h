@@ -1,0 +1,46 @@
+// A display for the tests that open a real window: $DISPLAY when set, else an Xvfb started once
+// for the test process (stopped when it exits).
+#pragma once
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/ChildProcess.h"
+
+namespace testsupport {
+
+// $DISPLAY when set, else an Xvfb started once for this process; false with the reason.
+inline bool EnsureDisplay(std::string& why) {
+    if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
+    static int pid = -1;
+    static std::string display;
+    if (pid < 0) {
+        for (int n = 140; n < 160 && pid < 0; ++n) {
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists(socket)) continue;
+            int started = ChildProcess::Spawn({"/usr/bin/Xvfb", ":" + std::to_string(n), "-screen",
+                                               "0", "1920x1920x24", "-nolisten", "tcp"},
+                                              "/dev/null");
+            if (started < 0) break;
+            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!std::filesystem::exists(socket)) {
+                ChildProcess::Stop(started);
+                continue;
+            }
+            pid = started;
+            display = ":" + std::to_string(n);
+            std::atexit([] { ChildProcess::Stop(pid); });
+        }
+    }
+    if (pid < 0) {
+        why = "no display and Xvfb could not be started (package xvfb)";
+        return false;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    return true;
+}
+
+}  // namespace testsupport
