@@ -1,10 +1,13 @@
 // A display for the tests that open a real window: $DISPLAY when set, else an Xvfb started once
 // for the test process (stopped when it exits).
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
 #include <thread>
 
 #include "tests/support/ChildProcess.h"
@@ -17,7 +20,10 @@ inline bool EnsureDisplay(std::string& why) {
     static int pid = -1;
     static std::string display;
     if (pid < 0) {
-        for (int n = 140; n < 160 && pid < 0; ++n) {
+        // Test processes run side by side: each starts from a number of its own, and keeps a
+        // display only when its own Xvfb is the one that answers there.
+        int first = 140 + int(getpid() % 400);
+        for (int n = first; n < first + 40 && pid < 0; ++n) {
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (std::filesystem::exists(socket)) continue;
             int started = ChildProcess::Spawn({"/usr/bin/Xvfb", ":" + std::to_string(n), "-screen",
@@ -26,7 +32,11 @@ inline bool EnsureDisplay(std::string& why) {
             if (started < 0) break;
             for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!std::filesystem::exists(socket)) {
+            // A second Xvfb on a taken number gives up within moments: let it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            int status = 0;
+            bool ours = waitpid(started, &status, WNOHANG) == 0;  // still running
+            if (!ours || !std::filesystem::exists(socket)) {
                 ChildProcess::Stop(started);
                 continue;
             }
