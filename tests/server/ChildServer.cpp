@@ -50,7 +50,8 @@ std::string ReadFile(const std::string& path) {
 bool ChildServer::Start(std::vector<std::string> args, const std::string& logFile) {
     args.insert(args.begin(), kServerBinary);
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    // Close-on-exec, so that servers started at the same moment do not inherit each other's pipe.
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], 1);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,9 @@ enum class Backend { Sqlite, Postgres };
 // BackendName).
 inline const auto kBackends = ::testing::Values(Backend::Sqlite, Backend::Postgres);
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+inline void PrintTo(Backend b, std::ostream* os) {
+    *os << (b == Backend::Postgres ? "PostgreSQL" : "SQLite");
+}
 
 class ServerFixture : public ::testing::TestWithParam<Backend> {
 protected:
