@@ -153,6 +153,23 @@ std::vector<PrizeRow> PrizeRules::Catalogue(Connection& db, const std::string& n
     return out;
 }
 
+std::string PrizeRules::CatalogueStamp(Connection& db) {
+    Statement& st = db.Prepare(
+        "SELECT (SELECT COUNT(*) FROM premios), (SELECT COALESCE(MAX(id_premio), 0) FROM premios), "
+        "(SELECT COALESCE(SUM(versao), 0) FROM premios), "
+        "(SELECT COALESCE(MAX(id), 0) FROM inscricoes), "
+        "(SELECT COALESCE(MAX(id_resultado), 0) FROM resultados), "
+        "(SELECT COALESCE(MAX(valor), '') FROM configuracao WHERE chave = "
+        "'catalogo_dias_terminadas')");
+    std::string stamp;
+    if (st.Step()) {
+        for (int i = 0; i < 5; ++i) stamp += std::to_string(st.Int(i)) + ".";
+        stamp += st.Text(5);
+    }
+    st.Reset();
+    return stamp;
+}
+
 Json PrizeRules::ModelJson(const PrizeRow& p, const std::string& now) {
     std::string tipo, mensagem;
     if (p.IsFree()) {

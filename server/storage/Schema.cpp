@@ -9,9 +9,15 @@ namespace {
 
 // Each entry moves the schema from version i to i + 1. Entries are never edited once released;
 // a change is a new entry. The DDL is SQLite's; the PostgreSQL backend maps its few types
-// (INTEGER, INTEGER PRIMARY KEY, BLOB) to their counterparts there.
-const char* const kMigrations[] = {
-    R"sql(
+// (INTEGER, INTEGER PRIMARY KEY, BLOB) to their counterparts there, unless the entry gives its
+// own PostgreSQL text (for what the two write differently, such as triggers).
+struct Migration {
+    const char* sqlite;
+    const char* postgres = nullptr;
+};
+
+const Migration kMigrations[] = {
+    {R"sql(
 CREATE TABLE configuracao (
     chave TEXT PRIMARY KEY,
     valor TEXT NOT NULL,
@@ -171,7 +177,28 @@ CREATE TABLE imagens (
     tipo TEXT NOT NULL,
     dados BLOB NOT NULL
 );
+)sql"},
+    // Every change of a prize row bumps its version, so the catalogue built from the prizes
+    // can be kept until one of them changes.
+    {R"sql(
+ALTER TABLE premios ADD COLUMN versao INTEGER NOT NULL DEFAULT 0;
+CREATE TRIGGER premios_versao AFTER UPDATE ON premios FOR EACH ROW
+WHEN NEW.versao = OLD.versao
+BEGIN
+    UPDATE premios SET versao = OLD.versao + 1 WHERE id_premio = NEW.id_premio;
+END;
 )sql",
+     R"sql(
+ALTER TABLE premios ADD COLUMN versao BIGINT NOT NULL DEFAULT 0;
+CREATE FUNCTION premios_versao() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.versao := OLD.versao + 1;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER premios_versao BEFORE UPDATE ON premios FOR EACH ROW
+EXECUTE FUNCTION premios_versao();
+)sql"},
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {
@@ -186,7 +213,8 @@ bool ApplyMissing(Connection& db, std::string& error) {
                 ", mais recente do que este servidor (" + std::to_string(Schema::kVersion) + ")";
         return false;
     }
-    for (int v = current; v < Schema::kVersion; ++v) db.ApplyDdl(kMigrations[v]);
+    for (int v = current; v < Schema::kVersion; ++v)
+        db.ApplyDdl(kMigrations[v].sqlite, kMigrations[v].postgres ? kMigrations[v].postgres : "");
     db.SetSchemaVersion(Schema::kVersion);
     if (!tx.Commit()) {
         error = db.ErrorText();
