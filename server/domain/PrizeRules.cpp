@@ -154,18 +154,15 @@ std::vector<PrizeRow> PrizeRules::Catalogue(Connection& db, const std::string& n
 }
 
 std::string PrizeRules::CatalogueStamp(Connection& db) {
+    // Three indexed reads: this runs on every catalogue request.
     Statement& st = db.Prepare(
-        "SELECT (SELECT COUNT(*) FROM premios), (SELECT COALESCE(MAX(id_premio), 0) FROM premios), "
-        "(SELECT COALESCE(SUM(versao), 0) FROM premios), "
-        "(SELECT COALESCE(MAX(id), 0) FROM inscricoes), "
-        "(SELECT COALESCE(MAX(id_resultado), 0) FROM resultados), "
-        "(SELECT COALESCE(MAX(valor), '') FROM configuracao WHERE chave = "
-        "'catalogo_dias_terminadas')");
+        "SELECT (SELECT versao FROM versao_catalogo WHERE id = 1), "
+        "(SELECT id FROM inscricoes ORDER BY id DESC LIMIT 1), "
+        "(SELECT id_resultado FROM resultados ORDER BY id_resultado DESC LIMIT 1)");
     std::string stamp;
-    if (st.Step()) {
-        for (int i = 0; i < 5; ++i) stamp += std::to_string(st.Int(i)) + ".";
-        stamp += st.Text(5);
-    }
+    if (st.Step())
+        stamp = std::to_string(st.Int(0)) + "." + std::to_string(st.Int(1)) + "." +
+                std::to_string(st.Int(2));
     st.Reset();
     return stamp;
 }

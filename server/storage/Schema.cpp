@@ -178,26 +178,44 @@ CREATE TABLE imagens (
     dados BLOB NOT NULL
 );
 )sql"},
-    // Every change of a prize row bumps its version, so the catalogue built from the prizes
-    // can be kept until one of them changes.
+    // Every change of a prize, or of the catalogue setting, bumps the catalogue version, so the
+    // catalogue built from them can be kept until one of them changes. (Prizes change rarely:
+    // at creation, at settlement, by the seed; sign-ups and results do not touch this row.)
     {R"sql(
-ALTER TABLE premios ADD COLUMN versao INTEGER NOT NULL DEFAULT 0;
-CREATE TRIGGER premios_versao AFTER UPDATE ON premios FOR EACH ROW
-WHEN NEW.versao = OLD.versao
-BEGIN
-    UPDATE premios SET versao = OLD.versao + 1 WHERE id_premio = NEW.id_premio;
-END;
+CREATE TABLE versao_catalogo (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    versao INTEGER NOT NULL
+);
+INSERT INTO versao_catalogo (id, versao) VALUES (1, 0);
+CREATE TRIGGER catalogo_premio_novo AFTER INSERT ON premios
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_premio_mudado AFTER UPDATE ON premios
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_premio_apagado AFTER DELETE ON premios
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_config_nova AFTER INSERT ON configuracao
+WHEN NEW.chave = 'catalogo_dias_terminadas'
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_config_mudada AFTER UPDATE ON configuracao
+WHEN NEW.chave = 'catalogo_dias_terminadas'
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
 )sql",
      R"sql(
-ALTER TABLE premios ADD COLUMN versao BIGINT NOT NULL DEFAULT 0;
-CREATE FUNCTION premios_versao() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE TABLE versao_catalogo (
+    id BIGINT PRIMARY KEY CHECK (id = 1),
+    versao BIGINT NOT NULL
+);
+INSERT INTO versao_catalogo (id, versao) VALUES (1, 0);
+CREATE FUNCTION marca_catalogo() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    NEW.versao := OLD.versao + 1;
-    RETURN NEW;
+    UPDATE versao_catalogo SET versao = versao + 1;
+    RETURN NULL;
 END
 $$;
-CREATE TRIGGER premios_versao BEFORE UPDATE ON premios FOR EACH ROW
-EXECUTE FUNCTION premios_versao();
+CREATE TRIGGER catalogo_premios AFTER INSERT OR UPDATE OR DELETE ON premios
+FOR EACH STATEMENT EXECUTE FUNCTION marca_catalogo();
+CREATE TRIGGER catalogo_configuracao AFTER INSERT OR UPDATE ON configuracao
+FOR EACH ROW WHEN (NEW.chave = 'catalogo_dias_terminadas') EXECUTE FUNCTION marca_catalogo();
 )sql"},
 };
 
