@@ -148,7 +148,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     GuardarRememberMe(email, password);
     LimparFeedback();
 
-    if (MissionPersistence::Load().existeResultadoPendente) {
+    if (MissionPersistence::Load(Services().preferences).existeResultadoPendente) {
         engine::Routine envio = TentarEnviarResultadoPendenteAposLogin(resp);
         co_await envio;
         co_return;
@@ -237,7 +237,7 @@ bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& rec
 
 engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     std::optional<LoginResponse> resp) {
-    MissionPendingData record = MissionPersistence::Load();
+    MissionPendingData record = MissionPersistence::Load(Services().preferences);
     if (!record.existeResultadoPendente) {
         FinalizarProcessoLogin();
         GetWorld().LoadScene(nomeSceneDepoisLogin);
@@ -266,18 +266,18 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     }
     record.CopiarParaAnswerLog();
     ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine pedido = api->FinalizarMissao(record.idUsuario, record.idPremio,
-                                                  record.tokenSessao.value_or(""),
-                                                  record.respostasCertas, record.pontosAtuais,
-                                                  record.tempoDecorrido, holder.Callback());
+    engine::Routine pedido = api->FinalizarMissao(
+        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
+        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
     co_await pedido;
     // The guard's forced logout (the login token was refused) has already left the scene.
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(record.idPremio, record.idUsuario, provisorio);
-        MissionPersistence::Clear();
-        MissionSessionRuntime::Clear();
+        ResultadosContext::Definir(Services().preferences, record.idPremio, record.idUsuario,
+                                   provisorio);
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);

@@ -69,9 +69,15 @@ engine::Routine BackendRequest::Send(ApiRequest request, BackendLogOptions log,
     std::unique_ptr<engine::HttpTransfer> transfer = engine::HttpClient::Instance().Send(std::move(http));
     co_await engine::WaitDone(*transfer);
     const engine::HttpResponse& response = transfer->Response();
-    if (response.ok && !request.answerLogPrefix.empty())
-        engine::Log::Info(request.answerLogPrefix +
-                          (log.redactAnswer ? SecurityLogUtil::Redact(response.body) : response.body));
+    if (response.ok && !request.answerLogPrefix.empty()) {
+        if (request.answerLengthOnly)
+            engine::Log::Info(request.answerLogPrefix + std::to_string(response.body.size()) +
+                              " bytes");
+        else
+            engine::Log::Info(
+                request.answerLogPrefix +
+                (log.redactAnswer ? SecurityLogUtil::Redact(response.body) : response.body));
+    }
     if (onResponse) onResponse(response);
 }
 

@@ -2,6 +2,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Platform.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "game/account/TermosTexto.h"
@@ -14,6 +15,7 @@ namespace agente {
 void DeclareGameSettings() {
     ServerConfig::DeclareSettings();
     engine::HttpClient::DeclareSettings();
+    engine::ImageDecoder::DeclareSettings();
     engine::Platform::DeclareSettings();
     TermosTexto::DeclareSettings();
 }

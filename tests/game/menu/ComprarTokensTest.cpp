@@ -123,7 +123,9 @@ TEST_F(ComprarTokensTest, BuyingChecksTheSessionAndTheLimitsBeforeAskingTheServe
                                                             {"numero_tokens", c.typed}};
             EXPECT_EQ(sent.form, expected);
         }
-        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
+        // Refusals in the error colour, the checkout that opened in green.
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color,
+                  c.feedback ? engine::Color::Red() : engine::Color::Green());
     }
 }
 

@@ -224,6 +224,55 @@ TEST_F(ApiFrameTest, SecretsReachTheLogOnlyWhereTheClientDoesNotRedact) {
     }
 }
 
+// The account routes answer with the session token or with what the player typed; a body cut
+// short inside a secret, or a key spelt with escapes, must not reach the log at all.
+TEST_F(ApiFrameTest, TheAccountRoutesLogTheirAnswersByLengthOnly) {
+    auto& world = harness.World();
+    auto* login = world.CreateObject("login")->AddComponent<LoginApiService>();
+    auto* registo = world.CreateObject("registo")->AddComponent<RegisterApi>();
+    auto* recuperar = world.CreateObject("recuperar")->AddComponent<ForgotPasswordApi>();
+    auto* perfil = world.CreateObject("perfil")->AddComponent<PerfilApi>();
+    struct Case {
+        const char* path;
+        const char* prefix;
+        std::function<engine::Routine(std::function<void()>)> call;
+    };
+    const Case cases[] = {
+        {"/api/login.php", "Resposta login.php -> ",
+         [&](auto done) {
+             return login->Login("a@b.pt", "pw", [done](bool, auto, auto&) { done(); });
+         }},
+        {"/api/register.php", "[RegisterApi] Resposta register.php -> ",
+         [&](auto done) {
+             return registo->Register("n", "k", "a@b.pt", "pw", "", "", "", "", "", "", "",
+                                      [done](bool, auto, auto&) { done(); });
+         }},
+        {"/api/forgot_password_request.php", "[ForgotPasswordApi] Resposta -> ",
+         [&](auto done) {
+             return recuperar->EnviarPedido("a@b.pt", [done](bool, auto, auto&) { done(); });
+         }},
+        {"/api/update_password.php", "[PerfilApi] Resposta update_password -> ",
+         [&](auto done) { return perfil->UpdatePassword("pw", [done](bool, auto&) { done(); }); }},
+    };
+    const std::string bodies[] = {
+        std::string(R"({"ok":true,"msg":"","auth_token":")") + kSecret + "\"}",
+        std::string(R"({"ok":true,"msg":"","auth_token":")") + kSecret,
+        std::string(R"({"ok":true,"msg":"","auth\u005ftoken":")") + kSecret + "\"}",
+    };
+    for (const Case& c : cases) {
+        for (const std::string& body : bodies) {
+            SCOPED_TRACE(std::string(c.path) + " " + body);
+            harness.Logs().Clear();
+            server.Once("POST", c.path, Json(body));
+            bool finished = false;
+            caller()->StartRoutine(c.call([&] { finished = true; }));
+            ASSERT_TRUE(harness.RunUntil([&] { return finished; }));
+            EXPECT_TRUE(harness.Logs().Contains(c.prefix + std::to_string(body.size()) + " bytes"));
+            EXPECT_FALSE(harness.Logs().Contains(kSecret));
+        }
+    }
+}
+
 TEST_F(ApiFrameTest, AuthStylesAndFieldOrder) {
     struct Case {
         std::string token;
