@@ -37,11 +37,13 @@ protected:
         for (int i = 1; i <= 71; ++i) {
             int user = i == 40 ? kEu : 1000 + i;
             int pontos = i <= 2 ? 900 : 900 - i;
-            linhas.push_back(
-                Linha(500 + i, user, "P" + std::to_string(i), 10, pontos, i <= 2 ? 750 : 12345));
+            linhas.push_back(Linha(500 + i, user, std::string("P").append(std::to_string(i)), 10,
+                                   pontos, i <= 2 ? 750 : 12345));
         }
-        return Ranking("ranking", Lista(linhas), "[" + Linha(501, 1001, "P1", 10, 900, 750) + "]",
-                       ",\"pode_abrir_detalhe_resultado\":" + std::to_string(detalhe));
+        return Ranking(
+            "ranking", Lista(linhas),
+            std::string("[").append(Linha(501, 1001, "P1", 10, 900, 750)).append("]"),
+            std::string(",\"pode_abrir_detalhe_resultado\":").append(std::to_string(detalhe)));
     }
 };
 
@@ -169,7 +171,8 @@ TEST_F(ResultadosScene2Test, TheHeaderTheTitleAndAFailedLoad) {
     EXPECT_EQ(Label("txtInfoTopo"),
               "ID Prémio: 12\nPrémio: Bicicleta\nData final: 2026-12-20 18:00:00");
 
-    AbrirRanking(Ranking("ranking", dois, "[" + Linha(1, 3, "A", 8, 900, 100) + "]",
+    AbrirRanking(Ranking("ranking", dois,
+                         std::string("[").append(Linha(1, 3, "A", 8, 900, 100)).append("]"),
                          R"(,"valor_por_vencedor":450.0)"));
     EXPECT_EQ(Label("txtTitulo"), "Resultados da missão");
     EXPECT_EQ(Header(), "ID Prémio: 0012 | Prémio: Bicicleta | Data final: 2026-12-20 18:00:00")
