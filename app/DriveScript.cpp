@@ -51,7 +51,9 @@ bool IsBlank(std::string_view s) {
 }
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(s).push_back('"');
+    return quoted;
 }
 
 std::string SecondsText(double s) {

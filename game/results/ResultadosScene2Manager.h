@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/nav/SceneNames.h"
 #include "game/results/ResultadoPremioResumoApi.h"
 #include "game/results/ResultadosPaginacao.h"
 
@@ -24,9 +25,9 @@ namespace agente {
 
 class ResultadosScene2Manager : public engine::Component {
 public:
-    static constexpr const char* kJogarScene = "JogarScene";
-    static constexpr const char* kResultadosScene = "ResultadosScene";
-    static constexpr const char* kDetalhesPremioScene = "DetalhesPremioScene";
+    static constexpr const char* kJogarScene = SceneNames::kJogarScene;
+    static constexpr const char* kResultadosScene = SceneNames::kResultadosScene;
+    static constexpr const char* kDetalhesPremioScene = SceneNames::kDetalhesPremioScene;
     // The prize detail's hand-over keys: which prize, and that its way back leads here.
     static constexpr std::string_view kChavePremioDetalheId = "premio_detalhe_id";
     static constexpr std::string_view kChavePremioDetalheVoltarResultados =
