@@ -279,9 +279,7 @@ void ResultadosScene2Manager::MostrarRanking(engine::GameObject& holder) {
         if (!row) continue;
         if (meu && corFundoMeuUser) {
             auto* linha = row->GetComponent<ResultadoLinhaButton>();
-            engine::Button* b = linha ? linha->button.Get() : nullptr;
-            if (auto* fundo = b ? b->GetGameObject().GetComponent<engine::Image>() : nullptr)
-                fundo->color = *corFundoMeuUser;
+            if (auto* fundo = linha ? linha->fundo.Get() : nullptr) fundo->color = *corFundoMeuUser;
         }
         if (meu && !minhaLinhaRect) {
             minhaLinhaRect = engine::RectTransform::Of(*row);

@@ -158,7 +158,9 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
     EXPECT_EQ(LabelColour(Node(ui, row)), "#00FF00") << ui.dump().substr(0, 300);
     const json* mine = Node(ui, row);
     ASSERT_NE(mine, nullptr);
-    EXPECT_FALSE((*mine)["button"].value("interactable", true));
+    const json* mineButton = Node(*mine, "Botao");
+    ASSERT_NE(mineButton, nullptr);
+    EXPECT_FALSE((*mineButton)["button"].value("interactable", true));
 
     // Past the prize's end the server opens the answers: the row leads to the detail.
     server.Restart({"--auto-confirm", "--clock-offset", std::to_string(3 * 24 * 3600)});
@@ -171,7 +173,7 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
                        " | Prémio: Consola portátil\n"
                        "click " +
                        row +
-                       "\n"
+                       "/Botao\n"
                        "wait-scene DetalheResultadoScene 10\n"
                        "wait-text 20 Pergunta 8\n"
                        "expect-text Agente: AgenteDemo(id: " +

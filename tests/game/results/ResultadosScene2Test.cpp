@@ -16,8 +16,9 @@ namespace {
 class ResultadosScene2Test : public ResultsTest {
 protected:
     engine::Color RowColour(const std::string& name) {
-        auto* b = Widget<engine::Button>(name);
-        return b && b->Label() ? b->Label()->color : engine::Color::Clear();
+        engine::GameObject* o = World().Find(name, true);
+        auto* t = o ? o->GetComponentInChildren<engine::Text>(true) : nullptr;
+        return t ? t->color : engine::Color::Clear();
     }
     // Which of «, <, the page list, >, » are shown.
     std::string Controls() {
@@ -87,7 +88,7 @@ TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThro
     EXPECT_EQ(m->paginaAtual, 0);
 
     // A row opens that result's detail.
-    ASSERT_TRUE(Widget<engine::Button>("Linha_3")->Click());
+    ASSERT_TRUE(RowButton("Linha_3")->Click());
     harness.Step();
     EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
     EXPECT_EQ(DetalheResultadoContext::SelectedResultadoId, 503);
@@ -96,7 +97,7 @@ TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThro
 
 TEST_F(ResultadosScene2Test, RowsOpenNothingWhileTheServerHidesTheDetail) {
     AbrirRanking(SetentaEUma(0));
-    auto* row = Widget<engine::Button>("Linha_40");
+    auto* row = RowButton("Linha_40");
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->interactable);
     EXPECT_FALSE(row->Click());
@@ -149,7 +150,7 @@ TEST_F(ResultadosScene2Test, EachKindOfPageShowsItsRowsOrItsMessage) {
         std::vector<std::string> rows = RowNames();
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(RowText(rows[0]), c.primeira);
-        EXPECT_FALSE(Widget<engine::Button>(rows[0])->interactable);
+        EXPECT_FALSE(RowButton(rows[0])->interactable);
         EXPECT_EQ(Shown("dropdownPaginas"), c.paginas > 0);
         if (c.paginas == 2) {
             EXPECT_EQ(rows.size(), 35u);
