@@ -28,8 +28,9 @@ struct ApiRequest {
     std::string urlLogPrefix;
     std::vector<std::string> logLines;
     // Logged when a body arrives: answerLogPrefix + the body (through Redact when the client
-    // says so). Empty prefix: no line.
+    // says so), or + its length alone when answerLengthOnly. Empty prefix: no line.
     std::string answerLogPrefix;
+    bool answerLengthOnly = false;
 
     static ApiRequest Get(std::string url) {
         ApiRequest r;
@@ -68,6 +69,13 @@ struct ApiRequest {
     }
     ApiRequest& Outcome(OutcomeStyle style) {
         outcome = style;
+        return *this;
+    }
+    // The answers of the account routes carry the session token or echo what the player typed,
+    // and a body cut short or oddly spelt could slip past redaction: only their length is logged.
+    ApiRequest& LogAnswerLength(std::string prefix) {
+        answerLogPrefix = std::move(prefix);
+        answerLengthOnly = true;
         return *this;
     }
     ApiRequest& Timeout(double seconds) {
