@@ -6,12 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
 class ResultadoLinhaButton : public engine::Component {
 public:
-    static constexpr const char* kDetalheScene = "DetalheResultadoScene";
+    static constexpr const char* kDetalheScene = SceneNames::kDetalheResultadoScene;
 
     engine::Handle<engine::Button> button;
     engine::Handle<engine::Text> texto;

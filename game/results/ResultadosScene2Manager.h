@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "game/nav/SceneNames.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -24,13 +25,9 @@ namespace agente {
 
 class ResultadosScene2Manager : public engine::Component {
 public:
-    static constexpr const char* kJogarScene = "JogarScene";
-    static constexpr const char* kResultadosScene = "ResultadosScene";
-    static constexpr const char* kDetalhesPremioScene = "DetalhesPremioScene";
-    // The prize detail's hand-over keys: which prize, and that its way back leads here.
-    static constexpr std::string_view kChavePremioDetalheId = "premio_detalhe_id";
-    static constexpr std::string_view kChavePremioDetalheVoltarResultados =
-        "premio_detalhe_voltar_resultados";
+    static constexpr const char* kJogarScene = SceneNames::kJogarScene;
+    static constexpr const char* kResultadosScene = SceneNames::kResultadosScene;
+    static constexpr const char* kDetalhesPremioScene = SceneNames::kDetalhesPremioScene;
 
     engine::Handle<engine::Text> txtTitulo;
     engine::Handle<engine::Text> txtHeader;

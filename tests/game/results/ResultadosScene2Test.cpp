@@ -5,7 +5,10 @@
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollView.h"
+#include "game/missions/PremioDetalheContext.h"
+#include "game/missions/RemoteImageCache.h"
 #include "game/results/ResultadosScene2Manager.h"
+#include "tests/game/missions/PictureSupport.h"
 #include "tests/game/results/ResultsHarness.h"
 
 using namespace agente;
@@ -256,8 +259,9 @@ TEST_F(ResultadosScene2Test, BackAndThePrizeDetailLeadWhereTheyShould) {
     ASSERT_TRUE(Widget<engine::Button>("btnAcaoTopo")->Click());
     harness.Step();
     EXPECT_EQ(World().CurrentSceneName(), "DetalhesPremioScene");
-    EXPECT_EQ(Prefs().GetInt(ResultadosScene2Manager::kChavePremioDetalheId), 31);
-    EXPECT_EQ(Prefs().GetInt(ResultadosScene2Manager::kChavePremioDetalheVoltarResultados), 1);
+    EXPECT_EQ(Prefs().GetInt(PremioDetalheContext::kChaveId), 31);
+    EXPECT_EQ(PremioDetalheContext::SelectedPremioId, 31);
+    EXPECT_EQ(Prefs().GetInt(PremioDetalheContext::kChaveVoltarResultados), 1);
 }
 
 TEST_F(ResultadosScene2Test, TheTopBlockClaimsOnceAndStampsTheDateWhenTheServerGivesNone) {
@@ -303,6 +307,29 @@ TEST_F(ResultadosScene2Test, AFailedClaimIsLoggedAndClaimableAgainAndAClaimedLin
                          "[" + meu + "]"));
     EXPECT_EQ(RowText("btnAcaoTopo"), "Reivindicado");
     EXPECT_FALSE(Widget<engine::Button>("btnAcaoTopo")->interactable);
+}
+
+TEST_F(ResultadosScene2Test, TheTopPictureComesThroughThePictureCache) {
+    RemoteImageCache::Clear();
+    testsupport::ScriptedServer::Reply png = Json(missionstest::Png(6, 3));
+    png.contentType = "image/png";
+    server.On("GET", "/imagens/topo.png", png);
+    const std::string comImagem = R"({"ok":true,"premio":)" +
+                                  Premio(12, 8, R"(,"imagem1":" imagens/topo.png ")") +
+                                  R"(,"tipo_resultado":"ranking","ranking":[]})";
+    AbrirRanking(comImagem);
+    auto* img = Widget<engine::Image>("btnPremioTopo");
+    ASSERT_TRUE(RunUntil([&] { return img->picture && img->picture->width == 6; }));
+    EXPECT_TRUE(img->preserveAspect);
+    EXPECT_TRUE(RemoteImageCache::TryGetSprite(server.Url("/imagens/topo.png")));
+
+    // Opened again: shown at once from the cache, no second download.
+    server.On("GET", kRankingPath, Json(comImagem));
+    Open("ResultadosScene2");
+    ASSERT_TRUE(RunUntil([&] { return Manager()->respostaCache.has_value(); }));
+    EXPECT_EQ(Widget<engine::Image>("btnPremioTopo")->picture->width, 6);
+    EXPECT_EQ(server.RequestsTo("/imagens/topo.png").size(), 1u);
+    RemoteImageCache::Clear();
 }
 
 }  // namespace
