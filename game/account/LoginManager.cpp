@@ -10,6 +10,7 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/NetworkFailureText.h"
 #include "game/play/FinalizarMissaoApi.h"
@@ -150,7 +151,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     GuardarRememberMe(email, password);
     LimparFeedback();
 
-    if (MissionPersistence::Load().existeResultadoPendente) {
+    if (MissionPersistence::Load(Services().preferences).existeResultadoPendente) {
         engine::Routine envio = TentarEnviarResultadoPendenteAposLogin(resp);
         co_await envio;
         co_return;
@@ -161,20 +162,20 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
 
 void LoginManager::GuardarSessao(const LoginResponse& resp) {
     auto& prefs = engine::Preferences::Instance();
-    prefs.SetInt("id_usuario", resp.id_usuario);
-    prefs.SetString("Nome", resp.nome);
-    prefs.SetString("Nickname", resp.nickname);
-    prefs.SetString("nickname", resp.nickname);
-    prefs.SetString("Email", resp.email);
-    prefs.SetString("email", resp.email);
-    prefs.SetInt("numero_tokens", resp.numero_tokens);
-    prefs.SetInt("tokens", resp.numero_tokens);
-    prefs.SetInt("sessao_ativa", 1);
+    prefs.SetInt(SessionStore::kIdUsuario, resp.id_usuario);
+    prefs.SetString(SessionStore::kNome, resp.nome);
+    prefs.SetString(SessionStore::kNicknameTitle, resp.nickname);
+    prefs.SetString(SessionStore::kNickname, resp.nickname);
+    prefs.SetString(SessionStore::kEmailTitle, resp.email);
+    prefs.SetString(SessionStore::kEmail, resp.email);
+    prefs.SetInt(SessionStore::kNumeroTokens, resp.numero_tokens);
+    prefs.SetInt(SessionStore::kTokens, resp.numero_tokens);
+    prefs.SetInt(SessionStore::kSessaoAtiva, 1);
     SessionStore::SetAuthToken(resp.auth_token);
     if (engine::IsBlank(resp.sessao_expira_em))
-        prefs.DeleteKey("sessao_expira_em");
+        prefs.DeleteKey(SessionStore::kSessaoExpiraEm);
     else
-        prefs.SetString("sessao_expira_em", resp.sessao_expira_em);
+        prefs.SetString(SessionStore::kSessaoExpiraEm, resp.sessao_expira_em);
     prefs.Save();
     engine::Log::Info("Login OK -> id_usuario=" + std::to_string(resp.id_usuario));
     engine::Log::Info("Login OK -> nickname=" + resp.nickname);
@@ -208,7 +209,7 @@ void LoginManager::FinalizarProcessoLogin() {
 
 void LoginManager::Logout() {
     SessionStore::LocalLogoutKeepingRememberMe();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void LoginManager::SetFeedbackErro(const std::string& msg) {
@@ -239,7 +240,7 @@ bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& rec
 
 engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     std::optional<LoginResponse> resp) {
-    MissionPendingData record = MissionPersistence::Load();
+    MissionPendingData record = MissionPersistence::Load(Services().preferences);
     if (!record.existeResultadoPendente) {
         FinalizarProcessoLogin();
         GetWorld().LoadScene(nomeSceneDepoisLogin);
@@ -268,18 +269,18 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     }
     record.CopiarParaAnswerLog();
     ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine pedido = api->FinalizarMissao(record.idUsuario, record.idPremio,
-                                                  record.tokenSessao.value_or(""),
-                                                  record.respostasCertas, record.pontosAtuais,
-                                                  record.tempoDecorrido, holder.Callback());
+    engine::Routine pedido = api->FinalizarMissao(
+        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
+        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
     co_await pedido;
     // The guard's forced logout (the login token was refused) has already left the scene.
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(record.idPremio, record.idUsuario, provisorio);
-        MissionPersistence::Clear();
-        MissionSessionRuntime::Clear();
+        ResultadosContext::Definir(Services().preferences, record.idPremio, record.idUsuario,
+                                   provisorio);
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);
@@ -313,7 +314,7 @@ void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
     prefs.SetString(SessionStore::kLoginPendingErrorMsg,
                     engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
     prefs.Save();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 }  // namespace agente

@@ -8,9 +8,10 @@
 #include "engine/ui/Utf8.h"
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
-#include "game/session/ProtectedPreference.h"
 #include "game/account/RegisterApi.h"
 #include "game/menu/DataNascimentoListas.h"
+#include "game/nav/SceneNames.h"
+#include "game/session/ProtectedPreference.h"
 
 namespace agente {
 namespace {
@@ -178,7 +179,7 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
     if (ok && resp && resp->ok) {
         ApagarRascunho();
         SetFeedback("Conta criada com sucesso. Verifique o seu email para validar a conta.");
-        GetWorld().LoadScene("LoginScene");
+        GetWorld().LoadScene(SceneNames::kLoginScene);
         return;
     }
     SetFeedbackErro(engine::IsBlank(msg) ? "Não foi possível efetuar o registo." : msg);
@@ -186,12 +187,12 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
 
 void RegisterManager::Voltar() {
     GuardarRascunho();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void RegisterManager::AbrirTermos() {
     GuardarRascunho();
-    GetWorld().LoadScene("TermosScene");
+    GetWorld().LoadScene(SceneNames::kTermosScene);
 }
 
 }  // namespace agente

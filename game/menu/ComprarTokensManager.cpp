@@ -11,11 +11,12 @@
 #include "engine/util/NumberFormat.h"
 #include "engine/util/NumberParse.h"
 #include "engine/util/Text.h"
-#include "game/session/SessionStore.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PaypalApi.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -266,8 +267,8 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     }
     int saldo = holder.answer->numero_tokens;
     auto& prefs = engine::Preferences::Instance();
-    prefs.SetInt("numero_tokens", saldo);
-    prefs.SetInt("tokens", saldo);
+    prefs.SetInt(SessionStore::kNumeroTokens, saldo);
+    prefs.SetInt(SessionStore::kTokens, saldo);
     prefs.Save();
     AtualizarSaldo();
     paypalOrderIdAtual.clear();
@@ -279,7 +280,7 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
 
 void ComprarTokensManager::VoltarMenu() {
     if (operacaoEmCurso) return;
-    GetWorld().LoadScene("MainMenuScene");
+    GetWorld().LoadScene(SceneNames::kMainMenuScene);
 }
 
 }  // namespace agente

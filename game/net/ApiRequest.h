@@ -1,5 +1,6 @@
 // One request of a server client: what to send and which lines to log around it.
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ struct ApiRequest {
     std::vector<std::pair<std::string, std::string>> form;
     AuthStyle auth = AuthStyle::None;
     double timeoutSeconds = 0;
+    // This request's outcome style, when it differs from its client's (one endpoint of a client
+    // that passes its record on a refusal).
+    std::optional<OutcomeStyle> outcome;
 
     // Logged before sending: urlLogPrefix + the URL (through Redact when the client says so);
     // then each of logLines. Empty prefix: no URL line.
@@ -61,6 +65,10 @@ struct ApiRequest {
     }
     ApiRequest& LogAnswer(std::string prefix) {
         answerLogPrefix = std::move(prefix);
+        return *this;
+    }
+    ApiRequest& Outcome(OutcomeStyle style) {
+        outcome = style;
         return *this;
     }
     // The answers of the account routes carry the session token or echo what the player typed,

@@ -1,6 +1,7 @@
 // The results hand-over and its keys.
 #include "game/results/ResultadosContext.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
@@ -12,27 +13,39 @@ bool ResultadosContext::IsProvisorio = true;
 int ResultadosContext::SelectedPremioId = -1;
 int ResultadosContext::HighlightUserId = -1;
 
-void ResultadosContext::Definir(int premioId, int highlightUserId, bool provisorio) {
+void ResultadosContext::Definir(engine::Preferences& prefs, int premioId, int highlightUserId,
+                                bool provisorio) {
     SelectedPremioId = premioId;
     HighlightUserId = highlightUserId;
     IsProvisorio = provisorio;
-    auto& prefs = engine::Preferences::Instance();
     prefs.SetInt(kChavePremioId, premioId);
     prefs.SetInt(kChaveHighlightUserId, highlightUserId);
     prefs.SetInt(kChaveIsProvisorio, provisorio ? 1 : 0);
-    prefs.Save();
+    // The values in memory still open the ranking in this run; only a restart would lose them.
+    if (engine::Status saved = prefs.Save(); !saved)
+        engine::Log::Warning("[ResultadosContext] preferências não gravadas: " + saved.message);
 }
 
-void ResultadosContext::AbrirRanking(int premioId, int highlightUserId, bool provisorio) {
-    Definir(premioId, highlightUserId, provisorio);
-    if (auto* world = engine::World::Current()) world->LoadScene(kRankingScene);
+void ResultadosContext::AbrirRanking(engine::World& world, engine::Preferences& prefs, int premioId,
+                                     int highlightUserId, bool provisorio) {
+    Definir(prefs, premioId, highlightUserId, provisorio);
+    world.LoadScene(kRankingScene);
 }
 
-void ResultadosContext::CarregarDasPreferencias() {
-    auto& prefs = engine::Preferences::Instance();
-    SelectedPremioId = prefs.GetInt(kChavePremioId, -1);
-    HighlightUserId = prefs.GetInt(kChaveHighlightUserId, -1);
-    IsProvisorio = prefs.GetInt(kChaveIsProvisorio, 1) == 1;
+void ResultadosContext::Resolver(const engine::Preferences& prefs) {
+    int premio = SelectedPremioId > 0 ? SelectedPremioId : prefs.GetInt(kChavePremioId, -1);
+    int jogador = HighlightUserId > 0 ? HighlightUserId : prefs.GetInt(kChaveHighlightUserId, -1);
+    bool provisorio = IsProvisorio;
+    if (premio <= 0) provisorio = prefs.GetInt(kChaveIsProvisorio, 0) == 1;
+    SelectedPremioId = premio;
+    HighlightUserId = jogador;
+    IsProvisorio = provisorio;
+}
+
+void ResultadosContext::Reset() {
+    IsProvisorio = true;
+    SelectedPremioId = -1;
+    HighlightUserId = -1;
 }
 
 bool ResultadosContext::AindaProvisorio(std::string_view dataTermino) {

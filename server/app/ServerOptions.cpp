@@ -5,6 +5,7 @@
 
 #include "server/core/Text.h"
 #include "server/seed/DemoSeed.h"
+#include "server/storage/DatabaseTarget.h"
 
 namespace agente::server {
 
@@ -12,7 +13,7 @@ const char* ServerOptions::Usage() {
     return "uso: agente-server --port P --db FICHEIRO [--seed demo] [--auto-confirm]\n"
            "                     [--outbox PASTA] [--tls-cert CERT --tls-key CHAVE]\n"
            "                     [--host ENDERECO] [--public-url URL] [--demo-email EMAIL]\n"
-           "                     [--quiet]\n"
+           "                     [--quiet] [--clock-offset SEGUNDOS]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO   (agente-server admin help)\n";
 }
 
@@ -40,6 +41,11 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             auto n = Text::ParseInt(v);
             if (!n || *n < 0 || *n > 65535) return R::Fail("porta inválida: " + v);
             o.port = static_cast<int>(*n);
+        } else if (a == "--clock-offset") {
+            if (!value(v)) return R::Fail("--clock-offset precisa de um número de segundos");
+            auto n = Text::ParseInt(v);
+            if (!n) return R::Fail("desvio de relógio inválido: " + v);
+            o.clockOffsetSeconds = *n;
         } else if (a == "--host" || a == "--db" || a == "--seed" || a == "--outbox" ||
                    a == "--tls-cert" || a == "--tls-key" || a == "--public-url" ||
                    a == "--demo-email") {
@@ -58,12 +64,16 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
     }
     if (o.help) return R::Ok(o);
     if (o.db.empty()) return R::Fail("falta --db FICHEIRO");
+    auto target = DatabaseTarget::Parse(o.db);
+    if (!target) return R::Fail(target.message);
     if (!o.seed.empty() && o.seed != "demo") return R::Fail("semente desconhecida: " + o.seed);
     if (o.tlsCert.empty() != o.tlsKey.empty())
         return R::Fail("--tls-cert e --tls-key têm de ser dados juntos");
     if (o.demoEmail.empty()) o.demoEmail = DemoSeed::kDefaultEmail;
     if (o.demoPassword.empty()) o.demoPassword = DemoSeed::kDefaultPassword;
-    if (o.outbox.empty()) {
+    if (o.outbox.empty() && target->IsPostgres()) {
+        o.outbox = "outbox";
+    } else if (o.outbox.empty()) {
         size_t slash = o.db.find_last_of('/');
         o.outbox =
             (slash == std::string::npos ? std::string(".") : o.db.substr(0, slash)) + "/outbox";

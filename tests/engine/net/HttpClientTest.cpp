@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/AwaitTransfer.h"
 #include "tests/support/ScriptedServer.h"
@@ -255,6 +256,24 @@ TEST_F(HttpClientTest, TimeOutEndsTheTransfer) {
     EXPECT_FALSE(t->Response().ok);
     EXPECT_NE(t->Response().error.find("timed out"), std::string::npos) << t->Response().error;
     EXPECT_EQ(t->Response().failure, engine::HttpFailure::TimedOut);
+}
+
+TEST_F(HttpClientTest, ARequestWithoutItsOwnTimeOutGetsTheDefault) {
+    // A peer that never answers must not keep the caller waiting for ever.
+    ScriptedServer::Reply held{200, "{}", "application/json", {}, 0, true};
+    server.On("GET", "/api/inscrever_missao.php", held);
+    HttpClient::DeclareSettings();
+    ASSERT_TRUE(engine::Settings::Global().Set("http_default_timeout_seconds", "1").ok);
+    HttpRequest r;
+    r.url = server.Url("/api/inscrever_missao.php");
+    auto t = HttpClient::Instance().Send(r);
+    bool done = AwaitTransfer(*t);
+    engine::Settings::Global().Set("http_default_timeout_seconds", "30");
+    server.ReleaseHeld();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(t->Response().ok);
+    EXPECT_NE(t->Response().error.find("timed out after 1"), std::string::npos)
+        << t->Response().error;
 }
 
 TEST_F(HttpClientTest, UrlsThatMayNotBeSentFailAtOnce) {

@@ -3,11 +3,11 @@
 // fails, and the login refused for another player or an answer without a player.
 #include <gtest/gtest.h>
 
-#include "game/session/SessionStore.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/results/ResultadosContext.h"
+#include "game/session/SessionStore.h"
 #include "tests/game/account/LoginTestSupport.h"
 
 using namespace agente;
@@ -55,8 +55,9 @@ public:
     }
     // A pending record and the mission session a failed finish leaves behind.
     void Store(const MissionPendingData& record) {
-        MissionPersistence::Save(record);
-        MissionSessionRuntime::Set(record.idUsuario, record.idPremio, kSessao);
+        MissionPersistence::Save(engine::Preferences::Instance(), record);
+        MissionSessionRuntime::Set(engine::Preferences::Instance(), record.idUsuario,
+                                   record.idPremio, kSessao);
         MissionSessionRuntime::ForgetLoaded();
     }
     std::string LogIn() {
@@ -108,9 +109,10 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
         EXPECT_EQ(prefs.GetInt("resultado_is_provisorio"), 1);
         // Delivered: nothing of the mission stays, the login does.
         EXPECT_FALSE(prefs.HasKey("mission_pending_data"));
-        EXPECT_FALSE(MissionPersistence::Load().existeResultadoPendente);
+        EXPECT_FALSE(
+            MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
         MissionSessionRuntime::ForgetLoaded();
-        EXPECT_FALSE(MissionSessionRuntime::HasActiveSession());
+        EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
         EXPECT_FALSE(prefs.HasKey("mission_runtime_token_sessao"));
         EXPECT_EQ(MissionAnswerLog::GetPergunta(1), -1);
         EXPECT_EQ(MissionAnswerLog::GetResposta(1), "");
@@ -166,7 +168,9 @@ TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
         EXPECT_EQ(LogIn(), "LoginScene");
         for (auto key : SessionStore::kSessionKeys) EXPECT_FALSE(prefs.HasKey(key)) << key;
         EXPECT_EQ(SessionStore::AuthToken(), "");
-        EXPECT_TRUE(MissionPersistence::Load().existeResultadoPendente) << "the record stays";
+        EXPECT_TRUE(
+            MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente)
+            << "the record stays";
         EXPECT_EQ(prefs.GetString("saved_email"), "ana@orbital.pt")
             << "remembered credentials stay";
         EXPECT_EQ(SessionStore::SavedPassword(), "segredo");
@@ -221,7 +225,7 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDelivered) {
         EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + (c.finalizar ? 1 : 0));
         std::string stored = prefs.GetString("login_success_msg");
         EXPECT_EQ(stored.rfind(c.message, 0), 0u) << stored;
-        MissionPendingData kept = MissionPersistence::Load();
+        MissionPendingData kept = MissionPersistence::Load(engine::Preferences::Instance());
         EXPECT_TRUE(kept.existeResultadoPendente);
         EXPECT_EQ(kept.tokenSessao, kSessao);
         EXPECT_EQ(prefs.GetInt("id_usuario"), 5) << "the player is logged in";
@@ -239,7 +243,7 @@ TEST_F(LoginPendingResultTest, ALostSessionDuringDeliveryEndsInTheForcedLogout) 
               "A sua sessão expirou. Faça login novamente.");
     EXPECT_FALSE(prefs.HasKey("login_success_msg"));
     EXPECT_FALSE(prefs.HasKey("id_usuario"));
-    EXPECT_TRUE(MissionPersistence::Load().existeResultadoPendente);
+    EXPECT_TRUE(MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(ApiFrameTest, FailureClassesReachThePlayerInPortugueseAndTheirDetailTheLo
          "HTTP/1.1 500 Internal Server Error"},
         {"unreadable answer", [&] { return ApiRequest::Post(server.Url(kPath)); },
          Json("<html>Manutenção</html>"),
-         "Erro a interpretar JSON: a resposta do servidor não é válida.", "parse_error"},
+         "Erro a interpretar JSON: a resposta do servidor não é válida.", "parse error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Preferences.h"
-#include "game/session/SessionStore.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
+#include "game/session/SessionStore.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
 
