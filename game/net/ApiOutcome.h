@@ -58,9 +58,8 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
     }
     engine::JsonResult<T> parsed = engine::FromJson<T>(body);
     if (parsed.IsFailed() || (parsed.IsEmpty() && t.emptyBodyIsParseFailure)) {
-        // The parser's own description (English, with line and column) is for the log.
-        std::string reason =
-            parsed.IsFailed() ? ParserDetailForLog(parsed.message) : "a resposta não tem conteúdo";
+        // The parser's own description (in English) is for the log.
+        std::string reason = parsed.IsFailed() ? parsed.message : "a resposta não tem conteúdo";
         if (!t.jsonErrorLogPrefix.empty())
             engine::Log::Error(t.jsonErrorLogPrefix + reason);
         else
