@@ -23,6 +23,26 @@ size_t AppendBody(char* data, size_t size, size_t count, void* body) {
     return size * count;
 }
 
+// The failure class of a transfer that ended with `code`: a time-out, an answer that began to
+// arrive and broke off, or (everything else) no connection to speak of.
+HttpFailure FailureOf(int code) {
+    switch (CURLcode(code)) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::TimedOut;
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_WRITE_ERROR:
+            return HttpFailure::BrokenAnswer;
+        default:
+            return HttpFailure::NoConnection;
+    }
+}
+
 std::string UrlPart(CURLU* url, CURLUPart part) {
     char* text = nullptr;
     if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return {};
@@ -97,6 +117,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     auto fail = [&t](std::string error) {
         t->ReleaseHandles();
         t->response_.error = std::move(error);
+        t->response_.failure = HttpFailure::NoConnection;
         t->done_ = true;
         return std::move(t);
     };
@@ -201,12 +222,15 @@ void HttpClient::Complete(HttpTransfer& t, int curlCode) {
         r.ok = false;
         r.body.clear();
         r.error = t.errorBuffer_[0] ? t.errorBuffer_ : curl_easy_strerror(CURLcode(curlCode));
+        r.failure = FailureOf(curlCode);
     } else if (status <= 0) {
         r.ok = false;
         r.error = "No HTTP status received";
+        r.failure = HttpFailure::BrokenAnswer;
     } else if (status >= 400) {
         r.ok = false;
         r.error = HttpStatusLine(status);
+        r.failure = HttpFailure::HttpStatus;
     } else {
         r.ok = true;
     }

@@ -12,6 +12,7 @@
 #include "game/account/LoginApiService.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
@@ -33,6 +34,8 @@ constexpr std::array<std::string_view, 5> kFrasesDeRede = {"cannot resolve desti
 
 bool PareceFalhaDeRede(const std::string& msg) {
     if (engine::IsBlank(msg)) return false;
+    // The frame's own text for a server that could not be reached.
+    if (msg == NetworkFailureText::kSemLigacao) return true;
     std::string lower = engine::ToLowerInvariant(msg);
     for (auto frase : kFrasesDeRede)
         if (lower.find(frase) != std::string::npos) return true;
@@ -281,6 +284,19 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);
+        co_return;
+    }
+    if (holder.answer) {
+        // The server read the result and refused it for good (a cancelled session, say):
+        // sending it again cannot change that, and a record kept here would block every other
+        // player's login on this device.
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
+        MissionAnswerLog::Reset();
+        ContinuarLoginComResultadoPendente(
+            engine::IsBlank(holder.message)
+                ? std::string("Login efetuado. O resultado pendente não foi aceite pelo servidor.")
+                : "Login efetuado. O resultado pendente não foi registado: " + holder.message);
         co_return;
     }
     if (engine::IsBlank(holder.message))

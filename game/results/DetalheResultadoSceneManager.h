@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include "game/nav/SceneNames.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/nav/SceneNames.h"
 
@@ -15,6 +16,7 @@ public:
 
     engine::Handle<engine::Button> button;
     engine::Handle<engine::Text> texto;
+    engine::Handle<engine::Graphic> fundo;  // the row's background, when it has one
 
     void SetupOnClickAbrirDetalhe();
 

@@ -44,6 +44,9 @@ public:
     // `onAbrirResultados2` with the prize id. An absent prize is ignored.
     void Setup(std::optional<ResultadoPremioListaItem> premio, int meuUserId,
                std::function<void(int)> onAbrirResultados2);
+    // Seconds a card's picture may take to arrive.
+    static constexpr double kTimeoutImagem = 10;
+
     // The claim, started by the action button.
     engine::Routine ReivindicarPremio();
     // The text on the card (markup included).
@@ -61,6 +64,9 @@ protected:
     void Awake() override;
 
 private:
+    // Downloads and decodes the card's picture, shown in place of the placeholder; a failure
+    // leaves the placeholder.
+    engine::Routine CarregarImagem(std::string url);
     void ConfigurarBotaoAcao();
     void AtualizarTexto();
     void DefinirRotulo(const std::string& texto);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "game/nav/SceneNames.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "game/nav/SceneNames.h"
 #include "game/results/ResultadoPremioResumoApi.h"
 #include "game/results/ResultadosPaginacao.h"
 
@@ -28,10 +28,6 @@ public:
     static constexpr const char* kJogarScene = SceneNames::kJogarScene;
     static constexpr const char* kResultadosScene = SceneNames::kResultadosScene;
     static constexpr const char* kDetalhesPremioScene = SceneNames::kDetalhesPremioScene;
-    // The prize detail's hand-over keys: which prize, and that its way back leads here.
-    static constexpr std::string_view kChavePremioDetalheId = "premio_detalhe_id";
-    static constexpr std::string_view kChavePremioDetalheVoltarResultados =
-        "premio_detalhe_voltar_resultados";
 
     engine::Handle<engine::Text> txtTitulo;
     engine::Handle<engine::Text> txtHeader;

@@ -81,6 +81,7 @@ void ResultadosSceneManager::MostrarPagina() {
         if (!premios[i]) continue;
         engine::GameObject* card = cardTemplate(&holder);
         if (!card) continue;
+        card->SetName("Premio_" + std::to_string(premios[i]->id_premio));
         auto* ui = card->GetComponent<ResultadoPremioCardUI>();
         if (!ui) {
             engine::Log::Warning(

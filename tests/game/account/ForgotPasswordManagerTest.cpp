@@ -109,7 +109,7 @@ TEST_F(ForgotPasswordManagerTest, EveryAnswerIsShownAsItCame) {
         {"refused in the server's words", Json(R"({"ok":false,"msg":"Conta por confirmar."})"),
          "Conta por confirmar.", engine::Color::Red()},
         {"status 500", Json(R"({"ok":true,"msg":"lido"})", 500),
-         "HTTP/1.1 500 Internal Server Error", engine::Color::Red()},
+         "O servidor não conseguiu tratar o pedido. Tente mais tarde.", engine::Color::Red()},
         {"empty body", Json(""), "Resposta inválida.", engine::Color::Red()},
     };
     Type("agente@exemplo.pt");
@@ -126,7 +126,7 @@ TEST_F(ForgotPasswordManagerTest, EveryAnswerIsShownAsItCame) {
     EXPECT_EQ(Feedback().rfind("Erro a interpretar JSON: ", 0), 0u) << Feedback();
 }
 
-TEST_F(ForgotPasswordManagerTest, AnUnreachableServerShowsTheTransportsText) {
+TEST_F(ForgotPasswordManagerTest, AnUnreachableServerIsToldInPortugueseAndDetailedInTheLog) {
     std::string closedUrl;
     {
         ScriptedServer gone;
@@ -135,8 +135,9 @@ TEST_F(ForgotPasswordManagerTest, AnUnreachableServerShowsTheTransportsText) {
     ForgotPasswordApi::Instance()->forgotPasswordUrl = closedUrl;
     Type("agente@exemplo.pt");
     Send();
-    EXPECT_EQ(Feedback().rfind("Failed to connect to 127.0.0.1 port ", 0), 0u) << Feedback();
-    EXPECT_NE(Feedback().find("Couldn't connect to server"), std::string::npos) << Feedback();
+    EXPECT_EQ(Feedback(),
+              "Sem ligação ao servidor. Verifique a sua ligação à internet e tente novamente.");
+    EXPECT_TRUE(harness.Logs().Contains("Couldn't connect to server"));
 }
 
 TEST_F(ForgotPasswordManagerTest, EveryPressSendsAndBackOpensTheLogin) {

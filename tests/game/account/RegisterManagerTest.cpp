@@ -477,7 +477,8 @@ TEST_F(RegisterManagerTest, AFailedRegistrationKeepsTheFormAndTheDraft) {
          "Já existe uma conta com este email."},
         {"refusal with a blank message", Json(R"({"ok":false,"msg":"  "})"),
          "Não foi possível efetuar o registo."},
-        {"status 500", Json(R"({"ok":true,"msg":"x"})", 500), "HTTP/1.1 500 Internal Server Error"},
+        {"status 500", Json(R"({"ok":true,"msg":"x"})", 500),
+         "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
         {"empty body", Json(""), "Resposta inválida."},
     };
     Open();
