@@ -16,7 +16,7 @@
 #include "game/missions/RemoteImageCache.h"
 #include "game/missions/ThumbClickHandler.h"
 #include "game/net/ServerConfig.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 
 namespace agente {
 

@@ -23,7 +23,7 @@
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadoTexto.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"
 

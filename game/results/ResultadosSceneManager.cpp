@@ -6,7 +6,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadosManager.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/results/DetalheResultadoContext.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
