@@ -39,7 +39,7 @@ void WidenBacklog(httplib::Server* s, bool tls) {
 constexpr const char* kInternalError = "Erro interno do servidor. Tente novamente mais tarde.";
 constexpr const char* kBusy = "O servidor está ocupado. Tente novamente.";
 // Runs of one request that lost a race with a concurrent transaction, before it is refused.
-constexpr int kConflictAttempts = 8;
+constexpr int kConflictAttempts = 12;
 
 // A short random pause, growing with the attempt, so the racing requests do not meet again.
 void ConflictPause(int attempt) {

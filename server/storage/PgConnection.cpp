@@ -144,8 +144,9 @@ bool PgConnection::SetSchemaVersion(int version) {
     return Exec(sql.c_str());
 }
 
-bool PgConnection::ApplyDdl(std::string_view portableDdl) {
-    return Exec(PgSql::Ddl(portableDdl).c_str());
+bool PgConnection::ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) {
+    if (!postgresDdl.empty()) return Exec(std::string(postgresDdl).c_str());
+    return Exec(PgSql::Ddl(sqliteDdl).c_str());
 }
 
 bool PgConnection::LockMigrations() {

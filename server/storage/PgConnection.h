@@ -33,7 +33,7 @@ public:
 
     int SchemaVersion() override;
     bool SetSchemaVersion(int version) override;
-    bool ApplyDdl(std::string_view portableDdl) override;
+    bool ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) override;
     bool LockMigrations() override;
     void UnlockMigrations() override;
 

@@ -116,8 +116,8 @@ bool SqliteConnection::SetSchemaVersion(int version) {
     return Exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
 }
 
-bool SqliteConnection::ApplyDdl(std::string_view portableDdl) {
-    return Exec(std::string(portableDdl).c_str());
+bool SqliteConnection::ApplyDdl(std::string_view sqliteDdl, std::string_view) {
+    return Exec(std::string(sqliteDdl).c_str());
 }
 
 }  // namespace agente::server

@@ -34,7 +34,7 @@ public:
 
     int SchemaVersion() override;
     bool SetSchemaVersion(int version) override;
-    bool ApplyDdl(std::string_view portableDdl) override;
+    bool ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) override;
     bool LockMigrations() override { return true; }
     void UnlockMigrations() override {}
 
