@@ -88,7 +88,8 @@ int RunAgente(int argc, char** argv) {
     }
     const AppOptions& o = *parsed;
     if (o.showHelp) {
-        std::fputs(AppOptions::Usage(), stdout);
+        DeclareGameSettings();
+        std::fputs(AppOptions::Help(engine::Settings::Global().Entries()).c_str(), stdout);
         return 0;
     }
     if (auto s = Prepare(o); !s) return Fail(s.message);

@@ -11,6 +11,16 @@ const char* AppOptions::Usage() {
            "              [--drive FILE] [--screenshot FILE]\n";
 }
 
+std::string AppOptions::Help(const std::vector<engine::Settings::Entry>& settings) {
+    std::string text = Usage();
+    text += "\nsettings (name = value lines in the settings file; the default after '='):\n";
+    for (const auto& e : settings) {
+        text.append("  ").append(e.name).append(" = ").append(e.defaultValue).append("\n");
+        text.append("      ").append(e.description).append("\n");
+    }
+    return text;
+}
+
 engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
     AppOptions o;
     for (size_t i = 0; i < args.size(); ++i) {

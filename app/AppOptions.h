@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/core/Settings.h"
 
 namespace agente {
 
@@ -23,6 +24,8 @@ struct AppOptions {
 
     static engine::Result<AppOptions> Parse(const std::vector<std::string>& args);
     static const char* Usage();
+    // --help: the usage, then every setting with its default and description.
+    static std::string Help(const std::vector<engine::Settings::Entry>& settings);
 };
 
 }  // namespace agente

@@ -51,7 +51,9 @@ bool IsBlank(std::string_view s) {
 }
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(s).push_back('"');
+    return quoted;
 }
 
 std::string SecondsText(double s) {
@@ -159,6 +161,16 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
         step.text = std::string(text);
         return seconds(timeout, step.number, "TIMEOUT");
     }
+    if (command == "wait-text-in") {
+        step.kind = Kind::WaitTextIn;
+        auto [name, more] = Head(rest);
+        auto [timeout, text] = Head(more);
+        if (name.empty() || timeout.empty() || text.empty())
+            return "expected \"wait-text-in NAME TIMEOUT TEXT\"";
+        step.name = std::string(name);
+        step.text = std::string(text);
+        return seconds(timeout, step.number, "TIMEOUT");
+    }
     if (command == "expect-text") {
         step.kind = Kind::ExpectText;
         if (rest.empty()) return "expected \"expect-text TEXT\"";
@@ -178,11 +190,68 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
     return "unknown step " + Quoted(command);
 }
 
+// The nearest object named `name` below `root` (not `root` itself): breadth first, so a direct
+// child wins over a deeper namesake.
+engine::GameObject* FindBelow(const engine::GameObject& root, std::string_view name,
+                              bool includeInactive) {
+    std::vector<const engine::GameObject*> level{&root}, next;
+    while (!level.empty()) {
+        next.clear();
+        for (const engine::GameObject* o : level)
+            for (engine::GameObject* child : o->Children()) {
+                if (!includeInactive && !child->ActiveSelf()) continue;
+                if (child->Name() == name) return child;
+                next.push_back(child);
+            }
+        level.swap(next);
+    }
+    return nullptr;
+}
+
+// NAME or a path A/B/C: an object named A anywhere, then B anywhere below it, then C anywhere
+// below that (several cards carry the same control names; "Card_7/btnAcao" picks one).
+engine::GameObject* FindPath(const engine::World& world, std::string_view path,
+                             bool includeInactive) {
+    std::vector<std::string_view> segments;
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        segments.push_back(
+            path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    for (engine::GameObject* o : world.Objects()) {
+        if (o->Name() != segments[0]) continue;
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        engine::GameObject* at = o;
+        for (size_t i = 1; at && i < segments.size(); ++i)
+            at = FindBelow(*at, segments[i], includeInactive);
+        if (at) return at;
+    }
+    return nullptr;
+}
+
 // The object a person would act on: a shown one first; a hidden one only to say it is hidden.
 engine::GameObject* Target(engine::World& world, const std::string& name, std::string& why) {
-    if (auto* o = world.Find(name)) return o;
-    why = world.Find(name, true) ? name + " is hidden" : "no object named " + name;
+    if (auto* o = FindPath(world, name, false)) return o;
+    why = FindPath(world, name, true) ? name + " is hidden" : "no object named " + name;
     return nullptr;
+}
+
+// The texts shown on `root` and everything below it.
+std::vector<std::string> ShownTextsIn(const engine::GameObject& root) {
+    std::vector<std::string> out;
+    if (!root.ActiveInHierarchy()) return out;
+    std::vector<engine::Text*> texts;
+    root.GetComponentsInChildren<engine::Text>(texts);
+    for (auto* t : texts)
+        if (t->IsActiveAndEnabled()) out.push_back(t->PlainText());
+    std::vector<engine::InputField*> inputs;
+    root.GetComponentsInChildren<engine::InputField>(inputs);
+    for (auto* in : inputs)
+        if (in->IsActiveAndEnabled())
+            out.push_back(in->GetText().empty() ? in->placeholder : in->DisplayText());
+    return out;
 }
 
 // Why a person could not use `s` now, or "".
@@ -253,7 +322,7 @@ Result<DriveScript> DriveScript::Load(const std::string& path) {
 std::string DriveScript::Printed(const Step& step, const engine::World& world) const {
     if (step.kind != Kind::Type) return step.source;
     // Text goes out in the clear only when it was meant for an input known not to mask it.
-    engine::GameObject* o = world.Find(step.name, true);
+    engine::GameObject* o = FindPath(world, step.name, true);
     auto* input = o ? o->GetComponent<engine::InputField>() : nullptr;
     if (input && !input->IsMasked()) return step.source;
     return "type " + step.name + " " + std::string(engine::Utf8::Count(step.text), '*');
@@ -381,6 +450,22 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             if (elapsed < step.number) return Outcome::Wait;
             return fail("no shown text contained " + Quoted(step.text) + " within " +
                         SecondsText(step.number) + "; " + ShownTextsList(world));
+        case Kind::WaitTextIn: {
+            engine::GameObject* scope = FindPath(world, step.name, false);
+            std::vector<std::string> shown;
+            if (scope) shown = ShownTextsIn(*scope);
+            for (const auto& t : shown)
+                if (t.find(step.text) != std::string::npos) return Outcome::Done;
+            if (elapsed < step.number) return Outcome::Wait;
+            std::string list;
+            for (const auto& t : shown)
+                if (!t.empty()) list += (list.empty() ? "" : ", ") + Quoted(t);
+            return fail(scope ? "no text shown in " + step.name + " contained " +
+                                    Quoted(step.text) + " within " + SecondsText(step.number) +
+                                    "; it shows " + (list.empty() ? "no text" : list)
+                              : "no shown object named " + step.name + " within " +
+                                    SecondsText(step.number));
+        }
         case Kind::ExpectText:
             if (AnyShownTextContains(world, step.text)) return Outcome::Done;
             return fail("no shown text contains " + Quoted(step.text) + "; " +

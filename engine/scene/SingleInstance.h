@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// The warning for an instance placed under another object (one out-of-line copy for every type).
+void WarnSingleInstanceNested(const std::string& typeName);
+
 template <class T>
 class SingleInstance {
 public:
@@ -36,8 +39,7 @@ protected:
         if (!object.Parent()) {
             object.GetWorld().KeepAcrossScenes(&object);
         } else if (keep == Keep::AtTopLevel) {
-            Log::Warning("[" + self->TypeName() +
-                         "] under another object it lives only as long as its scene");
+            WarnSingleInstanceNested(self->TypeName());
         }
         return true;
     }

@@ -178,7 +178,7 @@ void PerfilManager::GuardarPerfil() {
     p.morada = Aparado(Texto(inputMorada));
     p.codigo_postal = codigoPostal;
     p.cidade = Aparado(Texto(inputCidade));
-    p.subscrito = toggleSubscrever && toggleSubscrever->IsOn() ? "S" : "N";
+    p.subscrito = std::string(1, toggleSubscrever && toggleSubscrever->IsOn() ? 'S' : 'N');
     p.data_nascimento = data;
     p.sexo = Escolhido(dropdownSexo);
     p.pais = Escolhido(dropdownPais);

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/nav/SceneNames.h"
 #include "game/results/ResultadoDetalheDTO.h"
 
 namespace agente {

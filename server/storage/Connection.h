@@ -30,6 +30,9 @@ public:
     virtual int Changes() const = 0;
     // Resets every cached statement so that no read snapshot stays open.
     virtual void ResetAll() = 0;
+    // Readies the connection for its next request when one gives it back: no statement or
+    // transaction left open, and a connection the server dropped opened again.
+    virtual void Recycle() = 0;
 
     // A write transaction (see Transaction): every check and write inside it sees one state
     // that no other writer, in this process or another, changes before the commit.

@@ -26,6 +26,7 @@ public:
     int64_t LastInsertId() override;
     int Changes() const override;
     void ResetAll() override;
+    void Recycle() override { ResetAll(); }
 
     bool BeginWrite() override;
     bool CommitWrite() override;

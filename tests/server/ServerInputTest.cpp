@@ -26,7 +26,7 @@ Snapshot Take(ServerFixture& f, int64_t player) {
     return s;
 }
 
-TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChangeNothing) {
+TEST_P(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChangeNothing) {
     Player ana = NewPlayer("Ana", 50);
     int64_t prize = AddPrize({});
     std::string p = std::to_string(prize);
@@ -145,7 +145,7 @@ TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChange
     EXPECT_TRUE(Take(*this, ana.id) == before);
 }
 
-TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
+TEST_P(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
     struct Case {
         HttpAnswer answer;
         int status;
@@ -175,7 +175,7 @@ TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
     EXPECT_TRUE(Get("/api/get_versao.php").Ok());
 }
 
-TEST_F(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
+TEST_P(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
     const std::string nick = "Rob'); DROP TABLE premios;--";
     HttpAnswer r = Post("/api/register.php", {{"nome", "Robert \"Bobby\" Tables"},
                                               {"nickname", nick},
@@ -193,6 +193,8 @@ TEST_F(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
                                                   {"data_nascimento", "1980-01-01"}});
     EXPECT_EQ(twice.json["msg"], "Já existe uma conta com este email.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerInput, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test
