@@ -8,7 +8,7 @@
 #include "bench/BenchWindow.h"
 #include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/results/ResultadosScene2Manager.h"
 #include "game/scenes/GameScenes.h"

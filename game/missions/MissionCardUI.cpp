@@ -17,9 +17,9 @@
 #include "game/missions/MissaoEstadoApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
-#include "game/results/ResultadosContext.h"
 
 namespace agente {
 namespace {
@@ -440,7 +440,7 @@ void MissionCardUI::OnClickResultados() {
     if (e.terminada) return DarMensagem("Não há resultados provisórios.");
     if (e.antesInicio) return DarMensagem("Não há Resultados provisórios!");
     mensagemPersistente.clear();
-    ResultadosContext::Definir(premio->id_premio, -1, true);
+    ResultadosContext::Definir(Services().preferences, premio->id_premio, -1, true);
     GetWorld().LoadScene(ResultadosContext::kRankingScene);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/util/Text.h"
 #include "game/account/LogoutApiService.h"
 #include "game/missions/PremioAtualRuntime.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/FinalizarMissaoApi.h"
@@ -22,7 +23,6 @@
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntasCache.h"
-#include "game/results/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -295,7 +295,7 @@ void PerguntaPopupController::VoltarSemRegistarResultado() {
     MissionSessionRuntime::EnsureLoaded(prefs);
     int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
     int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
-    ResultadosContext::Definir(premio, usuario, false);
+    ResultadosContext::Definir(prefs, premio, usuario, false);
     MissionSessionRuntime::Clear(prefs);
     MissionAnswerLog::Reset();
     GetWorld().LoadScene(ResultadosContext::kRankingScene);
@@ -335,8 +335,8 @@ void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
 }
 
 void PerguntaPopupController::EntregarResultado(int idPremio, int idUsuario, bool provisorio) {
-    ResultadosContext::Definir(idPremio, idUsuario, provisorio);
     auto& prefs = Services().preferences;
+    ResultadosContext::Definir(prefs, idPremio, idUsuario, provisorio);
     MissionPersistence::Clear(prefs);
     MissionSessionRuntime::Clear(prefs);
     MissionAnswerLog::Reset();

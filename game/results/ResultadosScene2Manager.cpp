@@ -16,6 +16,7 @@
 #include "engine/util/Text.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
 #include "game/results/DetalheResultadoContext.h"
@@ -23,7 +24,6 @@
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadoTexto.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/results/ResultadosContext.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/e2e/LoginFlowSupport.h"
 #include "tests/support/GameHarness.h"
