@@ -362,7 +362,10 @@ void ResultadosScene2Manager::ConfigurarBotaoAcaoTopo() {
     b->onClick.RemoveAllListeners();
     ResultadoPremioResumoApi& r = *respostaCache;
     const PremioModelDTO* premio = &*r.premio;
-    if (ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId)) {
+    bool reivindicado =
+        ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId);
+    estiloAcaoTopo.Aplicar(*b, reivindicado);
+    if (reivindicado) {
         RotuloAcao("Reivindicado");
         b->interactable = false;
     } else if (ResultadoPremioCardUI::PodeReivindicar(premio, &r.vencedores, meuUserId)) {
