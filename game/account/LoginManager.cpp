@@ -10,7 +10,6 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/NetworkFailureText.h"
@@ -18,6 +17,7 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {

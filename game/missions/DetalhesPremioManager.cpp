@@ -15,8 +15,8 @@
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
 #include "game/missions/ThumbClickHandler.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/net/ServerConfig.h"
+#include "game/nav/ResultadosContext.h"
 
 namespace agente {
 

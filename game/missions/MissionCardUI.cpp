@@ -17,9 +17,9 @@
 #include "game/missions/MissaoEstadoApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
+#include "game/nav/ResultadosContext.h"
 
 namespace agente {
 namespace {

@@ -8,9 +8,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/util/IsoStamp.h"
 #include "engine/util/Text.h"
-#include "game/account/LogoutApiService.h"
+#include "game/net/LogoutApiService.h"
 #include "game/missions/PremioAtualRuntime.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/FinalizarMissaoApi.h"
@@ -23,6 +22,7 @@
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntasCache.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -335,8 +335,8 @@ void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
 }
 
 void PerguntaPopupController::EntregarResultado(int idPremio, int idUsuario, bool provisorio) {
+    ResultadosContext::Definir(Services().preferences, idPremio, idUsuario, provisorio);
     auto& prefs = Services().preferences;
-    ResultadosContext::Definir(prefs, idPremio, idUsuario, provisorio);
     MissionPersistence::Clear(prefs);
     MissionSessionRuntime::Clear(prefs);
     MissionAnswerLog::Reset();

@@ -11,6 +11,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/EngineServices.h"
 #include "game/nav/SceneNames.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/play/MissionState.h"
 #include "tests/e2e/MenuFlowSupport.h"
 
 namespace {
@@ -62,7 +64,11 @@ TEST_F(IdleFrameAllocationTest, EveryRegisteredSceneIdlesWithoutAllocating) {
 // turning a little every frame.
 TEST_F(IdleFrameAllocationTest, AFlyingFrameAllocatesNothing) {
     LogInAndReachTheMenu(menuflow::kDemoEmail, menuflow::kDemoPassword);
+    // A recorded mission session, as a card's start leaves it; the flight begins at "GO".
+    agente::MissionSessionRuntime::Set(World().Services().preferences, 1, 1, "sessao-voo");
     ASSERT_TRUE(World().LoadSceneNow(agente::SceneNames::kSampleScene));
+    harness.Step();  // the first frame stops the clock for the countdown
+    ASSERT_TRUE(harness.RunUntil([] { return agente::MissionState::MissaoAtiva; }, 30));
     ASSERT_TRUE(Settle());
     engine::GameObject* nave = World().Find("Nave_Homem");
     ASSERT_NE(nave, nullptr);

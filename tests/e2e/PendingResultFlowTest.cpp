@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "engine/util/IsoStamp.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/e2e/LoginFlowSupport.h"
 #include "tests/support/GameHarness.h"

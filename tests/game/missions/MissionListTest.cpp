@@ -44,11 +44,12 @@ TEST_F(MissionListTest, TheCatalogueClientsOutcomesAndTexts) {
         {Json("null"), false, 0, "Resposta inválida."},
         {Json(R"({"ok":false,"msg":"  "})"), false, 0, "Falha ao carregar prémios."},
         {Json(R"({"ok":false,"msg":"Manutenção"})"), false, 0, "Manutenção"},
-        {Json("<html>"), false, 0, "Erro a interpretar JSON: parse error: ..."},
+        // Unreadable answers and HTTP errors reach the player in the frame's own words; the
+        // parser's and the transport's descriptions go to the log.
+        {Json("<html>"), false, 0, "Erro a interpretar JSON: a resposta do servidor não é válida."},
         {Json(R"({"ok":true,"premios":[{"id_premio":"4"}]})"), false, 0,
-         "Erro a interpretar JSON: [json.exception.type_error.302] type must be number, but is "
-         "string (field premios[0].id_premio)"},
-        {Json("{}", 503), false, 0, "HTTP/1.1 503 Service Unavailable"},
+         "Erro a interpretar JSON: a resposta do servidor não é válida."},
+        {Json("{}", 503), false, 0, "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.body);
