@@ -276,8 +276,9 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(Services().preferences, record.idPremio, record.idUsuario,
-                                   provisorio);
+        // A record kept as player 0 belongs to whoever logs in: the ranking marks that player.
+        int destaque = record.idUsuario > 0 ? record.idUsuario : resp->id_usuario;
+        ResultadosContext::Definir(Services().preferences, record.idPremio, destaque, provisorio);
         MissionPersistence::Clear(Services().preferences);
         MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
