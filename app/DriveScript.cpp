@@ -161,6 +161,12 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
         step.text = std::string(text);
         return seconds(timeout, step.number, "TIMEOUT");
     }
+    if (command == "wait-usable") {
+        step.kind = Kind::WaitUsable;
+        if (auto e = wordCount(2, "wait-usable NAME TIMEOUT"); !e.empty()) return e;
+        step.name = std::string(words[0]);
+        return seconds(words[1], step.number, "TIMEOUT");
+    }
     if (command == "wait-text-in") {
         step.kind = Kind::WaitTextIn;
         auto [name, more] = Head(rest);
@@ -450,6 +456,20 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             if (elapsed < step.number) return Outcome::Wait;
             return fail("no shown text contained " + Quoted(step.text) + " within " +
                         SecondsText(step.number) + "; " + ShownTextsList(world));
+        case Kind::WaitUsable: {
+            // A control a person could use now: shown, and interactable when it is one.
+            engine::GameObject* o = FindPath(world, step.name, false);
+            std::string e = o ? "" : "no shown object named " + step.name;
+            if (o)
+                for (auto& c : o->Components())
+                    if (auto* sel = dynamic_cast<engine::Selectable*>(c.get())) {
+                        e = Unusable(*sel, step.name);
+                        break;
+                    }
+            if (e.empty()) return Outcome::Done;
+            if (elapsed < step.number) return Outcome::Wait;
+            return fail(e + " after " + SecondsText(step.number));
+        }
         case Kind::WaitTextIn: {
             engine::GameObject* scope = FindPath(world, step.name, false);
             std::vector<std::string> shown;

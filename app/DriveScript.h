@@ -16,6 +16,7 @@
 //   app background|foreground|focus-lost|focus-gained
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
 //   wait-text-in NAME TIMEOUT TEXT  (a text shown on NAME or below it)
+//   wait-usable NAME TIMEOUT        (NAME shown, and interactable when it is a control)
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
 // NAME is an object name or a path A/B/C: an object named A, then one named B anywhere below it,
 // then C anywhere below that ("Card_7/btnAcao"). Acting on a hidden widget, or on one that is
@@ -48,6 +49,7 @@ public:
             WaitScene,
             WaitText,
             WaitTextIn,
+            WaitUsable,
             ExpectText,
             Quit,
             Screenshot

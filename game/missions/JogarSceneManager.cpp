@@ -66,7 +66,7 @@ std::string JogarSceneManager::ResolverUrlImagem(const std::string& caminho) con
 }
 
 void JogarSceneManager::AbrirRegras() {
-    GetWorld().LoadScene(kNomeRegrasScene);
+    GetWorld().LoadScene(SceneNames::kRegrasScene);
 }
 
 void JogarSceneManager::Voltar() {

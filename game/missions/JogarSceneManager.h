@@ -18,6 +18,11 @@
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/RequestSlots.h"
+#include "game/nav/SceneNames.h"
+
+namespace engine {
+class Preferences;
+}
 
 namespace agente {
 
@@ -25,8 +30,6 @@ class MissionCardUI;
 
 class JogarSceneManager : public engine::Component {
 public:
-    static constexpr const char* kNomeScene = "JogarScene";
-    static constexpr const char* kNomeRegrasScene = "RegrasScene";
     // How many mission-state requests the cards may have in flight at once.
     static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
     static void DeclareSettings();
@@ -37,10 +40,19 @@ public:
 
     engine::Handle<engine::RectTransform> contentParent;
     CardTemplate missionCardTemplate;
+    // Opens the provisional ranking of a prize through the results hand-over (the scene wires
+    // it: the results room sits beside this one, not below it).
+    std::function<void(int idPremio)> abrirRankingProvisorio;
+    // Opens a mission session for the player on the server and stores it, reporting (accepted,
+    // message) once; the play room does it, the scene wires it in.
+    using IniciarMissaoFn =
+        std::function<engine::Routine(engine::Preferences&, int idUsuario, int idPremio,
+                                      std::function<void(bool, const std::string&)> onDone)>;
+    IniciarMissaoFn iniciarMissao;
     engine::Handle<engine::Text> txtTokens;
     engine::Handle<engine::ScrollView> scrollRect;
     engine::Handle<engine::Button> btnVoltar;
-    std::string nomeMainMenuScene = "MainMenuScene";
+    std::string nomeMainMenuScene = SceneNames::kMainMenuScene;
     int tentativasPremioGratisPorDia = 8;
     std::string apiBaseUrl;
     bool precarregarImagens = true;

@@ -28,7 +28,6 @@ class MissionCardUI : public engine::Component {
 public:
     using Sprite = std::shared_ptr<const engine::Picture>;
 
-    static constexpr const char* kNomeComprarTokensScene = "ComprarTokensScene";
     static constexpr const char* kMsgCancelada =
         "Não houve inscrições suficientes. Tokens devolvidos.";
 

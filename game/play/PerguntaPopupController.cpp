@@ -8,8 +8,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/util/IsoStamp.h"
 #include "engine/util/Text.h"
-#include "game/net/LogoutApiService.h"
 #include "game/missions/PremioAtualRuntime.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/FinalizarMissaoApi.h"
@@ -18,7 +18,6 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionRun.h"
-#include "game/play/MissionScenes.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntasCache.h"
@@ -139,7 +138,7 @@ void PerguntaPopupController::SelecionarToggle(engine::Toggle* toggle) {
 }
 
 void PerguntaPopupController::AbrirPergunta(const std::string& localizacao) {
-    // The question panel's pinch zoom would be reset here; this scene has none yet.
+    if (auto* z = zoomPergunta.Get()) z->ResetZoom();
     if (MissionState::MissaoTerminada) return;
     perguntaAtual.reset();
     perguntaDeRecurso_ = false;
@@ -295,7 +294,7 @@ void PerguntaPopupController::VoltarSemRegistarResultado() {
     MissionSessionRuntime::EnsureLoaded(prefs);
     int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
     int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
-    ResultadosContext::Definir(prefs, premio, usuario, false);
+    ResultadosContext::Definir(Services().preferences, premio, usuario, false);
     MissionSessionRuntime::Clear(prefs);
     MissionAnswerLog::Reset();
     GetWorld().LoadScene(ResultadosContext::kRankingScene);
@@ -313,7 +312,7 @@ void PerguntaPopupController::MostrarSemMissao() {
     SetTexto(kMensagemSemMissao);
     MostrarToggles(false);
     SetLinhas("", "", "");
-    SetAcao([this] { GetWorld().LoadScene(kCenaMenuPrincipal); }, "Voltar ao Menu");
+    SetAcao([this] { GetWorld().LoadScene(SceneNames::kMainMenuScene); }, "Voltar ao Menu");
     FocarBotaoValidar();
 }
 
@@ -329,7 +328,7 @@ void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
     SetTexto(engine::IsBlank(mensagem) ? "O servidor não aceitou o resultado desta missão."
                                        : mensagem);
     MostrarToggles(false);
-    SetAcao([this] { GetWorld().LoadScene(kCenaListaMissoes); }, kCaptionVoltarBase);
+    SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
     MostrarPopup(true);
     FocarBotaoValidar();
 }
@@ -494,8 +493,8 @@ engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
     enviandoResultado = true;  // one return at a time
     if (engine::Reachability::IsReachable() && SessionStore::HasAuthToken()) {
         ApiStatusHolder holder;
-        if (LogoutApiService* api = LogoutApiService::GetOrCreateInstance()) {
-            engine::Routine pedido = api->Logout(holder.Callback());
+        if (logoutServidor) {
+            engine::Routine pedido = logoutServidor(holder.Callback());
             co_await pedido;
         }
         if (!holder.finished)
@@ -513,7 +512,7 @@ engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
     MissionSessionRuntime::Clear(Services().preferences);
     MissionAnswerLog::Reset();
     SessionStore::LocalLogoutKeepingRememberMe();
-    GetWorld().LoadScene(kCenaLogin);
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::string motivo) {
@@ -545,7 +544,7 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
         SetTexto(kMensagemAbandonada);
         MostrarToggles(false);
         SetLinhas("", "", "");
-        SetAcao([this] { GetWorld().LoadScene(kCenaListaMissoes); }, kCaptionVoltarBase);
+        SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
         FocarBotaoValidar();
     } else {
         engine::Log::Warning("[PerguntaPopupController] Falha ao cancelar sessão abandonada: " +

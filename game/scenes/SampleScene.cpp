@@ -26,6 +26,7 @@
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/account/LogoutApiService.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
@@ -501,6 +502,8 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
     engine::RectTransform::Of(caixa->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
     GameObject* c = &caixa->GetGameObject();
+    // Mouse wheel or pinch enlarges the panel; every question opens at its normal size.
+    popup->zoomPergunta = c->AddComponent<PinchZoomUI>();
     popup->popup = r;
     popup->txtTitulo = Rotulo(c, "txtTitulo", "", 38, kAcento, engine::Alignment::MiddleCenter,
                               {0.5f, 1}, {0, -24}, {800, 50}, {0.5f, 1});
@@ -564,6 +567,11 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     PerguntaPopupController* popup = CriarPopup(world, hud);
     popup->hud = pontos;
     popup->flight = cena.ligacao;
+    popup->logoutServidor = [](std::function<void(bool, const std::string&)> done) {
+        if (LogoutApiService* api = LogoutApiService::GetOrCreateInstance())
+            return api->Logout(std::move(done));
+        return ReportWithoutRequest(ApiStatusDone(std::move(done)), "");
+    };
     pontos->popupController = popup;
     cena.ligacao->popup = popup;
 

@@ -373,3 +373,24 @@ TEST_F(DriveScriptCardsTest, PathsSearchEveryDescendantAndTextStepsCanBeScoped) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriveScriptCardsTest, WaitUsableWaitsForAControlAPersonCouldUse) {
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = false;
+    DriveScript waits = Parsed("wait-usable Card_3/btnAcao 0.3");
+    EXPECT_EQ(Drive(waits, wall + 5), State::Failed);
+    EXPECT_EQ(waits.FailureMessage(),
+              "line 1 \"wait-usable Card_3/btnAcao 0.3\" failed: Card_3/btnAcao is not "
+              "interactable after 0.3 s");
+    DriveScript later = Parsed("wait-usable Card_3/btnAcao 5\nclick Card_3/btnAcao");
+    later.Tick(world, wall);
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = true;
+    EXPECT_EQ(Drive(later), State::Finished) << later.FailureMessage();
+    DriveScript none = Parsed("wait-usable Card_9 0.2");
+    EXPECT_EQ(Drive(none, wall + 5), State::Failed);
+    EXPECT_EQ(none.FailureMessage(),
+              "line 1 \"wait-usable Card_9 0.2\" failed: no shown object named Card_9 after 0.2 s");
+}
+
+}  // namespace

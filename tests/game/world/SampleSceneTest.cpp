@@ -282,9 +282,12 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     EXPECT_TRUE(ufo->ActiveInHierarchy()) << "shown at GO";
     Vector3 alcancado = ufo->GetTransform().Position();
     std::string regiao = spawn->LocalizacaoAtual;
+    ASSERT_NE(popup->zoomPergunta.Get(), nullptr);
+    popup->zoomPergunta->AplicarZoom(1.8f, true);  // left enlarged by an earlier question
     NaveSobre(alcancado.Normalized());
     Frames(2);
     ASSERT_TRUE(MissionState::PerguntaAberta);
+    EXPECT_FLOAT_EQ(popup->zoomPergunta->zoomAtual, 1) << "every question opens unzoomed";
     EXPECT_TRUE(popup->popup->ActiveInHierarchy());
     EXPECT_EQ(popup->txtTitulo->GetText(), "Pergunta 1 de 8");
     EXPECT_EQ(popup->txtPergunta->GetText(), "Pergunta de " + regiao);
