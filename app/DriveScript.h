@@ -16,6 +16,10 @@
 //   app background|foreground|focus-lost|focus-gained
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
+//   steer-to-ufo TIMEOUT  steers the ship toward the UFO through the "Horizontal" and "Vertical"
+//                         axes, as a player's stick does, until the question popup opens
+//   answer right|wrong    turns on the open question's right (or a wrong) answer toggle and
+//                         clicks "btnValidar"
 // NAME is an object name or a path Parent/Child. Acting on a hidden widget, or on one that is not
 // interactable, fails as it would for a person.
 #pragma once
@@ -47,7 +51,9 @@ public:
             WaitText,
             ExpectText,
             Quit,
-            Screenshot
+            Screenshot,
+            SteerToUfo,
+            Answer
         };
         Kind kind = Kind::Quit;
         int line = 0;
@@ -55,7 +61,7 @@ public:
         std::string name;    // NAME, SCENE, AXIS or FILE
         std::string text;    // TEXT
         double number = 0;   // SECONDS, TIMEOUT, VALUE or INDEX
-        bool on = false;     // on / down
+        bool on = false;     // on / down / right
         engine::Key key = engine::Key::Unknown;
         engine::AppEvent event = engine::AppEvent::Background;
     };
@@ -83,6 +89,8 @@ private:
     enum class Outcome { Done, Wait, Fail };
     Outcome Run(const Step& step, engine::World& world, double elapsed, std::string& why);
     std::string Printed(const Step& step, const engine::World& world) const;
+    Outcome SteerToUfo(const Step& step, engine::World& world, double elapsed, std::string& why);
+    Outcome Answer(const Step& step, engine::World& world, std::string& why);
 
     std::vector<Step> steps_;
     size_t next_ = 0;
