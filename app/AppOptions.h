@@ -12,6 +12,9 @@ namespace agente {
 struct AppOptions {
     bool headless = false;
     bool offline = false;
+    // Headless only: frames back to back, each advancing the game by 1/60 s (drive waits stay in
+    // wall seconds), so a whole mission takes seconds in a test.
+    bool fast = false;
     int frames = -1;  // quit after this many frames (-1: run until closed)
     std::string serverUrl;
     std::string dataDir;

@@ -553,6 +553,11 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     }
     popup->btnValidar = validar;
     popup->btnValidarText = validar->Label();
+    popup->txtFeedback =
+        Rotulo(hud, "txtFeedback", "", 40, Color::White(), engine::Alignment::MiddleCenter,
+               {0.5f, 1}, {0, -40}, {900, 60}, {0.5f, 1});
+    popup->txtFeedback->bold = true;
+    popup->txtFeedback->GetGameObject().SetActive(false);
     r->SetActive(false);
     return popup;
 }
