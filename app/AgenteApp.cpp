@@ -14,6 +14,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Product.h"
 #include "engine/core/Settings.h"
 #include "engine/input/InputService.h"
 #include "engine/net/HttpClient.h"
@@ -53,7 +54,8 @@ engine::Status Prepare(const AppOptions& o) {
         settings = engine::DataDir::File("agente.conf");
     if (!settings.empty())
         if (auto s = engine::Settings::Global().LoadFile(settings); !s) return s;
-    if (!o.serverUrl.empty()) engine::Settings::Global().Set("server_url", o.serverUrl);
+    if (!o.serverUrl.empty())
+        engine::Settings::Global().Set(ServerConfig::kServerUrlSetting, o.serverUrl);
 
     std::string logError;
     if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
@@ -65,9 +67,20 @@ engine::Status Prepare(const AppOptions& o) {
     return engine::Status::Ok();
 }
 
+// The names the engine shows or files things under for this program.
+engine::Product::Names AgenteNames() {
+    engine::Product::Names names;
+    names.title = "Agente Orbital";
+    names.dataFolder = "agente-orbital";
+    names.userAgent = "AgenteOrbital/" AGENTE_VERSION;
+    names.keyringSchema = "pt.agenteorbital.Credential";
+    return names;
+}
+
 }  // namespace
 
 int RunAgente(int argc, char** argv) {
+    engine::Product::Set(AgenteNames());
     auto parsed = AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         std::fprintf(stderr, "agente: %s\n%s", parsed.message.c_str(), AppOptions::Usage());
@@ -75,7 +88,8 @@ int RunAgente(int argc, char** argv) {
     }
     const AppOptions& o = *parsed;
     if (o.showHelp) {
-        std::fputs(AppOptions::Usage(), stdout);
+        DeclareGameSettings();
+        std::fputs(AppOptions::Help(engine::Settings::Global().Entries()).c_str(), stdout);
         return 0;
     }
     if (auto s = Prepare(o); !s) return Fail(s.message);
@@ -129,14 +143,18 @@ int RunAgente(int argc, char** argv) {
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
-            // A cap of 0 or less is lifted: frames run as fast as they can.
-            if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
-                auto frameLength = std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+            if (o.fast) {
+                world.Step(1.0 / 60);
+            } else {
+                // A cap of 0 or less is lifted: frames run as fast as they can.
+                if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
+                    auto frameLength = std::chrono::duration<double>(1.0 / fps);
+                    std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+                }
+                auto now = Clock::now();
+                world.Step(std::chrono::duration<double>(now - last).count());
+                last = now;
             }
-            auto now = Clock::now();
-            world.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
 
             if (drive && !quitAsked) {
                 auto state = drive->Tick(world, wall());

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
+#include "game/nav/SceneNames.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -30,7 +31,7 @@ void AuthSessionGuard::ForceLogout(const std::string& message) {
     engine::Preferences::Instance().SetString(SessionStore::kLoginPendingErrorMsg, message);
     SessionStore::LocalLogoutForgettingPassword();
     engine::Log::Warning("[AuthSessionGuard] sessão terminada pelo servidor; a abrir LoginScene");
-    if (auto* world = engine::World::Current()) world->LoadScene("LoginScene");
+    if (auto* world = engine::World::Current()) world->LoadScene(SceneNames::kLoginScene);
 }
 
 }  // namespace agente

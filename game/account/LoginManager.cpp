@@ -10,13 +10,15 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
-#include "game/session/SessionStore.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -32,6 +34,8 @@ constexpr std::array<std::string_view, 5> kFrasesDeRede = {"cannot resolve desti
 
 bool PareceFalhaDeRede(const std::string& msg) {
     if (engine::IsBlank(msg)) return false;
+    // The frame's own text for a server that could not be reached.
+    if (msg == NetworkFailureText::kSemLigacao) return true;
     std::string lower = engine::ToLowerInvariant(msg);
     for (auto frase : kFrasesDeRede)
         if (lower.find(frase) != std::string::npos) return true;
@@ -43,10 +47,6 @@ std::string TextoDe(const engine::Handle<engine::InputField>& field) {
 }
 
 }  // namespace
-
-void LoginManager::Awake() {
-    GarantirRememberMePorDefeito();
-}
 
 void LoginManager::Start() {
     if (btnLogin) btnLogin->onClick.ReplaceListeners([this] { Login(); });
@@ -62,6 +62,9 @@ void LoginManager::GarantirRememberMePorDefeito() {
 
 engine::Routine LoginManager::InitLoginUI() {
     co_await engine::NextFrame();
+    // Here rather than when the object is created: the scene's settings (the default among them)
+    // are in place only once its builder has run.
+    GarantirRememberMePorDefeito();
     auto& prefs = engine::Preferences::Instance();
     // A password remembered in the clear by an earlier installation moves first.
     SessionStore::MigratePlainSavedPassword();
@@ -147,7 +150,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     GuardarRememberMe(email, password);
     LimparFeedback();
 
-    if (MissionPersistence::Load().existeResultadoPendente) {
+    if (MissionPersistence::Load(Services().preferences).existeResultadoPendente) {
         engine::Routine envio = TentarEnviarResultadoPendenteAposLogin(resp);
         co_await envio;
         co_return;
@@ -158,20 +161,20 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
 
 void LoginManager::GuardarSessao(const LoginResponse& resp) {
     auto& prefs = engine::Preferences::Instance();
-    prefs.SetInt("id_usuario", resp.id_usuario);
-    prefs.SetString("Nome", resp.nome);
-    prefs.SetString("Nickname", resp.nickname);
-    prefs.SetString("nickname", resp.nickname);
-    prefs.SetString("Email", resp.email);
-    prefs.SetString("email", resp.email);
-    prefs.SetInt("numero_tokens", resp.numero_tokens);
-    prefs.SetInt("tokens", resp.numero_tokens);
-    prefs.SetInt("sessao_ativa", 1);
+    prefs.SetInt(SessionStore::kIdUsuario, resp.id_usuario);
+    prefs.SetString(SessionStore::kNome, resp.nome);
+    prefs.SetString(SessionStore::kNicknameTitle, resp.nickname);
+    prefs.SetString(SessionStore::kNickname, resp.nickname);
+    prefs.SetString(SessionStore::kEmailTitle, resp.email);
+    prefs.SetString(SessionStore::kEmail, resp.email);
+    prefs.SetInt(SessionStore::kNumeroTokens, resp.numero_tokens);
+    prefs.SetInt(SessionStore::kTokens, resp.numero_tokens);
+    prefs.SetInt(SessionStore::kSessaoAtiva, 1);
     SessionStore::SetAuthToken(resp.auth_token);
     if (engine::IsBlank(resp.sessao_expira_em))
-        prefs.DeleteKey("sessao_expira_em");
+        prefs.DeleteKey(SessionStore::kSessaoExpiraEm);
     else
-        prefs.SetString("sessao_expira_em", resp.sessao_expira_em);
+        prefs.SetString(SessionStore::kSessaoExpiraEm, resp.sessao_expira_em);
     prefs.Save();
     engine::Log::Info("Login OK -> id_usuario=" + std::to_string(resp.id_usuario));
     engine::Log::Info("Login OK -> nickname=" + resp.nickname);
@@ -205,7 +208,7 @@ void LoginManager::FinalizarProcessoLogin() {
 
 void LoginManager::Logout() {
     SessionStore::LocalLogoutKeepingRememberMe();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void LoginManager::SetFeedbackErro(const std::string& msg) {
@@ -236,7 +239,7 @@ bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& rec
 
 engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     std::optional<LoginResponse> resp) {
-    MissionPendingData record = MissionPersistence::Load();
+    MissionPendingData record = MissionPersistence::Load(Services().preferences);
     if (!record.existeResultadoPendente) {
         FinalizarProcessoLogin();
         GetWorld().LoadScene(nomeSceneDepoisLogin);
@@ -265,21 +268,35 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     }
     record.CopiarParaAnswerLog();
     ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine pedido = api->FinalizarMissao(record.idUsuario, record.idPremio,
-                                                  record.tokenSessao.value_or(""),
-                                                  record.respostasCertas, record.pontosAtuais,
-                                                  record.tempoDecorrido, holder.Callback());
+    engine::Routine pedido = api->FinalizarMissao(
+        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
+        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
     co_await pedido;
     // The guard's forced logout (the login token was refused) has already left the scene.
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(record.idPremio, record.idUsuario, provisorio);
-        MissionPersistence::Clear();
-        MissionSessionRuntime::Clear();
+        // A record kept as player 0 belongs to whoever logs in: the ranking marks that player.
+        int destaque = record.idUsuario > 0 ? record.idUsuario : resp->id_usuario;
+        ResultadosContext::Definir(Services().preferences, record.idPremio, destaque, provisorio);
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);
+        co_return;
+    }
+    if (holder.answer) {
+        // The server read the result and refused it for good (a cancelled session, say):
+        // sending it again cannot change that, and a record kept here would block every other
+        // player's login on this device.
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
+        MissionAnswerLog::Reset();
+        ContinuarLoginComResultadoPendente(
+            engine::IsBlank(holder.message)
+                ? std::string("Login efetuado. O resultado pendente não foi aceite pelo servidor.")
+                : "Login efetuado. O resultado pendente não foi registado: " + holder.message);
         co_return;
     }
     if (engine::IsBlank(holder.message))
@@ -310,7 +327,7 @@ void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
     prefs.SetString(SessionStore::kLoginPendingErrorMsg,
                     engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
     prefs.Save();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 }  // namespace agente

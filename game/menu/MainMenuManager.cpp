@@ -4,11 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/RichText.h"
 #include "engine/util/Text.h"
-#include "game/account/LogoutApiService.h"
-#include "game/session/SessionStore.h"
+#include "game/net/LogoutApiService.h"
 #include "game/menu/ConfiguracaoApp.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -16,7 +18,7 @@ MainMenuManager::MainMenuManager() : configuracaoUrl(ConfiguracaoApp::UrlPadrao(
 
 std::string MainMenuManager::TextoBoasVindas(const std::string& nickname) {
     if (engine::IsBlank(nickname)) return "Bem-vindo, agente.";
-    return "Bem-vindo, agente <color=#FFD400>" + nickname + "</color>.";
+    return "Bem-vindo, agente <color=#FFD400>" + engine::RichText::Escape(nickname) + "</color>.";
 }
 
 std::string MainMenuManager::TextoTokens(int saldo) {
@@ -26,8 +28,8 @@ std::string MainMenuManager::TextoTokens(int saldo) {
 
 void MainMenuManager::Start() {
     auto& prefs = engine::Preferences::Instance();
-    std::string nickname = prefs.GetString("Nickname", "");
-    int saldo = prefs.GetInt("numero_tokens", 0);
+    std::string nickname = prefs.GetString(SessionStore::kNicknameTitle, "");
+    int saldo = prefs.GetInt(SessionStore::kNumeroTokens, 0);
     if (auto* t = txtWelcome.Get()) t->SetText(TextoBoasVindas(nickname));
     if (auto* t = txtTokens.Get()) t->SetText(TextoTokens(saldo));
     if (auto* t = txtMensagem.Get()) t->SetText("");
@@ -86,7 +88,7 @@ engine::Routine MainMenuManager::FazerLogout() {
     }
     LimparSessaoLocal();
     logoutEmCurso = false;
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void MainMenuManager::LimparSessaoLocal() {
@@ -101,16 +103,16 @@ void MainMenuManager::Abrir(const char* scene) {
 }
 
 void MainMenuManager::Jogar() {
-    Abrir("JogarScene");
+    Abrir(SceneNames::kJogarScene);
 }
 void MainMenuManager::Resultados() {
-    Abrir("ResultadosScene");
+    Abrir(SceneNames::kResultadosScene);
 }
 void MainMenuManager::Perfil() {
-    Abrir("PerfilScene");
+    Abrir(SceneNames::kPerfilScene);
 }
 void MainMenuManager::ComprarTokens() {
-    Abrir("ComprarTokensScene");
+    Abrir(SceneNames::kComprarTokensScene);
 }
 
 }  // namespace agente

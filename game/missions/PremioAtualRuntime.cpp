@@ -1,7 +1,9 @@
 // Loading the current prize from the preference store.
 #include "game/missions/PremioAtualRuntime.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "game/missions/PremioModelDTO.h"
 
 namespace agente {
 
@@ -10,7 +12,19 @@ std::string PremioAtualRuntime::PremioNome;
 int PremioAtualRuntime::PremioCustoTokens = 0;
 
 void PremioAtualRuntime::CarregarDasPreferencias() {
-    auto& prefs = engine::Preferences::Instance();
+    CarregarDasPreferencias(engine::Preferences::Instance());
+}
+
+void PremioAtualRuntime::Guardar(engine::Preferences& prefs, const PremioModelDTO& premio) {
+    prefs.SetInt(kChaveId, premio.id_premio);
+    prefs.SetString(kChaveNome, premio.nome_premio);
+    prefs.SetInt(kChaveCustoTokens, premio.custo_tokens);
+    prefs.SetString(kChaveDataTermino, premio.data_termino);
+    if (engine::Status saved = prefs.Save(); !saved)
+        engine::Log::Warning("[PremioAtualRuntime] " + saved.message);
+}
+
+void PremioAtualRuntime::CarregarDasPreferencias(engine::Preferences& prefs) {
     PremioId = prefs.GetInt(kChaveId, 0);
     PremioNome = prefs.GetString(kChaveNome, "");
     PremioCustoTokens = prefs.GetInt(kChaveCustoTokens, 0);

@@ -29,6 +29,7 @@ using ApiStatusDone = std::function<void(bool, const std::string&)>;
 // runs on the caller's component, so leaving the caller's scene abandons it without a callback.
 template <class T>
 engine::Routine RunApiRequest(ApiRequest request, ApiClientOptions opts, ApiDone<T> done) {
+    if (request.outcome) opts.outcome = *request.outcome;
     engine::HttpResponse response;
     bool received = false;
     // A named routine: no temporary of the call lives across the wait (g++ 12 mishandles them).

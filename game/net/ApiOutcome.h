@@ -11,6 +11,7 @@
 #include "game/net/ApiFrameOptions.h"
 #include "game/net/AuthGuard.h"
 #include "game/net/BackendRequest.h"
+#include "game/net/NetworkFailureText.h"
 
 namespace agente {
 
@@ -23,12 +24,20 @@ struct ApiOutcome {
     bool forcedLogout = false;
 };
 
-// The transport failure's message, with " | HTTP=" + status for the clients that add it.
+// The transport failure's message for the player: the text of its failure class, with
+// " | HTTP=" + status for the clients that add it.
 inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
-    std::string msg = r.error;
+    std::string msg(NetworkFailureText::For(r));
     if (!t.transportFailureFallback.empty() && engine::IsBlank(msg)) msg = t.transportFailureFallback;
     if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
     return msg;
+}
+
+// The transport's own description of the failure, for the log only.
+inline std::string TransportFailureDetail(const engine::HttpResponse& r, const ApiFrameTexts& t) {
+    std::string detail = r.error;
+    if (t.httpStatusSuffix) detail += " | HTTP=" + std::to_string(r.status);
+    return detail;
 }
 
 template <class T>
@@ -37,7 +46,8 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
     ApiOutcome<T> out;
     if (!response.ok) {
         out.message = TransportFailureMessage(response, t);
-        if (!t.httpErrorLogPrefix.empty()) engine::Log::Error(t.httpErrorLogPrefix + out.message);
+        if (!t.httpErrorLogPrefix.empty())
+            engine::Log::Error(t.httpErrorLogPrefix + TransportFailureDetail(response, t));
         return out;
     }
     const std::string& body = response.body;
@@ -48,13 +58,18 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
     }
     engine::JsonResult<T> parsed = engine::FromJson<T>(body);
     if (parsed.IsFailed() || (parsed.IsEmpty() && t.emptyBodyIsParseFailure)) {
+        // The parser's own description (in English) is for the log.
         std::string reason = parsed.IsFailed() ? parsed.message : "a resposta não tem conteúdo";
-        if (!t.jsonErrorLogPrefix.empty()) engine::Log::Error(t.jsonErrorLogPrefix + reason);
-        out.message = t.parseFailurePrefix + reason;
+        if (!t.jsonErrorLogPrefix.empty())
+            engine::Log::Error(t.jsonErrorLogPrefix + reason);
+        else
+            engine::Log::Warning("[ApiOutcome] Resposta ilegível: " + reason);
+        out.message = t.parseFailurePrefix +
+                      (parsed.IsFailed() ? std::string(NetworkFailureText::kJsonIlegivel) : reason);
         return out;
     }
     if (parsed.IsEmpty()) {
-        out.message = t.emptyBody;
+        out.message = t.absentRecord.empty() ? t.emptyBody : t.absentRecord;
         return out;
     }
     T& record = *parsed.record;

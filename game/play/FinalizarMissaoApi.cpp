@@ -3,8 +3,8 @@
 
 #include <charconv>
 
-#include "game/session/SessionStore.h"
 #include "game/play/MissionAnswerLog.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 

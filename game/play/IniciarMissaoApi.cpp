@@ -1,20 +1,94 @@
-// IniciarMissaoApi's frame options.
+// IniciarMissaoApi's frame options and the start call (an older recorded session cancelled first).
 #include "game/play/IniciarMissaoApi.h"
+
+#include "engine/core/Platform.h"
+#include "engine/util/Text.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/play/CancelarMissaoApi.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
+// Filled in field by field: GCC 12's optimiser loses track of the nested texts' strings in the
+// equivalent designated initialiser and warns that they may be used uninitialised.
 const ApiClientOptions& IniciarMissaoApi::Options() {
-    static const ApiClientOptions options{
-        .instance = InstanceKind::OnDemand,
-        .outcome = OutcomeStyle::GatedWithRecord,
-        .guard = true,
-        .redactAnswer = true,
-        .texts = {.emptyBodyIsParseFailure = true,
-                  .httpStatusSuffix = true,
-                  .httpErrorLogPrefix = "[IniciarMissaoApi] Erro HTTP: ",
-                  .jsonErrorLogPrefix = "[IniciarMissaoApi] Erro JSON: "},
-        .createdLog = "[IniciarMissaoApi] Instância criada automaticamente."};
+    static const ApiClientOptions options = [] {
+        ApiClientOptions o;
+        o.instance = InstanceKind::OnDemand;
+        o.outcome = OutcomeStyle::GatedWithRecord;
+        o.guard = true;
+        o.redactAnswer = true;
+        o.texts.emptyBodyIsParseFailure = true;
+        o.texts.httpStatusSuffix = true;
+        o.texts.httpErrorLogPrefix = "[IniciarMissaoApi] Erro HTTP: ";
+        o.texts.jsonErrorLogPrefix = "[IniciarMissaoApi] Erro JSON: ";
+        o.createdLog = "[IniciarMissaoApi] Instância criada automaticamente.";
+        return o;
+    }();
     return options;
+}
+
+std::string IniciarMissaoApi::OrigemInicio() {
+    switch (engine::Platform::Kind()) {
+        case engine::PlatformKind::Phone:
+            return "Mobile";
+        case engine::PlatformKind::DevelopmentPreview:
+            return "Editor";
+        case engine::PlatformKind::Desktop:
+            break;
+    }
+    switch (engine::Platform::System()) {
+        case engine::DesktopSystem::Windows:
+            return "Windows";
+        case engine::DesktopSystem::MacOS:
+            return "MacOS";
+        case engine::DesktopSystem::Linux:
+        case engine::DesktopSystem::None:
+            break;
+    }
+    return "Linux";
+}
+
+engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
+                                                ApiDone<IniciarMissaoResponse> onDone) {
+    engine::Preferences& prefs = Services().preferences;
+    MissionSessionRuntime::EnsureLoaded(prefs);
+    if (MissionSessionRuntime::HasActiveSession(prefs)) {
+        ApiResultHolder<CancelarMissaoResponse> cancel;
+        if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance()) {
+            engine::Routine pedido =
+                api->CancelarMissao(MissionSessionRuntime::TokenSessao,
+                                    std::string(kMotivoSessaoAntiga), cancel.Callback());
+            co_await pedido;
+        } else {
+            cancel.finished = true;
+            cancel.message = "CancelarMissaoApi indisponível.";
+        }
+        if (cancel.finished && cancel.ok) {
+            engine::Log::Info("[IniciarMissaoApi] Sessão antiga cancelada automaticamente: " +
+                              cancel.message);
+            MissionSessionRuntime::Clear(prefs);
+        } else {
+            // The new session overwrites the old values when the caller stores it.
+            engine::Log::Warning(
+                "[IniciarMissaoApi] Não foi possível cancelar sessão pendente antes de iniciar "
+                "nova missão: " +
+                cancel.message);
+        }
+    }
+
+    ApiRequest request = ApiRequest::Post(iniciarMissaoUrl);
+    request.Auth(AuthStyle::FormField)
+        .Field("id_premio", std::to_string(idPremio))
+        .Field("origem_inicio", OrigemInicio())
+
+        .LogUrl("[IniciarMissaoApi] URL -> ")
+        .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) +
+                 " | auth_token=" + (SessionStore::HasAuthToken() ? "[enviado]" : "(vazio)"))
+        .LogAnswer("[IniciarMissaoApi] Resposta iniciar_missao.php -> ");
+    engine::Routine envio = Request<IniciarMissaoResponse>(std::move(request), std::move(onDone));
+    co_await envio;
 }
 
 }  // namespace agente

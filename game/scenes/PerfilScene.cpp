@@ -71,9 +71,15 @@ void BuildPerfilScene(engine::World& world) {
         SceneStyle::AddToggle(col, "toggleSubscrever", "Quero receber as novidades do jogo");
 
     perfil->txtFeedback = SceneStyle::AddFeedback(col);
-    SceneStyle::AddPrimaryButton(col, "btnGuardar", "Guardar")->onClick.AddListener([p] {
+    engine::Button* guardar = SceneStyle::AddPrimaryButton(col, "btnGuardar", "Guardar");
+    guardar->onClick.AddListener([p] {
         if (auto* c = p.Get()) c->GuardarPerfil();
     });
+    SceneStyle::AddForm(screen,
+                        {perfil->inputNome.Get(), perfil->inputNickname.Get(), password,
+                         perfil->inputContacto.Get(), perfil->inputMorada.Get(),
+                         perfil->inputCodigoPostal.Get(), perfil->inputCidade.Get()},
+                        guardar);
     SceneStyle::AddSecondaryButton(col, "btnVoltar", "Voltar")->onClick.AddListener([p] {
         if (auto* c = p.Get()) c->VoltarMenu();
     });

@@ -1,6 +1,7 @@
 // The project's look, applied by scene builders.
 #include "game/scenes/SceneStyle.h"
 
+#include "engine/ui/FormNavigation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayout.h"
 
@@ -214,6 +215,13 @@ engine::Text* SceneStyle::AddBusy(engine::GameObject* column, std::string name, 
     t->alignment = engine::Alignment::MiddleCenter;
     Height(t->GetGameObject(), 80);
     return t;
+}
+
+void SceneStyle::AddForm(Screen& screen, const std::vector<engine::InputField*>& inputs,
+                         engine::Button* mainButton) {
+    auto* form = screen.root->AddComponent<engine::FormNavigation>();
+    for (engine::InputField* input : inputs) form->fields.emplace_back(input);
+    form->mainButton = mainButton;
 }
 
 }  // namespace agente

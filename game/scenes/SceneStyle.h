@@ -73,6 +73,10 @@ public:
                                         engine::GameObject** panelColumn);
     // A small centred line at the bottom of the screen, outside the column (a version, a note).
     static engine::Text* AddFooter(engine::GameObject* root, std::string name, std::string text);
+    // The keyboard path of the screen's form: Tab and Shift+Tab along `inputs` in order, Return
+    // presses `mainButton`.
+    static void AddForm(Screen& screen, const std::vector<engine::InputField*>& inputs,
+                        engine::Button* mainButton);
     // A busy line in the column: accent text, centred.
     static engine::Text* AddBusy(engine::GameObject* column, std::string name, std::string text);
 };

@@ -76,13 +76,9 @@ bool ProtectedPreference::MovePlainValue(std::string_view key) {
     auto& prefs = engine::Preferences::Instance();
     if (!prefs.HasKey(key)) return false;
     std::string plain = prefs.GetString(key);
-    if (!plain.empty()) {
-        if (engine::Status s = engine::CredentialStore::Instance().Set(key, plain); !s) {
-            engine::Log::Warning("[ProtectedPreference] " + std::string(key) +
-                                 " fica onde está até a área protegida o aceitar: " + s.message);
-            return false;
-        }
-    }
+    // The plain copy goes in every case: a value the protected store refuses is used for this
+    // run only (Protect says why, without the value) and is not remembered after it.
+    if (!plain.empty()) Protect(key, plain);
     prefs.DeleteKey(key);
     return !plain.empty();
 }

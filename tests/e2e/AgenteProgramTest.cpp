@@ -4,8 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "engine/core/Settings.h"
+#include "game/scenes/GameScenes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameHarness.h"
 
@@ -32,13 +35,14 @@ protected:
     TempDir data;
 };
 
-// A scene no issue has built yet stays a placeholder with a way back; it is the stable target
-// for driving the program itself.
+// The result detail opened with no result chosen asks nothing of the server: it says so and
+// offers its way back, which makes it the stable target for driving the program itself.
 TEST_F(AgenteProgramTest, DriveAndDumpRunAgainstTheRunningGame) {
     std::string script = data.File("script.txt");
     std::string dump = data.File("ui.json");
     Write(script,
-          "expect-text Este ecrã ainda não está disponível.\n"
+          "expect-text Perguntas da missão\n"
+          "expect-text Não foi possível carregar o detalhe do resultado.\n"
           "click btnVoltar\n"
           "wait-scene ResultadosScene2 5\n"
           "quit\n");
@@ -97,6 +101,28 @@ TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
         ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--data-dir", roDir + "/sub"}, 15);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(roDir), std::string::npos) << run.output;
+    }
+}
+
+// --help names every setting the game declares, each with its default and its description, and
+// starts nothing (no data directory is made).
+TEST_F(AgenteProgramTest, HelpListsEverySettingWithItsDefaultAndDescription) {
+    std::string dir = data.File("never-made");
+    ProgramRun run = ChildProcess::Run({Agente(), "--help", "--data-dir", dir}, 15);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("usage: agente"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir));
+
+    agente::DeclareGameSettings();
+    auto entries = engine::Settings::Global().Entries();
+    ASSERT_FALSE(entries.empty());
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.name);
+        EXPECT_NE(run.output.find("  " + e.name + " = " + e.defaultValue + "\n      " +
+                                  e.description + "\n"),
+                  std::string::npos)
+            << run.output;
     }
 }
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "engine/util/IsoStamp.h"
-#include "game/session/SessionStore.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/session/SessionStore.h"
 #include "tests/e2e/LoginFlowSupport.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ServerProcess.h"
@@ -83,8 +83,8 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
         MissionSessionRuntime::ForgetLoaded();
-        MissionSessionRuntime::Set(started.value("id_usuario", 0), started.value("id_premio", 0),
-                                   sessao);
+        MissionSessionRuntime::Set(engine::Preferences::Instance(), started.value("id_usuario", 0),
+                                   started.value("id_premio", 0), sessao);
         prefs.SetInt("premio_atual_id", prize);
         prefs.SetString("premio_atual_data_termino", termino);
         // Eight answers: the first five right, the rest wrong.
@@ -96,7 +96,7 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
             MissionAnswerLog::SetResposta(n, std::to_string(n <= 5 ? right : right % 3 + 1));
         }
         // The finish call failed: the result is stored as pending ...
-        MissionPendingData record = MissionPersistence::Load();
+        MissionPendingData record = MissionPersistence::Load(engine::Preferences::Instance());
         record.existeMissaoAtiva = false;
         record.existeResultadoPendente = true;
         record.tokenSessao = MissionSessionRuntime::TokenSessao;
@@ -108,9 +108,9 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         record.respostasCertas = 5;
         record.ultimoTimestampUtc = engine::IsoUtcNow();
         record.CopiarDoAnswerLog();
-        MissionPersistence::Save(record);
+        MissionPersistence::Save(engine::Preferences::Instance(), record);
         // ... and "Voltar" leads back to the login scene.
-        MissionSessionRuntime::Clear();
+        MissionSessionRuntime::Clear(engine::Preferences::Instance());
         MissionAnswerLog::Reset();
         SessionStore::LocalLogoutKeepingRememberMe();
     }

@@ -1,5 +1,5 @@
-// Plain secrets left by an earlier installation move into the protected store, and stay where
-// they are when the protected store cannot take them; a secret it refuses lives for the run.
+// Plain secrets left by an earlier installation move into the protected store, and leave the
+// disk even when the protected store cannot take them; a secret it refuses lives for the run.
 #include <gtest/gtest.h>
 
 #include "engine/storage/CredentialStore.h"
@@ -27,17 +27,34 @@ TEST(ProtectedPreferenceTest, APlainValueMovesOnceAndLeavesNoPlainCopy) {
     EXPECT_EQ(SessionStore::SavedPassword(), "antiga-123");
 }
 
-TEST(ProtectedPreferenceTest, AValueTheProtectedStoreRefusesIsNotLost) {
-    testsupport::GameHarness harness;
-    auto& prefs = engine::Preferences::Instance();
-    prefs.SetString("draft_reg_pass", "rascunho-9");
-    engine::CredentialStore::Instance().Close();
-    EXPECT_FALSE(ProtectedPreference::MovePlainValue("draft_reg_pass"));
-    EXPECT_EQ(prefs.GetString("draft_reg_pass"), "rascunho-9");
-    harness.RestartStores();  // the store answers again
-    EXPECT_TRUE(ProtectedPreference::MovePlainValue("draft_reg_pass"));
-    EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
-    EXPECT_EQ(engine::CredentialStore::Instance().Get("draft_reg_pass"), "rascunho-9");
+// A plain copy the protected store refuses to take is not left on disk: it serves this run and
+// is then forgotten, and the log says why without the value.
+TEST(ProtectedPreferenceTest, APlainValueTheProtectedStoreRefusesLeavesTheDiskForTheRunOnly) {
+    for (std::string_view key : {SessionStore::kSavedPassword, std::string_view("draft_reg_pass"),
+                                 std::string_view("draft_reg_conf")}) {
+        SCOPED_TRACE(key);
+        testsupport::GameHarness harness;
+        auto& prefs = engine::Preferences::Instance();
+        prefs.SetString(key, "antiga-sem-protecao-9");
+        prefs.Save();
+        engine::CredentialStore::Instance().Close();
+        if (key == SessionStore::kSavedPassword) {
+            EXPECT_TRUE(SessionStore::MigratePlainSavedPassword());
+            EXPECT_EQ(SessionStore::SavedPassword(), "antiga-sem-protecao-9");
+        } else {
+            EXPECT_TRUE(ProtectedPreference::MovePlainValue(key));
+            prefs.Save();
+            EXPECT_EQ(ProtectedPreference::GetSecret(key), "antiga-sem-protecao-9");
+        }
+        EXPECT_FALSE(prefs.HasKey(key));
+        harness.RestartStores();
+        EXPECT_FALSE(engine::Preferences::Instance().HasKey(key));
+        EXPECT_EQ(sessiontest::AllFileBytes(harness.Data().Path()).find("antiga-sem-protecao-9"),
+                  std::string::npos);
+        EXPECT_TRUE(harness.Logs().Contains(std::string(key)));
+        EXPECT_FALSE(harness.Logs().Contains("antiga-sem-protecao-9"));
+        ProtectedPreference::Forget(key);
+    }
 }
 
 TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefusesIt) {

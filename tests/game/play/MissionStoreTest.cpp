@@ -9,10 +9,10 @@
 
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
-#include "game/session/ProtectedPreference.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
+#include "game/session/ProtectedPreference.h"
 #include "tests/support/GameHarness.h"
 
 using namespace agente;
@@ -52,25 +52,25 @@ protected:
 
 TEST_F(MissionStoreTest, TheSessionIsReadOnceAndSurvivesARestart) {
     auto& prefs = engine::Preferences::Instance();
-    MissionSessionRuntime::Set(5, 9, kSessao);
-    EXPECT_TRUE(MissionSessionRuntime::HasActiveSession());
+    MissionSessionRuntime::Set(engine::Preferences::Instance(), 5, 9, kSessao);
+    EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
     Restart();
-    MissionSessionRuntime::EnsureLoaded();
+    MissionSessionRuntime::EnsureLoaded(engine::Preferences::Instance());
     EXPECT_EQ(MissionSessionRuntime::IdUsuario, 5);
     EXPECT_EQ(MissionSessionRuntime::IdPremio, 9);
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
     // Read once per process: later changes to the keys are not picked up.
     prefs.SetInt("mission_runtime_id_premio", 33);
-    MissionSessionRuntime::EnsureLoaded();
+    MissionSessionRuntime::EnsureLoaded(engine::Preferences::Instance());
     EXPECT_EQ(MissionSessionRuntime::IdPremio, 9);
 
-    MissionSessionRuntime::Clear();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession());
+    MissionSessionRuntime::Clear(engine::Preferences::Instance());
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
     for (const char* key : {"mission_runtime_token_sessao", "mission_runtime_id_premio",
                             "mission_runtime_id_usuario"})
         EXPECT_FALSE(prefs.HasKey(key)) << key;
     Restart();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession());
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, "");
 }
 
@@ -83,9 +83,10 @@ TEST_F(MissionStoreTest, AnActiveSessionNeedsBothIdsAndAToken) {
     const Case cases[] = {{5, 9, kSessao, true},   {0, 9, kSessao, false}, {5, 0, kSessao, false},
                           {-1, 9, kSessao, false}, {5, 9, "", false},      {5, 9, "  \t", false}};
     for (const Case& c : cases) {
-        MissionSessionRuntime::Set(c.user, c.prize, c.token);
+        MissionSessionRuntime::Set(engine::Preferences::Instance(), c.user, c.prize, c.token);
         Restart();
-        EXPECT_EQ(MissionSessionRuntime::HasActiveSession(), c.active)
+        EXPECT_EQ(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()),
+                  c.active)
             << c.user << " " << c.prize << " '" << c.token << "'";
     }
 }
@@ -105,10 +106,10 @@ TEST_F(MissionStoreTest, ThePendingRecordRoundTripsWithItsTokenProtected) {
         r.perguntaIds[n] = 200 + n;
         r.respostasDadas[n] = n == 7 ? "" : std::to_string(1 + n % 3);
     }
-    MissionPersistence::Save(r);
+    MissionPersistence::Save(engine::Preferences::Instance(), r);
     Restart();
 
-    MissionPendingData back = MissionPersistence::Load();
+    MissionPendingData back = MissionPersistence::Load(engine::Preferences::Instance());
     EXPECT_EQ(engine::ToJson(back), engine::ToJson(r));
     std::string stored = engine::Preferences::Instance().GetString("mission_pending_data");
     EXPECT_EQ(stored.find(kSessao), std::string::npos);
@@ -117,7 +118,7 @@ TEST_F(MissionStoreTest, ThePendingRecordRoundTripsWithItsTokenProtected) {
         << stored;
     EXPECT_EQ(AllFileBytes(harness.Data().Path()).find(kSessao), std::string::npos);
 
-    MissionPersistence::Clear();
+    MissionPersistence::Clear(engine::Preferences::Instance());
     EXPECT_FALSE(engine::Preferences::Instance().HasKey("mission_pending_data"));
     EXPECT_FALSE(engine::CredentialStore::Instance().Has(MissionPersistence::kChaveTokenProtegido));
 }
@@ -130,10 +131,11 @@ TEST_F(MissionStoreTest, AMissingOrUnreadableRecordLoadsFresh) {
               R"("tempoDecorrido":0.0,"pontosAtuais":0,"respostasCertas":0,)"
               R"("perguntaIds":[0,0,0,0,0,0,0,0],"respostasDadas":["","","","","","","",""]})");
     auto& prefs = engine::Preferences::Instance();
-    EXPECT_EQ(engine::ToJson(MissionPersistence::Load()), fresh);
+    EXPECT_EQ(engine::ToJson(MissionPersistence::Load(engine::Preferences::Instance())), fresh);
     for (const char* text : {"", "   ", "{nada", R"({"idUsuario":"cinco"})", "[1,2]"}) {
         prefs.SetString("mission_pending_data", text);
-        EXPECT_EQ(engine::ToJson(MissionPersistence::Load()), fresh) << text;
+        EXPECT_EQ(engine::ToJson(MissionPersistence::Load(engine::Preferences::Instance())), fresh)
+            << text;
     }
 }
 
@@ -145,14 +147,15 @@ TEST_F(MissionStoreTest, AClearTokenLeftByAnEarlierInstallationIsProtectedOnLoad
             "\"}");
     prefs.SetString("mission_runtime_token_sessao", kSessao);
     prefs.Save();
-    EXPECT_EQ(MissionPersistence::Load().tokenSessao, kSessao);
-    MissionSessionRuntime::EnsureLoaded();
+    EXPECT_EQ(MissionPersistence::Load(engine::Preferences::Instance()).tokenSessao, kSessao);
+    MissionSessionRuntime::EnsureLoaded(engine::Preferences::Instance());
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
     EXPECT_EQ(prefs.GetString("mission_pending_data").find(kSessao), std::string::npos);
     EXPECT_EQ(prefs.GetString("mission_runtime_token_sessao"), ProtectedPreference::kMarker);
     Restart();
-    EXPECT_EQ(MissionPersistence::Load().tokenSessao, kSessao);
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession()) << "no ids were stored";
+    EXPECT_EQ(MissionPersistence::Load(engine::Preferences::Instance()).tokenSessao, kSessao);
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()))
+        << "no ids were stored";
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
 }
 
