@@ -12,6 +12,7 @@
 
 #include "server/storage/Connection.h"
 #include "server/storage/PgStatement.h"
+#include "server/storage/StatementCache.h"
 
 namespace agente::server {
 
@@ -47,7 +48,7 @@ public:
 private:
     explicit PgConnection(PGconn* conn) : conn_(conn) {}
     PGconn* conn_;
-    std::unordered_map<std::string, std::unique_ptr<PgStatement>> cache_;
+    StatementCache<PgStatement> cache_;
     int changes_ = 0;
     int named_ = 0;
 };
