@@ -465,24 +465,26 @@ HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
         engine::UiBuilder::AddPanel(hud, "PainelPontos", {0.02f, 0.05f, 0.14f, 0.78f});
     painel->raycastTarget = false;
     engine::RectTransform::Of(painel->GetGameObject())
-        ->Place({0, 1}, {18, -18}, {430, 168}, {0, 1});
+        ->Place({0, 1}, {18, -18}, {430, 172}, {0, 1});
     GameObject* p = &painel->GetGameObject();
     engine::Slider* barra = engine::UiBuilder::AddSlider(p, "sliderPontos", 0, 1, 1);
     barra->showHandle = false;
+    // Shown, not touched: a display of the points left in full colour.
     barra->interactable = false;
+    barra->transition = engine::Selectable::Transition::None;
     barra->fillColor = kAcento;
     barra->backgroundColor = {0.2f, 0.24f, 0.4f, 1};
-    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -16}, {398, 22}, {0, 1});
+    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -8}, {398, 40}, {0, 1});
     auto* h = hud->AddComponent<HudTimerAndPoints>();
     h->sliderPontos = barra;
     h->txtPontos = Rotulo(p, "txtPontos", "Pontos: 180000", 32, Color::White(),
-                          engine::Alignment::MiddleLeft, {0, 1}, {16, -46}, {398, 40}, {0, 1});
+                          engine::Alignment::MiddleLeft, {0, 1}, {16, -50}, {398, 40}, {0, 1});
     h->txtPontos->bold = true;
     h->txtTempoTotal = Rotulo(p, "txtTempoTotal", "Tempo Total: 00:00.00", 26, {0.85f, 0.9f, 1, 1},
-                              engine::Alignment::MiddleLeft, {0, 1}, {16, -88}, {398, 34}, {0, 1});
+                              engine::Alignment::MiddleLeft, {0, 1}, {16, -92}, {398, 34}, {0, 1});
     h->txtRespostasCertas =
         Rotulo(p, "txtRespostasCertas", "0 : Respostas : 0", 26, {0.85f, 0.9f, 1, 1},
-               engine::Alignment::MiddleLeft, {0, 1}, {16, -124}, {398, 34}, {0, 1});
+               engine::Alignment::MiddleLeft, {0, 1}, {16, -128}, {398, 34}, {0, 1});
     return h;
 }
 
