@@ -491,7 +491,7 @@ HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
 // The question popup over the flight view: the title, the question, three answer rows large
 // enough for a thumb and the one action button.
 PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
-    constexpr Color kPainel{0.082f, 0.110f, 0.239f, 0.96f};
+    constexpr Color kPainel{0.082f, 0.110f, 0.239f, 1};
     constexpr Color kAcento{1.0f, 0.831f, 0.0f, 1};
     constexpr Color kLinha{0.188f, 0.231f, 0.420f, 1};
     GameObject* dono = world.CreateObject("PerguntaPopupController");
@@ -500,7 +500,8 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     engine::RectTransform* raiz = engine::UiBuilder::AddRect(hud, "PerguntaPopup");
     raiz->Stretch();
     GameObject* r = &raiz->GetGameObject();
-    engine::UiBuilder::AddPanel(r, "Fundo", {0, 0, 0, 0.45f});
+    // No dimming layer over the whole view: on a phone's software-class GPU a full-screen blend
+    // costs more than the rest of the popup; the solid panel stands out on its own.
     engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
     engine::RectTransform::Of(caixa->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
     GameObject* c = &caixa->GetGameObject();
