@@ -21,9 +21,12 @@ public:
     static constexpr engine::Color kTextoCampo{0.102f, 0.102f, 0.102f};   // #1A1A1A
     static constexpr engine::Color kBotaoSecundario{0.188f, 0.231f, 0.420f};  // #303B6B
 
+    // The width of the portrait reference, which a screen's frame keeps in any window.
+    static constexpr float kLarguraRetrato = 720;
+
     struct Screen {
         engine::Canvas* canvas = nullptr;
-        engine::GameObject* root = nullptr;    // the canvas object
+        engine::GameObject* root = nullptr;    // the portrait frame in the canvas
         engine::GameObject* column = nullptr;  // widgets stack here, top to bottom
         engine::Text* title = nullptr;
     };
