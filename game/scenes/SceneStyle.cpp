@@ -175,6 +175,20 @@ engine::Button* SceneStyle::AddBottomButton(Screen& screen, std::string name, st
     return b;
 }
 
+engine::GameObject* SceneStyle::AddBottomColumn(Screen& screen, std::string name, float height) {
+    constexpr float kBottom = 30;
+    engine::GameObject* holder = screen.column;
+    while (holder->Parent() && holder->Parent() != screen.root) holder = holder->Parent();
+    if (auto* r = engine::RectTransform::Of(*holder))
+        r->SetOffsetMin({r->OffsetMin().x, kBottom + height + 20});
+    engine::RectTransform* col = UiBuilder::AddRect(screen.root, std::move(name));
+    col->Place({0.5f, 0}, {0, kBottom}, {600, height}, {0.5f, 0});
+    auto* layout = col->GetGameObject().AddComponent<engine::VerticalLayout>();
+    layout->spacing = 14;
+    layout->controlChildHeight = true;
+    return &col->GetGameObject();
+}
+
 engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string name) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
     t->alignment = engine::Alignment::MiddleCenter;

@@ -62,6 +62,10 @@ public:
     // A button fixed at the bottom of the screen, below the column, which gives up the room it
     // takes (a way back under a long scrolling text).
     static engine::Button* AddBottomButton(Screen& screen, std::string name, std::string label);
+    // A column of `height` fixed at the bottom of the screen, below the (scrolling) column, which
+    // gives up the room it takes: what must stay in sight while a long form scrolls (the
+    // feedback line and the form's buttons).
+    static engine::GameObject* AddBottomColumn(Screen& screen, std::string name, float height);
     // The one-line feedback under a form (empty at start).
     static engine::Text* AddFeedback(engine::GameObject* column, std::string name = "txtFeedback");
     // A horizontal row `height` tall whose children the caller places side by side.

@@ -62,4 +62,19 @@ TEST_F(MenuFitTest, EveryControlIsReachableInBothWindowShapes) {
     }
 }
 
+// The profile's answer to a save is in sight wherever the player is in the scrolling form.
+TEST_F(MenuFitTest, TheProfilesFeedbackIsInSightWithoutScrolling) {
+    LogIn();
+    Open("PerfilScene");
+    engine::Platform::SetScreenSize(720, 1280);
+    engine::LayoutRebuilder::RebuildAll(World());
+    engine::GameObject* feedback = World().Find("txtFeedback", true);
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->GetComponentInParent<engine::ScrollView>(), nullptr);
+    auto* rect = engine::RectTransform::Of(*feedback);
+    engine::Vector2f canvas = rect->RootCanvas()->Size();
+    EXPECT_TRUE(Inside(rect->CanvasRect(), {0, 0, canvas.x, canvas.y}));
+    EXPECT_GT(rect->CanvasRect().height, 0);
+}
+
 }  // namespace
