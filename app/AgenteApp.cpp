@@ -104,7 +104,13 @@ int RunAgente(int argc, char** argv) {
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
     if (!o.headless) {
-        auto made = engine::WindowService::Create(engine::WindowOptions{});
+        engine::WindowOptions windowOptions;
+        if (o.windowWidth > 0) {
+            windowOptions.width = o.windowWidth;
+            windowOptions.height = o.windowHeight;
+            windowOptions.fixedSize = true;
+        }
+        auto made = engine::WindowService::Create(windowOptions);
         if (!made) return Fail(made.message);
         window = std::move(*made);
         auto renderer = engine::World3DRenderer::Create();

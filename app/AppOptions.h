@@ -23,6 +23,9 @@ struct AppOptions {
     std::string driveFile;
     std::string scene;
     std::string screenshotFile;
+    // --window WxH: a window of this size whatever shape the scene asks for (a desktop window the
+    // player has resized); 0 when not given.
+    int windowWidth = 0, windowHeight = 0;
     bool showHelp = false;
 
     static engine::Result<AppOptions> Parse(const std::vector<std::string>& args);

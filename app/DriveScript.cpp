@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/Utf8.h"
@@ -164,6 +166,12 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
         if (timeout.empty() || text.empty()) return "expected \"wait-text TIMEOUT TEXT\"";
         step.text = std::string(text);
         return seconds(timeout, step.number, "TIMEOUT");
+    }
+    if (command == "scroll-to") {
+        step.kind = Kind::ScrollTo;
+        if (auto e = wordCount(2, "scroll-to NAME TIMEOUT"); !e.empty()) return e;
+        step.name = std::string(words[0]);
+        return seconds(words[1], step.number, "TIMEOUT");
     }
     if (command == "wait-usable") {
         step.kind = Kind::WaitUsable;
@@ -473,6 +481,27 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             if (elapsed < step.number) return Outcome::Wait;
             return fail("no shown text contained " + Quoted(step.text) + " within " +
                         SecondsText(step.number) + "; " + ShownTextsList(world));
+        case Kind::ScrollTo: {
+            // As a person swipes: a wheel step a frame towards NAME until it shows in its list.
+            engine::GameObject* o = FindPath(world, step.name, true);
+            engine::ScrollView* view = o ? o->GetComponentInParent<engine::ScrollView>() : nullptr;
+            auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;
+            auto* viewRect = view ? engine::RectTransform::Of(view->GetGameObject()) : nullptr;
+            if (o && rect && viewRect) {
+                engine::UiRect r = rect->CanvasRect(), v = viewRect->CanvasRect();
+                bool inside = r.y >= v.y && r.y + r.height <= v.y + v.height;
+                if (inside && o->ActiveInHierarchy()) return Outcome::Done;
+                if (elapsed < step.number) {
+                    float c = r.y + r.height / 2, vc = v.y + v.height / 2;
+                    view->Scroll({0, c < vc ? -1.0f : 1.0f});
+                    return Outcome::Wait;
+                }
+                return fail(step.name + " is still out of view after " + SecondsText(step.number));
+            }
+            if (elapsed < step.number) return Outcome::Wait;
+            return fail(o ? step.name + " is not inside a scroll view"
+                          : "no object named " + step.name + " after " + SecondsText(step.number));
+        }
         case Kind::WaitUsable: {
             // A control a person could use now: shown, and interactable when it is one.
             engine::GameObject* o = FindPath(world, step.name, false);

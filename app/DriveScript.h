@@ -17,6 +17,7 @@
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
 //   wait-text-in NAME TIMEOUT TEXT  (a text shown on NAME or below it)
 //   wait-usable NAME TIMEOUT        (NAME shown, and interactable when it is a control)
+//   scroll-to NAME TIMEOUT          (wheel steps on NAME's scroll view until NAME is in view)
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
 //   steer-to-ufo TIMEOUT  steers the ship toward the UFO through the "Horizontal" and "Vertical"
 //                         axes, as a player's stick does, until the question popup opens
@@ -54,6 +55,7 @@ public:
             WaitText,
             WaitTextIn,
             WaitUsable,
+            ScrollTo,
             ExpectText,
             Quit,
             Screenshot,

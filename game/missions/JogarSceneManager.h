@@ -81,6 +81,10 @@ public:
     const std::shared_ptr<RequestSlots>& FilaEstados() const { return filaEstados_; }
     // The cards on show, in list order.
     std::vector<MissionCardUI*> Cards() const;
+    // Bumped whenever a card changes the stored balance itself (a sign-up): a mission-state
+    // answer sent before that carries an older balance and must not overwrite it.
+    int VersaoSaldo() const { return versaoSaldo_; }
+    void SaldoAlterado() { ++versaoSaldo_; }
     // The loading flow has ended (with or without a list).
     bool CarregamentoTerminado() const { return carregamentoTerminado_; }
 
@@ -93,6 +97,8 @@ public:
 
 protected:
     void Start() override;
+    // Hides what the cards out of view draw, so a long list costs a frame only what it shows.
+    void LateUpdate() override;
 
 private:
     engine::Routine FluxoCarregamento();
@@ -103,6 +109,8 @@ private:
     // The list the cards show; each card points into it.
     std::shared_ptr<std::vector<PremioModelDTO>> listaMostrada_;
     bool carregamentoTerminado_ = false;
+    int versaoSaldo_ = 0;
+    std::vector<engine::Handle<MissionCardUI>> cardsMostrados_;
 };
 
 }  // namespace agente

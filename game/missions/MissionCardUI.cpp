@@ -174,6 +174,7 @@ engine::Routine MissionCardUI::RotinaEstado() {
             vez = RequestSlots::Join(m->FilaEstados());
             co_await engine::WaitUntil([&vez] { return vez.Granted(); });
         }
+        int versao = jogarSceneManager.Get() ? jogarSceneManager->VersaoSaldo() : 0;
         ApiResultHolder<MissaoEstadoResponse> r;
         engine::Routine pedido = api->GetEstado(idUsuario, premio->id_premio, r.Callback());
         co_await pedido;
@@ -185,7 +186,9 @@ engine::Routine MissionCardUI::RotinaEstado() {
                 tentativasTreinoCarregadas = true;
                 tentativasTreinoRestantes = std::max(0, r.answer->tentativas_restantes);
             }
-            GuardarTokens(r.answer->numero_tokens);
+            // Only a balance newer than the last sign-up of any card on the list.
+            JogarSceneManager* lista = jogarSceneManager.Get();
+            if (!lista || lista->VersaoSaldo() == versao) GuardarTokens(r.answer->numero_tokens);
         }
     }
     estadoCarregado = true;
@@ -404,7 +407,10 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
     if (r.finished && r.ok && r.answer && r.answer->ok) {
         inscrito = true;
         GuardarTokens(r.answer->numero_tokens);
-        if (auto* m = jogarSceneManager.Get()) m->AtualizarTxtTokens();
+        if (auto* m = jogarSceneManager.Get()) {
+            m->SaldoAlterado();
+            m->AtualizarTxtTokens();
+        }
         premio->contador_inscricoes += 1;
         mensagemPersistente.clear();
         AtualizarUI();

@@ -58,6 +58,9 @@ public:
     engine::Handle<engine::Button> btnCancelarAcao;
     engine::Handle<ImageViewerPopup> imageViewerPopup;
     Sprite placeholderImagem;
+    // What the card draws, under the card's own object: the list hides it while the card is
+    // scrolled out of view (the card keeps its place and goes on ticking).
+    engine::Handle<engine::GameObject> conteudo;
 
     engine::Color corAmarela{1, 0.83f, 0, 1};
     engine::Color corVerde{0, 1, 0, 1};

@@ -98,8 +98,10 @@ TEST_F(MissionFlowTest, ASignUpTheBalanceCannotPayOpensTheTokenShop) {
     size_t idAt = res->body.rfind("\"id_premio\":", at);
     int id = std::stoi(res->body.substr(idAt + 12));
     std::string c = Card(id);
-    Run(ToList() + "wait-usable " + c + "/btnAcao 10\n" + "click " + c + "/btnAcao\n" + "click " +
-        c + "/btnConfirmarAcao\n" + "wait-scene ComprarTokensScene 10\n" + "quit\n");
+    // The new prize comes last in the list: the player swipes down to it first.
+    Run(ToList() + "scroll-to " + c + " 20\n" + "wait-text-in " + c + " 10 Inscrever\n" +
+        "wait-usable " + c + "/btnAcao 10\n" + "click " + c + "/btnAcao\n" + "click " + c +
+        "/btnConfirmarAcao\n" + "wait-scene ComprarTokensScene 10\n" + "quit\n");
 }
 
 TEST_F(MissionFlowTest, TheFreeTrainingUsesOneAttemptAndOpensTheGame) {
