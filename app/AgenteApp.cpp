@@ -88,7 +88,8 @@ int RunAgente(int argc, char** argv) {
     }
     const AppOptions& o = *parsed;
     if (o.showHelp) {
-        std::fputs(AppOptions::Usage(), stdout);
+        DeclareGameSettings();
+        std::fputs(AppOptions::Help(engine::Settings::Global().Entries()).c_str(), stdout);
         return 0;
     }
     if (auto s = Prepare(o); !s) return Fail(s.message);
@@ -103,7 +104,13 @@ int RunAgente(int argc, char** argv) {
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
     if (!o.headless) {
-        auto made = engine::WindowService::Create(engine::WindowOptions{});
+        engine::WindowOptions windowOptions;
+        if (o.windowWidth > 0) {
+            windowOptions.width = o.windowWidth;
+            windowOptions.height = o.windowHeight;
+            windowOptions.fixedSize = true;
+        }
+        auto made = engine::WindowService::Create(windowOptions);
         if (!made) return Fail(made.message);
         window = std::move(*made);
         auto renderer = engine::World3DRenderer::Create();

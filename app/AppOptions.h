@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/core/Settings.h"
 
 namespace agente {
 
@@ -22,10 +23,15 @@ struct AppOptions {
     std::string driveFile;
     std::string scene;
     std::string screenshotFile;
+    // --window WxH: a window of this size whatever shape the scene asks for (a desktop window the
+    // player has resized); 0 when not given.
+    int windowWidth = 0, windowHeight = 0;
     bool showHelp = false;
 
     static engine::Result<AppOptions> Parse(const std::vector<std::string>& args);
     static const char* Usage();
+    // --help: the usage, then every setting with its default and description.
+    static std::string Help(const std::vector<engine::Settings::Entry>& settings);
 };
 
 }  // namespace agente

@@ -6,8 +6,8 @@
 //
 // Lines: blank ones and those starting with '#' are skipped; a trailing CR is dropped. In the
 // steps that end in TEXT (type, wait-text, expect-text) or FILE (screenshot), it is the rest of
-// the line after the single space that follows the other words, kept exactly; the other steps'
-// words are separated by spaces. Steps:
+// the line after the single space that follows the other words, kept exactly (wait-text-in
+// too); the other steps' words are separated by spaces. Steps:
 //   type NAME TEXT        focus the input, select all, delete, type TEXT, leave the input
 //   click NAME            button, toggle, input (focus) or dropdown (open)
 //   toggle NAME on|off    click the toggle when it is not in that state already
@@ -15,13 +15,17 @@
 //   key KEY down|up       axis AXIS VALUE (AXIS may contain spaces: "Mouse X")
 //   app background|foreground|focus-lost|focus-gained
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
+//   wait-text-in NAME TIMEOUT TEXT  (a text shown on NAME or below it)
+//   wait-usable NAME TIMEOUT        (NAME shown, and interactable when it is a control)
+//   scroll-to NAME TIMEOUT          (wheel steps on NAME's scroll view until NAME is in view)
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
 //   steer-to-ufo TIMEOUT  steers the ship toward the UFO through the "Horizontal" and "Vertical"
 //                         axes, as a player's stick does, until the question popup opens
 //   answer right|wrong    turns on the open question's right (or a wrong) answer toggle and
 //                         clicks "btnValidar"
-// NAME is an object name or a path Parent/Child. Acting on a hidden widget, or on one that is not
-// interactable, fails as it would for a person.
+// NAME is an object name or a path A/B/C: an object named A, then one named B anywhere below it,
+// then C anywhere below that ("Card_7/btnAcao"). Acting on a hidden widget, or on one that is
+// not interactable, fails as it would for a person.
 #pragma once
 #include <functional>
 #include <string>
@@ -49,6 +53,9 @@ public:
             Wait,
             WaitScene,
             WaitText,
+            WaitTextIn,
+            WaitUsable,
+            ScrollTo,
             ExpectText,
             Quit,
             Screenshot,

@@ -26,7 +26,7 @@
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/account/LogoutApiService.h"
+#include "game/net/LogoutApiService.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"

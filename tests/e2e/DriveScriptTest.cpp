@@ -325,3 +325,81 @@ TEST_F(DriveScriptTest, AScriptWithoutQuitFinishes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cards whose controls sit at different depths and repeat the same names and words.
+void BuildCards(World& w) {
+    GameObject* canvas = &UiBuilder::AddCanvas(w, "Canvas")->GetGameObject();
+    GameObject* content = &UiBuilder::AddRect(canvas, "Content")->GetGameObject();
+    for (int id : {3, 7}) {
+        GameObject* card =
+            &UiBuilder::AddRect(content, "Card_" + std::to_string(id))->GetGameObject();
+        GameObject* panel = &UiBuilder::AddRect(card, "Painel")->GetGameObject();
+        Text* msg = UiBuilder::AddLabel(panel, "txtMensagem", "A carregar...");
+        Button* b = UiBuilder::AddButton(panel, "btnAcao", "Inscrever");
+        b->onClick.AddListener([msg, id] { msg->SetText("Inscrito " + std::to_string(id)); });
+        // A namesake deeper down must not win over the nearer one.
+        GameObject* deep = &UiBuilder::AddRect(card, "Fundo")->GetGameObject();
+        UiBuilder::AddRect(&UiBuilder::AddRect(deep, "Mais")->GetGameObject(), "Painel");
+    }
+}
+
+class DriveScriptCardsTest : public DriveScriptTest {
+protected:
+    void SetUp() override {
+        DriveScriptTest::SetUp();
+        world.RegisterScene("Cards", BuildCards);
+        world.LoadSceneNow("Cards");
+    }
+};
+
+TEST_F(DriveScriptCardsTest, PathsSearchEveryDescendantAndTextStepsCanBeScoped) {
+    DriveScript s = Parsed(
+        "click Card_7/btnAcao\n"
+        "wait-text-in Card_7 1 Inscrito 7\n"
+        "wait-text-in Card_3/Painel 1 A carregar\n"
+        "click Canvas/Card_3/Painel/btnAcao\n"
+        "wait-text-in Card_3 1 Inscrito 3\n");
+    EXPECT_EQ(Drive(s), State::Finished) << s.FailureMessage();
+
+    // The text shows elsewhere, not in the card named: the step waits, then says what it saw.
+    DriveScript missing = Parsed("wait-text-in Card_3 0.5 Inscrito 7");
+    EXPECT_EQ(Drive(missing, wall + 5), State::Failed);
+    EXPECT_EQ(missing.FailureMessage(),
+              "line 1 \"wait-text-in Card_3 0.5 Inscrito 7\" failed: no text shown in Card_3 "
+              "contained \"Inscrito 7\" within 0.5 s; it shows \"Inscrito 3\", \"Inscrever\"");
+    DriveScript nowhere = Parsed("wait-text-in Card_9 0.2 x\nclick Card_9/btnAcao");
+    EXPECT_EQ(Drive(nowhere, wall + 5), State::Failed);
+    EXPECT_EQ(nowhere.FailureMessage(),
+              "line 1 \"wait-text-in Card_9 0.2 x\" failed: no shown object named Card_9 within "
+              "0.2 s");
+    for (const char* bad :
+         {"wait-text-in Card_3", "wait-text-in Card_3 1", "wait-text-in Card_3 x y"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(DriveScript::Parse(bad).ok());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveScriptCardsTest, WaitUsableWaitsForAControlAPersonCouldUse) {
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = false;
+    DriveScript waits = Parsed("wait-usable Card_3/btnAcao 0.3");
+    EXPECT_EQ(Drive(waits, wall + 5), State::Failed);
+    EXPECT_EQ(waits.FailureMessage(),
+              "line 1 \"wait-usable Card_3/btnAcao 0.3\" failed: Card_3/btnAcao is not "
+              "interactable after 0.3 s");
+    DriveScript later = Parsed("wait-usable Card_3/btnAcao 5\nclick Card_3/btnAcao");
+    later.Tick(world, wall);
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = true;
+    EXPECT_EQ(Drive(later), State::Finished) << later.FailureMessage();
+    DriveScript none = Parsed("wait-usable Card_9 0.2");
+    EXPECT_EQ(Drive(none, wall + 5), State::Failed);
+    EXPECT_EQ(none.FailureMessage(),
+              "line 1 \"wait-usable Card_9 0.2\" failed: no shown object named Card_9 after 0.2 s");
+}
+
+}  // namespace

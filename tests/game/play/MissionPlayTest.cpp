@@ -17,7 +17,7 @@
 #include "game/play/PerguntaPopupController.h"
 #include "game/play/PerguntasApiService.h"
 #include "game/play/PerguntasCache.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
 #include "game/world/NaveSphereController.h"
