@@ -6,12 +6,18 @@
 
 namespace engine {
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
     if (text == text_) return;  // a label refreshed every frame with the same text costs nothing
-    text_ = std::move(text);
-    parsed_ = RichText::Parse(text_);
-    raw_.clear();
-    if (!text_.empty()) raw_.push_back({text_, std::nullopt, false});
+    text_.assign(text);
+    RichText::Parse(text_, parsed_);
+    if (text_.empty()) {
+        raw_.clear();
+        return;
+    }
+    raw_.resize(1);
+    raw_[0].text.assign(text_);
+    raw_[0].color.reset();
+    raw_[0].bold = false;
 }
 
 float Text::PreferredHeight() const {

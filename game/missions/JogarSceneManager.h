@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/RequestSlots.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -25,8 +26,8 @@ class MissionCardUI;
 
 class JogarSceneManager : public engine::Component {
 public:
-    static constexpr const char* kNomeScene = "JogarScene";
-    static constexpr const char* kNomeRegrasScene = "RegrasScene";
+    static constexpr const char* kNomeScene = SceneNames::kJogarScene;
+    static constexpr const char* kNomeRegrasScene = SceneNames::kRegrasScene;
     // How many mission-state requests the cards may have in flight at once.
     static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
     static void DeclareSettings();
@@ -40,7 +41,7 @@ public:
     engine::Handle<engine::Text> txtTokens;
     engine::Handle<engine::ScrollView> scrollRect;
     engine::Handle<engine::Button> btnVoltar;
-    std::string nomeMainMenuScene = "MainMenuScene";
+    std::string nomeMainMenuScene = SceneNames::kMainMenuScene;
     int tentativasPremioGratisPorDia = 8;
     std::string apiBaseUrl;
     bool precarregarImagens = true;

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/TipoConfirmacaoAcao.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -28,7 +29,7 @@ class MissionCardUI : public engine::Component {
 public:
     using Sprite = std::shared_ptr<const engine::Picture>;
 
-    static constexpr const char* kNomeComprarTokensScene = "ComprarTokensScene";
+    static constexpr const char* kNomeComprarTokensScene = SceneNames::kComprarTokensScene;
     static constexpr const char* kMsgCancelada =
         "Não houve inscrições suficientes. Tokens devolvidos.";
 
