@@ -4,15 +4,11 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-
-// The warning for an instance placed under another object (one out-of-line copy for every type).
-void WarnSingleInstanceNested(const std::string& typeName);
 
 template <class T>
 class SingleInstance {
@@ -21,8 +17,11 @@ public:
     static T* Instance() { return instance_.Get(); }
 
     enum class Keep {
-        AtTopLevel,      // kept across scenes; under a parent it lives with its scene (warned)
-        OnlyAtTopLevel,  // the same, with no warning: a nested copy is meant to go with its scene
+        // Kept across scenes; one placed under a parent is moved to the top level first, since
+        // its parent goes with the scene.
+        AtTopLevel,
+        // Kept only when placed at the top level: a nested copy is meant to go with its scene.
+        OnlyAtTopLevel,
     };
 
 protected:
@@ -36,11 +35,8 @@ protected:
             return false;
         }
         instance_ = self;
-        if (!object.Parent()) {
-            object.GetWorld().KeepAcrossScenes(&object);
-        } else if (keep == Keep::AtTopLevel) {
-            WarnSingleInstanceNested(self->TypeName());
-        }
+        if (object.Parent() && keep == Keep::AtTopLevel) object.SetParent(nullptr);
+        if (!object.Parent()) object.GetWorld().KeepAcrossScenes(&object);
         return true;
     }
     // Makes `found` the instance (an on-demand lookup found one that has not woken yet).

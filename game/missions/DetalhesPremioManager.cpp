@@ -10,13 +10,12 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/util/NumberFormat.h"
 #include "game/missions/ImageViewerPopup.h"
-#include "game/missions/JogarSceneManager.h"
 #include "game/missions/PremioDetalheApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
 #include "game/missions/ThumbClickHandler.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
-#include "game/nav/ResultadosContext.h"
 
 namespace agente {
 
@@ -222,8 +221,7 @@ engine::Routine DetalhesPremioManager::EsperarEAbrirViewer() {
 void DetalhesPremioManager::OnClickVoltar() {
     bool resultados =
         Services().preferences.GetInt(PremioDetalheContext::kChaveVoltarResultados, 0) == 1;
-    GetWorld().LoadScene(resultados ? ResultadosContext::kRankingScene
-                                    : JogarSceneManager::kNomeScene);
+    GetWorld().LoadScene(resultados ? SceneNames::kResultadosScene2 : SceneNames::kJogarScene);
 }
 
 }  // namespace agente

@@ -66,7 +66,7 @@ std::string JogarSceneManager::ResolverUrlImagem(const std::string& caminho) con
 }
 
 void JogarSceneManager::AbrirRegras() {
-    GetWorld().LoadScene(kNomeRegrasScene);
+    GetWorld().LoadScene(SceneNames::kRegrasScene);
 }
 
 void JogarSceneManager::Voltar() {
@@ -208,14 +208,40 @@ void JogarSceneManager::Renderizar(const std::shared_ptr<std::vector<PremioModel
         return;
     }
     listaMostrada_ = lista;
+    cardsMostrados_.clear();
     auto* parent = contentParent.Get();
     for (PremioModelDTO& p : *lista) {
         if (!missionCardTemplate || !parent) return;
         MissionCardUI* card = missionCardTemplate(&parent->GetGameObject(), p);
-        if (card) card->Setup(&p, this);
+        if (!card) continue;
+        card->Setup(&p, this);
+        cardsMostrados_.emplace_back(card);
     }
     engine::LayoutRebuilder::ForceRebuild(parent->GetGameObject());
     if (auto* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1);
+}
+
+void JogarSceneManager::LateUpdate() {
+    engine::ScrollView* scroll = scrollRect.Get();
+    engine::RectTransform* content = contentParent.Get();
+    if (!scroll || !content || cardsMostrados_.empty()) return;
+    engine::RectTransform* viewport = scroll->viewport.Get();
+    if (!viewport) viewport = engine::RectTransform::Of(scroll->GetGameObject());
+    if (!viewport) return;
+    const engine::UiRect dentro = content->RectInParent();  // in the viewport's space
+    const float altura = viewport->RectInParent().height;
+    for (const auto& handle : cardsMostrados_) {
+        MissionCardUI* card = handle.Get();
+        if (!card) continue;
+        engine::GameObject* desenho = card->conteudo.Get();
+        auto* rect = engine::RectTransform::Of(card->GetGameObject());
+        if (!desenho || !rect) continue;
+        engine::UiRect r = rect->RectInParent();
+        float y = dentro.y + r.y;
+        // A card's height of slack on each side, so a fast swipe never shows a gap.
+        bool visivel = y + 2 * r.height >= 0 && y - r.height <= altura;
+        if (desenho->ActiveSelf() != visivel) desenho->SetActive(visivel);
+    }
 }
 
 engine::Routine JogarSceneManager::PrecarregarImagens(

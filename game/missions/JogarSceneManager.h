@@ -20,14 +20,16 @@
 #include "game/missions/RequestSlots.h"
 #include "game/nav/SceneNames.h"
 
+namespace engine {
+class Preferences;
+}
+
 namespace agente {
 
 class MissionCardUI;
 
 class JogarSceneManager : public engine::Component {
 public:
-    static constexpr const char* kNomeScene = SceneNames::kJogarScene;
-    static constexpr const char* kNomeRegrasScene = SceneNames::kRegrasScene;
     // How many mission-state requests the cards may have in flight at once.
     static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
     static void DeclareSettings();
@@ -38,6 +40,15 @@ public:
 
     engine::Handle<engine::RectTransform> contentParent;
     CardTemplate missionCardTemplate;
+    // Opens the provisional ranking of a prize through the results hand-over (the scene wires
+    // it: the results room sits beside this one, not below it).
+    std::function<void(int idPremio)> abrirRankingProvisorio;
+    // Opens a mission session for the player on the server and stores it, reporting (accepted,
+    // message) once; the play room does it, the scene wires it in.
+    using IniciarMissaoFn =
+        std::function<engine::Routine(engine::Preferences&, int idUsuario, int idPremio,
+                                      std::function<void(bool, const std::string&)> onDone)>;
+    IniciarMissaoFn iniciarMissao;
     engine::Handle<engine::Text> txtTokens;
     engine::Handle<engine::ScrollView> scrollRect;
     engine::Handle<engine::Button> btnVoltar;
@@ -70,6 +81,10 @@ public:
     const std::shared_ptr<RequestSlots>& FilaEstados() const { return filaEstados_; }
     // The cards on show, in list order.
     std::vector<MissionCardUI*> Cards() const;
+    // Bumped whenever a card changes the stored balance itself (a sign-up): a mission-state
+    // answer sent before that carries an older balance and must not overwrite it.
+    int VersaoSaldo() const { return versaoSaldo_; }
+    void SaldoAlterado() { ++versaoSaldo_; }
     // The loading flow has ended (with or without a list).
     bool CarregamentoTerminado() const { return carregamentoTerminado_; }
 
@@ -82,6 +97,8 @@ public:
 
 protected:
     void Start() override;
+    // Hides what the cards out of view draw, so a long list costs a frame only what it shows.
+    void LateUpdate() override;
 
 private:
     engine::Routine FluxoCarregamento();
@@ -92,6 +109,8 @@ private:
     // The list the cards show; each card points into it.
     std::shared_ptr<std::vector<PremioModelDTO>> listaMostrada_;
     bool carregamentoTerminado_ = false;
+    int versaoSaldo_ = 0;
+    std::vector<engine::Handle<MissionCardUI>> cardsMostrados_;
 };
 
 }  // namespace agente

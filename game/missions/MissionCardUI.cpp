@@ -15,11 +15,12 @@
 #include "game/missions/InscreverMissaoApi.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
-#include "game/nav/ResultadosContext.h"
 
 namespace agente {
 namespace {
@@ -173,6 +174,7 @@ engine::Routine MissionCardUI::RotinaEstado() {
             vez = RequestSlots::Join(m->FilaEstados());
             co_await engine::WaitUntil([&vez] { return vez.Granted(); });
         }
+        int versao = jogarSceneManager.Get() ? jogarSceneManager->VersaoSaldo() : 0;
         ApiResultHolder<MissaoEstadoResponse> r;
         engine::Routine pedido = api->GetEstado(idUsuario, premio->id_premio, r.Callback());
         co_await pedido;
@@ -184,7 +186,9 @@ engine::Routine MissionCardUI::RotinaEstado() {
                 tentativasTreinoCarregadas = true;
                 tentativasTreinoRestantes = std::max(0, r.answer->tentativas_restantes);
             }
-            GuardarTokens(r.answer->numero_tokens);
+            // Only a balance newer than the last sign-up of any card on the list.
+            JogarSceneManager* lista = jogarSceneManager.Get();
+            if (!lista || lista->VersaoSaldo() == versao) GuardarTokens(r.answer->numero_tokens);
         }
     }
     estadoCarregado = true;
@@ -403,14 +407,17 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
     if (r.finished && r.ok && r.answer && r.answer->ok) {
         inscrito = true;
         GuardarTokens(r.answer->numero_tokens);
-        if (auto* m = jogarSceneManager.Get()) m->AtualizarTxtTokens();
+        if (auto* m = jogarSceneManager.Get()) {
+            m->SaldoAlterado();
+            m->AtualizarTxtTokens();
+        }
         premio->contador_inscricoes += 1;
         mensagemPersistente.clear();
         AtualizarUI();
         co_return;
     }
     if (r.message == "SEM_TOKENS") {
-        GetWorld().LoadScene(kNomeComprarTokensScene);
+        GetWorld().LoadScene(SceneNames::kComprarTokensScene);
         co_return;
     }
     DarMensagem(engine::IsBlank(r.message) ? "Falha ao inscrever." : r.message);
@@ -428,9 +435,43 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
 }
 
 engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
-    // The mission start is wired once the mission-start client lands.
-    DarMensagem("Falha ao iniciar missão.");
-    co_return;
+    JogarSceneManager* lista = jogarSceneManager.Get();
+    if (!lista || !lista->iniciarMissao) {
+        DarMensagem("Erro: IniciarMissaoApi não encontrado.");
+        co_return;
+    }
+    pedidoEntrarEmCurso = true;
+    AtualizarUI();
+    engine::Preferences& prefs = Services().preferences;
+    int idUsuario = prefs.GetInt("id_usuario", 0);
+    if (idUsuario <= 0) {
+        pedidoEntrarEmCurso = false;
+        DarMensagem("Sessão inválida. Faça login novamente.");
+        co_return;
+    }
+    bool aceite = false;
+    std::string mensagem;
+    engine::Routine pedido = lista->iniciarMissao(prefs, idUsuario, premio->id_premio,
+                                                  [&](bool ok, const std::string& m) {
+                                                      aceite = ok;
+                                                      mensagem = m;
+                                                  });
+    co_await pedido;
+    pedidoEntrarEmCurso = false;
+    if (aceite) {
+        if (premio->EhTreinoGratis()) {
+            tentativasTreinoCarregadas = true;
+            tentativasTreinoRestantes = std::max(0, tentativasTreinoRestantes - 1);
+        } else {
+            jaJogou = true;
+        }
+        // Written only now that the server accepted: the gameplay scene plays for this prize.
+        PremioAtualRuntime::Guardar(prefs, *premio);
+        GetWorld().LoadScene(SceneNames::kSampleScene);
+        co_return;
+    }
+    DarMensagem(engine::IsBlank(mensagem) ? "Falha ao iniciar missão." : mensagem);
+    AtualizarUI();
 }
 
 void MissionCardUI::OnClickResultados() {
@@ -440,8 +481,8 @@ void MissionCardUI::OnClickResultados() {
     if (e.terminada) return DarMensagem("Não há resultados provisórios.");
     if (e.antesInicio) return DarMensagem("Não há Resultados provisórios!");
     mensagemPersistente.clear();
-    ResultadosContext::Definir(Services().preferences, premio->id_premio, -1, true);
-    GetWorld().LoadScene(ResultadosContext::kRankingScene);
+    auto* lista = jogarSceneManager.Get();
+    if (lista && lista->abrirRankingProvisorio) lista->abrirRankingProvisorio(premio->id_premio);
 }
 
 void MissionCardUI::OnClickDetalhes() {
@@ -452,7 +493,7 @@ void MissionCardUI::OnClickDetalhes() {
     prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 0);
     if (engine::Status saved = prefs.Save(); !saved)
         engine::Log::Warning("[MissionCardUI] " + saved.message);
-    GetWorld().LoadScene(PremioDetalheContext::kNomeScene);
+    GetWorld().LoadScene(SceneNames::kDetalhesPremioScene);
 }
 
 // --- pictures

@@ -18,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/TipoConfirmacaoAcao.h"
-#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -29,7 +28,6 @@ class MissionCardUI : public engine::Component {
 public:
     using Sprite = std::shared_ptr<const engine::Picture>;
 
-    static constexpr const char* kNomeComprarTokensScene = SceneNames::kComprarTokensScene;
     static constexpr const char* kMsgCancelada =
         "Não houve inscrições suficientes. Tokens devolvidos.";
 
@@ -60,6 +58,9 @@ public:
     engine::Handle<engine::Button> btnCancelarAcao;
     engine::Handle<ImageViewerPopup> imageViewerPopup;
     Sprite placeholderImagem;
+    // What the card draws, under the card's own object: the list hides it while the card is
+    // scrolled out of view (the card keeps its place and goes on ticking).
+    engine::Handle<engine::GameObject> conteudo;
 
     engine::Color corAmarela{1, 0.83f, 0, 1};
     engine::Color corVerde{0, 1, 0, 1};

@@ -1,7 +1,6 @@
 // Which prize the detail screen shows and where its back button leads: the process-wide id and
 // the two preference keys its openers write (the mission card, and the results scene).
 #pragma once
-#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -11,7 +10,6 @@ public:
 
     static constexpr const char* kChaveId = "premio_detalhe_id";
     static constexpr const char* kChaveVoltarResultados = "premio_detalhe_voltar_resultados";
-    static constexpr const char* kNomeScene = SceneNames::kDetalhesPremioScene;
 
     // -1 until an opener sets it.
     static int SelectedPremioId;

@@ -5,7 +5,6 @@
 #include "engine/util/Text.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
-#include "game/play/MissionRequestTimeout.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/session/SessionStore.h"
 
@@ -83,7 +82,7 @@ engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
     request.Auth(AuthStyle::FormField)
         .Field("id_premio", std::to_string(idPremio))
         .Field("origem_inicio", OrigemInicio())
-        .Timeout(kMissionRequestTimeoutSeconds)
+
         .LogUrl("[IniciarMissaoApi] URL -> ")
         .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) +
                  " | auth_token=" + (SessionStore::HasAuthToken() ? "[enviado]" : "(vazio)"))

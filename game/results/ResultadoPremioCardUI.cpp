@@ -110,7 +110,9 @@ void ResultadoPremioCardUI::ConfigurarBotaoAcao() {
     if (!b || !premioAtual) return;
     b->onClick.RemoveAllListeners();
     Vencedores* vencedores = &premioAtual->vencedores;
-    if (JaReivindicadoPorMim(&*premioAtual, vencedores, meuUserIdAtual)) {
+    bool reivindicado = JaReivindicadoPorMim(&*premioAtual, vencedores, meuUserIdAtual);
+    estiloBotao.Aplicar(*b, reivindicado);
+    if (reivindicado) {
         DefinirRotulo("Reivindicado");
         b->interactable = false;
     } else if (PodeReivindicar(&*premioAtual, vencedores, meuUserIdAtual)) {

@@ -16,6 +16,7 @@
 #include "engine/util/Text.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
 #include "game/results/DetalheResultadoContext.h"
@@ -23,7 +24,6 @@
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadoTexto.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"
 
@@ -362,7 +362,10 @@ void ResultadosScene2Manager::ConfigurarBotaoAcaoTopo() {
     b->onClick.RemoveAllListeners();
     ResultadoPremioResumoApi& r = *respostaCache;
     const PremioModelDTO* premio = &*r.premio;
-    if (ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId)) {
+    bool reivindicado =
+        ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId);
+    estiloAcaoTopo.Aplicar(*b, reivindicado);
+    if (reivindicado) {
         RotuloAcao("Reivindicado");
         b->interactable = false;
     } else if (ResultadoPremioCardUI::PodeReivindicar(premio, &r.vencedores, meuUserId)) {

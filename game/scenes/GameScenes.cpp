@@ -6,8 +6,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "game/account/TermosTexto.h"
-#include "game/nav/SceneNames.h"
 #include "game/missions/JogarSceneManager.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/SceneBuilders.h"
 

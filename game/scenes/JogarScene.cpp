@@ -4,8 +4,10 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/JogarSceneManager.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/scenes/ImageViewerBuilder.h"
 #include "game/scenes/MissionCardBuilder.h"
+#include "game/scenes/MissionStartLink.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -57,6 +59,12 @@ void BuildJogarScene(engine::World& world) {
     manager->scrollRect = scroll;
     manager->btnVoltar = voltar;
     engine::Handle<JogarSceneManager> m(manager);
+    manager->iniciarMissao = &MissionStartLink::Iniciar;
+    manager->abrirRankingProvisorio = [m](int idPremio) {
+        if (auto* c = m.Get())
+            ResultadosContext::AbrirRanking(c->GetWorld(), c->Services().preferences, idPremio, -1,
+                                            true);
+    };
     regras->onClick.AddListener([m] {
         if (auto* c = m.Get()) c->AbrirRegras();
     });

@@ -54,6 +54,11 @@ MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
     engine::GameObject* card = &rect->GetGameObject();
     auto* layout = card->AddComponent<engine::LayoutElement>();
     layout->preferredHeight = layout->minHeight = kAltura;
+    engine::GameObject* root = card;
+    // Everything drawn sits in one child, which the list hides while the card is out of view.
+    engine::RectTransform* conteudo = UiBuilder::AddRect(root, "Conteudo");
+    conteudo->Stretch();
+    card = &conteudo->GetGameObject();
 
     UiBuilder::AddPanel(card, "Fundo", gratis ? kPainelTreino : SceneStyle::kPainel);
     if (gratis) {
@@ -125,7 +130,8 @@ MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
         ->Place({0.5f, 0}, {0, 50}, {400, 76}, {0.5f, 0});
     p->SetActive(false);
 
-    auto* ui = card->AddComponent<MissionCardUI>();
+    auto* ui = root->AddComponent<MissionCardUI>();
+    ui->conteudo = card;
     ui->imgPremio = img;
     ui->txtNomePremio = titulo;
     ui->txtInicio = inicio;

@@ -42,7 +42,7 @@ std::unique_ptr<PgConnection> PgConnection::Open(const std::string& url, std::st
 }
 
 PgConnection::~PgConnection() {
-    cache_.clear();
+    cache_.Clear();
     PQfinish(conn_);
 }
 
@@ -69,15 +69,11 @@ void PgConnection::NoteChanges(const PGresult* result) {
 }
 
 Statement& PgConnection::Prepare(std::string_view sql) {
-    auto it = cache_.find(std::string(sql));
-    if (it != cache_.end()) {
-        it->second->Reset();
-        return *it->second;
+    if (PgStatement* kept = cache_.Find(sql)) {
+        kept->Reset();
+        return *kept;
     }
-    auto s = std::make_unique<PgStatement>(*this, PgSql::Query(sql));
-    PgStatement& ref = *s;
-    cache_.emplace(std::string(sql), std::move(s));
-    return ref;
+    return cache_.Add(std::string(sql), std::make_unique<PgStatement>(*this, PgSql::Query(sql)));
 }
 
 bool PgConnection::Exec(const char* sql) {
@@ -98,15 +94,16 @@ int64_t PgConnection::LastInsertId() {
 }
 
 void PgConnection::ResetAll() {
-    for (auto& [sql, st] : cache_) st->Reset();
+    cache_.ForEachUsed([](PgStatement& st) { st.Reset(); });
 }
 
 void PgConnection::Recycle() {
     ResetAll();
+    cache_.EndRequest();
     if (PQstatus(conn_) == CONNECTION_BAD) {
         // The server went away (restart, network): a new session has no prepared statements.
         PQreset(conn_);
-        for (auto& [sql, st] : cache_) st->Forget();
+        cache_.ForEach([](PgStatement& st) { st.Forget(); });
     } else if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
         PQclear(PQexec(conn_, "ROLLBACK"));
     }
@@ -144,8 +141,9 @@ bool PgConnection::SetSchemaVersion(int version) {
     return Exec(sql.c_str());
 }
 
-bool PgConnection::ApplyDdl(std::string_view portableDdl) {
-    return Exec(PgSql::Ddl(portableDdl).c_str());
+bool PgConnection::ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) {
+    if (!postgresDdl.empty()) return Exec(std::string(postgresDdl).c_str());
+    return Exec(PgSql::Ddl(sqliteDdl).c_str());
 }
 
 bool PgConnection::LockMigrations() {

@@ -12,6 +12,7 @@
 
 #include "server/storage/Connection.h"
 #include "server/storage/PgStatement.h"
+#include "server/storage/StatementCache.h"
 
 namespace agente::server {
 
@@ -33,7 +34,7 @@ public:
 
     int SchemaVersion() override;
     bool SetSchemaVersion(int version) override;
-    bool ApplyDdl(std::string_view portableDdl) override;
+    bool ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) override;
     bool LockMigrations() override;
     void UnlockMigrations() override;
 
@@ -47,7 +48,7 @@ public:
 private:
     explicit PgConnection(PGconn* conn) : conn_(conn) {}
     PGconn* conn_;
-    std::unordered_map<std::string, std::unique_ptr<PgStatement>> cache_;
+    StatementCache<PgStatement> cache_;
     int changes_ = 0;
     int named_ = 0;
 };

@@ -311,3 +311,49 @@ TEST_F(MissionListTest, StateRequestsWaitInABoundedQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
+    LogIn(7, 30);
+    // Card 5's state is answered late, with the balance from before card 4's sign-up.
+    server.On("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
+    server.Once("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
+    server.Once("GET", kEstadoPath, Held(Estado(5, false, false, 30)));
+    OpenList({{.id = 4, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"},
+              {.id = 5, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"}});
+    ASSERT_TRUE(RunUntil([&] { return Card(4)->estadoCarregado && server.HeldCount() == 1; }));
+    server.On("POST", kInscreverPath, Json(R"({"ok":true,"numero_tokens":20})"));
+    Confirm(Card(4));
+    ASSERT_TRUE(RunUntil([&] { return Card(4)->inscrito; }));
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
+    EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
+    EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
+              agente::JogarSceneManager::TextoTokens(20));
+}
+
+TEST_F(MissionListTest, CardsOutOfViewDrawNothingUntilTheyScrollIn) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    std::vector<Prize> many;
+    for (int i = 1; i <= 30; ++i) many.push_back({.id = i});
+    OpenList(many);
+    ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+    harness.RunFrames(2);
+    auto shown = [&](int id) { return Card(id)->conteudo->ActiveSelf(); };
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(30));
+    int before = 0;
+    for (int i = 1; i <= 30; ++i) before += shown(i);
+    EXPECT_LT(before, 10);
+    Manager()->scrollRect->SetVerticalNormalizedPosition(0);  // the bottom
+    harness.RunFrames(2);
+    EXPECT_TRUE(shown(30));
+    EXPECT_FALSE(shown(1));
+    // Hidden cards still tick: their texts follow the clock.
+    EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
+    EXPECT_NE(Card(1)->txtInicio->GetText().find("Inicio: "), std::string::npos);
+}
+
+}  // namespace

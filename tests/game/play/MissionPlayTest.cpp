@@ -256,6 +256,8 @@ TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands
     for (int n = 1; n <= 5; ++n) {
         Reach();
         Answer(false);
+        EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta errada! -30000 pontos");
+        EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
     }
     Reach();
     engine::Vector3 ufo = harness.World().Find("UFO")->GetTransform().Position();

@@ -5,8 +5,11 @@
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/results/ResultadoLinhaButton.h"
+#include "game/results/ResultadosManager.h"
 #include "game/results/ResultadosScene2Manager.h"
 #include "tests/game/missions/PictureSupport.h"
 #include "tests/game/results/ResultsHarness.h"
@@ -333,6 +336,29 @@ TEST_F(ResultadosScene2Test, TheTopPictureComesThroughThePictureCache) {
     EXPECT_EQ(Widget<engine::Image>("btnPremioTopo")->picture->width, 6);
     EXPECT_EQ(server.RequestsTo("/imagens/topo.png").size(), 1u);
     RemoteImageCache::Clear();
+}
+
+TEST_F(ResultadosScene2Test, ARowButtonOpensTheLastChosenDetailAndTheManagerTheMenu) {
+    DetalheResultadoContext::Escolher(Prefs(), 41);
+    World().RegisterScene("Linha", [](engine::World& w) {
+        engine::GameObject* row = w.CreateObject("Linha");
+        engine::UiBuilder::AddButton(row, "Botao", "1º");
+        row->AddComponent<ResultadoLinhaButton>();
+        w.CreateObject("Gestor")->AddComponent<ResultadosManager>();
+    });
+    Open("Linha");
+    auto* linha = World().FindObjectOfType<ResultadoLinhaButton>();
+    ASSERT_TRUE(linha->button) << "found on the row when none was set";
+    linha->SetupOnClickAbrirDetalhe();
+    ASSERT_TRUE(linha->button->Click());
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
+    EXPECT_EQ(Prefs().GetInt(DetalheResultadoContext::kChaveResultadoId), 41) << "unchanged";
+
+    Open("Linha");
+    World().FindObjectOfType<ResultadosManager>()->VoltarAoMenu();
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
 }
 
 }  // namespace

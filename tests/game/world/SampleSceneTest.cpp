@@ -282,9 +282,12 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     EXPECT_TRUE(ufo->ActiveInHierarchy()) << "shown at GO";
     Vector3 alcancado = ufo->GetTransform().Position();
     std::string regiao = spawn->LocalizacaoAtual;
+    ASSERT_NE(popup->zoomPergunta.Get(), nullptr);
+    popup->zoomPergunta->AplicarZoom(1.8f, true);  // left enlarged by an earlier question
     NaveSobre(alcancado.Normalized());
     Frames(2);
     ASSERT_TRUE(MissionState::PerguntaAberta);
+    EXPECT_FLOAT_EQ(popup->zoomPergunta->zoomAtual, 1) << "every question opens unzoomed";
     EXPECT_TRUE(popup->popup->ActiveInHierarchy());
     EXPECT_EQ(popup->txtTitulo->GetText(), "Pergunta 1 de 8");
     EXPECT_EQ(popup->txtPergunta->GetText(), "Pergunta de " + regiao);
@@ -310,12 +313,17 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     auto* hud = world->FindObjectOfType<HudTimerAndPoints>();
     ASSERT_NE(hud, nullptr);
     EXPECT_GT(hud->pontosAtuais, 180000) << "the right answer refilled the points";
+    ASSERT_NE(popup->txtFeedback.Get(), nullptr);
+    EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta certa! +30000 pontos");
     // And the ship flies on.
     Vector3 antes = Pos();
     Input::Current().SetKey(Key::W, true);
     Frames(10);
     EXPECT_GT(Arco(antes, Pos()), 3);
     Input::Current().SetKey(Key::W, false);
+    Frames(150);
+    EXPECT_FALSE(popup->txtFeedback->GetGameObject().ActiveInHierarchy()) << "shown a moment";
 }
 
 TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
