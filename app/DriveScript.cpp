@@ -16,6 +16,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/Utf8.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/world/NaveSphereController.h"
+#include "game/world/UfoSpawnManager.h"
 
 namespace agente {
 namespace {
@@ -53,7 +57,9 @@ bool IsBlank(std::string_view s) {
 }
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(s).push_back('"');
+    return quoted;
 }
 
 std::string SecondsText(double s) {
@@ -197,6 +203,19 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
         step.kind = Kind::Screenshot;
         if (IsBlank(rest)) return "expected \"screenshot FILE\"";
         step.name = std::string(rest);
+        return "";
+    }
+    if (command == "steer-to-ufo") {
+        step.kind = Kind::SteerToUfo;
+        if (auto e = wordCount(1, "steer-to-ufo TIMEOUT"); !e.empty()) return e;
+        return seconds(words[0], step.number, "TIMEOUT");
+    }
+    if (command == "answer") {
+        step.kind = Kind::Answer;
+        if (auto e = wordCount(1, "answer right|wrong"); !e.empty()) return e;
+        if (words[0] != "right" && words[0] != "wrong")
+            return "expected \"answer right|wrong\", not " + Quoted(words[0]);
+        step.on = words[0] == "right";
         return "";
     }
     return "unknown step " + Quoted(command);
@@ -520,6 +539,10 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
         case Kind::Quit:
             world.RequestQuit();
             return Outcome::Done;
+        case Kind::SteerToUfo:
+            return SteerToUfo(step, world, elapsed, why);
+        case Kind::Answer:
+            return Answer(step, world, why);
         case Kind::Screenshot: {
             if (!screenshotHook)
                 return fail("screenshots need the window (no screenshot hook is set)");
@@ -528,6 +551,93 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
         }
     }
     return fail("unknown step");
+}
+
+DriveScript::Outcome DriveScript::SteerToUfo(const Step& step, engine::World& world, double elapsed,
+                                             std::string& why) {
+    auto release = [&] {
+        input->ClearAxisOverride("Horizontal");
+        input->ClearAxisOverride("Vertical");
+    };
+    if (MissionState::PerguntaAberta && !MissionState::MissaoTerminada) {
+        release();
+        return Outcome::Done;
+    }
+    if (elapsed >= step.number) {
+        release();
+        why = "the question popup did not open within " + SecondsText(step.number);
+        return Outcome::Fail;
+    }
+    if (MissionState::MissaoTerminada) {
+        release();
+        why = "the mission is over; there is no UFO to reach";
+        return Outcome::Fail;
+    }
+    auto* nave = world.FindObjectOfType<NaveSphereController>();
+    auto* spawn = world.FindObjectOfType<UfoSpawnManager>();
+    engine::GameObject* ufo = spawn ? spawn->CurrentUfo() : nullptr;
+    if (!nave || !ufo) {
+        release();
+        why = nave ? "there is no UFO in this scene" : "there is no ship in this scene";
+        return Outcome::Fail;
+    }
+    // Before "GO" the UFO is hidden: the stick stays still until there is something to fly to.
+    if (!ufo->ActiveInHierarchy() || !MissionState::MissaoAtiva) {
+        input->SetAxisOverride("Horizontal", 0);
+        input->SetAxisOverride("Vertical", 0);
+        return Outcome::Wait;
+    }
+    const engine::Transform& t = nave->GetTransform();
+    engine::Vector3 p = t.Position();
+    engine::Vector3 n = p.Normalized();
+    engine::Vector3 frente = engine::ProjectOnPlane(t.Forward(), n).Normalized();
+    engine::Vector3 lado = engine::Cross(n, frente).Normalized();
+    engine::Vector3 rumo = engine::ProjectOnPlane(ufo->GetTransform().Position() - p, n);
+    if (engine::Dot(rumo, rumo) > 1e-6f) rumo = rumo.Normalized();
+    input->SetAxisOverride("Horizontal", engine::Dot(rumo, lado));
+    input->SetAxisOverride("Vertical", engine::Dot(rumo, frente));
+    return Outcome::Wait;
+}
+
+DriveScript::Outcome DriveScript::Answer(const Step& step, engine::World& world, std::string& why) {
+    auto* popup = world.FindObjectOfType<PerguntaPopupController>();
+    if (!popup) {
+        why = "there is no question popup in this scene";
+        return Outcome::Fail;
+    }
+    if (!MissionState::PerguntaAberta || popup->mostrandoFim) {
+        why = "no question is open";
+        return Outcome::Fail;
+    }
+    // The right answer as the loaded question has it ("1" for A when none could be drawn).
+    int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;
+    int escolha = step.on ? certa : certa % 3 + 1;
+    engine::Toggle* toggles[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
+    const char* nomes[] = {"toggleA", "toggleB", "toggleC"};
+    engine::Toggle* toggle = toggles[escolha - 1];
+    if (!toggle || !toggle->GetGameObject().ActiveInHierarchy()) {
+        why = std::string(nomes[escolha - 1]) + " is hidden";
+        return Outcome::Fail;
+    }
+    if (auto e = Unusable(*toggle, nomes[escolha - 1]); !e.empty()) {
+        why = e;
+        return Outcome::Fail;
+    }
+    if (!toggle->IsOn()) toggle->Click();
+    engine::Button* validar = popup->btnValidar.Get();
+    if (!validar || !validar->GetGameObject().ActiveInHierarchy()) {
+        why = "btnValidar is hidden";
+        return Outcome::Fail;
+    }
+    if (auto e = Unusable(*validar, "btnValidar"); !e.empty()) {
+        why = e;
+        return Outcome::Fail;
+    }
+    if (!validar->Click()) {
+        why = "btnValidar did not take the click";
+        return Outcome::Fail;
+    }
+    return Outcome::Done;
 }
 
 }  // namespace agente

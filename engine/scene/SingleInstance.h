@@ -4,7 +4,6 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/World.h"
@@ -18,8 +17,11 @@ public:
     static T* Instance() { return instance_.Get(); }
 
     enum class Keep {
-        AtTopLevel,      // kept across scenes; under a parent it lives with its scene (warned)
-        OnlyAtTopLevel,  // the same, with no warning: a nested copy is meant to go with its scene
+        // Kept across scenes; one placed under a parent is moved to the top level first, since
+        // its parent goes with the scene.
+        AtTopLevel,
+        // Kept only when placed at the top level: a nested copy is meant to go with its scene.
+        OnlyAtTopLevel,
     };
 
 protected:
@@ -33,12 +35,8 @@ protected:
             return false;
         }
         instance_ = self;
-        if (!object.Parent()) {
-            object.GetWorld().KeepAcrossScenes(&object);
-        } else if (keep == Keep::AtTopLevel) {
-            Log::Warning("[" + self->TypeName() +
-                         "] under another object it lives only as long as its scene");
-        }
+        if (object.Parent() && keep == Keep::AtTopLevel) object.SetParent(nullptr);
+        if (!object.Parent()) object.GetWorld().KeepAcrossScenes(&object);
         return true;
     }
     // Makes `found` the instance (an on-demand lookup found one that has not woken yet).

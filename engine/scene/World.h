@@ -55,6 +55,8 @@ public:
     // --- scenes
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    // Every registered scene name, in name order.
+    std::vector<std::string> SceneNames() const;
     // Asks for a scene load at the end of this frame. Returns false when another load was asked
     // for earlier in this frame (the first wins) or the name is unknown.
     bool LoadScene(std::string_view name);
@@ -100,10 +102,16 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into `out` (emptied first), whose memory a per-frame caller reuses.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (auto* c : components_)
             if (Visible(c, includeInactive))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
     }
     // Live objects in creation order.
     std::vector<GameObject*> Objects() const;

@@ -40,14 +40,6 @@ inline std::string TransportFailureDetail(const engine::HttpResponse& r, const A
     return detail;
 }
 
-// The parser's description for the log, without the piece of the body it quotes ("; last read:
-// '…'"), which can be part of a token or a password.
-inline std::string ParserDetailForLog(std::string reason) {
-    if (size_t quoted = reason.find("; last read:"); quoted != std::string::npos)
-        reason.resize(quoted);
-    return reason;
-}
-
 template <class T>
 ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiClientOptions& opts) {
     const ApiFrameTexts& t = opts.texts;
@@ -66,9 +58,8 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
     }
     engine::JsonResult<T> parsed = engine::FromJson<T>(body);
     if (parsed.IsFailed() || (parsed.IsEmpty() && t.emptyBodyIsParseFailure)) {
-        // The parser's own description (English, with line and column) is for the log.
-        std::string reason =
-            parsed.IsFailed() ? ParserDetailForLog(parsed.message) : "a resposta não tem conteúdo";
+        // The parser's own description (in English) is for the log.
+        std::string reason = parsed.IsFailed() ? parsed.message : "a resposta não tem conteúdo";
         if (!t.jsonErrorLogPrefix.empty())
             engine::Log::Error(t.jsonErrorLogPrefix + reason);
         else

@@ -21,7 +21,7 @@
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntasCache.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -198,6 +198,7 @@ void PerguntaPopupController::Validar() {
     MissionAnswerLog::SetResposta(n, escolha);
 
     HudTimerAndPoints* h = Hud();
+    MostrarFeedback(escolha == respostaCerta, !perguntaDeRecurso_);
     if (perguntaDeRecurso_) {
         // No question was drawn: the server never counts a slot without a question, so the
         // device scores it neither way rather than show points the server would refuse.
@@ -232,6 +233,33 @@ void PerguntaPopupController::Validar() {
     perguntaDeRecurso_ = false;
 }
 
+void PerguntaPopupController::MostrarFeedback(bool certa, bool contou) {
+    engine::Text* t = txtFeedback.Get();
+    if (!t) return;
+    HudTimerAndPoints* h = Hud();
+    if (!contou) {
+        t->SetText("Resposta registada (sem pergunta para avaliar).");
+        t->color = {1, 1, 1, 1};
+    } else if (certa) {
+        t->SetText("Resposta certa! +" + std::to_string(int(h ? h->pontosPorRespostaCerta : 0)) +
+                   " pontos");
+        t->color = {0.3f, 0.95f, 0.45f, 1};
+    } else {
+        t->SetText("Resposta errada! -" + std::to_string(int(h ? h->pontosPorRespostaErrada : 0)) +
+                   " pontos");
+        t->color = {1, 0.35f, 0.3f, 1};
+    }
+    t->GetGameObject().SetActive(true);
+    StartRoutine(EsconderFeedback(++vezFeedback_));
+}
+
+engine::Routine PerguntaPopupController::EsconderFeedback(uint64_t vez) {
+    co_await engine::WaitSeconds(segundosFeedback);
+    // A later answer's line stays for its own time.
+    if (vez != vezFeedback_) co_return;
+    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
+}
+
 void PerguntaPopupController::PararMundo() {
     if (IMissionFlight* f = Flight()) {
         f->SetControloNave(false);
@@ -250,6 +278,8 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     HudTimerAndPoints* h = Hud();
     if (h) h->TerminarMissaoFixarResultado();
     PararMundo();
+    // The summary's own lines say how it went.
+    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
     mostrandoFim = true;
     SetTitulo(titulo);
     SetTexto(mensagem);

@@ -65,6 +65,10 @@ public:
     engine::Handle<engine::Text> txtA, txtB, txtC;
     engine::Handle<engine::Button> btnValidar;
     engine::Handle<engine::Text> btnValidarText;
+    // A line over the flight view that tells, for a moment after each answer, whether it was
+    // right; hidden otherwise.
+    engine::Handle<engine::Text> txtFeedback;
+    float segundosFeedback = 2.5f;
     // The flight world (ship, pointer, UFO, proximity check); found in the scene when not set.
     engine::Handle<engine::Component> flight;
     // The server logout of the return to login (the accounts' client, wired by the scene):
@@ -126,7 +130,11 @@ private:
     void EntregarResultado(int idPremio, int idUsuario, bool provisorio);
 
     bool perguntaDeRecurso_ = false;
+    void MostrarFeedback(bool certa, bool contou);
+    engine::Routine EsconderFeedback(uint64_t vez);
+
     bool preparado_ = false;
+    uint64_t vezFeedback_ = 0;
 };
 
 }  // namespace agente

@@ -4,7 +4,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/JogarSceneManager.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/scenes/ImageViewerBuilder.h"
 #include "game/scenes/MissionCardBuilder.h"
 #include "game/scenes/MissionStartLink.h"

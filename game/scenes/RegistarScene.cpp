@@ -42,6 +42,11 @@ void BuildRegistarScene(engine::World& world) {
     m->txtFeedback = SceneStyle::AddFeedback(c);
     engine::Button* voltar = SceneStyle::AddSecondaryButton(c, "btnVoltar", "Voltar");
 
+    SceneStyle::AddForm(screen,
+                        {m->inputNome.Get(), m->inputNickname.Get(), m->inputEmail.Get(),
+                         m->inputPassword.Get(), m->inputConfirmPassword.Get()},
+                        registar);
+
     engine::Handle<RegisterManager> manager(m);
     registar->onClick.AddListener([manager] {
         if (manager) manager->Registar();

@@ -26,7 +26,7 @@
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/account/LogoutApiService.h"
+#include "game/net/LogoutApiService.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
@@ -465,31 +465,33 @@ HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
         engine::UiBuilder::AddPanel(hud, "PainelPontos", {0.02f, 0.05f, 0.14f, 0.78f});
     painel->raycastTarget = false;
     engine::RectTransform::Of(painel->GetGameObject())
-        ->Place({0, 1}, {18, -18}, {430, 168}, {0, 1});
+        ->Place({0, 1}, {18, -18}, {430, 172}, {0, 1});
     GameObject* p = &painel->GetGameObject();
     engine::Slider* barra = engine::UiBuilder::AddSlider(p, "sliderPontos", 0, 1, 1);
     barra->showHandle = false;
+    // Shown, not touched: a display of the points left in full colour.
     barra->interactable = false;
+    barra->transition = engine::Selectable::Transition::None;
     barra->fillColor = kAcento;
     barra->backgroundColor = {0.2f, 0.24f, 0.4f, 1};
-    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -16}, {398, 22}, {0, 1});
+    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -8}, {398, 40}, {0, 1});
     auto* h = hud->AddComponent<HudTimerAndPoints>();
     h->sliderPontos = barra;
     h->txtPontos = Rotulo(p, "txtPontos", "Pontos: 180000", 32, Color::White(),
-                          engine::Alignment::MiddleLeft, {0, 1}, {16, -46}, {398, 40}, {0, 1});
+                          engine::Alignment::MiddleLeft, {0, 1}, {16, -50}, {398, 40}, {0, 1});
     h->txtPontos->bold = true;
     h->txtTempoTotal = Rotulo(p, "txtTempoTotal", "Tempo Total: 00:00.00", 26, {0.85f, 0.9f, 1, 1},
-                              engine::Alignment::MiddleLeft, {0, 1}, {16, -88}, {398, 34}, {0, 1});
+                              engine::Alignment::MiddleLeft, {0, 1}, {16, -92}, {398, 34}, {0, 1});
     h->txtRespostasCertas =
         Rotulo(p, "txtRespostasCertas", "0 : Respostas : 0", 26, {0.85f, 0.9f, 1, 1},
-               engine::Alignment::MiddleLeft, {0, 1}, {16, -124}, {398, 34}, {0, 1});
+               engine::Alignment::MiddleLeft, {0, 1}, {16, -128}, {398, 34}, {0, 1});
     return h;
 }
 
 // The question popup over the flight view: the title, the question, three answer rows large
 // enough for a thumb and the one action button.
 PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
-    constexpr Color kPainel{0.082f, 0.110f, 0.239f, 0.96f};
+    constexpr Color kPainel{0.082f, 0.110f, 0.239f, 1};
     constexpr Color kAcento{1.0f, 0.831f, 0.0f, 1};
     constexpr Color kLinha{0.188f, 0.231f, 0.420f, 1};
     GameObject* dono = world.CreateObject("PerguntaPopupController");
@@ -498,7 +500,8 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     engine::RectTransform* raiz = engine::UiBuilder::AddRect(hud, "PerguntaPopup");
     raiz->Stretch();
     GameObject* r = &raiz->GetGameObject();
-    engine::UiBuilder::AddPanel(r, "Fundo", {0, 0, 0, 0.45f});
+    // No dimming layer over the whole view: on a phone's software-class GPU a full-screen blend
+    // costs more than the rest of the popup; the solid panel stands out on its own.
     engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
     engine::RectTransform::Of(caixa->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
     GameObject* c = &caixa->GetGameObject();
@@ -553,6 +556,11 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     }
     popup->btnValidar = validar;
     popup->btnValidarText = validar->Label();
+    popup->txtFeedback =
+        Rotulo(hud, "txtFeedback", "", 40, Color::White(), engine::Alignment::MiddleCenter,
+               {0.5f, 1}, {0, -40}, {900, 60}, {0.5f, 1});
+    popup->txtFeedback->bold = true;
+    popup->txtFeedback->GetGameObject().SetActive(false);
     r->SetActive(false);
     return popup;
 }

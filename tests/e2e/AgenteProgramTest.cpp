@@ -4,8 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
+#include "engine/core/Settings.h"
+#include "game/scenes/GameScenes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameHarness.h"
 
@@ -98,6 +102,48 @@ TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
         ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--data-dir", roDir + "/sub"}, 15);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(roDir), std::string::npos) << run.output;
+    }
+}
+
+// Without --data-dir the program keeps its files in its own folder under $XDG_DATA_HOME: the
+// engine takes the folder's name from the program.
+TEST_F(AgenteProgramTest, WithoutADataDirTheFilesGoUnderTheProgramsOwnFolder) {
+    std::string xdg = data.File("xdg");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--frames", "3", "--server-url",
+                                        "http://127.0.0.1:9", "--scene", "DetalheResultadoScene"},
+                                       20);
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(xdg + "/agente-orbital/preferences.db")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(xdg + "/agente-orbital/agente.log"));
+}
+
+// --help names every setting the game declares, each with its default and its description, and
+// starts nothing (no data directory is made).
+TEST_F(AgenteProgramTest, HelpListsEverySettingWithItsDefaultAndDescription) {
+    std::string dir = data.File("never-made");
+    ProgramRun run = ChildProcess::Run({Agente(), "--help", "--data-dir", dir}, 15);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("usage: agente"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir));
+
+    agente::DeclareGameSettings();
+    auto entries = engine::Settings::Global().Entries();
+    ASSERT_FALSE(entries.empty());
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.name);
+        EXPECT_NE(run.output.find("  " + e.name + " = " + e.defaultValue + "\n      " +
+                                  e.description + "\n"),
+                  std::string::npos)
+            << run.output;
     }
 }
 

@@ -140,21 +140,26 @@ TEST_F(DriveScriptTest, RefusesMalformedLinesNamingTheLine) {
         const char* text;
         const char* message;
     };
-    for (auto c : {Case{"click", "line 1: expected \"click NAME\""},
-                   Case{"\nclick a b", "line 2: expected \"click NAME\""},
-                   Case{"toggle t maybe", "line 1: expected on or off, not \"maybe\""},
-                   Case{"select d -1", "line 1: INDEX must be a whole number from 0, not \"-1\""},
-                   Case{"key f13 down", "line 1: unknown key \"f13\""},
-                   Case{"key w pressed", "line 1: expected down or up, not \"pressed\""},
-                   Case{"axis Horizontal", "line 1: expected \"axis AXIS VALUE\""},
-                   Case{"axis Horizontal fast", "line 1: VALUE must be a number, not \"fast\""},
-                   Case{"app sleep", "line 1: unknown app event \"sleep\""},
-                   Case{"wait soon", "line 1: SECONDS must be a number of seconds, not \"soon\""},
-                   Case{"wait -1", "line 1: SECONDS must be a number of seconds, not \"-1\""},
-                   Case{"wait-text 5", "line 1: expected \"wait-text TIMEOUT TEXT\""},
-                   Case{"expect-text", "line 1: expected \"expect-text TEXT\""},
-                   Case{"quit now", "line 1: quit takes nothing after it"},
-                   Case{"dance", "line 1: unknown step \"dance\""}}) {
+    for (auto c :
+         {Case{"click", "line 1: expected \"click NAME\""},
+          Case{"\nclick a b", "line 2: expected \"click NAME\""},
+          Case{"toggle t maybe", "line 1: expected on or off, not \"maybe\""},
+          Case{"select d -1", "line 1: INDEX must be a whole number from 0, not \"-1\""},
+          Case{"key f13 down", "line 1: unknown key \"f13\""},
+          Case{"key w pressed", "line 1: expected down or up, not \"pressed\""},
+          Case{"axis Horizontal", "line 1: expected \"axis AXIS VALUE\""},
+          Case{"axis Horizontal fast", "line 1: VALUE must be a number, not \"fast\""},
+          Case{"app sleep", "line 1: unknown app event \"sleep\""},
+          Case{"wait soon", "line 1: SECONDS must be a number of seconds, not \"soon\""},
+          Case{"wait -1", "line 1: SECONDS must be a number of seconds, not \"-1\""},
+          Case{"wait-text 5", "line 1: expected \"wait-text TIMEOUT TEXT\""},
+          Case{"expect-text", "line 1: expected \"expect-text TEXT\""},
+          Case{"quit now", "line 1: quit takes nothing after it"},
+          Case{"steer-to-ufo", "line 1: expected \"steer-to-ufo TIMEOUT\""},
+          Case{"steer-to-ufo soon", "line 1: TIMEOUT must be a number of seconds, not \"soon\""},
+          Case{"answer maybe", "line 1: expected \"answer right|wrong\", not \"maybe\""},
+          Case{"answer", "line 1: expected \"answer right|wrong\""},
+          Case{"dance", "line 1: unknown step \"dance\""}}) {
         auto r = DriveScript::Parse(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
         EXPECT_EQ(r.message, c.message) << c.text;
@@ -261,6 +266,10 @@ TEST_F(DriveScriptTest, FailingStepsSayWhyAndStopTheScript) {
              Case{"screenshot a.png",
                   "line 1 \"screenshot a.png\" failed: screenshots need the window (no "
                   "screenshot hook is set)"},
+             Case{"answer right",
+                  "line 1 \"answer right\" failed: there is no question popup in this scene"},
+             Case{"steer-to-ufo 0.5",
+                  "line 1 \"steer-to-ufo 0.5\" failed: there is no ship in this scene"},
          }) {
         SCOPED_TRACE(c.script);
         DriveScript s = Parsed(c.script);

@@ -51,7 +51,7 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
     world.RegisterScene("MainMenuScene", BuildMainMenuScene);
     world.LoadSceneNow("MainMenuScene");
 
-    engine::GameObject* column = world.Find("Canvas/Coluna");
+    engine::GameObject* column = world.Find("Canvas/Retrato/Coluna");
     ASSERT_NE(column, nullptr);
     auto* scale = world.CreateObject("Escala")->AddComponent<SampleSceneUiScaleOverride>();
     scale->uiRoot = engine::RectTransform::Of(*column);
@@ -69,7 +69,7 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
         EXPECT_TRUE(shot.ok()) << shot.message;
         if (!shot.ok()) return 0;
         // The button's middle row: its rectangle in canvas units, y up, turned into pixels.
-        auto* jogar = engine::RectTransform::Of(*world.Find("Canvas/Coluna/btnJogar"));
+        auto* jogar = engine::RectTransform::Of(*world.Find("Canvas/Retrato/Coluna/btnJogar"));
         engine::UiRect r = jogar->CanvasRect();
         float k = float((*shot)->height) / 1280.0f;
         int row = int(float((*shot)->height) - (r.y + r.height / 2) * k);

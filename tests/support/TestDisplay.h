@@ -24,11 +24,13 @@ inline bool EnsureDisplay(std::string& why) {
         // display only when its own Xvfb is the one that answers there.
         int first = 140 + int(getpid() % 400);
         for (int n = first; n < first + 40 && pid < 0; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            // Built by append: g++ 12 warns (-Wrestrict) on a literal + std::to_string here.
+            std::string name = std::string(1, ':').append(std::to_string(n));
+            std::string socket = std::string("/tmp/.X11-unix/X").append(name, 1);
             if (std::filesystem::exists(socket)) continue;
-            int started = ChildProcess::Spawn({"/usr/bin/Xvfb", ":" + std::to_string(n), "-screen",
-                                               "0", "1920x1920x24", "-nolisten", "tcp"},
-                                              "/dev/null");
+            int started = ChildProcess::Spawn(
+                {"/usr/bin/Xvfb", name, "-screen", "0", "1920x1920x24", "-nolisten", "tcp"},
+                "/dev/null");
             if (started < 0) break;
             for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -41,7 +43,7 @@ inline bool EnsureDisplay(std::string& why) {
                 continue;
             }
             pid = started;
-            display = ":" + std::to_string(n);
+            display = name;
             std::atexit([] { ChildProcess::Stop(pid); });
         }
     }

@@ -1,6 +1,7 @@
 // Frame loop order, scene freezing and routine lifetimes.
 #include <gtest/gtest.h>
 
+#include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -27,6 +28,16 @@ private:
         if (journal) journal->push_back(tag_ + ":" + what);
     }
     std::string tag_;
+};
+
+// Two single shared instances that differ in what happens to a copy placed under a parent.
+class Kept : public Component, public SingleInstance<Kept> {
+public:
+    void Awake() override { Claim(this, Keep::AtTopLevel); }
+};
+class KeptAtTopOnly : public Component, public SingleInstance<KeptAtTopOnly> {
+public:
+    void Awake() override { Claim(this, Keep::OnlyAtTopLevel); }
 };
 
 class WorldTest : public ::testing::Test {
@@ -153,6 +164,37 @@ TEST_F(WorldTest, KeptObjectsSurviveAndWaitSecondsCountsGameTime) {
     world.Step(0.02);
     EXPECT_TRUE(done);
     EXPECT_NE(world.Find("Kept"), nullptr);
+}
+
+// A scene places each shared instance under a parent object; the scene change takes the parent.
+TEST_F(WorldTest, ASharedInstancePlacedUnderAParentIsKeptAtTheTopLevel) {
+    World world;
+    world.RegisterScene("A", [](World& w) {
+        auto* holder = w.CreateObject("Clients");
+        w.CreateObject("kept", holder)->AddComponent<Kept>();
+        w.CreateObject("topOnly", holder)->AddComponent<KeptAtTopOnly>();
+    });
+    world.RegisterScene("B", [](World& w) { w.CreateObject("other"); });
+    world.LoadSceneNow("A");
+    Handle<Kept> kept(Kept::Instance());
+    Handle<KeptAtTopOnly> topOnly(KeptAtTopOnly::Instance());
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(topOnly);
+    EXPECT_EQ(kept->GetGameObject().Parent(), nullptr) << "moved out from under its parent";
+    EXPECT_EQ(topOnly->GetGameObject().Parent(), world.Find("Clients"));
+
+    world.LoadSceneNow("B");
+    EXPECT_TRUE(kept) << "kept across the scene change";
+    EXPECT_EQ(Kept::Instance(), kept.Get());
+    EXPECT_FALSE(topOnly) << "went with its scene";
+    EXPECT_EQ(world.Find("Clients"), nullptr);
+
+    // Back in A: the kept instance stays the one; the new copy removes itself.
+    world.LoadSceneNow("A");
+    EXPECT_EQ(Kept::Instance(), kept.Get());
+    EXPECT_EQ(world.FindObjectsOfType<Kept>().size(), 1u);
+    ASSERT_NE(KeptAtTopOnly::Instance(), nullptr);
+    world.Destroy(&kept->GetGameObject());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/game/account/LoginTestSupport.h"
 
@@ -99,13 +99,14 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
         EXPECT_EQ(sent.form, expected);
         EXPECT_FALSE(sent.Header("Authorization"));
 
-        // The hand-over: the record's prize and player, provisional while the end is ahead.
+        // The hand-over: the record's prize and the logged-in player (whom a record kept as
+        // player 0 stands for), provisional while the end is ahead.
         EXPECT_EQ(ResultadosContext::SelectedPremioId, 12);
-        EXPECT_EQ(ResultadosContext::HighlightUserId, owner);
+        EXPECT_EQ(ResultadosContext::HighlightUserId, 5);
         EXPECT_TRUE(ResultadosContext::IsProvisorio);
         auto& prefs = engine::Preferences::Instance();
         EXPECT_EQ(prefs.GetInt("resultado_selected_premio_id"), 12);
-        EXPECT_EQ(prefs.GetInt("resultado_highlight_user_id"), owner);
+        EXPECT_EQ(prefs.GetInt("resultado_highlight_user_id"), 5);
         EXPECT_EQ(prefs.GetInt("resultado_is_provisorio"), 1);
         // Delivered: nothing of the mission stays, the login does.
         EXPECT_FALSE(prefs.HasKey("mission_pending_data"));

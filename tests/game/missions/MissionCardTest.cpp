@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/missions/PremioDetalheContext.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "tests/game/missions/MissionsHarness.h"
 
 using agente::MissionCardUI;

@@ -44,6 +44,8 @@ TEST_F(MissionListTest, TheCatalogueClientsOutcomesAndTexts) {
         {Json("null"), false, 0, "Resposta inválida."},
         {Json(R"({"ok":false,"msg":"  "})"), false, 0, "Falha ao carregar prémios."},
         {Json(R"({"ok":false,"msg":"Manutenção"})"), false, 0, "Manutenção"},
+        // Unreadable answers and HTTP errors reach the player in the frame's own words; the
+        // parser's and the transport's descriptions go to the log.
         {Json("<html>"), false, 0, "Erro a interpretar JSON: a resposta do servidor não é válida."},
         {Json(R"({"ok":true,"premios":[{"id_premio":"4"}]})"), false, 0,
          "Erro a interpretar JSON: a resposta do servidor não é válida."},

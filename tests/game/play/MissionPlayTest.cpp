@@ -17,7 +17,7 @@
 #include "game/play/PerguntaPopupController.h"
 #include "game/play/PerguntasApiService.h"
 #include "game/play/PerguntasCache.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
 #include "game/world/NaveSphereController.h"
@@ -256,6 +256,8 @@ TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands
     for (int n = 1; n <= 5; ++n) {
         Reach();
         Answer(false);
+        EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta errada! -30000 pontos");
+        EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
     }
     Reach();
     engine::Vector3 ufo = harness.World().Find("UFO")->GetTransform().Position();

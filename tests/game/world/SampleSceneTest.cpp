@@ -313,12 +313,17 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     auto* hud = world->FindObjectOfType<HudTimerAndPoints>();
     ASSERT_NE(hud, nullptr);
     EXPECT_GT(hud->pontosAtuais, 180000) << "the right answer refilled the points";
+    ASSERT_NE(popup->txtFeedback.Get(), nullptr);
+    EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta certa! +30000 pontos");
     // And the ship flies on.
     Vector3 antes = Pos();
     Input::Current().SetKey(Key::W, true);
     Frames(10);
     EXPECT_GT(Arco(antes, Pos()), 3);
     Input::Current().SetKey(Key::W, false);
+    Frames(150);
+    EXPECT_FALSE(popup->txtFeedback->GetGameObject().ActiveInHierarchy()) << "shown a moment";
 }
 
 TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
