@@ -43,7 +43,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 // Data directory, settings file, --server-url, log file and stores, in that order.
-engine::Status Prepare(const AppOptions& o) {
+engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
     DeclareGameSettings();
     if (!o.dataDir.empty()) engine::DataDir::Set(o.dataDir);
     if (auto s = engine::DataDir::Ensure(); !s) return s;
@@ -58,9 +58,9 @@ engine::Status Prepare(const AppOptions& o) {
     std::string logError;
     if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
         return engine::Status::Fail(logError);
-    if (auto s = engine::Preferences::Instance().Open(engine::DataDir::File("preferences.db")); !s)
+    if (auto s = services.GetPreferences().Open(engine::DataDir::File("preferences.db")); !s)
         return s;
-    if (auto s = engine::CredentialStore::Instance().Open(engine::DataDir::Path()); !s) return s;
+    if (auto s = services.GetCredentials().Open(engine::DataDir::Path()); !s) return s;
     if (o.offline) engine::Reachability::SetOverride(false);
     return engine::Status::Ok();
 }
@@ -78,7 +78,9 @@ int RunAgente(int argc, char** argv) {
         std::fputs(AppOptions::Usage(), stdout);
         return 0;
     }
-    if (auto s = Prepare(o); !s) return Fail(s.message);
+    // The run's services outlive its world and its window; they close their stores last.
+    engine::ServiceSet services;
+    if (auto s = Prepare(o, services); !s) return Fail(s.message);
 
     std::optional<DriveScript> drive;
     if (!o.driveFile.empty()) {
@@ -86,18 +88,22 @@ int RunAgente(int argc, char** argv) {
         if (!loaded) return Fail(loaded.message);
         drive = std::move(*loaded);
     }
-    if (o.headless && !o.screenshotFile.empty()) return Fail("--screenshot precisa da janela (sem --headless)");
+    if (o.headless && !o.screenshotFile.empty())
+        return Fail("--screenshot precisa da janela (sem --headless)");
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
     if (!o.headless) {
-        auto made = engine::WindowService::Create(engine::WindowOptions{});
+        auto made = engine::WindowService::Create(engine::WindowOptions{}, services.GetInput());
         if (!made) return Fail(made.message);
         window = std::move(*made);
         auto renderer = engine::World3DRenderer::Create();
         if (!renderer) return Fail(renderer.message);
         world3d = std::move(*renderer);
         world3d->AttachTo(*window);
-        if (drive) drive->screenshotHook = [&window](const std::string& file) { return window->Screenshot(file); };
+        if (drive)
+            drive->screenshotHook = [&window](const std::string& file) {
+                return window->Screenshot(file);
+            };
     }
 
     engine::Log::Info(std::string("[agente] version ") + ServerConfig::InstalledVersion() +
@@ -105,11 +111,10 @@ int RunAgente(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        engine::ServiceSet services;
         engine::World world;
         world.SetServices(&services.Services());
-        engine::InputService input;
-        engine::HttpPollService poll;
+        engine::InputService input(services.GetInput());
+        engine::HttpPollService poll(services.GetHttp());
         // The window first: events it reads in a frame count as pressed in that frame.
         if (window) world.AddService(window.get());
         world.AddService(&input);
@@ -132,7 +137,8 @@ int RunAgente(int argc, char** argv) {
             // A cap of 0 or less is lifted: frames run as fast as they can.
             if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
                 auto frameLength = std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+                std::this_thread::sleep_until(
+                    last + std::chrono::duration_cast<Clock::duration>(frameLength));
             }
             auto now = Clock::now();
             world.Step(std::chrono::duration<double>(now - last).count());
@@ -141,7 +147,8 @@ int RunAgente(int argc, char** argv) {
             if (drive && !quitAsked) {
                 auto state = drive->Tick(world, wall());
                 if (state == DriveScript::State::Failed) {
-                    std::fprintf(stderr, "agente: drive step failed: %s\n", drive->FailureMessage().c_str());
+                    std::fprintf(stderr, "agente: drive step failed: %s\n",
+                                 drive->FailureMessage().c_str());
                     exitCode = 3;
                     break;
                 }
@@ -166,8 +173,8 @@ int RunAgente(int argc, char** argv) {
         world.RemoveService(&input);
         if (window) world.RemoveService(window.get());
     }
-    engine::Preferences::Instance().Close();
-    engine::CredentialStore::Instance().Close();
+    services.GetPreferences().Close();
+    services.GetCredentials().Close();
     engine::Log::OpenFile("");
     return exitCode;
 }

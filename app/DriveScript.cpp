@@ -358,10 +358,10 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             return Outcome::Done;
         }
         case Kind::Key:
-            input->SetKey(step.key, step.on);
+            world.Services().input.SetKey(step.key, step.on);
             return Outcome::Done;
         case Kind::Axis:
-            input->SetAxisOverride(step.name, float(step.number));
+            world.Services().input.SetAxisOverride(step.name, float(step.number));
             return Outcome::Done;
         case Kind::App:
             world.PostAppEvent(step.event);

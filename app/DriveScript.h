@@ -76,8 +76,6 @@ public:
 
     // Writes what the window shows to a file; the windowed program sets it.
     std::function<engine::Status(const std::string& file)> screenshotHook;
-    // The input that key and axis steps feed.
-    engine::Input* input = &engine::Input::Current();
 
 private:
     enum class Outcome { Done, Wait, Fail };

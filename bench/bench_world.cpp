@@ -19,12 +19,12 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchWindow.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
-#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
 #include "game/scenes/SceneBuilders.h"
 
@@ -33,9 +33,9 @@ namespace {
 using namespace engine;
 
 // Flying: forward held and the mouse turning a little every frame.
-void Fly() {
-    Input::Current().SetKey(Key::W, true);
-    Input::Current().AddMouseMotion(4, 0);
+void Fly(Input& input) {
+    input.SetKey(Key::W, true);
+    input.AddMouseMotion(4, 0);
 }
 
 void Prepare() {
@@ -43,7 +43,6 @@ void Prepare() {
     Platform::DeclareSettings();
     Settings::Global().Set("platform", "desktop");
     Platform::ResetDisplayState();
-    Input::Current().Reset();
 }
 
 void BM_EmptyWorldFrame(benchmark::State& state) {
@@ -51,7 +50,7 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
     ServiceSet services;
     World world;
     world.SetServices(&services.Services());
-    InputService input;
+    InputService input(services.GetInput());
     world.AddService(&input);
     world.Step(1.0 / 60);
     for (auto _ : state) world.Step(1.0 / 60);
@@ -64,25 +63,24 @@ void BM_SampleSceneHeadless(benchmark::State& state) {
     ServiceSet services;
     World world;
     world.SetServices(&services.Services());
-    InputService input;
+    InputService input(services.GetInput());
     world.AddService(&input);
     world.RegisterScene("SampleScene", agente::BuildSampleScene);
     world.LoadSceneNow("SampleScene");
     for (int i = 0; i < 30; ++i) {  // every Start has run, the physics world exists
-        Fly();
+        Fly(services.GetInput());
         world.Step(1.0 / 60);
     }
     long before = bench::allocations.load();
     long frames = 0;
     for (auto _ : state) {
-        Fly();
+        Fly(services.GetInput());
         world.Step(1.0 / 60);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
         double(bench::allocations.load() - before) / double(frames);
     world.RemoveService(&input);
-    Input::Current().Reset();
 }
 BENCHMARK(BM_SampleSceneHeadless);
 
@@ -99,13 +97,13 @@ void Drawn(benchmark::State& state, bool sampleScene) {
         r.world->LoadSceneNow("SampleScene");
     }
     for (int i = 0; i < 30; ++i) {  // the window's shape, pictures and meshes uploaded
-        Fly();
+        Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
     }
     state.SetLabel(r.Size());
     long before = bench::allocations.load();
     for (auto _ : state) {
-        Fly();
+        Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
     }
     state.counters["fps"] =

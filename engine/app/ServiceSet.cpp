@@ -9,9 +9,30 @@
 #include "engine/storage/Preferences.h"
 
 namespace engine {
+namespace {
 
-ServiceSet::ServiceSet()
-    : services_{Preferences::Instance(), CredentialStore::Instance(), HttpClient::Instance(),
-                Input::Current(), Settings::Global(), WallClock::Current()} {}
+const WallClock& ClockInForce(const WallClock* given, std::unique_ptr<WallClock>& system) {
+    if (given) return *given;
+    system = std::make_unique<SystemWallClock>();
+    return *system;
+}
+
+}  // namespace
+
+ServiceSet::ServiceSet(const WallClock* clock)
+    : preferences_(std::make_unique<Preferences>()),
+      credentials_(std::make_unique<CredentialStore>()),
+      http_(std::make_unique<HttpClient>(Settings::Global())),
+      input_(std::make_unique<Input>()),
+      services_{*preferences_, *credentials_,      *http_,
+                *input_,       Settings::Global(), ClockInForce(clock, systemClock_)} {
+    // Secrets that the preference store points at live in the credential store of the same run.
+    preferences_->SetProtectedStore(credentials_.get());
+}
+
+ServiceSet::~ServiceSet() {
+    preferences_->Close();
+    credentials_->Close();
+}
 
 }  // namespace engine

@@ -1,19 +1,34 @@
-// One run's set of engine services, built by the app's run or by a test fixture and handed to its
-// world with `world.SetServices(&set.Services())`.
+// One run's set of engine services: it owns the preference store, the protected credential store,
+// the HTTP client and the input, and refers to the settings and the wall clock in force. The app's
+// run or a test fixture builds one and hands it to its world with
+// `world.SetServices(&set.Services())`; the set must outlive the world.
 #pragma once
+#include <memory>
+
 #include "engine/scene/EngineServices.h"
 
 namespace engine {
 
 class ServiceSet {
 public:
-    ServiceSet();
+    // `clock` (not owned) stands in for the system clock when given (tests move a fake one).
+    explicit ServiceSet(const WallClock* clock = nullptr);
+    ~ServiceSet();
     ServiceSet(const ServiceSet&) = delete;
     ServiceSet& operator=(const ServiceSet&) = delete;
 
     EngineServices& Services() { return services_; }
+    Preferences& GetPreferences() { return *preferences_; }
+    CredentialStore& GetCredentials() { return *credentials_; }
+    HttpClient& GetHttp() { return *http_; }
+    Input& GetInput() { return *input_; }
 
 private:
+    std::unique_ptr<WallClock> systemClock_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<CredentialStore> credentials_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Input> input_;
     EngineServices services_;
 };
 

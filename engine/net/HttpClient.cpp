@@ -61,18 +61,13 @@ std::string Escape(CURL* easy, const std::string& s) {
 
 }  // namespace
 
-HttpClient& HttpClient::Instance() {
-    static HttpClient client;
-    return client;
-}
-
 void HttpClient::DeclareSettings() {
     Settings::Global().Declare(kCaFileSetting, "",
                                "CA certificate file that verifies the game server's TLS peer "
                                "(empty: the system's store)");
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(const Settings& settings) : settings_(settings) {
     DeclareSettings();
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
@@ -150,7 +145,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "AgenteOrbital/" AGENTE_VERSION);
-    std::string caFile = Settings::Global().Get(kCaFileSetting);
+    std::string caFile = settings_.Get(kCaFileSetting);
     if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
     if (t->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers_);
     if (request.timeoutSeconds > 0) {

@@ -15,9 +15,12 @@
 
 namespace engine {
 
+class Settings;
+
 class HttpClient {
 public:
-    static HttpClient& Instance();
+    // `settings` gives the CA file of each request (read when it is sent).
+    explicit HttpClient(const Settings& settings);
     // Declares the client's settings ("http_ca_file"); call before a settings file is read.
     static void DeclareSettings();
 
@@ -35,10 +38,10 @@ public:
 
 private:
     friend class HttpTransfer;
-    HttpClient();
     void Complete(HttpTransfer& transfer, int curlCode);
     void Remove(HttpTransfer& transfer);
 
+    const Settings& settings_;
     void* multi_ = nullptr;
     std::vector<HttpTransfer*> active_;
 };

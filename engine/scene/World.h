@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/async/Routine.h"
 #include "engine/scene/AppEvent.h"
 #include "engine/scene/EngineServices.h"
 #include "engine/scene/FrameService.h"
@@ -23,6 +24,8 @@
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+class MeshRenderer;
 
 using SceneBuilder = std::function<void(World&)>;
 
@@ -32,9 +35,6 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    // The world of this process (the last one created and still alive).
-    static World* Current();
 
     // --- services
     // The run's engine services; the app or the test fixture sets them before the first scene.
@@ -70,6 +70,8 @@ public:
     // Runs one frame of `realDeltaSeconds` wall seconds.
     void Step(double realDeltaSeconds);
     const FrameTime& Time() const { return time_; }
+    // The frame count and game time the routines of this world wait by.
+    const RoutineClock& RoutineTime() const { return routineClock_; }
     void AddService(FrameService* service);
     void RemoveService(FrameService* service);
 
@@ -105,6 +107,8 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+    // The mesh renderers of this world in creation order (destroyed ones until the frame ends).
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
     // Live objects in creation order.
     std::vector<GameObject*> Objects() const;
     std::vector<GameObject*> RootObjects() const;
@@ -122,7 +126,7 @@ private:
     friend class Component;
 
     static bool Visible(const Component* c, bool includeInactive);
-    void Register(Component* c) { components_.push_back(c); }
+    void Register(Component* c);
     void DestroyTree(GameObject* object);
     void DestroyComponent(Component* c);
     void FreeDestroyed();
@@ -134,12 +138,14 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<MeshRenderer*> meshRenderers_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::vector<FrameService*> frameServices_;
     EngineServices* services_ = nullptr;
     std::string currentScene_;
     std::string pendingScene_;
     FrameTime time_;
+    RoutineClock routineClock_;
     double fixedAccumulator_ = 0;
     bool background_ = false;
     bool focused_ = true;

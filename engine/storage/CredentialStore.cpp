@@ -23,11 +23,6 @@ CredentialBackend FromEnvironment(CredentialBackend requested) {
 
 }  // namespace
 
-CredentialStore& CredentialStore::Instance() {
-    static CredentialStore instance;
-    return instance;
-}
-
 CredentialStore::CredentialStore() = default;
 CredentialStore::~CredentialStore() = default;
 

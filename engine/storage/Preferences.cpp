@@ -114,11 +114,6 @@ struct Preferences::Impl {
     }
 };
 
-Preferences& Preferences::Instance() {
-    static Preferences instance;
-    return instance;
-}
-
 Preferences::Preferences() : impl_(new Impl) {}
 
 Preferences::~Preferences() {

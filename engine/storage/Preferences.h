@@ -9,11 +9,11 @@
 
 namespace engine {
 
+class CredentialStore;
+
 class Preferences {
 public:
-    // The process-wide store. Until Open succeeds it works in memory only.
-    static Preferences& Instance();
-
+    // Until Open succeeds the store works in memory only.
     // Opens (creating when missing, mode 0600) the store file and loads every value; the failure
     // message names the file (a directory that cannot be written, a file that is not a store).
     Status Open(const std::string& path);
@@ -43,6 +43,11 @@ public:
     // The file given to the last Open (empty before).
     std::string Path() const;
 
+    // The run's protected store, where the secrets that preference values stand for are kept
+    // (not owned; null when the run has none).
+    void SetProtectedStore(CredentialStore* store) { protectedStore_ = store; }
+    CredentialStore* ProtectedStore() const { return protectedStore_; }
+
     Preferences();
     ~Preferences();
     Preferences(const Preferences&) = delete;
@@ -51,6 +56,7 @@ public:
 private:
     struct Impl;
     Impl* impl_;
+    CredentialStore* protectedStore_ = nullptr;
 };
 
 }  // namespace engine

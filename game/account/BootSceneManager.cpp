@@ -50,7 +50,8 @@ bool BootSceneManager::TemInternet() {
 engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDone) {
     engine::HttpResponse response;
     bool received = false;
-    engine::Routine send = BackendRequest::Send(ApiRequest::Get(urlGetVersao)
+    engine::Routine send = BackendRequest::Send(GetWorld(),
+                                                ApiRequest::Get(urlGetVersao)
                                                     .LogUrl("URL get_versao.php: ")
                                                     .LogAnswer("Resposta get_versao.php: "),
                                                 {true, true}, [&](const engine::HttpResponse& r) {

@@ -10,13 +10,13 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
-#include "game/session/SessionStore.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/results/ResultadosContext.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -54,7 +54,7 @@ void LoginManager::Start() {
 }
 
 void LoginManager::GarantirRememberMePorDefeito() {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     if (prefs.HasKey(SessionStore::kRememberMe)) return;
     prefs.SetInt(SessionStore::kRememberMe, rememberMeLigadoPorDefeito ? 1 : 0);
     prefs.Save();
@@ -62,9 +62,9 @@ void LoginManager::GarantirRememberMePorDefeito() {
 
 engine::Routine LoginManager::InitLoginUI() {
     co_await engine::NextFrame();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     // A password remembered in the clear by an earlier installation moves first.
-    SessionStore::MigratePlainSavedPassword();
+    SessionStore(Services().preferences).MigratePlainSavedPassword();
 
     int remember = prefs.GetInt(SessionStore::kRememberMe, 0);
     engine::Log::Info("rememberMe guardado = " + std::to_string(remember));
@@ -74,7 +74,8 @@ engine::Routine LoginManager::InitLoginUI() {
 
     if (remember == 1) {
         if (inputEmail) inputEmail->SetText(prefs.GetString(SessionStore::kSavedEmail, ""));
-        if (inputPassword) inputPassword->SetText(SessionStore::SavedPassword());
+        if (inputPassword)
+            inputPassword->SetText(SessionStore(Services().preferences).SavedPassword());
     }
 
     std::string erro = prefs.GetString(SessionStore::kLoginPendingErrorMsg, "");
@@ -147,7 +148,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     GuardarRememberMe(email, password);
     LimparFeedback();
 
-    if (MissionPersistence::Load().existeResultadoPendente) {
+    if (MissionPersistence::Load(Services().preferences).existeResultadoPendente) {
         engine::Routine envio = TentarEnviarResultadoPendenteAposLogin(resp);
         co_await envio;
         co_return;
@@ -157,7 +158,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
 }
 
 void LoginManager::GuardarSessao(const LoginResponse& resp) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetInt("id_usuario", resp.id_usuario);
     prefs.SetString("Nome", resp.nome);
     prefs.SetString("Nickname", resp.nickname);
@@ -167,7 +168,7 @@ void LoginManager::GuardarSessao(const LoginResponse& resp) {
     prefs.SetInt("numero_tokens", resp.numero_tokens);
     prefs.SetInt("tokens", resp.numero_tokens);
     prefs.SetInt("sessao_ativa", 1);
-    SessionStore::SetAuthToken(resp.auth_token);
+    SessionStore(Services().preferences).SetAuthToken(resp.auth_token);
     if (engine::IsBlank(resp.sessao_expira_em))
         prefs.DeleteKey("sessao_expira_em");
     else
@@ -182,20 +183,20 @@ void LoginManager::GuardarSessao(const LoginResponse& resp) {
 
 void LoginManager::GuardarRememberMe(const std::string& email, const std::string& password) {
     bool remember = toggleRememberMe ? toggleRememberMe->IsOn() : rememberMeLigadoPorDefeito;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetInt(SessionStore::kRememberMe, remember ? 1 : 0);
     if (remember) {
         prefs.SetString(SessionStore::kSavedEmail, engine::Trim(email));
-        SessionStore::SetSavedPassword(password);
+        SessionStore(Services().preferences).SetSavedPassword(password);
     } else {
         prefs.DeleteKey(SessionStore::kSavedEmail);
-        SessionStore::DeleteSavedPassword();
+        SessionStore(Services().preferences).DeleteSavedPassword();
     }
     prefs.Save();
 }
 
 void LoginManager::LimparSessaoGuardada() {
-    SessionStore::ClearSession();
+    SessionStore(Services().preferences).ClearSession();
 }
 
 void LoginManager::FinalizarProcessoLogin() {
@@ -204,7 +205,7 @@ void LoginManager::FinalizarProcessoLogin() {
 }
 
 void LoginManager::Logout() {
-    SessionStore::LocalLogoutKeepingRememberMe();
+    SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
     GetWorld().LoadScene("LoginScene");
 }
 
@@ -230,13 +231,13 @@ bool LoginManager::IsValidEmail(const std::string& email) {
     return EmailRule::IsValidEmail(email);
 }
 
-bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) {
-    return ResultadosContext::AindaProvisorio(record.dataTerminoRaw.value_or(""));
+bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) const {
+    return ResultadosContext::AindaProvisorio(Services().clock, record.dataTerminoRaw.value_or(""));
 }
 
 engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     std::optional<LoginResponse> resp) {
-    MissionPendingData record = MissionPersistence::Load();
+    MissionPendingData record = MissionPersistence::Load(Services().preferences);
     if (!record.existeResultadoPendente) {
         FinalizarProcessoLogin();
         GetWorld().LoadScene(nomeSceneDepoisLogin);
@@ -257,7 +258,7 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
             "Login efetuado. Sem internet para enviar o resultado pendente.");
         co_return;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(GetWorld());
     if (!api) {
         ContinuarLoginComResultadoPendente(
             "Login efetuado. O resultado pendente não pôde ser enviado agora.");
@@ -265,18 +266,18 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     }
     record.CopiarParaAnswerLog();
     ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine pedido = api->FinalizarMissao(record.idUsuario, record.idPremio,
-                                                  record.tokenSessao.value_or(""),
-                                                  record.respostasCertas, record.pontosAtuais,
-                                                  record.tempoDecorrido, holder.Callback());
+    engine::Routine pedido = api->FinalizarMissao(
+        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
+        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
     co_await pedido;
     // The guard's forced logout (the login token was refused) has already left the scene.
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(record.idPremio, record.idUsuario, provisorio);
-        MissionPersistence::Clear();
-        MissionSessionRuntime::Clear();
+        ResultadosContext::Definir(Services().preferences, record.idPremio, record.idUsuario,
+                                   provisorio);
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);
@@ -293,7 +294,7 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
 
 void LoginManager::ContinuarLoginComResultadoPendente(const std::string& msg) {
     FinalizarProcessoLogin();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginSuccessMsg,
                     engine::IsBlank(msg)
                         ? "Login efetuado. Existe um resultado pendente de envio que "
@@ -306,7 +307,7 @@ void LoginManager::ContinuarLoginComResultadoPendente(const std::string& msg) {
 void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
     LimparSessaoGuardada();
     FinalizarProcessoLogin();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginPendingErrorMsg,
                     engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
     prefs.Save();

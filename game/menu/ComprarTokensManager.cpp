@@ -11,11 +11,11 @@
 #include "engine/util/NumberFormat.h"
 #include "engine/util/NumberParse.h"
 #include "engine/util/Text.h"
-#include "game/session/SessionStore.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PaypalApi.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -87,7 +87,7 @@ void ComprarTokensManager::Start() {
 }
 
 void ComprarTokensManager::AtualizarSaldo() {
-    int saldo = engine::Preferences::Instance().GetInt("numero_tokens", 0);
+    int saldo = Services().preferences.GetInt("numero_tokens", 0);
     if (auto* t = txtTokensAtuais.Get()) t->SetText(TextoTokensAtuais(saldo));
 }
 
@@ -124,7 +124,7 @@ engine::Routine ComprarTokensManager::CarregarConfiguracaoApp() {
     configuracaoEmCurso = true;
     // Awaited as a named routine: no temporary of the call lives across the wait.
     engine::Routine pedido = ConfiguracaoApp::Carregar(
-        configuracaoUrl, {"[ComprarTokensManager] ", "Erro a interpretar JSON: "},
+        GetWorld(), configuracaoUrl, {"[ComprarTokensManager] ", "Erro a interpretar JSON: "},
         [this](const ConfiguracaoAppResponse& config) {
             if (!engine::IsBlank(config.preco_token)) {
                 std::optional<double> preco = engine::ParseInvariantNumber(config.preco_token);
@@ -144,7 +144,7 @@ engine::Routine ComprarTokensManager::CarregarConfiguracaoApp() {
 void ComprarTokensManager::Comprar() {
     if (operacaoEmCurso) return;
     Feedback("");
-    if (!SessionStore::HasAuthToken()) {
+    if (!SessionStore(Services().preferences).HasAuthToken()) {
         Feedback("Sessão inválida. Faça login novamente.");
         return;
     }
@@ -219,7 +219,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
 void ComprarTokensManager::ConfirmarPagamento() {
     if (operacaoEmCurso) return;
     Feedback("");
-    if (!SessionStore::HasAuthToken()) {
+    if (!SessionStore(Services().preferences).HasAuthToken()) {
         Feedback("Sessão inválida.");
         return;
     }
@@ -256,7 +256,7 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
         co_return;
     }
     int saldo = holder.answer->numero_tokens;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetInt("numero_tokens", saldo);
     prefs.SetInt("tokens", saldo);
     prefs.Save();

@@ -6,9 +6,9 @@
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
 #include "game/account/LogoutApiService.h"
-#include "game/session/SessionStore.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -25,7 +25,7 @@ std::string MainMenuManager::TextoTokens(int saldo) {
 }
 
 void MainMenuManager::Start() {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     std::string nickname = prefs.GetString("Nickname", "");
     int saldo = prefs.GetInt("numero_tokens", 0);
     if (auto* t = txtWelcome.Get()) t->SetText(TextoBoasVindas(nickname));
@@ -40,7 +40,8 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
     bool manutencao = false;
     // Awaited as a named routine: no temporary of the call lives across the wait.
     engine::Routine pedido = ConfiguracaoApp::Carregar(
-        configuracaoUrl, {"[MainMenuManager] ", "Erro a interpretar JSON da configuração: "},
+        GetWorld(), configuracaoUrl,
+        {"[MainMenuManager] ", "Erro a interpretar JSON da configuração: "},
         [&](const ConfiguracaoAppResponse& config) {
             std::string mensagem(engine::Trim(config.mensagem_publica));
             if (auto* t = txtMensagem.Get()) {
@@ -55,7 +56,7 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
         co_return;
     }
     if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) t->SetText(kManutencaoMsg);
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginPendingErrorMsg, kManutencaoMsg);
     prefs.Save();
     engine::Routine logout = FazerLogout();
@@ -69,9 +70,9 @@ void MainMenuManager::Logout() {
 engine::Routine MainMenuManager::FazerLogout() {
     if (logoutEmCurso) co_return;
     logoutEmCurso = true;
-    if (SessionStore::HasAuthToken()) {
+    if (SessionStore(Services().preferences).HasAuthToken()) {
         ApiStatusHolder holder;
-        if (LogoutApiService* service = LogoutApiService::GetOrCreateInstance()) {
+        if (LogoutApiService* service = LogoutApiService::GetOrCreateInstance(GetWorld())) {
             engine::Routine pedido = service->Logout(holder.Callback());
             co_await pedido;
         }
@@ -90,7 +91,7 @@ engine::Routine MainMenuManager::FazerLogout() {
 }
 
 void MainMenuManager::LimparSessaoLocal() {
-    SessionStore::LocalLogoutKeepingRememberMe();
+    SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
 }
 
 void MainMenuManager::Abrir(const char* scene) {

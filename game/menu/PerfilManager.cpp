@@ -10,10 +10,10 @@
 #include "engine/ui/Utf8.h"
 #include "engine/util/DateParse.h"
 #include "engine/util/Text.h"
-#include "game/session/SessionStore.h"
 #include "game/menu/DataNascimentoListas.h"
 #include "game/menu/PerfilApi.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -37,11 +37,10 @@ void Preencher(const engine::Handle<engine::InputField>& input, const std::strin
 }  // namespace
 
 void PerfilManager::Start() {
-    int id = engine::Preferences::Instance().GetInt("id_usuario", -1);
+    int id = Services().preferences.GetInt("id_usuario", -1);
     if (auto* t = txtTitulo.Get())
         t->SetText(id <= 0 ? "ID do Agente: ---" : "ID do Agente: " + std::to_string(id));
-    DataNascimentoListas::PreencherAnos(dropdownAno.Get(),
-                                        engine::WallClock::Current().LocalNow().year);
+    DataNascimentoListas::PreencherAnos(dropdownAno.Get(), Services().clock.LocalNow().year);
     DataNascimentoListas::PreencherMeses(dropdownMes.Get());
     AtualizarDropdownDia(0);
     CarregarPerfilApi();
@@ -59,7 +58,7 @@ void PerfilManager::AtualizarDropdownDia(int /*valor*/) {
 }
 
 void PerfilManager::CarregarPerfilApi() {
-    if (engine::Preferences::Instance().GetInt("id_usuario", -1) <= 0) {
+    if (Services().preferences.GetInt("id_usuario", -1) <= 0) {
         Feedback("Sessão inválida.");
         return;
     }
@@ -149,7 +148,7 @@ void PerfilManager::GuardarPerfil() {
     engine::LocalDateTime nascimento{ano.value_or(0), mes, dia, 0, 0, 0, 0};
     if (!ano || !dropdownMes || !dropdownDia || !engine::IsValidLocalDateTime(nascimento))
         return Feedback("Data de nascimento inválida.");
-    engine::LocalDateTime hoje = engine::WallClock::Current().LocalNow();
+    engine::LocalDateTime hoje = Services().clock.LocalNow();
     if (DataNascimentoListas::Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) <
         DataNascimentoListas::kIdadeMinima)
         return Feedback("É necessário ter pelo menos 18 anos.");
@@ -215,7 +214,7 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
 
 void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {
     if (ok && perfilAtual) {
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = Services().preferences;
         prefs.SetString("Nickname", perfilAtual->nickname);
         prefs.SetString("nickname", perfilAtual->nickname);
         prefs.SetString("Email", perfilAtual->email);
@@ -226,8 +225,9 @@ void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {
 }
 
 void PerfilManager::ForcarLogoutAposMudancaPassword() {
-    SessionStore::LocalLogoutForgettingPassword(perfilAtual ? perfilAtual->email : std::string());
-    auto& prefs = engine::Preferences::Instance();
+    SessionStore(Services().preferences)
+        .LocalLogoutForgettingPassword(perfilAtual ? perfilAtual->email : std::string());
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginSuccessMsg, kPasswordAtualizadaMsg);
     prefs.Save();
     GetWorld().LoadScene("LoginScene");

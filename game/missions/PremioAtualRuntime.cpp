@@ -9,8 +9,7 @@ int PremioAtualRuntime::PremioId = 0;
 std::string PremioAtualRuntime::PremioNome;
 int PremioAtualRuntime::PremioCustoTokens = 0;
 
-void PremioAtualRuntime::CarregarDasPreferencias() {
-    auto& prefs = engine::Preferences::Instance();
+void PremioAtualRuntime::CarregarDasPreferencias(const engine::Preferences& prefs) {
     PremioId = prefs.GetInt(kChaveId, 0);
     PremioNome = prefs.GetString(kChaveNome, "");
     PremioCustoTokens = prefs.GetInt(kChaveCustoTokens, 0);

@@ -3,6 +3,10 @@
 #pragma once
 #include <string>
 
+namespace engine {
+class Preferences;
+}
+
 namespace agente {
 
 class PremioAtualRuntime {
@@ -19,7 +23,7 @@ public:
     static int PremioCustoTokens;
 
     // Reads the three values from the preference store (0, "" and 0 when absent).
-    static void CarregarDasPreferencias();
+    static void CarregarDasPreferencias(const engine::Preferences& prefs);
 };
 
 }  // namespace agente

@@ -4,21 +4,24 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "engine/util/Text.h"
-#include "game/session/SessionStore.h"
 #include "game/net/SecurityLogUtil.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
-std::string BackendRequest::StoredToken() { return SessionStore::AuthToken(); }
+std::string BackendRequest::StoredToken(engine::Preferences& prefs) {
+    return SessionStore(prefs).AuthToken();
+}
 
 std::string BackendRequest::EncodeQueryValue(std::string_view value) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
     for (unsigned char c : value) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
         if (unreserved) {
             out += char(c);
         } else {
@@ -43,35 +46,39 @@ std::string BackendRequest::FullUrl(const ApiRequest& request) {
     return url;
 }
 
-engine::HttpRequest BackendRequest::Build(const ApiRequest& request) {
+engine::HttpRequest BackendRequest::Build(engine::Preferences& prefs, const ApiRequest& request) {
     engine::HttpRequest http;
     http.method = request.method;
     http.url = FullUrl(request);
     http.timeoutSeconds = request.timeoutSeconds;
-    if (request.auth == AuthStyle::FormField) http.form.emplace_back("auth_token", StoredToken());
+    if (request.auth == AuthStyle::FormField)
+        http.form.emplace_back("auth_token", StoredToken(prefs));
     for (auto& field : request.form) http.form.push_back(field);
     if (request.auth == AuthStyle::BearerHeader) {
-        std::string token = StoredToken();
+        std::string token = StoredToken(prefs);
         if (!engine::IsBlank(token)) http.headers.emplace_back("Authorization", "Bearer " + token);
     }
     return http;
 }
 
-engine::Routine BackendRequest::Send(ApiRequest request, BackendLogOptions log,
+engine::Routine BackendRequest::Send(engine::World& world, ApiRequest request,
+                                     BackendLogOptions log,
                                      std::function<void(const engine::HttpResponse&)> onResponse) {
-    engine::HttpRequest http = Build(request);
+    engine::EngineServices& services = world.Services();
+    engine::HttpRequest http = Build(services.preferences, request);
     if (!request.urlLogPrefix.empty())
         engine::Log::Info(request.urlLogPrefix +
                           (log.redactUrl ? SecurityLogUtil::Redact(http.url) : http.url));
     for (auto& line : request.logLines) engine::Log::Info(line);
 
     // The transfer lives in this frame: destroying the routine releases it.
-    std::unique_ptr<engine::HttpTransfer> transfer = engine::HttpClient::Instance().Send(std::move(http));
+    std::unique_ptr<engine::HttpTransfer> transfer = services.http.Send(std::move(http));
     co_await engine::WaitDone(*transfer);
     const engine::HttpResponse& response = transfer->Response();
     if (response.ok && !request.answerLogPrefix.empty())
-        engine::Log::Info(request.answerLogPrefix +
-                          (log.redactAnswer ? SecurityLogUtil::Redact(response.body) : response.body));
+        engine::Log::Info(request.answerLogPrefix + (log.redactAnswer
+                                                         ? SecurityLogUtil::Redact(response.body)
+                                                         : response.body));
     if (onResponse) onResponse(response);
 }
 

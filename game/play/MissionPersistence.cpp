@@ -8,8 +8,8 @@
 
 namespace agente {
 
-MissionPendingData MissionPersistence::Load() {
-    std::string text = engine::Preferences::Instance().GetString(kChave, "");
+MissionPendingData MissionPersistence::Load(engine::Preferences& prefs) {
+    std::string text = prefs.GetString(kChave, "");
     if (engine::IsBlank(text)) return {};
     engine::JsonResult<MissionPendingData> parsed = engine::FromJson<MissionPendingData>(text);
     if (!parsed.IsOk()) {
@@ -20,29 +20,27 @@ MissionPendingData MissionPersistence::Load() {
     }
     MissionPendingData record = std::move(*parsed.record);
     if (record.tokenSessao == ProtectedPreference::kMarker) {
-        record.tokenSessao = ProtectedPreference::Reveal(kChaveTokenProtegido);
+        record.tokenSessao = ProtectedPreference(prefs).Reveal(kChaveTokenProtegido);
     } else if (record.tokenSessao && !engine::IsBlank(*record.tokenSessao)) {
-        Save(record);
+        Save(prefs, record);
     }
     return record;
 }
 
-void MissionPersistence::Save(const MissionPendingData& record) {
+void MissionPersistence::Save(engine::Preferences& prefs, const MissionPendingData& record) {
     MissionPendingData stored = record;
     if (stored.tokenSessao && !engine::IsBlank(*stored.tokenSessao))
         stored.tokenSessao =
-            ProtectedPreference::Protect(kChaveTokenProtegido, *stored.tokenSessao);
+            ProtectedPreference(prefs).Protect(kChaveTokenProtegido, *stored.tokenSessao);
     else
-        ProtectedPreference::Forget(kChaveTokenProtegido);
-    auto& prefs = engine::Preferences::Instance();
+        ProtectedPreference(prefs).Forget(kChaveTokenProtegido);
     prefs.SetString(kChave, engine::ToJson(stored));
     prefs.Save();
 }
 
-void MissionPersistence::Clear() {
-    auto& prefs = engine::Preferences::Instance();
+void MissionPersistence::Clear(engine::Preferences& prefs) {
     prefs.DeleteKey(kChave);
-    ProtectedPreference::Forget(kChaveTokenProtegido);
+    ProtectedPreference(prefs).Forget(kChaveTokenProtegido);
     prefs.Save();
 }
 

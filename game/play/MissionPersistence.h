@@ -6,6 +6,10 @@
 
 #include "game/play/MissionPendingData.h"
 
+namespace engine {
+class Preferences;
+}
+
 namespace agente {
 
 class MissionPersistence {
@@ -18,11 +22,11 @@ public:
 
     // The stored record; a fresh one when the key is missing, blank or unreadable. Never fails.
     // A token stored in the clear by an earlier installation is moved into the protected store.
-    static MissionPendingData Load();
+    static MissionPendingData Load(engine::Preferences& prefs);
     // Writes the record and saves the preference store.
-    static void Save(const MissionPendingData& record);
+    static void Save(engine::Preferences& prefs, const MissionPendingData& record);
     // Deletes the record (and its protected token) and saves.
-    static void Clear();
+    static void Clear(engine::Preferences& prefs);
 };
 
 }  // namespace agente

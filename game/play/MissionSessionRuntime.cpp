@@ -12,39 +12,37 @@ int32_t MissionSessionRuntime::IdPremio = 0;
 int32_t MissionSessionRuntime::IdUsuario = 0;
 bool MissionSessionRuntime::loaded_ = false;
 
-void MissionSessionRuntime::EnsureLoaded() {
+void MissionSessionRuntime::EnsureLoaded(engine::Preferences& prefs) {
     if (loaded_) return;
-    auto& prefs = engine::Preferences::Instance();
-    TokenSessao = ProtectedPreference::Get(kChaveTokenSessao);
+    TokenSessao = ProtectedPreference(prefs).Get(kChaveTokenSessao);
     IdPremio = prefs.GetInt(kChaveIdPremio, 0);
     IdUsuario = prefs.GetInt(kChaveIdUsuario, 0);
     loaded_ = true;
 }
 
-void MissionSessionRuntime::Set(int32_t idUsuario, int32_t idPremio, std::string_view tokenSessao) {
+void MissionSessionRuntime::Set(engine::Preferences& prefs, int32_t idUsuario, int32_t idPremio,
+                                std::string_view tokenSessao) {
     IdUsuario = idUsuario;
     IdPremio = idPremio;
     TokenSessao = std::string(tokenSessao);
     loaded_ = true;
-    auto& prefs = engine::Preferences::Instance();
-    ProtectedPreference::Set(kChaveTokenSessao, TokenSessao);
+    ProtectedPreference(prefs).Set(kChaveTokenSessao, TokenSessao);
     prefs.SetInt(kChaveIdPremio, IdPremio);
     prefs.SetInt(kChaveIdUsuario, IdUsuario);
     prefs.Save();
 }
 
-bool MissionSessionRuntime::HasActiveSession() {
-    EnsureLoaded();
+bool MissionSessionRuntime::HasActiveSession(engine::Preferences& prefs) {
+    EnsureLoaded(prefs);
     return IdUsuario > 0 && IdPremio > 0 && !engine::IsBlank(TokenSessao);
 }
 
-void MissionSessionRuntime::Clear() {
+void MissionSessionRuntime::Clear(engine::Preferences& prefs) {
     TokenSessao.clear();
     IdPremio = 0;
     IdUsuario = 0;
     loaded_ = true;
-    auto& prefs = engine::Preferences::Instance();
-    ProtectedPreference::Delete(kChaveTokenSessao);
+    ProtectedPreference(prefs).Delete(kChaveTokenSessao);
     prefs.DeleteKey(kChaveIdPremio);
     prefs.DeleteKey(kChaveIdUsuario);
     prefs.Save();

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Preferences;
+}
+
 namespace agente {
 
 class MissionSessionRuntime {
@@ -23,13 +27,14 @@ public:
 
     // The first call in a process reads the three keys ("" and 0 when absent); later calls do
     // nothing.
-    static void EnsureLoaded();
+    static void EnsureLoaded(engine::Preferences& prefs);
     // Stores the three values, writes the keys and saves at once.
-    static void Set(int32_t idUsuario, int32_t idPremio, std::string_view tokenSessao);
+    static void Set(engine::Preferences& prefs, int32_t idUsuario, int32_t idPremio,
+                    std::string_view tokenSessao);
     // After EnsureLoaded: both ids above 0 and a token that is not blank.
-    static bool HasActiveSession();
+    static bool HasActiveSession(engine::Preferences& prefs);
     // Empties the fields, deletes the three keys and saves.
-    static void Clear();
+    static void Clear(engine::Preferences& prefs);
 
     // Forgets what was read, so the next EnsureLoaded reads the store again (a store opened
     // afresh, as after a restart).

@@ -4,6 +4,12 @@
 #pragma once
 #include <string_view>
 
+namespace engine {
+class Preferences;
+class WallClock;
+class World;
+}  // namespace engine
+
 namespace agente {
 
 class ResultadosContext {
@@ -20,15 +26,17 @@ public:
     static int HighlightUserId;   // starts -1
 
     // The hand-over: sets the three values, writes the three keys and saves.
-    static void Definir(int premioId, int highlightUserId, bool provisorio);
-    // The hand-over, then the ranking scene.
-    static void AbrirRanking(int premioId, int highlightUserId, bool provisorio);
+    static void Definir(engine::Preferences& prefs, int premioId, int highlightUserId,
+                        bool provisorio);
+    // The hand-over in the world's preference store, then the ranking scene in `world`.
+    static void AbrirRanking(engine::World& world, int premioId, int highlightUserId,
+                             bool provisorio);
     // Reads the three values back from their keys (the initial values when absent).
-    static void CarregarDasPreferencias();
+    static void CarregarDasPreferencias(const engine::Preferences& prefs);
 
     // Whether a ranking that ends at `dataTermino` (the prize's "yyyy-MM-dd HH:mm:ss" text, read
     // as the device's local time) is still provisional: a readable date still ahead.
-    static bool AindaProvisorio(std::string_view dataTermino);
+    static bool AindaProvisorio(const engine::WallClock& clock, std::string_view dataTermino);
 };
 
 }  // namespace agente

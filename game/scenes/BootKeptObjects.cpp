@@ -1,7 +1,9 @@
-// The objects the boot scene carries: every placed server client at top level, so each becomes
-// its single instance and lives across scenes, the background music and the display components.
+// The objects the boot scene carries: the session guard, every placed server client at top
+// level, so each becomes its single instance and lives across scenes, the background music and
+// the display components.
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
+#include "game/account/AuthSessionGuard.h"
 #include "game/account/ForgotPasswordApi.h"
 #include "game/account/LoginApiService.h"
 #include "game/account/PremioGratisDiarioApi.h"
@@ -52,7 +54,15 @@ void PlaceDisplay(engine::World& world) {
 
 }  // namespace
 
+void PlaceSessionGuard(engine::World& world) {
+    if (AuthGuard::In(world)) return;
+    engine::GameObject* o = world.CreateObject(AuthSessionGuard::kName);
+    o->AddComponent<AuthSessionGuard>();
+    world.KeepAcrossScenes(o);
+}
+
 void CreateBootKeptObjects(engine::World& world) {
+    PlaceSessionGuard(world);
     Place<PremioGratisDiarioApi>(world);
     Place<LoginApiService>(world);
     Place<RegisterApi>(world);

@@ -19,5 +19,8 @@ void RegisterGameScenes(engine::World& world);
 // Creates the objects the boot scene carries and keeps across scenes (idempotent: the single
 // instances see to it). --scene NAME calls it before opening NAME.
 void CreateBootKeptObjects(engine::World& world);
+// Places the session guard that the request frame ends lost sessions with, kept across scenes
+// (idempotent). CreateBootKeptObjects places it; the test harness places it alone.
+void PlaceSessionGuard(engine::World& world);
 
 }  // namespace agente

@@ -79,7 +79,7 @@ void NaveSphereController::Update() {
 }
 
 void NaveSphereController::LerInput() {
-    const engine::Input& input = engine::Input::Current();
+    const engine::Input& input = Services().input;
     bool movel = engine::Platform::IsPhone();
 
     float yaw = 0;

@@ -76,7 +76,7 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
     engine::WindowOptions options;
     options.vsync = false;
     options.audio = false;
-    auto window = engine::WindowService::Create(options);
+    auto window = engine::WindowService::Create(options, harness.Input());
     ASSERT_TRUE(window.ok()) << window.message;
     engine::World& world = harness.World();
     world.AddService(window->get());

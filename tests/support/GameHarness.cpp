@@ -38,27 +38,25 @@ GameHarness::GameHarness(const std::string& serverUrl) {
     world_->SetServices(&services_.Services());
     world_->AddService(&input_);
     world_->AddService(&poll_);
+    agente::PlaceSessionGuard(*world_);
 }
 
 GameHarness::~GameHarness() {
     world_.reset();
-    engine::Preferences::Instance().Close();
-    engine::Preferences::Instance().DeleteAll();
-    engine::CredentialStore::Instance().Close();
     engine::Settings::Global().ResetToDefaults();
     engine::Log::SetStderr(true);
 }
 
 void GameHarness::OpenStores() {
-    auto status = engine::Preferences::Instance().Open(data_.File("preferences.db"));
+    auto status = Prefs().Open(data_.File("preferences.db"));
     if (!status) ADD_FAILURE() << status.message;
-    auto creds = engine::CredentialStore::Instance().Open(data_.Path(), engine::CredentialBackend::File);
+    auto creds = Credentials().Open(data_.Path(), engine::CredentialBackend::File);
     if (!creds) ADD_FAILURE() << creds.message;
 }
 
 void GameHarness::RestartStores() {
-    engine::Preferences::Instance().Close();
-    engine::CredentialStore::Instance().Close();
+    Prefs().Close();
+    Credentials().Close();
     OpenStores();
 }
 

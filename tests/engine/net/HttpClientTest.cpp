@@ -1,6 +1,7 @@
 // The HTTP client through the real libcurl path against the scripted loopback server.
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/AwaitTransfer.h"
 #include "tests/support/ScriptedServer.h"
@@ -20,7 +21,7 @@ protected:
         HttpRequest r;
         r.url = url;
         r.headers = std::move(headers);
-        return HttpClient::Instance().Send(std::move(r));
+        return http.Send(std::move(r));
     }
     std::unique_ptr<HttpTransfer> Post(const std::string& url, Fields form, Fields headers = {}) {
         HttpRequest r;
@@ -28,10 +29,11 @@ protected:
         r.url = url;
         r.form = std::move(form);
         r.headers = std::move(headers);
-        return HttpClient::Instance().Send(std::move(r));
+        return http.Send(std::move(r));
     }
-    void TearDown() override { EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0); }
+    void TearDown() override { EXPECT_EQ(http.ActiveTransfers(), 0); }
 
+    HttpClient http{engine::Settings::Global()};
     ScriptedServer server;
 };
 
@@ -39,7 +41,7 @@ TEST_F(HttpClientTest, GetReturnsTheBodyAndSendsTheQuery) {
     ASSERT_TRUE(server.Running());
     server.On("GET", "/api/get_premio_detalhe.php", {200, R"({"ok":true,"msg":"olá"})"});
     auto t = Get(server.Url("/api/get_premio_detalhe.php?id_premio=7&nome=a%20b"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok);
     EXPECT_EQ(t->Response().status, 200);
     EXPECT_EQ(t->Response().body, R"({"ok":true,"msg":"olá"})");
@@ -59,7 +61,7 @@ TEST_F(HttpClientTest, PostSendsEscapedFieldsInTheOrderGiven) {
         {"plus", "1+1"},       {"a b", "100%"},           {"a", "1"},
     };
     auto t = Post(server.Url("/api/login.php"), form);
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok) << t->Response().error;
     auto requests = server.RequestsTo("/api/login.php");
     ASSERT_EQ(requests.size(), 1u);
@@ -76,7 +78,7 @@ TEST_F(HttpClientTest, PostSendsEscapedFieldsInTheOrderGiven) {
 TEST_F(HttpClientTest, PostWithAnEmptyFormSendsAnEmptyBody) {
     server.On("POST", "/api/logout.php", {200, R"({"ok":true})"});
     auto t = Post(server.Url("/api/logout.php"), {});
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok) << t->Response().error;
     auto r = server.RequestsTo("/api/logout.php").at(0);
     EXPECT_EQ(r.method, "POST");
@@ -90,8 +92,8 @@ TEST_F(HttpClientTest, HeadersAreSentOnlyWhenGiven) {
     auto with = Get(server.Url("/api/get_perfil.php"),
                     {{"Authorization", "Bearer abc.def"}, {"X-Versao", "1.0"}});
     auto without = Get(server.Url("/api/get_perfil.php"));
-    ASSERT_TRUE(AwaitTransfer(*with));
-    ASSERT_TRUE(AwaitTransfer(*without));
+    ASSERT_TRUE(AwaitTransfer(http, *with));
+    ASSERT_TRUE(AwaitTransfer(http, *without));
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     // The two transfers run side by side; tell them apart by their headers.
@@ -142,7 +144,7 @@ TEST_F(HttpClientTest, StatusOf400OrMoreFailsWithTheStatusLineAndKeepsTheBody) {
     }
     for (size_t i = 0; i < transfers.size(); ++i) {
         SCOPED_TRACE(cases[i].status);
-        ASSERT_TRUE(AwaitTransfer(*transfers[i]));
+        ASSERT_TRUE(AwaitTransfer(http, *transfers[i]));
         const auto& r = transfers[i]->Response();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status, cases[i].status);
@@ -153,7 +155,7 @@ TEST_F(HttpClientTest, StatusOf400OrMoreFailsWithTheStatusLineAndKeepsTheBody) {
 
 TEST_F(HttpClientTest, UnscriptedPathGets404WithAJsonBody) {
     auto t = Get(server.Url("/api/nada.php"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_EQ(t->Response().error, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(t->Response().body.front(), '{');
@@ -163,7 +165,7 @@ TEST_F(HttpClientTest, RedirectsAreNotFollowed) {
     server.On("GET", "/api/a.php", {302, "", "text/plain", {{"Location", "/api/b.php"}}});
     server.On("GET", "/api/b.php", {200, "b"});
     auto t = Get(server.Url("/api/a.php"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_EQ(t->Response().status, 302);
     EXPECT_TRUE(server.RequestsTo("/api/b.php").empty());
 }
@@ -173,7 +175,7 @@ TEST_F(HttpClientTest, BinaryBodyArrivesByteForByte) {
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 131) & 0xff);
     server.On("GET", "/img/premio.png", {200, picture, "image/png"});
     auto t = Get(server.Url("/img/premio.png"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok);
     EXPECT_TRUE(t->Response().body == picture);
 }
@@ -185,7 +187,7 @@ TEST_F(HttpClientTest, ConnectionRefusedFailsWithTheTransportText) {
         url = gone.Url("/api/login.php");
     }
     auto t = Get(url);
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_EQ(t->Response().status, 0);
     EXPECT_NE(t->Response().error.find("Failed to connect"), std::string::npos)
@@ -198,8 +200,8 @@ TEST_F(HttpClientTest, TimeOutEndsTheTransfer) {
     HttpRequest r;
     r.url = server.Url("/api/get_premios.php");
     r.timeoutSeconds = 0.3;
-    auto t = HttpClient::Instance().Send(r);
-    ASSERT_TRUE(AwaitTransfer(*t));
+    auto t = http.Send(r);
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_NE(t->Response().error.find("timed out"), std::string::npos) << t->Response().error;
 }
@@ -230,7 +232,7 @@ TEST_F(HttpClientTest, UrlsThatMayNotBeSentFailAtOnce) {
         EXPECT_FALSE(t->Response().ok);
         EXPECT_EQ(t->Response().status, 0);
         EXPECT_NE(t->Response().error.find(c.error), std::string::npos) << t->Response().error;
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+        EXPECT_EQ(http.ActiveTransfers(), 0);
     }
 }
 
@@ -240,8 +242,8 @@ TEST_F(HttpClientTest, PlainHttpToLoopbackHostsIsSent) {
         SCOPED_TRACE(host);
         auto t = Get("http://" + host + ":" + port + "/x");
         EXPECT_FALSE(t->Done());
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 1);
-        ASSERT_TRUE(AwaitTransfer(*t));
+        EXPECT_EQ(http.ActiveTransfers(), 1);
+        ASSERT_TRUE(AwaitTransfer(http, *t));
         EXPECT_EQ(t->Response().error.find("refused for host"), std::string::npos);
     }
 }
@@ -251,18 +253,18 @@ TEST_F(HttpClientTest, TransferDestroyedInFlightIsReleased) {
     server.On("GET", "/api/depois.php", {200, "depois"});
     auto t = Get(server.Url("/api/iniciar.php"));
     for (int i = 0; i < 5000 && server.HeldCount() == 0; ++i) {
-        HttpClient::Instance().Poll();
+        http.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(server.HeldCount(), 1);
-    EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 1);
+    EXPECT_EQ(http.ActiveTransfers(), 1);
     t.reset();
-    EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+    EXPECT_EQ(http.ActiveTransfers(), 0);
     server.ReleaseHeld();
-    for (int i = 0; i < 20; ++i) HttpClient::Instance().Poll();
+    for (int i = 0; i < 20; ++i) http.Poll();
     // The client goes on working after the abandoned transfer.
     auto next = Get(server.Url("/api/depois.php"));
-    ASSERT_TRUE(AwaitTransfer(*next));
+    ASSERT_TRUE(AwaitTransfer(http, *next));
     EXPECT_EQ(next->Response().body, "depois");
 }
 

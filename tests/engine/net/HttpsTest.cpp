@@ -60,17 +60,18 @@ protected:
     void TearDown() override {
         ASSERT_TRUE(Settings::Global().Set("http_ca_file", ""));
         std::filesystem::remove_all(dir);
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+        EXPECT_EQ(http.ActiveTransfers(), 0);
     }
     engine::HttpResponse Fetch(const std::string& url) {
         HttpRequest r;
         r.url = url;
-        auto t = HttpClient::Instance().Send(r);
-        EXPECT_TRUE(AwaitTransfer(*t));
+        auto t = http.Send(r);
+        EXPECT_TRUE(AwaitTransfer(http, *t));
         return t->Response();
     }
 
     std::string dir, cert, key;
+    HttpClient http{Settings::Global()};
 };
 
 TEST_F(HttpsTest, PeerIsVerifiedAgainstTheCaFileSetting) {

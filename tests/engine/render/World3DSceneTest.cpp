@@ -97,7 +97,6 @@ protected:
         if (window_) window_->draw3D = nullptr;
         renderer.reset();
         RenderFixture::TearDown();
-        engine::Input::Current().Reset();
         engine::Settings::Global().ResetToDefaults();
     }
 
@@ -299,7 +298,9 @@ TEST_F(World3DSceneTest, TheGlobeStaysReadableHalfASunOrbitApart) {
 
 TEST(World3DPictureTest, AnchorsLieInTheirRegionsOnTheEarthPicture) {
     engine::Platform::DeclareSettings();
+    engine::ServiceSet services;
     engine::World world;
+    world.SetServices(&services.Services());
     BuildSampleScene(world);
     Pixels terra = Decode(kTerra);
     struct Caso {
@@ -341,7 +342,9 @@ private:
 TEST(World3DPictureTest, UfoPlacedNearAfricaByTheFirstStageHoversOverAfrica) {
     engine::Platform::DeclareSettings();
     MissionState::MissaoAtiva = false;
+    engine::ServiceSet services;
     engine::World world;
+    world.SetServices(&services.Services());
     BuildSampleScene(world);
     auto* spawn = world.FindObjectOfType<UfoSpawnManager>();
     ASSERT_NE(spawn, nullptr);

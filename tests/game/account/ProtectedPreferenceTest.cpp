@@ -16,45 +16,46 @@ using agente::SessionStore;
 
 TEST(ProtectedPreferenceTest, APlainValueMovesOnceAndLeavesNoPlainCopy) {
     testsupport::GameHarness harness;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     prefs.SetString("saved_password", "antiga-123");
-    EXPECT_TRUE(SessionStore::MigratePlainSavedPassword());
+    EXPECT_TRUE(SessionStore(harness.Prefs()).MigratePlainSavedPassword());
     EXPECT_FALSE(prefs.HasKey("saved_password"));
-    EXPECT_EQ(SessionStore::SavedPassword(), "antiga-123");
-    EXPECT_FALSE(SessionStore::MigratePlainSavedPassword()) << "nothing left to move";
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-123");
+    EXPECT_FALSE(SessionStore(harness.Prefs()).MigratePlainSavedPassword())
+        << "nothing left to move";
     harness.RestartStores();
     EXPECT_FALSE(prefs.HasKey("saved_password"));
-    EXPECT_EQ(SessionStore::SavedPassword(), "antiga-123");
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-123");
 }
 
 TEST(ProtectedPreferenceTest, AValueTheProtectedStoreRefusesIsNotLost) {
     testsupport::GameHarness harness;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     prefs.SetString("draft_reg_pass", "rascunho-9");
-    engine::CredentialStore::Instance().Close();
-    EXPECT_FALSE(ProtectedPreference::MovePlainValue("draft_reg_pass"));
+    harness.Credentials().Close();
+    EXPECT_FALSE(ProtectedPreference(harness.Prefs()).MovePlainValue("draft_reg_pass"));
     EXPECT_EQ(prefs.GetString("draft_reg_pass"), "rascunho-9");
     harness.RestartStores();  // the store answers again
-    EXPECT_TRUE(ProtectedPreference::MovePlainValue("draft_reg_pass"));
+    EXPECT_TRUE(ProtectedPreference(harness.Prefs()).MovePlainValue("draft_reg_pass"));
     EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
-    EXPECT_EQ(engine::CredentialStore::Instance().Get("draft_reg_pass"), "rascunho-9");
+    EXPECT_EQ(harness.Credentials().Get("draft_reg_pass"), "rascunho-9");
 }
 
 TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefusesIt) {
     testsupport::GameHarness harness;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     struct Case {
         const char* name;
         bool storeOpen;
     };
     for (Case c : {Case{"store open", true}, Case{"store refusing", false}}) {
         SCOPED_TRACE(c.name);
-        if (!c.storeOpen) engine::CredentialStore::Instance().Close();
-        SessionStore::SetSavedPassword("lembrada-41");
-        ProtectedPreference::SetSecret("draft_reg_pass", "rascunho-42");
-        EXPECT_EQ(SessionStore::SavedPassword(), "lembrada-41");
-        EXPECT_EQ(ProtectedPreference::GetSecret("draft_reg_pass"), "rascunho-42");
-        EXPECT_EQ(engine::CredentialStore::Instance().Has("saved_password"), c.storeOpen);
+        if (!c.storeOpen) harness.Credentials().Close();
+        SessionStore(harness.Prefs()).SetSavedPassword("lembrada-41");
+        ProtectedPreference(harness.Prefs()).SetSecret("draft_reg_pass", "rascunho-42");
+        EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "lembrada-41");
+        EXPECT_EQ(ProtectedPreference(harness.Prefs()).GetSecret("draft_reg_pass"), "rascunho-42");
+        EXPECT_EQ(harness.Credentials().Has("saved_password"), c.storeOpen);
         EXPECT_FALSE(prefs.HasKey("saved_password"));
         EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
         prefs.Save();
@@ -62,10 +63,10 @@ TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefuses
         EXPECT_EQ(files.find("lembrada-41"), std::string::npos);
         EXPECT_EQ(files.find("rascunho-42"), std::string::npos);
 
-        SessionStore::DeleteSavedPassword();
-        ProtectedPreference::Forget("draft_reg_pass");
-        EXPECT_EQ(SessionStore::SavedPassword(), "");
-        EXPECT_EQ(ProtectedPreference::GetSecret("draft_reg_pass"), "");
+        SessionStore(harness.Prefs()).DeleteSavedPassword();
+        ProtectedPreference(harness.Prefs()).Forget("draft_reg_pass");
+        EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "");
+        EXPECT_EQ(ProtectedPreference(harness.Prefs()).GetSecret("draft_reg_pass"), "");
     }
 }
 

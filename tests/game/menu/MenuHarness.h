@@ -15,9 +15,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDump.h"
-#include "game/session/SessionStore.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/session/SessionStore.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -72,7 +72,7 @@ public:
     ~MenuTest() override { engine::UrlOpener::Install(nullptr); }
 
     engine::World& World() { return harness.World(); }
-    engine::Preferences& Prefs() { return engine::Preferences::Instance(); }
+    engine::Preferences& Prefs() { return harness.Prefs(); }
 
     // A logged-in player as the login leaves the session.
     void LogIn(int id = 7, const std::string& nickname = "Falcao", int tokens = 12) {
@@ -82,7 +82,7 @@ public:
         Prefs().SetInt("numero_tokens", tokens);
         Prefs().SetInt("tokens", tokens);
         Prefs().SetInt("sessao_ativa", 1);
-        agente::SessionStore::SetAuthToken(kToken);
+        agente::SessionStore(Prefs()).SetAuthToken(kToken);
         Prefs().Save();
     }
 

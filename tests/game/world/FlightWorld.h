@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -17,7 +18,6 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
 #include "game/play/MissionState.h"
 #include "game/world/NaveSphereController.h"
@@ -79,7 +79,7 @@ protected:
         worldPtr = std::make_unique<engine::World>();
         worldPtr->SetServices(&services.Services());
         world = worldPtr.get();
-        engine::Input::Current().Reset();
+        services.GetInput().Reset();
         ASSERT_TRUE(engine::Settings::Global().Set("platform", "desktop").ok);
         MissionState::MissaoAtiva = true;
         MissionState::PerguntaAberta = false;
@@ -93,7 +93,7 @@ protected:
 
     void TearDown() override {
         worldPtr.reset();
-        engine::Input::Current().Reset();
+        services.GetInput().Reset();
         engine::Settings::Global().ResetToDefaults();
     }
 
@@ -120,8 +120,8 @@ protected:
     engine::Vector3 ShipForward() const { return nave->GetTransform().Forward(); }
     float FlightRadius() const { return kRaio + (controller ? controller->altura : 6.0f); }
 
-    engine::InputService inputService;
     engine::ServiceSet services;
+    engine::InputService inputService{services.GetInput()};
     std::unique_ptr<engine::World> worldPtr;
     engine::World* world = nullptr;
     engine::GameObject* planeta = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -18,7 +19,6 @@
 #include "engine/math/Random.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/MeshShapes.h"
-#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
 #include "game/play/MissionState.h"
 #include "game/scenes/SceneBuilders.h"
@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         if (world) world->RemoveService(&inputService);
         world.reset();
-        Input::Current().Reset();
+        services.GetInput().Reset();
         engine::Platform::ResetDisplayState();
         engine::Settings::Global().ResetToDefaults();
     }
@@ -66,7 +66,7 @@ protected:
     void Build(const char* platform) {
         if (world) world->RemoveService(&inputService);
         world.reset();
-        Input::Current().Reset();
+        services.GetInput().Reset();
         ASSERT_TRUE(engine::Settings::Global().Set("platform", platform).ok);
         engine::Platform::SetScreenSize(1280, 720);
         world = std::make_unique<engine::World>();
@@ -101,8 +101,8 @@ protected:
         controller->ForcarForaDoPlaneta();
     }
 
-    engine::InputService inputService;
     engine::ServiceSet services;
+    engine::InputService inputService{services.GetInput()};
     std::unique_ptr<engine::World> world;
     GameObject* nave = nullptr;
     NaveSphereController* controller = nullptr;
@@ -214,9 +214,9 @@ TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
         SCOPED_TRACE(std::string(engine::KeyName(c.key)));
         Build("desktop");
         Vector3 antes = Pos();
-        Input::Current().SetKey(c.key, true);
+        services.GetInput().SetKey(c.key, true);
         Frames(50);  // one second
-        Input::Current().SetKey(c.key, false);
+        services.GetInput().SetKey(c.key, false);
         Frames(1);
         Vector3 depois = Pos();
         EXPECT_NEAR(depois.Magnitude(), RaioVoo(), 1e-2f);
@@ -226,22 +226,22 @@ TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
 
     Build("desktop");
     Vector3 frente = nave->GetTransform().Forward();
-    Input::Current().AddMouseMotion(60, 0);  // "Mouse X" to the right
+    services.GetInput().AddMouseMotion(60, 0);  // "Mouse X" to the right
     Frames(3);
     Vector3 agora = nave->GetTransform().Forward();
     EXPECT_LT(agora.x, frente.x - 0.1f) << "turned toward the east";
 }
 
 TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
-    EXPECT_TRUE(Input::Current().PointerLocked());
-    Input::Current().SetKey(Key::Escape, true);
+    EXPECT_TRUE(services.GetInput().PointerLocked());
+    services.GetInput().SetKey(Key::Escape, true);
     Frames(1);
-    Input::Current().SetKey(Key::Escape, false);
-    EXPECT_FALSE(Input::Current().PointerLocked());
-    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, true);
+    services.GetInput().SetKey(Key::Escape, false);
+    EXPECT_FALSE(services.GetInput().PointerLocked());
+    services.GetInput().SetMouseButton(MouseCapture::kBotaoDireito, true);
     Frames(1);
-    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, false);
-    EXPECT_TRUE(Input::Current().PointerLocked());
+    services.GetInput().SetMouseButton(MouseCapture::kBotaoDireito, false);
+    EXPECT_TRUE(services.GetInput().PointerLocked());
 }
 
 TEST_F(SampleSceneTest, ReachingTheUfoInFreeFlightMovesItToItsNextPlace) {
@@ -261,10 +261,10 @@ TEST_F(SampleSceneTest, ReachingTheUfoInFreeFlightMovesItToItsNextPlace) {
               349.9f);
     EXPECT_FALSE(trigger->ativado) << "armed for the next UFO";
     EXPECT_TRUE(controller->Enabled());
-    EXPECT_TRUE(Input::Current().PointerLocked());
+    EXPECT_TRUE(services.GetInput().PointerLocked());
     // And the ship flies on.
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(10);
     EXPECT_GT(Arco(antes, Pos()), 3);
 }
@@ -297,7 +297,7 @@ TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
     Frames(2);
     EXPECT_GE(controller->zonasTempestadeAtivas, 1);
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(25);  // half a second, still inside a storm 14 across its centre
     EXPECT_NEAR(Arco(antes, Pos()), controller->velocidade * 0.5f * 0.5f, 0.5f);
 }
@@ -317,23 +317,23 @@ TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {
     engine::Touch toque;
     toque.id = 7;
     toque.position = centro;
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
     toque.phase = engine::Touch::Phase::Moved;
     toque.position = {centro.x, centro.y - r.height};  // well past the rim
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
     EXPECT_NEAR(joystick->Deflexao().y, 1.0f, 1e-3f);
-    EXPECT_NEAR(Input::Current().Joystick(0).y, 1.0f, 1e-3f);
+    EXPECT_NEAR(services.GetInput().Joystick(0).y, 1.0f, 1e-3f);
     Vector3 antes = Pos();
     Frames(25);
     EXPECT_GT(Pos().y, antes.y + 5) << "flew north";
     toque.phase = engine::Touch::Phase::Ended;
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
-    Input::Current().SetTouches({});
+    services.GetInput().SetTouches({});
     Frames(1);
-    EXPECT_FLOAT_EQ(Input::Current().Joystick(0).y, 0);
+    EXPECT_FLOAT_EQ(services.GetInput().Joystick(0).y, 0);
 }
 
 TEST(SampleSceneCloudsTest, CloudPictureIsPartlyCoveredAndSeamless) {

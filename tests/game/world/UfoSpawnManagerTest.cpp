@@ -289,7 +289,7 @@ TEST_F(UfoSpawnManagerTest, AnchorsInChildOrderAndReloadedWhenEmpty) {
 }
 
 TEST_F(UfoSpawnManagerTest, StartLoadsTheCurrentPrizeAndChecksItsLinks) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = services.GetPreferences();
     prefs.SetInt("premio_atual_id", 7);
     prefs.SetString("premio_atual_nome", "Bicicleta");
     prefs.SetInt("premio_atual_custo_tokens", 30);
