@@ -14,6 +14,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Product.h"
 #include "engine/core/Settings.h"
 #include "engine/input/InputService.h"
 #include "engine/net/HttpClient.h"
@@ -53,7 +54,8 @@ engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
         settings = engine::DataDir::File("agente.conf");
     if (!settings.empty())
         if (auto s = engine::Settings::Global().LoadFile(settings); !s) return s;
-    if (!o.serverUrl.empty()) engine::Settings::Global().Set("server_url", o.serverUrl);
+    if (!o.serverUrl.empty())
+        engine::Settings::Global().Set(ServerConfig::kServerUrlSetting, o.serverUrl);
 
     std::string logError;
     if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
@@ -65,9 +67,20 @@ engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
     return engine::Status::Ok();
 }
 
+// The names the engine shows or files things under for this program.
+engine::Product::Names AgenteNames() {
+    engine::Product::Names names;
+    names.title = "Agente Orbital";
+    names.dataFolder = "agente-orbital";
+    names.userAgent = "AgenteOrbital/" AGENTE_VERSION;
+    names.keyringSchema = "pt.agenteorbital.Credential";
+    return names;
+}
+
 }  // namespace
 
 int RunAgente(int argc, char** argv) {
+    engine::Product::Set(AgenteNames());
     auto parsed = AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         std::fprintf(stderr, "agente: %s\n%s", parsed.message.c_str(), AppOptions::Usage());

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/core/Product.h"
+
 namespace engine {
 namespace {
 std::string& Current() {
@@ -15,10 +17,12 @@ std::string& Current() {
 }
 
 std::string DefaultPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/agente-orbital";
+    const std::string& folder = Product::Get().dataFolder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/" + folder;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/agente-orbital";
-    return "./agente-orbital-data";
+        return std::string(home) + "/.local/share/" + folder;
+    return "./" + folder + "-data";
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The data directory: preferences, protected credentials and the log file live here. It is
-// $XDG_DATA_HOME/agente-orbital (or ~/.local/share/agente-orbital) unless --data-dir sets it.
+// $XDG_DATA_HOME/<folder> (or ~/.local/share/<folder>), the folder named by the program's
+// Product names, unless the program sets another path.
 #pragma once
 #include <string>
 

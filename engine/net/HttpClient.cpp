@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Product.h"
 #include "engine/core/Settings.h"
 
 namespace engine {
@@ -144,7 +145,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "AgenteOrbital/" AGENTE_VERSION);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, Product::Get().userAgent.c_str());
     std::string caFile = settings_.Get(kCaFileSetting);
     if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
     if (t->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers_);

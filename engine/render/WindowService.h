@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Product.h"
 #include "engine/core/Result.h"
 #include "engine/scene/FrameService.h"
 
@@ -21,7 +22,7 @@ struct UiHit;
 
 struct WindowOptions {
     int width = 720, height = 1280;  // the portrait shape; landscape swaps them
-    std::string title = "Agente Orbital";
+    std::string title = Product::Get().title;
     bool vsync = true;
     bool audio = true;  // open the mixer and install it as the audio back end
 };

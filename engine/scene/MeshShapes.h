@@ -1,5 +1,5 @@
-// Meshes made in code for the planet scene: the globe (a UV sphere with the equirectangular
-// mapping), the ship, the UFO and its light beam, the flat guidance arrow and a starfield.
+// Generic meshes made in code: a globe (a UV sphere with the equirectangular mapping) and a
+// starfield. Pieces of a game's own models are built with FacetedMeshBuilder.
 //
 // The globe's mapping is the one place that ties picture coordinates to directions: latitude
 // and longitude in degrees, north along +y, longitude 0 along +z and east toward -x, so that a
@@ -33,20 +33,6 @@ public:
     // top row, both in [0, 1].
     static void PictureCoordinates(Vector3 direction, float& u, float& v);
 
-    // The player's ship, nose along +z, up +y, about 4.8 long and 4.6 across the wings.
-    static std::shared_ptr<Mesh> Ship();
-    // The ship's engine glows (drawn unlit and additive), matching Ship().
-    static std::shared_ptr<Mesh> ShipGlow();
-    // The UFO's saucer, up +y, 7.2 across.
-    static std::shared_ptr<Mesh> UfoHull();
-    // The UFO's glass dome, matching UfoHull().
-    static std::shared_ptr<Mesh> UfoDome();
-    // The lamps around the UFO's rim (unlit), matching UfoHull().
-    static std::shared_ptr<Mesh> UfoLights();
-    // A beam of light rising from the UFO, `height` tall, fading toward its top (vertex alpha).
-    static std::shared_ptr<Mesh> UfoBeam(float height);
-    // A flat arrow lying in the x-z plane pointing along +z, 2.8 long and 1.6 wide.
-    static std::shared_ptr<Mesh> Arrow();
     // `count` points on the unit sphere with varied brightness and tint (the same for a seed).
     static std::shared_ptr<Mesh> Starfield(int count, uint64_t seed);
 };

@@ -6,13 +6,16 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 
 namespace engine {
 namespace {
 
+// The schema takes the program's name at first use (the program sets its names at start-up).
 const SecretSchema* Schema() {
+    static const std::string name = Product::Get().keyringSchema;
     static const SecretSchema schema = {
-        "pt.agenteorbital.Credential",
+        name.c_str(),
         SECRET_SCHEMA_NONE,
         {{"data_dir", SECRET_SCHEMA_ATTRIBUTE_STRING},
          {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -58,7 +61,7 @@ std::optional<std::string> KeyringStore::Get(std::string_view key) {
 Status KeyringStore::Set(std::string_view key, std::string_view value) {
     if (value.find('\0') != std::string_view::npos)
         return Status::Fail("o porta-chaves não guarda valores com o byte 0");
-    std::string k(key), v(value), label = "Agente Orbital: " + k;
+    std::string k(key), v(value), label = Product::Get().title + ": " + k;
     GError* error = nullptr;
     gboolean stored = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
                                                  v.c_str(), nullptr, &error, "data_dir",

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
+#include "game/nav/SceneNames.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -31,7 +32,7 @@ void AuthSessionGuard::ForceLogout(engine::World& world, const std::string& mess
     prefs.SetString(SessionStore::kLoginPendingErrorMsg, message);
     SessionStore(prefs).LocalLogoutForgettingPassword();
     engine::Log::Warning("[AuthSessionGuard] sessão terminada pelo servidor; a abrir LoginScene");
-    world.LoadScene("LoginScene");
+    world.LoadScene(SceneNames::kLoginScene);
 }
 
 void AuthSessionGuard::ForceLogoutToLogin(const std::string& message) {

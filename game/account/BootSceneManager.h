@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -20,7 +21,7 @@ public:
     engine::Handle<engine::Text> txtMensagemErro;
     engine::Handle<engine::Text> txtVersao;
     engine::Handle<engine::Button> btnEntendi;
-    std::string nomeLoginScene = "LoginScene";
+    std::string nomeLoginScene = SceneNames::kLoginScene;
     std::string urlGetVersao;
     std::string versaoInstalada;
 

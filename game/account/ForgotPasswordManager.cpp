@@ -5,6 +5,7 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/ForgotPasswordApi.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 
 namespace agente {
@@ -46,7 +47,7 @@ engine::Routine ForgotPasswordManager::EnviarPedido(std::string email) {
 }
 
 void ForgotPasswordManager::Voltar() {
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 }  // namespace agente

@@ -10,6 +10,7 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
@@ -159,20 +160,20 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
 
 void LoginManager::GuardarSessao(const LoginResponse& resp) {
     auto& prefs = Services().preferences;
-    prefs.SetInt("id_usuario", resp.id_usuario);
-    prefs.SetString("Nome", resp.nome);
-    prefs.SetString("Nickname", resp.nickname);
-    prefs.SetString("nickname", resp.nickname);
-    prefs.SetString("Email", resp.email);
-    prefs.SetString("email", resp.email);
-    prefs.SetInt("numero_tokens", resp.numero_tokens);
-    prefs.SetInt("tokens", resp.numero_tokens);
-    prefs.SetInt("sessao_ativa", 1);
-    SessionStore(Services().preferences).SetAuthToken(resp.auth_token);
+    prefs.SetInt(SessionStore::kIdUsuario, resp.id_usuario);
+    prefs.SetString(SessionStore::kNome, resp.nome);
+    prefs.SetString(SessionStore::kNicknameTitle, resp.nickname);
+    prefs.SetString(SessionStore::kNickname, resp.nickname);
+    prefs.SetString(SessionStore::kEmailTitle, resp.email);
+    prefs.SetString(SessionStore::kEmail, resp.email);
+    prefs.SetInt(SessionStore::kNumeroTokens, resp.numero_tokens);
+    prefs.SetInt(SessionStore::kTokens, resp.numero_tokens);
+    prefs.SetInt(SessionStore::kSessaoAtiva, 1);
+    SessionStore(prefs).SetAuthToken(resp.auth_token);
     if (engine::IsBlank(resp.sessao_expira_em))
-        prefs.DeleteKey("sessao_expira_em");
+        prefs.DeleteKey(SessionStore::kSessaoExpiraEm);
     else
-        prefs.SetString("sessao_expira_em", resp.sessao_expira_em);
+        prefs.SetString(SessionStore::kSessaoExpiraEm, resp.sessao_expira_em);
     prefs.Save();
     engine::Log::Info("Login OK -> id_usuario=" + std::to_string(resp.id_usuario));
     engine::Log::Info("Login OK -> nickname=" + resp.nickname);
@@ -206,7 +207,7 @@ void LoginManager::FinalizarProcessoLogin() {
 
 void LoginManager::Logout() {
     SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void LoginManager::SetFeedbackErro(const std::string& msg) {
@@ -311,7 +312,7 @@ void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
     prefs.SetString(SessionStore::kLoginPendingErrorMsg,
                     engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
     prefs.Save();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 }  // namespace agente

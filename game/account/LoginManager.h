@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/account/LoginResponse.h"
+#include "game/nav/SceneNames.h"
 #include "game/play/MissionPendingData.h"
 
 namespace agente {
@@ -23,7 +24,7 @@ public:
     engine::Handle<engine::Text> txtFeedback;
     engine::Handle<engine::Button> btnLogin;
     engine::Handle<engine::Toggle> toggleRememberMe;
-    std::string nomeSceneDepoisLogin = "MainMenuScene";
+    std::string nomeSceneDepoisLogin = SceneNames::kMainMenuScene;
     bool rememberMeLigadoPorDefeito = true;
     bool loginEmCurso = false;
 

@@ -10,6 +10,7 @@
 #include "game/account/EmailRule.h"
 #include "game/account/RegisterApi.h"
 #include "game/menu/DataNascimentoListas.h"
+#include "game/nav/SceneNames.h"
 #include "game/session/ProtectedPreference.h"
 
 namespace agente {
@@ -170,7 +171,7 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
     if (ok && resp && resp->ok) {
         ApagarRascunho();
         SetFeedback("Conta criada com sucesso. Verifique o seu email para validar a conta.");
-        GetWorld().LoadScene("LoginScene");
+        GetWorld().LoadScene(SceneNames::kLoginScene);
         return;
     }
     SetFeedback(engine::IsBlank(msg) ? "Não foi possível efetuar o registo." : msg);
@@ -178,12 +179,12 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
 
 void RegisterManager::Voltar() {
     GuardarRascunho();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void RegisterManager::AbrirTermos() {
     GuardarRascunho();
-    GetWorld().LoadScene("TermosScene");
+    GetWorld().LoadScene(SceneNames::kTermosScene);
 }
 
 }  // namespace agente

@@ -2,20 +2,21 @@
 #include "game/account/SceneLoader.h"
 
 #include "engine/scene/World.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
 void SceneLoader::GoToLogin() {
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 void SceneLoader::GoToRegister() {
-    GetWorld().LoadScene("RegistarScene");
+    GetWorld().LoadScene(SceneNames::kRegistarScene);
 }
 void SceneLoader::GoToForgotPassword() {
-    GetWorld().LoadScene("ForgotPasswordScene");
+    GetWorld().LoadScene(SceneNames::kForgotPasswordScene);
 }
 void SceneLoader::GoToMainMenu() {
-    GetWorld().LoadScene("MainMenuScene");
+    GetWorld().LoadScene(SceneNames::kMainMenuScene);
 }
 void SceneLoader::QuitGame() {
     GetWorld().RequestQuit();

@@ -3,6 +3,7 @@
 
 #include "engine/scene/World.h"
 #include "game/account/TermosTexto.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -17,7 +18,7 @@ void TermosManager::Start() {
 }
 
 void TermosManager::Voltar() {
-    GetWorld().LoadScene("RegistarScene");
+    GetWorld().LoadScene(SceneNames::kRegistarScene);
 }
 
 }  // namespace agente

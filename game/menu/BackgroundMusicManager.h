@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SingleInstance.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -16,7 +17,7 @@ class BackgroundMusicManager : public engine::Component,
 public:
     // Plays the music; its own object's player when not set.
     engine::Handle<engine::AudioSource> audioSource;
-    std::string sceneSemMusica = "SampleScene";
+    std::string sceneSemMusica = SceneNames::kSampleScene;
     bool musicaAtivada = true;
 
     static constexpr const char* kPreferencia = "MusicaAtivada";

@@ -14,6 +14,7 @@
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PaypalApi.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/session/SessionStore.h"
 
@@ -257,8 +258,8 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     }
     int saldo = holder.answer->numero_tokens;
     auto& prefs = Services().preferences;
-    prefs.SetInt("numero_tokens", saldo);
-    prefs.SetInt("tokens", saldo);
+    prefs.SetInt(SessionStore::kNumeroTokens, saldo);
+    prefs.SetInt(SessionStore::kTokens, saldo);
     prefs.Save();
     AtualizarSaldo();
     paypalOrderIdAtual.clear();
@@ -270,7 +271,7 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
 
 void ComprarTokensManager::VoltarMenu() {
     if (operacaoEmCurso) return;
-    GetWorld().LoadScene("MainMenuScene");
+    GetWorld().LoadScene(SceneNames::kMainMenuScene);
 }
 
 }  // namespace agente

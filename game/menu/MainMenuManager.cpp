@@ -7,6 +7,7 @@
 #include "engine/util/Text.h"
 #include "game/account/LogoutApiService.h"
 #include "game/menu/ConfiguracaoApp.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/session/SessionStore.h"
 
@@ -26,8 +27,8 @@ std::string MainMenuManager::TextoTokens(int saldo) {
 
 void MainMenuManager::Start() {
     auto& prefs = Services().preferences;
-    std::string nickname = prefs.GetString("Nickname", "");
-    int saldo = prefs.GetInt("numero_tokens", 0);
+    std::string nickname = prefs.GetString(SessionStore::kNicknameTitle, "");
+    int saldo = prefs.GetInt(SessionStore::kNumeroTokens, 0);
     if (auto* t = txtWelcome.Get()) t->SetText(TextoBoasVindas(nickname));
     if (auto* t = txtTokens.Get()) t->SetText(TextoTokens(saldo));
     if (auto* t = txtMensagem.Get()) t->SetText("");
@@ -87,7 +88,7 @@ engine::Routine MainMenuManager::FazerLogout() {
     }
     LimparSessaoLocal();
     logoutEmCurso = false;
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void MainMenuManager::LimparSessaoLocal() {
@@ -102,16 +103,16 @@ void MainMenuManager::Abrir(const char* scene) {
 }
 
 void MainMenuManager::Jogar() {
-    Abrir("JogarScene");
+    Abrir(SceneNames::kJogarScene);
 }
 void MainMenuManager::Resultados() {
-    Abrir("ResultadosScene");
+    Abrir(SceneNames::kResultadosScene);
 }
 void MainMenuManager::Perfil() {
-    Abrir("PerfilScene");
+    Abrir(SceneNames::kPerfilScene);
 }
 void MainMenuManager::ComprarTokens() {
-    Abrir("ComprarTokensScene");
+    Abrir(SceneNames::kComprarTokensScene);
 }
 
 }  // namespace agente

@@ -9,13 +9,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SingleInstance.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
 class MobileSceneOrientation : public engine::Component,
                                public engine::SingleInstance<MobileSceneOrientation> {
 public:
-    std::string sampleSceneName = "SampleScene";
+    std::string sampleSceneName = SceneNames::kSampleScene;
 
 protected:
     void Awake() override;

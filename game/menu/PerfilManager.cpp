@@ -12,6 +12,7 @@
 #include "engine/util/Text.h"
 #include "game/menu/DataNascimentoListas.h"
 #include "game/menu/PerfilApi.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/session/SessionStore.h"
 
@@ -215,10 +216,10 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
 void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {
     if (ok && perfilAtual) {
         auto& prefs = Services().preferences;
-        prefs.SetString("Nickname", perfilAtual->nickname);
-        prefs.SetString("nickname", perfilAtual->nickname);
-        prefs.SetString("Email", perfilAtual->email);
-        prefs.SetString("email", perfilAtual->email);
+        prefs.SetString(SessionStore::kNicknameTitle, perfilAtual->nickname);
+        prefs.SetString(SessionStore::kNickname, perfilAtual->nickname);
+        prefs.SetString(SessionStore::kEmailTitle, perfilAtual->email);
+        prefs.SetString(SessionStore::kEmail, perfilAtual->email);
         prefs.Save();
     }
     Feedback(msg);
@@ -230,11 +231,11 @@ void PerfilManager::ForcarLogoutAposMudancaPassword() {
     auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginSuccessMsg, kPasswordAtualizadaMsg);
     prefs.Save();
-    GetWorld().LoadScene("LoginScene");
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 void PerfilManager::VoltarMenu() {
-    GetWorld().LoadScene("MainMenuScene");
+    GetWorld().LoadScene(SceneNames::kMainMenuScene);
 }
 
 }  // namespace agente

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SingleInstance.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
@@ -15,7 +16,7 @@ class PerformanceLimiter : public engine::Component,
 public:
     int fpsMenus = 30;
     int fpsGameplay = 60;
-    std::string nomeCenaGameplay = "SampleScene";
+    std::string nomeCenaGameplay = SceneNames::kSampleScene;
 
 protected:
     void Awake() override;

@@ -32,7 +32,7 @@ void ServerConfig::DeclareSettings() {
     if (declared) return;
     declared = true;
     auto& s = engine::Settings::Global();
-    s.Declare("server_url", "http://127.0.0.1:8787",
+    s.Declare(kServerUrlSetting, "http://127.0.0.1:8787",
               "The game server's base URL (scheme and host); every endpoint lies under it.");
     for (auto path : kEndpoints)
         s.Declare(SettingName(path), "",
@@ -41,7 +41,7 @@ void ServerConfig::DeclareSettings() {
 
 std::string ServerConfig::BaseUrl() {
     DeclareSettings();
-    std::string base = engine::Settings::Global().Get("server_url");
+    std::string base = engine::Settings::Global().Get(kServerUrlSetting);
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }

@@ -8,6 +8,9 @@ namespace agente {
 
 class ServerConfig {
 public:
+    // The base URL's setting (--server-url sets it too).
+    static constexpr const char* kServerUrlSetting = "server_url";
+
     // Declares "server_url" and the "url.<endpoint>" settings (idempotent).
     static void DeclareSettings();
     static std::string BaseUrl();

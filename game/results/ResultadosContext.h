@@ -4,6 +4,8 @@
 #pragma once
 #include <string_view>
 
+#include "game/nav/SceneNames.h"
+
 namespace engine {
 class Preferences;
 class WallClock;
@@ -19,7 +21,7 @@ public:
     static constexpr std::string_view kChavePremioId = "resultado_selected_premio_id";
     static constexpr std::string_view kChaveHighlightUserId = "resultado_highlight_user_id";
     static constexpr std::string_view kChaveIsProvisorio = "resultado_is_provisorio";
-    static constexpr const char* kRankingScene = "ResultadosScene2";
+    static constexpr const char* kRankingScene = SceneNames::kResultadosScene2;
 
     static bool IsProvisorio;     // starts true
     static int SelectedPremioId;  // starts -1; 0 or less: none

@@ -1,12 +1,13 @@
 // The "DetalhesPremioScene" scene (a placeholder until it is built).
 #include "engine/scene/World.h"
+#include "game/nav/SceneNames.h"
 #include "game/scenes/PlaceholderScene.h"
 #include "game/scenes/SceneBuilders.h"
 
 namespace agente {
 
 void BuildDetalhesPremioScene(engine::World& world) {
-    BuildPlaceholderScene(world, "DetalhesPremioScene", "JogarScene");
+    BuildPlaceholderScene(world, SceneNames::kDetalhesPremioScene, SceneNames::kJogarScene);
 }
 
 }  // namespace agente

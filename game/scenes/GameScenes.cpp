@@ -5,6 +5,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "game/account/TermosTexto.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/SceneBuilders.h"
 
@@ -19,20 +20,20 @@ void DeclareGameSettings() {
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene(kBootSceneName, BuildBootScene);
-    world.RegisterScene("LoginScene", BuildLoginScene);
-    world.RegisterScene("RegistarScene", BuildRegistarScene);
-    world.RegisterScene("TermosScene", BuildTermosScene);
-    world.RegisterScene("ForgotPasswordScene", BuildForgotPasswordScene);
-    world.RegisterScene("MainMenuScene", BuildMainMenuScene);
-    world.RegisterScene("PerfilScene", BuildPerfilScene);
-    world.RegisterScene("ComprarTokensScene", BuildComprarTokensScene);
-    world.RegisterScene("JogarScene", BuildJogarScene);
-    world.RegisterScene("RegrasScene", BuildRegrasScene);
-    world.RegisterScene("DetalhesPremioScene", BuildDetalhesPremioScene);
-    world.RegisterScene("SampleScene", BuildSampleScene);
-    world.RegisterScene("ResultadosScene", BuildResultadosScene);
-    world.RegisterScene("ResultadosScene2", BuildResultadosScene2);
-    world.RegisterScene("DetalheResultadoScene", BuildDetalheResultadoScene);
+    world.RegisterScene(SceneNames::kLoginScene, BuildLoginScene);
+    world.RegisterScene(SceneNames::kRegistarScene, BuildRegistarScene);
+    world.RegisterScene(SceneNames::kTermosScene, BuildTermosScene);
+    world.RegisterScene(SceneNames::kForgotPasswordScene, BuildForgotPasswordScene);
+    world.RegisterScene(SceneNames::kMainMenuScene, BuildMainMenuScene);
+    world.RegisterScene(SceneNames::kPerfilScene, BuildPerfilScene);
+    world.RegisterScene(SceneNames::kComprarTokensScene, BuildComprarTokensScene);
+    world.RegisterScene(SceneNames::kJogarScene, BuildJogarScene);
+    world.RegisterScene(SceneNames::kRegrasScene, BuildRegrasScene);
+    world.RegisterScene(SceneNames::kDetalhesPremioScene, BuildDetalhesPremioScene);
+    world.RegisterScene(SceneNames::kSampleScene, BuildSampleScene);
+    world.RegisterScene(SceneNames::kResultadosScene, BuildResultadosScene);
+    world.RegisterScene(SceneNames::kResultadosScene2, BuildResultadosScene2);
+    world.RegisterScene(SceneNames::kDetalheResultadoScene, BuildDetalheResultadoScene);
 }
 
 }  // namespace agente

@@ -1,6 +1,7 @@
 // The game's scene table: every scene name with its builder, and the kept objects the boot scene
 // carries (the placed server clients and the components that live across scenes).
 #pragma once
+#include "game/nav/SceneNames.h"
 
 namespace engine {
 class World;
@@ -8,7 +9,7 @@ class World;
 
 namespace agente {
 
-inline constexpr const char* kBootSceneName = "BootScene";
+inline constexpr const char* kBootSceneName = SceneNames::kBootScene;
 
 // Declares every setting of the game and of the engine parts it uses, before a settings file is
 // read (the program and the test harness both call it).

@@ -1,12 +1,13 @@
 // The "ResultadosScene" scene (a placeholder until it is built).
 #include "engine/scene/World.h"
+#include "game/nav/SceneNames.h"
 #include "game/scenes/PlaceholderScene.h"
 #include "game/scenes/SceneBuilders.h"
 
 namespace agente {
 
 void BuildResultadosScene(engine::World& world) {
-    BuildPlaceholderScene(world, "ResultadosScene", "MainMenuScene");
+    BuildPlaceholderScene(world, SceneNames::kResultadosScene, SceneNames::kMainMenuScene);
 }
 
 }  // namespace agente

@@ -1,12 +1,13 @@
 // The "ResultadosScene2" scene (a placeholder until it is built).
 #include "engine/scene/World.h"
+#include "game/nav/SceneNames.h"
 #include "game/scenes/PlaceholderScene.h"
 #include "game/scenes/SceneBuilders.h"
 
 namespace agente {
 
 void BuildResultadosScene2(engine::World& world) {
-    BuildPlaceholderScene(world, "ResultadosScene2", "ResultadosScene");
+    BuildPlaceholderScene(world, SceneNames::kResultadosScene2, SceneNames::kResultadosScene);
 }
 
 }  // namespace agente

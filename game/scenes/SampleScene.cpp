@@ -49,6 +49,7 @@
 #include "game/world/UfoProximityTrigger.h"
 #include "game/world/UfoSpawnManager.h"
 #include "game/world/VooLivreController.h"
+#include "game/world/WorldMeshes.h"
 
 namespace agente {
 namespace {
@@ -204,18 +205,18 @@ void CriarNave(engine::World& world, Cena& cena) {
 
     MeshMaterial casco;
     casco.specular = 0.5f;
-    Filho(cena.nave, "Modelo", MeshShapes::Ship(), casco);
+    Filho(cena.nave, "Modelo", WorldMeshes::Ship(), casco);
     MeshMaterial chama;
     chama.shading = MeshMaterial::Shading::Unlit;
     chama.blend = MeshMaterial::Blend::Additive;
-    Filho(cena.nave, "Propulsores", MeshShapes::ShipGlow(), chama);
+    Filho(cena.nave, "Propulsores", WorldMeshes::ShipGlow(), chama);
 
     // The guidance arrow floats above and ahead of the ship; its drawable part is its child.
     cena.seta = world.CreateObject("SetaGuia", cena.nave);
     cena.seta->GetTransform().localPosition = {0, 1.9f, 1.2f};
     MeshMaterial amarelo;
     amarelo.emission = {0.35f, 0.28f, 0.0f, 1};
-    cena.setaModelo = Filho(cena.seta, "SetaModelo", MeshShapes::Arrow(), amarelo);
+    cena.setaModelo = Filho(cena.seta, "SetaModelo", WorldMeshes::Arrow(), amarelo);
 }
 
 void CriarUfo(engine::World& world, Cena& cena) {
@@ -225,21 +226,21 @@ void CriarUfo(engine::World& world, Cena& cena) {
     cena.ufo->GetTransform().localPosition = {0, -kRaioPlaneta * 0.5f, 0};
     MeshMaterial metal;
     metal.specular = 0.8f;
-    Filho(cena.ufo, "Casco", MeshShapes::UfoHull(), metal);
+    Filho(cena.ufo, "Casco", WorldMeshes::UfoHull(), metal);
     MeshMaterial vidro;
     vidro.blend = MeshMaterial::Blend::Alpha;
     vidro.color = {0.55f, 0.9f, 1.0f, 0.8f};
     vidro.emission = {0.08f, 0.2f, 0.25f, 1};
     vidro.specular = 1;
-    Filho(cena.ufo, "Cupula", MeshShapes::UfoDome(), vidro);
+    Filho(cena.ufo, "Cupula", WorldMeshes::UfoDome(), vidro);
     MeshMaterial luzes;
     luzes.shading = MeshMaterial::Shading::Unlit;
-    Filho(cena.ufo, "Luzes", MeshShapes::UfoLights(), luzes);
+    Filho(cena.ufo, "Luzes", WorldMeshes::UfoLights(), luzes);
     MeshMaterial feixe;
     feixe.shading = MeshMaterial::Shading::Unlit;
     feixe.blend = MeshMaterial::Blend::Additive;
     feixe.doubleSided = true;
-    Filho(cena.ufo, "Feixe", MeshShapes::UfoBeam(70), feixe);
+    Filho(cena.ufo, "Feixe", WorldMeshes::UfoBeam(70), feixe);
 }
 
 void CriarTempestades(engine::World& world, const Cena& cena) {

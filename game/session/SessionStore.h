@@ -18,12 +18,24 @@ class SessionStore {
 public:
     explicit SessionStore(engine::Preferences& prefs) : prefs_(prefs) {}
 
+    // The session keys a login writes (both spellings of nickname, email and the balance).
+    static constexpr std::string_view kIdUsuario = "id_usuario";
+    static constexpr std::string_view kNome = "Nome";
+    static constexpr std::string_view kNicknameTitle = "Nickname";
+    static constexpr std::string_view kNickname = "nickname";
+    static constexpr std::string_view kEmailTitle = "Email";
+    static constexpr std::string_view kEmail = "email";
+    static constexpr std::string_view kNumeroTokens = "numero_tokens";
+    static constexpr std::string_view kTokens = "tokens";
+    static constexpr std::string_view kSessaoAtiva = "sessao_ativa";
+    static constexpr std::string_view kAuthToken = "auth_token";
+    static constexpr std::string_view kSessaoExpiraEm = "sessao_expira_em";
+
     // The eleven session keys, in the order they are cleared.
     static constexpr std::array<std::string_view, 11> kSessionKeys = {
-        "id_usuario",    "Nome",   "Nickname",     "nickname",   "Email",           "email",
-        "numero_tokens", "tokens", "sessao_ativa", "auth_token", "sessao_expira_em"};
+        kIdUsuario,    kNome,   kNicknameTitle, kNickname,  kEmailTitle,    kEmail,
+        kNumeroTokens, kTokens, kSessaoAtiva,   kAuthToken, kSessaoExpiraEm};
 
-    static constexpr std::string_view kAuthToken = "auth_token";
     static constexpr std::string_view kRememberMe = "rememberMe";
     static constexpr std::string_view kSavedEmail = "saved_email";
     static constexpr std::string_view kSavedPassword = "saved_password";

@@ -40,15 +40,20 @@ ServerApp::~ServerApp() {
     Stop();
 }
 
-bool ServerApp::OpenDatabase(ServerContext& ctx, const std::string& path, int connections,
+bool ServerApp::OpenDatabase(ServerContext& ctx, const std::string& db, int connections,
                              std::string& error) {
-    if (!ctx.pool.Open(path, connections, error)) {
-        error = path + ": " + error;
+    auto target = DatabaseTarget::Parse(db);
+    if (!target) {
+        error = target.message;
+        return false;
+    }
+    if (!ctx.pool.Open(*target, connections, error)) {
+        error = db + ": " + error;
         return false;
     }
     auto lease = ctx.pool.Acquire();
     if (!Schema::Migrate(*lease, error)) {
-        error = path + ": " + error;
+        error = db + ": " + error;
         return false;
     }
     return true;

@@ -29,8 +29,9 @@ public:
     void ServeInBackground();
     void Stop();
 
-    // Opens a connection pool on the file and migrates it (also used by the admin commands).
-    static bool OpenDatabase(ServerContext& ctx, const std::string& path, int connections,
+    // Opens a connection pool on the --db file or URL and migrates it (also used by the admin
+    // commands).
+    static bool OpenDatabase(ServerContext& ctx, const std::string& db, int connections,
                              std::string& error);
 
 private:

@@ -5,6 +5,7 @@
 
 #include "server/core/Text.h"
 #include "server/seed/DemoSeed.h"
+#include "server/storage/DatabaseTarget.h"
 
 namespace agente::server {
 
@@ -58,12 +59,16 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
     }
     if (o.help) return R::Ok(o);
     if (o.db.empty()) return R::Fail("falta --db FICHEIRO");
+    auto target = DatabaseTarget::Parse(o.db);
+    if (!target) return R::Fail(target.message);
     if (!o.seed.empty() && o.seed != "demo") return R::Fail("semente desconhecida: " + o.seed);
     if (o.tlsCert.empty() != o.tlsKey.empty())
         return R::Fail("--tls-cert e --tls-key têm de ser dados juntos");
     if (o.demoEmail.empty()) o.demoEmail = DemoSeed::kDefaultEmail;
     if (o.demoPassword.empty()) o.demoPassword = DemoSeed::kDefaultPassword;
-    if (o.outbox.empty()) {
+    if (o.outbox.empty() && target->IsPostgres()) {
+        o.outbox = "outbox";
+    } else if (o.outbox.empty()) {
         size_t slash = o.db.find_last_of('/');
         o.outbox =
             (slash == std::string::npos ? std::string(".") : o.db.substr(0, slash)) + "/outbox";

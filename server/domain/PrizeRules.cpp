@@ -171,18 +171,7 @@ Json PrizeRules::ModelJson(const PrizeRow& p, const std::string& now) {
         tipo = "terminada";
         mensagem = "Missão terminada.";
     }
-    Json j;
-    j["id_premio"] = p.id;
-    j["nome_premio"] = p.nome;
-    j["descricao"] = p.descricao;
-    j["numero_inscricoes"] = p.numeroInscricoes;
-    j["contador_inscricoes"] = p.contador;
-    j["valor_premio"] = static_cast<double>(p.valorCentimos) / 100.0;
-    j["custo_tokens"] = p.custo;
-    j["ativo"] = p.ativo;
-    for (size_t i = 0; i < 6; ++i) j["imagem" + std::to_string(i + 1)] = p.imagens[i];
-    j["data_inicio"] = p.dataInicio;
-    j["data_termino"] = p.dataTermino;
+    Json j = DetailJson(p);
     j["tem_resultados"] = p.temResultados ? 1 : 0;
     j["tem_inscricoes"] = p.contador > 0 ? 1 : 0;
     j["cancelada_sem_inscritos"] = p.cancelada ? 1 : 0;
@@ -201,10 +190,10 @@ Json PrizeRules::DetailJson(const PrizeRow& p) {
     j["contador_inscricoes"] = p.contador;
     j["valor_premio"] = static_cast<double>(p.valorCentimos) / 100.0;
     j["custo_tokens"] = p.custo;
-    j["data_inicio"] = p.dataInicio;
-    j["data_termino"] = p.dataTermino;
     j["ativo"] = p.ativo;
     for (size_t i = 0; i < 6; ++i) j["imagem" + std::to_string(i + 1)] = p.imagens[i];
+    j["data_inicio"] = p.dataInicio;
+    j["data_termino"] = p.dataTermino;
     return j;
 }
 

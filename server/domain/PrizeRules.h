@@ -26,9 +26,10 @@ public:
     // paid prizes.
     static std::vector<PrizeRow> Catalogue(Connection& db, const std::string& now);
 
-    // The prize record of the catalogue (every field the client's prize record has).
+    // The prize record of the catalogue (every field the client's prize record has): the
+    // detail record plus the list's state at `now`.
     static Json ModelJson(const PrizeRow& p, const std::string& now);
-    // The record of the prize detail screen.
+    // The record of the prize detail screen: the fields every prize record shares.
     static Json DetailJson(const PrizeRow& p);
 };
 

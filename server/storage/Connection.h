@@ -1,14 +1,13 @@
-// One SQLite connection (WAL, foreign keys, busy time-out) with its cache of prepared
-// statements. The first error of a request is kept ("sticky") until the request ends: later
-// steps do nothing and an open transaction rolls back, so a failure never leaves half a write.
+// One connection to the game's database with its cache of prepared statements: the storage
+// interface every route and rule uses. Two backends implement it, SQLite (a file, the default)
+// and PostgreSQL (a URL); DatabaseTarget picks one from --db. SQL is written once, in the form
+// both accept, with ? or ?N placeholders; a backend adapts the little that differs.
+// The first error of a request is kept ("sticky") until the request ends: later steps do
+// nothing and an open transaction rolls back, so a failure never leaves half a write.
 #pragma once
-#include <sqlite3.h>
-
-#include <memory>
-#include <mutex>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "server/storage/Statement.h"
 
@@ -16,39 +15,54 @@ namespace agente::server {
 
 class Connection {
 public:
-    static std::unique_ptr<Connection> Open(const std::string& path, std::string& error);
-    ~Connection();
+    virtual ~Connection() = default;
+    Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // A cached statement for this SQL text, reset and ready to bind.
-    Statement& Prepare(std::string_view sql);
-    // Runs SQL without values (schema, pragmas, transaction control).
-    bool Exec(const char* sql);
+    virtual Statement& Prepare(std::string_view sql) = 0;
+    // Runs SQL without values (transaction control, maintenance).
+    virtual bool Exec(const char* sql) = 0;
+    // The key given to the row the last INSERT of this connection added.
+    virtual int64_t LastInsertId() = 0;
+    // Rows changed by the last write.
+    virtual int Changes() const = 0;
+    // Resets every cached statement so that no read snapshot stays open.
+    virtual void ResetAll() = 0;
+
+    // A write transaction (see Transaction): every check and write inside it sees one state
+    // that no other writer, in this process or another, changes before the commit.
+    virtual bool BeginWrite() = 0;
+    virtual bool CommitWrite() = 0;
+    virtual void RollbackWrite() = 0;
+
+    // Schema bookkeeping for Schema::Migrate: the applied version (-1 when unreadable), the
+    // portable DDL of one migration, and a lock held by one starting process at a time.
+    virtual int SchemaVersion() = 0;
+    virtual bool SetSchemaVersion(int version) = 0;
+    virtual bool ApplyDdl(std::string_view portableDdl) = 0;
+    virtual bool LockMigrations() = 0;
+    virtual void UnlockMigrations() = 0;
 
     bool HasError() const { return !error_.empty(); }
     const std::string& ErrorText() const { return error_; }
-    void RecordError(std::string_view where, int rc);
-    void ClearError() { error_.clear(); }
-    void RestoreError(std::string text) { error_ = std::move(text); }
-    // Resets every cached statement so that no read snapshot stays open.
-    void ResetAll();
-
-    // Writers of this process queue on this lock before BEGIN IMMEDIATE, so they wait their
-    // turn without SQLite's busy sleeps; other processes (admin commands) still meet the
-    // busy time-out.
-    void SetWriterLock(std::mutex* lock) { writerLock_ = lock; }
-    std::mutex* WriterLock() const { return writerLock_; }
-
-    int64_t LastInsertId() const;
-    int Changes() const;
+    // True when the error is a clash with a concurrent transaction: the whole request may be
+    // run again and then see the other's outcome.
+    bool Conflicted() const { return conflicted_; }
+    void RecordError(std::string text, bool conflict = false);
+    void ClearError() {
+        error_.clear();
+        conflicted_ = false;
+    }
+    void RestoreError(std::string text, bool conflict) {
+        error_ = std::move(text);
+        conflicted_ = conflict;
+    }
 
 private:
-    explicit Connection(sqlite3* db) : db_(db) {}
-    sqlite3* db_;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     std::string error_;
-    std::mutex* writerLock_ = nullptr;
+    bool conflicted_ = false;
 };
 
 }  // namespace agente::server

@@ -7,12 +7,12 @@ ConnectionPool::Lease::~Lease() {
     if (c_) pool_->Release(std::move(c_));
 }
 
-bool ConnectionPool::Open(const std::string& path, int size, std::string& error) {
+bool ConnectionPool::Open(const DatabaseTarget& target, int size, std::string& error) {
     std::lock_guard lock(mutex_);
+    target_ = target;
     for (int i = 0; i < size; ++i) {
-        auto c = Connection::Open(path, error);
+        auto c = target.Open(&writer_, error);
         if (!c) return false;
-        c->SetWriterLock(&writer_);
         idle_.push_back(std::move(c));
     }
     return true;

@@ -1,5 +1,5 @@
-// A fixed set of connections to one database file, lent to one request at a time. WAL lets
-// readers run beside the single writer; writers queue on BEGIN IMMEDIATE.
+// A fixed set of connections to one database, lent to one request at a time. On SQLite, WAL lets
+// readers run beside the single writer, and writers queue on BEGIN IMMEDIATE.
 #pragma once
 #include <condition_variable>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/storage/Connection.h"
+#include "server/storage/DatabaseTarget.h"
 
 namespace agente::server {
 
@@ -27,13 +28,15 @@ public:
         std::unique_ptr<Connection> c_;
     };
 
-    // Opens `size` connections; false with the reason when the file cannot be used.
-    bool Open(const std::string& path, int size, std::string& error);
+    // Opens `size` connections; false with the reason when the database cannot be used.
+    bool Open(const DatabaseTarget& target, int size, std::string& error);
     Lease Acquire();
+    const DatabaseTarget& Target() const { return target_; }
 
 private:
     void Release(std::unique_ptr<Connection> c);
 
+    DatabaseTarget target_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;

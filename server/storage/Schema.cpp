@@ -8,7 +8,8 @@ namespace agente::server {
 namespace {
 
 // Each entry moves the schema from version i to i + 1. Entries are never edited once released;
-// a change is a new entry.
+// a change is a new entry. The DDL is SQLite's; the PostgreSQL backend maps its few types
+// (INTEGER, INTEGER PRIMARY KEY, BLOB) to their counterparts there.
 const char* const kMigrations[] = {
     R"sql(
 CREATE TABLE configuracao (
@@ -173,37 +174,40 @@ CREATE TABLE imagens (
 )sql",
 };
 
-int CurrentVersion(Connection& db) {
-    Statement& st = db.Prepare("PRAGMA user_version");
-    int v = st.Step() ? static_cast<int>(st.Int(0)) : -1;
-    st.Reset();
-    return v;
+bool ApplyMissing(Connection& db, std::string& error) {
+    Transaction tx(db);
+    int current = db.SchemaVersion();
+    if (current < 0) {
+        error = db.ErrorText();
+        return false;
+    }
+    if (current > Schema::kVersion) {
+        error = "a base de dados tem o esquema " + std::to_string(current) +
+                ", mais recente do que este servidor (" + std::to_string(Schema::kVersion) + ")";
+        return false;
+    }
+    for (int v = current; v < Schema::kVersion; ++v) db.ApplyDdl(kMigrations[v]);
+    db.SetSchemaVersion(Schema::kVersion);
+    if (!tx.Commit()) {
+        error = db.ErrorText();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool Schema::Migrate(Connection& db, std::string& error) {
     static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == kVersion);
-    // The version is read inside the write transaction, so two processes starting on a new
-    // file do not both create the tables.
-    Transaction tx(db);
-    int current = CurrentVersion(db);
-    if (current < 0) {
+    // One starting process at a time reads the version and applies what is missing, so two
+    // processes starting on a new database do not both create the tables.
+    if (!db.LockMigrations()) {
         error = db.ErrorText();
         return false;
     }
-    if (current > kVersion) {
-        error = "a base de dados tem o esquema " + std::to_string(current) +
-                ", mais recente do que este servidor (" + std::to_string(kVersion) + ")";
-        return false;
-    }
-    for (int v = current; v < kVersion; ++v) db.Exec(kMigrations[v]);
-    db.Exec(("PRAGMA user_version = " + std::to_string(kVersion)).c_str());
-    if (!tx.Commit()) {
-        error = db.ErrorText();
-        return false;
-    }
-    return true;
+    bool ok = ApplyMissing(db, error);
+    db.UnlockMigrations();
+    return ok;
 }
 
 }  // namespace agente::server

@@ -1,4 +1,4 @@
-// The database schema and its migrations, applied in order at start (PRAGMA user_version).
+// The database schema and its migrations, applied in order at start, on either backend.
 #pragma once
 #include <string>
 
@@ -9,7 +9,7 @@ namespace agente::server {
 class Schema {
 public:
     static constexpr int kVersion = 1;
-    // Brings the file up to kVersion in one transaction; false with the reason on failure.
+    // Brings the database up to kVersion in one transaction; false with the reason on failure.
     static bool Migrate(Connection& db, std::string& error);
 };
 

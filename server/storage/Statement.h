@@ -1,9 +1,7 @@
-// One prepared SQLite statement. Values are always bound, never pasted into SQL. Errors are
-// recorded on the owning connection (see Connection), so a request reads like straight-line code
-// and the dispatcher turns any storage failure into a refusal with nothing half-written.
+// One prepared statement of a Connection. Values are always bound, never pasted into SQL. Errors
+// are recorded on the owning connection (see Connection), so a request reads like straight-line
+// code and the dispatcher turns any storage failure into a refusal with nothing half-written.
 #pragma once
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +10,10 @@
 
 namespace agente::server {
 
-class Connection;
-
 class Statement {
 public:
-    Statement(Connection& owner, sqlite3_stmt* stmt) : owner_(owner), stmt_(stmt) {}
-    ~Statement();
+    virtual ~Statement() = default;
+    Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -31,16 +27,23 @@ public:
     }
 
     // Steps once: true when a row is available.
-    bool Step();
+    virtual bool Step() = 0;
     // Runs to completion (for writes); false on error.
-    bool Run();
-    void Reset();
+    virtual bool Run() = 0;
+    virtual void Reset() = 0;
 
-    int64_t Int(int col) const;
-    double Real(int col) const;
-    std::string Text(int col) const;
-    bool IsNull(int col) const;
-    std::vector<unsigned char> Blob(int col) const;
+    virtual int64_t Int(int col) const = 0;
+    virtual double Real(int col) const = 0;
+    virtual std::string Text(int col) const = 0;
+    virtual bool IsNull(int col) const = 0;
+    virtual std::vector<unsigned char> Blob(int col) const = 0;
+
+protected:
+    virtual void BindInt(int i, int64_t v) = 0;
+    virtual void BindReal(int i, double v) = 0;
+    virtual void BindText(int i, std::string_view v) = 0;
+    virtual void BindNull(int i) = 0;
+    virtual void BindBlob(int i, const std::vector<unsigned char>& blob) = 0;
 
 private:
     template <class T>
@@ -48,17 +51,12 @@ private:
         BindInt(i, static_cast<int64_t>(v));
     }
     void BindOne(int i, bool v) { BindInt(i, v ? 1 : 0); }
-    void BindInt(int i, int64_t v);
-    void BindOne(int i, double v);
-    void BindOne(int i, std::string_view v);
-    void BindOne(int i, const std::string& v) { BindOne(i, std::string_view(v)); }
-    void BindOne(int i, const char* v) { BindOne(i, std::string_view(v)); }
-    void BindOne(int i, std::nullptr_t);
-    void BindOne(int i, const std::vector<unsigned char>& blob);
-    void Check(int rc, const char* what);
-
-    Connection& owner_;
-    sqlite3_stmt* stmt_;
+    void BindOne(int i, double v) { BindReal(i, v); }
+    void BindOne(int i, std::string_view v) { BindText(i, v); }
+    void BindOne(int i, const std::string& v) { BindText(i, v); }
+    void BindOne(int i, const char* v) { BindText(i, v); }
+    void BindOne(int i, std::nullptr_t) { BindNull(i); }
+    void BindOne(int i, const std::vector<unsigned char>& blob) { BindBlob(i, blob); }
 };
 
 }  // namespace agente::server

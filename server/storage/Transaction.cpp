@@ -4,9 +4,8 @@
 namespace agente::server {
 
 Transaction::Transaction(Connection& db) : db_(db) {
-    if (db_.WriterLock()) turn_ = std::unique_lock<std::mutex>(*db_.WriterLock());
     db_.ResetAll();
-    open_ = !db_.HasError() && db_.Exec("BEGIN IMMEDIATE");
+    open_ = db_.BeginWrite();
 }
 
 Transaction::~Transaction() {
@@ -14,9 +13,10 @@ Transaction::~Transaction() {
         db_.ResetAll();
         // A rollback must run even after an error, so it bypasses the sticky error.
         std::string kept = db_.ErrorText();
+        bool conflict = db_.Conflicted();
         db_.ClearError();
-        db_.Exec("ROLLBACK");
-        db_.RestoreError(std::move(kept));
+        db_.RollbackWrite();
+        db_.RestoreError(std::move(kept), conflict);
     }
 }
 
@@ -24,9 +24,8 @@ bool Transaction::Commit() {
     if (!open_) return false;
     if (db_.HasError()) return false;
     db_.ResetAll();
-    if (!db_.Exec("COMMIT")) return false;
+    if (!db_.CommitWrite()) return false;
     open_ = false;
-    if (turn_.owns_lock()) turn_.unlock();
     return true;
 }
 

@@ -1,9 +1,7 @@
-// A write transaction (BEGIN IMMEDIATE): writers queue here, so a check and the write that
-// depends on it (balance and debit, open session and its result) see the same state.
-// Rolled back unless committed, and never committed after a storage error.
+// A write transaction: a check and the write that depends on it (balance and debit, open session
+// and its result) see the same state, whichever process runs them. Rolled back unless
+// committed, and never committed after a storage error.
 #pragma once
-#include <mutex>
-
 #include "server/storage/Connection.h"
 
 namespace agente::server {
@@ -19,7 +17,6 @@ public:
 
 private:
     Connection& db_;
-    std::unique_lock<std::mutex> turn_;
     bool open_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
+#include "game/net/ServerConfig.h"
 #include "game/scenes/GameScenes.h"
 
 namespace testsupport {
@@ -31,7 +32,8 @@ GameHarness::GameHarness(const std::string& serverUrl) {
     engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);
     agente::DeclareGameSettings();
     engine::Settings::Global().ResetToDefaults();
-    if (!serverUrl.empty()) engine::Settings::Global().Set("server_url", serverUrl);
+    if (!serverUrl.empty())
+        engine::Settings::Global().Set(agente::ServerConfig::kServerUrlSetting, serverUrl);
     engine::DataDir::Set(data_.Path());
     OpenStores();
     world_ = std::make_unique<engine::World>();

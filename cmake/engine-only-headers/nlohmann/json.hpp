@@ -1,0 +1,4 @@
+// Stands before the system's <nlohmann/json.hpp> on the game's include path: the game reaches this
+// library only through the engine's own types, so including it from game/ stops the build here.
+#error \
+    "game/ includes <nlohmann/json.hpp>: use the engine's types instead (see docs/architecture.md)"

@@ -1,0 +1,123 @@
+// One SQLite connection with its statement cache.
+#include "server/storage/SqliteConnection.h"
+
+#include "server/storage/SqliteStatement.h"
+
+namespace agente::server {
+
+std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path,
+                                                         std::mutex* writerLock,
+                                                         std::string& error) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteConnection> c(new SqliteConnection(db, writerLock));
+    sqlite3_busy_timeout(db, 10000);
+    if (!c->Exec("PRAGMA journal_mode=WAL") || !c->Exec("PRAGMA foreign_keys=ON") ||
+        !c->Exec("PRAGMA synchronous=NORMAL")) {
+        error = c->ErrorText();
+        return nullptr;
+    }
+    return c;
+}
+
+SqliteConnection::~SqliteConnection() {
+    cache_.clear();
+    sqlite3_close(db_);
+}
+
+Statement& SqliteConnection::Prepare(std::string_view sql) {
+    auto it = cache_.find(std::string(sql));
+    if (it != cache_.end()) {
+        it->second->Reset();
+        return *it->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        RecordSqliteError(sql, rc);
+        // A statement that cannot be prepared is a programming error; hand back a harmless one
+        // whose steps do nothing because the error is already recorded.
+        sqlite3_prepare_v2(db_, "SELECT 1 WHERE 0", -1, &stmt, nullptr);
+        auto s = std::make_unique<SqliteStatement>(*this, stmt);
+        SqliteStatement& ref = *s;
+        cache_.emplace("#failed:" + std::string(sql), std::move(s));
+        return ref;
+    }
+    auto s = std::make_unique<SqliteStatement>(*this, stmt);
+    SqliteStatement& ref = *s;
+    cache_.emplace(std::string(sql), std::move(s));
+    return ref;
+}
+
+bool SqliteConnection::Exec(const char* sql) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        std::string where = std::string(sql).substr(0, 60) + ": " + (msg ? msg : "");
+        sqlite3_free(msg);
+        RecordSqliteError(where, rc);
+        return false;
+    }
+    return true;
+}
+
+void SqliteConnection::RecordSqliteError(std::string_view where, int rc) {
+    if (HasError()) return;
+    RecordError(std::string(sqlite3_errstr(rc)) + " (" + sqlite3_errmsg(db_) + ") at " +
+                std::string(where.substr(0, 120)));
+}
+
+void SqliteConnection::ResetAll() {
+    for (auto& [sql, st] : cache_) st->Reset();
+}
+
+int64_t SqliteConnection::LastInsertId() {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int SqliteConnection::Changes() const {
+    return sqlite3_changes(db_);
+}
+
+bool SqliteConnection::BeginWrite() {
+    if (writerLock_) turn_ = std::unique_lock<std::mutex>(*writerLock_);
+    if (!HasError() && Exec("BEGIN IMMEDIATE")) return true;
+    if (turn_.owns_lock()) turn_.unlock();
+    return false;
+}
+
+bool SqliteConnection::CommitWrite() {
+    if (!Exec("COMMIT")) return false;
+    if (turn_.owns_lock()) turn_.unlock();
+    return true;
+}
+
+void SqliteConnection::RollbackWrite() {
+    Exec("ROLLBACK");
+    if (turn_.owns_lock()) turn_.unlock();
+}
+
+int SqliteConnection::SchemaVersion() {
+    Statement& st = Prepare("PRAGMA user_version");
+    int v = st.Step() ? static_cast<int>(st.Int(0)) : -1;
+    st.Reset();
+    return v;
+}
+
+bool SqliteConnection::SetSchemaVersion(int version) {
+    return Exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
+}
+
+bool SqliteConnection::ApplyDdl(std::string_view portableDdl) {
+    return Exec(std::string(portableDdl).c_str());
+}
+
+}  // namespace agente::server

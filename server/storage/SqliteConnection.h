@@ -1,0 +1,50 @@
+// The SQLite backend: one connection to a database file (WAL, foreign keys, busy time-out).
+// Writers of this process queue on a shared lock before BEGIN IMMEDIATE, so they wait their
+// turn without SQLite's busy sleeps; other processes (admin commands) meet the busy time-out.
+#pragma once
+#include <sqlite3.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "server/storage/Connection.h"
+#include "server/storage/SqliteStatement.h"
+
+namespace agente::server {
+
+class SqliteConnection final : public Connection {
+public:
+    static std::unique_ptr<SqliteConnection> Open(const std::string& path, std::mutex* writerLock,
+                                                  std::string& error);
+    ~SqliteConnection() override;
+
+    Statement& Prepare(std::string_view sql) override;
+    bool Exec(const char* sql) override;
+    int64_t LastInsertId() override;
+    int Changes() const override;
+    void ResetAll() override;
+
+    bool BeginWrite() override;
+    bool CommitWrite() override;
+    void RollbackWrite() override;
+
+    int SchemaVersion() override;
+    bool SetSchemaVersion(int version) override;
+    bool ApplyDdl(std::string_view portableDdl) override;
+    bool LockMigrations() override { return true; }
+    void UnlockMigrations() override {}
+
+    void RecordSqliteError(std::string_view where, int rc);
+
+private:
+    SqliteConnection(sqlite3* db, std::mutex* writerLock) : db_(db), writerLock_(writerLock) {}
+    sqlite3* db_;
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> cache_;
+    std::mutex* writerLock_;
+    std::unique_lock<std::mutex> turn_;
+};
+
+}  // namespace agente::server

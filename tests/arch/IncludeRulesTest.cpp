@@ -1,0 +1,147 @@
+// The include checker on small trees written for each case: every forbidden arrow is found with
+// its file and line, a cycle between game folders is printed room by room, an allowed include
+// takes its cycle out, and an allowed include the code lost is reported.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/arch/IncludeGraph.h"
+#include "tests/arch/IncludeRules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Tree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("arch_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+    std::vector<std::string> Findings(const std::vector<arch::AllowedInclude>& allowed = {}) {
+        auto graph = arch::IncludeGraph::Scan(root, {"engine", "game", "app", "server"});
+        return arch::IncludeRules::Check(graph, allowed);
+    }
+
+    fs::path root;
+};
+
+struct Arrow {
+    const char* file;
+    const char* text;
+    const char* rule;  // a piece of the finding's text
+};
+
+TEST_F(Tree, EveryForbiddenArrowIsFoundWithItsLine) {
+    const Arrow cases[] = {
+        {"engine/scene/World.cpp", "#include \"game/net/ApiClient.h\"\n", "engine includes"},
+        {"engine/scene/World.cpp", "#include \"app/AgenteApp.h\"\n", "engine includes"},
+        {"engine/net/Http.cpp", "#include \"engine/render/Window.h\"\n", "engine/render"},
+        {"engine/net/Http.h", "#include <curl/curl.h>\n", "links privately"},
+        {"engine/json/Json.h", "#include <nlohmann/json.hpp>\n", "links privately"},
+        {"game/menu/A.cpp", "#include <curl/curl.h>\n", "third-party"},
+        {"game/menu/A.cpp", "#include <sqlite3.h>\n", "third-party"},
+        {"game/menu/A.cpp", "  #  include <nlohmann/json.hpp>\n", "third-party"},
+        {"game/menu/A.cpp", "#include <SDL.h>\n", "third-party"},
+        {"game/menu/A.cpp", "#include <imgui.h>\n", "third-party"},
+        {"game/menu/A.cpp", "#include <httplib.h>\n", "third-party"},
+        {"game/menu/A.cpp", "#include <sodium.h>\n", "third-party"},
+        {"game/menu/A.cpp", "#include <epoxy/gl.h>\n", "third-party"},
+        {"game/menu/A.cpp", "#include \"engine/render/Window.h\"\n", "engine/render"},
+        {"game/menu/A.cpp", "#include \"server/api/Api.h\"\n", "shares nothing with the server"},
+        {"app/main.cpp", "#include \"server/api/Api.h\"\n", "shares nothing with the server"},
+        {"server/api/Api.cpp", "#include \"engine/core/Log.h\"\n",
+         "shares nothing with the client"},
+        {"game/world/Ufo.cpp", "#include \"game/net/ApiClient.h\"\n", "game/world"},
+    };
+    for (const Arrow& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.text);
+        fs::remove_all(root);
+        for (const char* p : {"game/net/ApiClient.h", "app/AgenteApp.h", "engine/render/Window.h",
+                              "server/api/Api.h", "engine/core/Log.h"})
+            Write(p, "#pragma once\n");
+        Write(c.file, "// a file\n" + std::string(c.text));
+        auto findings = Findings();
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_NE(findings[0].find(std::string(c.file) + ":2:"), std::string::npos) << findings[0];
+        EXPECT_NE(findings[0].find(c.rule), std::string::npos) << findings[0];
+    }
+}
+
+TEST_F(Tree, TheArrowsTheLayersAllowAreClean) {
+    Write("engine/core/Log.h", "#pragma once\n#include <string>\n");
+    Write("engine/net/Http.cpp", "#include \"engine/core/Log.h\"\n#include <curl/curl.h>\n");
+    Write("engine/render/Window.cpp", "#include <SDL.h>\n#include \"engine/core/Log.h\"\n");
+    Write("game/net/ApiClient.h", "#pragma once\n#include \"engine/core/Log.h\"\n");
+    Write("game/menu/Menu.cpp", "#include \"game/net/ApiClient.h\"\n#include <vector>\n");
+    Write("game/scenes/Menu.cpp", "#include \"game/menu/Menu.h\"\n// #include <curl/curl.h>\n");
+    Write("game/menu/Menu.h", "#pragma once\n");
+    Write("app/main.cpp", "#include \"engine/render/Window.h\"\n#include \"game/scenes/S.h\"\n");
+    Write("server/api/Api.cpp", "#include <sqlite3.h>\n#include <httplib.h>\n");
+    EXPECT_EQ(Findings(), std::vector<std::string>{});
+}
+
+TEST_F(Tree, ACycleBetweenGameFoldersIsPrintedEdgeByEdge) {
+    Write("game/account/Login.cpp", "#include \"game/net/Api.h\"\n");
+    Write("game/net/Api.h", "#pragma once\n");
+    Write("game/net/Guard.cpp", "#include \"game/menu/Popup.h\"\n");
+    Write("game/menu/Popup.h", "#pragma once\n");
+    Write("game/menu/Popup.cpp", "#include \"Popup.h\"\n#include \"game/account/Login.h\"\n");
+    Write("game/account/Login.h", "#pragma once\n");
+    auto findings = Findings();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("game/account -> game/net -> game/menu -> game/account"),
+              std::string::npos)
+        << findings[0];
+    EXPECT_NE(findings[0].find("game/menu -> game/account by game/menu/Popup.cpp:2:"),
+              std::string::npos)
+        << findings[0];
+    EXPECT_NE(findings[0].find("game/net -> game/menu by game/net/Guard.cpp:1:"), std::string::npos)
+        << findings[0];
+}
+
+TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceItIsGone) {
+    Write("game/account/Login.cpp", "#include \"game/net/Api.h\"\n");
+    Write("game/net/Api.h", "#pragma once\n");
+    Write("game/net/Guard.cpp", "#include \"game/account/Login.h\"\n");
+    Write("game/account/Login.h", "#pragma once\n");
+    const std::vector<arch::AllowedInclude> allowed = {
+        {"game/net/Guard.cpp", "game/account/Login.h"}};
+    EXPECT_EQ(Findings(allowed), std::vector<std::string>{});
+
+    // A second include closing the same cycle is not covered by the first one's entry.
+    Write("game/net/Other.cpp", "#include \"game/account/Login.h\"\n");
+    auto findings = Findings(allowed);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("game/net/Other.cpp:1:"), std::string::npos) << findings[0];
+
+    fs::remove(root / "game/net/Other.cpp");
+    Write("game/net/Guard.cpp", "// the guard comes in from the boot scene now\n");
+    findings = Findings(allowed);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("is gone"), std::string::npos) << findings[0];
+}
+
+TEST(Cycles, TwoSeparateGroupsGiveTwoClosedPaths) {
+    std::map<std::string, std::set<std::string>> g = {
+        {"a", {"b"}}, {"b", {"a", "c"}}, {"c", {"d"}}, {"d", {"e"}}, {"e", {"c"}}, {"f", {"a"}}};
+    auto cycles = arch::FindCycles(g);
+    ASSERT_EQ(cycles.size(), 2u);
+    std::set<std::vector<std::string>> got(cycles.begin(), cycles.end());
+    EXPECT_TRUE(got.count({"a", "b", "a"}));
+    EXPECT_TRUE(got.count({"c", "d", "e", "c"}));
+}
+
+}  // namespace
