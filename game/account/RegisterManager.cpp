@@ -7,9 +7,9 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Utf8.h"
 #include "engine/util/Text.h"
+#include "game/account/DataNascimentoListas.h"
 #include "game/account/EmailRule.h"
 #include "game/account/RegisterApi.h"
-#include "game/menu/DataNascimentoListas.h"
 #include "game/nav/SceneNames.h"
 #include "game/session/ProtectedPreference.h"
 

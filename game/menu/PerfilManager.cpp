@@ -10,7 +10,7 @@
 #include "engine/ui/Utf8.h"
 #include "engine/util/DateParse.h"
 #include "engine/util/Text.h"
-#include "game/menu/DataNascimentoListas.h"
+#include "game/account/DataNascimentoListas.h"
 #include "game/menu/PerfilApi.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "game/world/IPremioAtual.h"
+
 namespace engine {
 class Preferences;
 }
@@ -24,6 +26,9 @@ public:
 
     // Reads the three values from the preference store (0, "" and 0 when absent).
     static void CarregarDasPreferencias(const engine::Preferences& prefs);
+
+    // The current prize as the UFO spawner asks for it: CarregarDasPreferencias, then the values.
+    static IPremioAtual& Fonte();
 };
 
 }  // namespace agente

@@ -27,8 +27,9 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
-#include "game/menu/SampleSceneUiScaleOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
+#include "game/menu/SampleSceneUiScaleOverride.h"
+#include "game/missions/PremioAtualRuntime.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
@@ -314,6 +315,7 @@ void CriarJogo(engine::World& world, Cena& cena) {
     spawn->ufo = cena.ufo;
     spawn->spawnAnchorsParent = cena.ancoras;
     spawn->naveController = cena.controlador;
+    spawn->premioAtual = &PremioAtualRuntime::Fonte();
     // A tighter zone than the default keeps a UFO placed near an anchor over its region.
     spawn->raioZonaGraus = 15;
     spawn->CarregarAnchors();

@@ -8,7 +8,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/util/Text.h"
-#include "game/missions/PremioAtualRuntime.h"
 
 namespace agente {
 
@@ -25,11 +24,11 @@ void UfoSpawnManager::Awake() {
 }
 
 void UfoSpawnManager::Start() {
-    PremioAtualRuntime::CarregarDasPreferencias(Services().preferences);
-    engine::Log::Info("Premio atual ID: " + std::to_string(PremioAtualRuntime::PremioId));
-    engine::Log::Info("Premio atual Nome: " + PremioAtualRuntime::PremioNome);
-    engine::Log::Info("Premio atual Custo: " +
-                      std::to_string(PremioAtualRuntime::PremioCustoTokens));
+    PremioEmJogo premio =
+        premioAtual ? premioAtual->Carregar(Services().preferences) : PremioEmJogo{};
+    engine::Log::Info("Premio atual ID: " + std::to_string(premio.id));
+    engine::Log::Info("Premio atual Nome: " + premio.nome);
+    engine::Log::Info("Premio atual Custo: " + std::to_string(premio.custoTokens));
     std::string falta = LigacoesEmFalta();
     if (!falta.empty()) {
         engine::Log::Error("[UfoSpawnManager] " + GetGameObject().Name() +

@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "game/world/IPremioAtual.h"
 #include "game/world/NaveSphereController.h"
 
 namespace agente {
@@ -41,6 +42,8 @@ public:
     // Listeners called with the new region name after each placement.
     std::vector<OuvinteLocalizacao> OnLocalizacaoMudou;
     std::vector<engine::Handle<engine::GameObject>> anchors;
+    // Where the current prize comes from (the missions' store); none: a prize of 0.
+    IPremioAtual* premioAtual = nullptr;
     // The random source; the process-wide one unless a test or scene sets its own.
     engine::Random* aleatorio = &engine::Random::Shared();
 

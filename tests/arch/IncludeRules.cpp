@@ -134,14 +134,7 @@ std::vector<std::string> IncludeRules::GameArrows(const IncludeGraph& graph,
 // The includes that close today's cycles between game folders. Without them the folders stand
 // in layers (session, net, then the subsystems, scenes on top); each goes when its include does.
 const std::vector<AllowedInclude>& KnownCycleIncludes() {
-    static const std::vector<AllowedInclude> list = {
-        // game/menu -> game/scenes -> game/menu: the exit popup controller builds its own
-        // widgets; building them is the scene builders' job.
-        {"game/menu/ExitPopupManager.cpp", "game/scenes/SceneStyle.h"},
-        // game/account -> game/menu -> game/account: registration takes the date-of-birth lists
-        // from the menu's profile while the main menu logs out through account.
-        {"game/account/RegisterManager.cpp", "game/menu/DataNascimentoListas.h"},
-    };
+    static const std::vector<AllowedInclude> list = {};
     return list;
 }
 

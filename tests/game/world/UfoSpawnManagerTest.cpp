@@ -34,6 +34,7 @@ protected:
         spawn->ufo = ufo;
         spawn->spawnAnchorsParent = anchorsParent;
         spawn->naveController = controller;
+        spawn->premioAtual = &PremioAtualRuntime::Fonte();
         spawn->aleatorio = &random;
         spawn->OnLocalizacaoMudou.push_back([this](const std::string& n) { events.push_back(n); });
         raioAtual = raio;
