@@ -45,7 +45,8 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 // Data directory, settings file, --server-url, log file and stores, in that order.
 engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
-    DeclareGameSettings();
+    engine::Settings& table = services.GetSettings();
+    DeclareGameSettings(table);
     if (!o.dataDir.empty()) engine::DataDir::Set(o.dataDir);
     if (auto s = engine::DataDir::Ensure(); !s) return s;
 
@@ -53,9 +54,9 @@ engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
     if (settings.empty() && std::filesystem::exists(engine::DataDir::File("agente.conf")))
         settings = engine::DataDir::File("agente.conf");
     if (!settings.empty())
-        if (auto s = engine::Settings::Global().LoadFile(settings); !s) return s;
+        if (auto s = table.LoadFile(settings); !s) return s;
     if (!o.serverUrl.empty())
-        engine::Settings::Global().Set(ServerConfig::kServerUrlSetting, o.serverUrl);
+        if (auto s = table.Set(ServerConfig::kServerUrlSetting, o.serverUrl); !s) return s;
 
     std::string logError;
     if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
@@ -120,7 +121,8 @@ int RunAgente(int argc, char** argv) {
     }
 
     engine::Log::Info(std::string("[agente] version ") + ServerConfig::InstalledVersion() +
-                      ", server " + ServerConfig::BaseUrl() + ", data " + engine::DataDir::Path());
+                      ", server " + ServerConfig::BaseUrl(services.GetSettings()) + ", data " +
+                      engine::DataDir::Path());
 
     int exitCode = 0;
     {

@@ -40,8 +40,6 @@ void Fly(Input& input) {
 
 void Prepare() {
     Log::SetStderr(false);
-    Platform::DeclareSettings();
-    Settings::Global().Set("platform", "desktop");
     Platform::ResetDisplayState();
 }
 

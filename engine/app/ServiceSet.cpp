@@ -1,6 +1,7 @@
 // The run's engine services.
 #include "engine/app/ServiceSet.h"
 
+#include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
@@ -17,15 +18,24 @@ const WallClock& ClockInForce(const WallClock* given, std::unique_ptr<WallClock>
     return *system;
 }
 
+// A settings table with the engine's own settings declared.
+std::unique_ptr<Settings> EngineSettings() {
+    auto settings = std::make_unique<Settings>();
+    Platform::DeclareSettings(*settings);
+    HttpClient::DeclareSettings(*settings);
+    return settings;
+}
+
 }  // namespace
 
 ServiceSet::ServiceSet(const WallClock* clock)
-    : preferences_(std::make_unique<Preferences>()),
+    : settings_(EngineSettings()),
+      preferences_(std::make_unique<Preferences>()),
       credentials_(std::make_unique<CredentialStore>()),
-      http_(std::make_unique<HttpClient>(Settings::Global())),
+      http_(std::make_unique<HttpClient>(*settings_)),
       input_(std::make_unique<Input>()),
-      services_{*preferences_, *credentials_,      *http_,
-                *input_,       Settings::Global(), ClockInForce(clock, systemClock_)} {
+      services_{*preferences_, *credentials_, *http_,
+                *input_,       *settings_,    ClockInForce(clock, systemClock_)} {
     // Secrets that the preference store points at live in the credential store of the same run.
     preferences_->SetProtectedStore(credentials_.get());
 }

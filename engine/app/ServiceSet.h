@@ -1,5 +1,6 @@
-// One run's set of engine services: it owns the preference store, the protected credential store,
-// the HTTP client and the input, and refers to the settings and the wall clock in force. The app's
+// One run's set of engine services: it owns the settings table (with the engine's own settings
+// declared), the preference store, the protected credential store, the HTTP client and the input,
+// and the system wall clock unless it is given another. The app's
 // run or a test fixture builds one and hands it to its world with
 // `world.SetServices(&set.Services())`; the set must outlive the world.
 #pragma once
@@ -18,6 +19,7 @@ public:
     ServiceSet& operator=(const ServiceSet&) = delete;
 
     EngineServices& Services() { return services_; }
+    Settings& GetSettings() { return *settings_; }
     Preferences& GetPreferences() { return *preferences_; }
     CredentialStore& GetCredentials() { return *credentials_; }
     HttpClient& GetHttp() { return *http_; }
@@ -25,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<WallClock> systemClock_;
+    std::unique_ptr<Settings> settings_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<HttpClient> http_;

@@ -62,14 +62,14 @@ std::string Escape(CURL* easy, const std::string& s) {
 
 }  // namespace
 
-void HttpClient::DeclareSettings() {
-    Settings::Global().Declare(kCaFileSetting, "",
-                               "CA certificate file that verifies the game server's TLS peer "
-                               "(empty: the system's store)");
+void HttpClient::DeclareSettings(Settings& settings) {
+    settings.Declare(kCaFileSetting, "",
+                     "CA certificate file that verifies the game server's TLS peer "
+                     "(empty: the system's store)");
 }
 
-HttpClient::HttpClient(const Settings& settings) : settings_(settings) {
-    DeclareSettings();
+HttpClient::HttpClient(Settings& settings) : settings_(settings) {
+    DeclareSettings(settings);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }

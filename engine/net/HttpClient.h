@@ -19,10 +19,11 @@ class Settings;
 
 class HttpClient {
 public:
-    // `settings` gives the CA file of each request (read when it is sent).
-    explicit HttpClient(const Settings& settings);
+    // `settings` gives the CA file of each request (read when it is sent); the client declares
+    // its setting there.
+    explicit HttpClient(Settings& settings);
     // Declares the client's settings ("http_ca_file"); call before a settings file is read.
-    static void DeclareSettings();
+    static void DeclareSettings(Settings& settings);
 
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;

@@ -13,8 +13,7 @@
 
 namespace agente {
 
-BootSceneManager::BootSceneManager()
-    : urlGetVersao(ServerConfig::EndpointUrl("/api/get_versao.php")) {}
+BootSceneManager::BootSceneManager() : urlGetVersao("/api/get_versao.php") {}
 
 void BootSceneManager::Start() {
     versaoInstalada = ServerConfig::InstalledVersion();

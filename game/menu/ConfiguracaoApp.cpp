@@ -4,12 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/util/Text.h"
 #include "game/net/BackendRequest.h"
-#include "game/net/ServerConfig.h"
 
 namespace agente {
 
 std::string ConfiguracaoApp::UrlPadrao() {
-    return ServerConfig::EndpointUrl("/api/get_configuracao_app.php");
+    return "/api/get_configuracao_app.php";
 }
 
 std::string ConfiguracaoApp::Manutencao(const ConfiguracaoAppResponse& config) {

@@ -22,7 +22,8 @@ public:
         std::string erroJson;  // e.g. "Erro a interpretar JSON: "
     };
 
-    // The endpoint's URL setting: base URL + "/api/get_configuracao_app.php".
+    // The endpoint's path, resolved with the run's settings when it is sent (its own setting, or
+    // base URL + "/api/get_configuracao_app.php").
     static std::string UrlPadrao();
 
     // Sends the GET with `world`'s services and waits for it. Failures are warnings in the log

@@ -131,17 +131,9 @@ protected:
                           : Single::Keep::AtTopLevel);
     }
 
-    static std::string Url(std::string_view path) { return ServerUrl(path); }
-
-private:
-    static std::string ServerUrl(std::string_view path);
+    // An endpoint as a client keeps it: its path, which the frame resolves with the run's
+    // settings (the endpoint's own setting, or "server_url" + the path) when it sends.
+    static std::string Url(std::string_view path) { return std::string(path); }
 };
 
 }  // namespace agente
-
-#include "game/net/ServerConfig.h"
-
-template <class Derived>
-std::string agente::ApiClient<Derived>::ServerUrl(std::string_view path) {
-    return ServerConfig::EndpointUrl(path);
-}

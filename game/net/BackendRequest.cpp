@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/util/Text.h"
 #include "game/net/SecurityLogUtil.h"
+#include "game/net/ServerConfig.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -33,8 +34,7 @@ std::string BackendRequest::EncodeQueryValue(std::string_view value) {
     return out;
 }
 
-std::string BackendRequest::FullUrl(const ApiRequest& request) {
-    std::string url = request.url;
+std::string BackendRequest::FullUrl(std::string url, const ApiRequest& request) {
     char sep = url.find('?') == std::string::npos ? '?' : '&';
     for (auto& [name, value] : request.query) {
         url += sep;
@@ -46,10 +46,12 @@ std::string BackendRequest::FullUrl(const ApiRequest& request) {
     return url;
 }
 
-engine::HttpRequest BackendRequest::Build(engine::Preferences& prefs, const ApiRequest& request) {
+engine::HttpRequest BackendRequest::Build(engine::EngineServices& services,
+                                          const ApiRequest& request) {
+    engine::Preferences& prefs = services.preferences;
     engine::HttpRequest http;
     http.method = request.method;
-    http.url = FullUrl(request);
+    http.url = FullUrl(ServerConfig::ResolveUrl(services.settings, request.url), request);
     http.timeoutSeconds = request.timeoutSeconds;
     if (request.auth == AuthStyle::FormField)
         http.form.emplace_back("auth_token", StoredToken(prefs));
@@ -65,7 +67,7 @@ engine::Routine BackendRequest::Send(engine::World& world, ApiRequest request,
                                      BackendLogOptions log,
                                      std::function<void(const engine::HttpResponse&)> onResponse) {
     engine::EngineServices& services = world.Services();
-    engine::HttpRequest http = Build(services.preferences, request);
+    engine::HttpRequest http = Build(services, request);
     if (!request.urlLogPrefix.empty())
         engine::Log::Info(request.urlLogPrefix +
                           (log.redactUrl ? SecurityLogUtil::Redact(http.url) : http.url));

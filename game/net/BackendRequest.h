@@ -12,6 +12,7 @@
 #include "game/net/ApiRequest.h"
 
 namespace engine {
+struct EngineServices;
 class Preferences;
 class World;
 }  // namespace engine
@@ -31,10 +32,11 @@ public:
     static engine::Routine Send(engine::World& world, ApiRequest request, BackendLogOptions log,
                                 std::function<void(const engine::HttpResponse&)> onResponse);
 
-    // The HTTP request `request` stands for, the token stored in `prefs` applied.
-    static engine::HttpRequest Build(engine::Preferences& prefs, const ApiRequest& request);
-    // The URL with the query appended.
-    static std::string FullUrl(const ApiRequest& request);
+    // The HTTP request `request` stands for with the run's `services`: an endpoint path resolved
+    // with their settings, the token stored in their preferences applied.
+    static engine::HttpRequest Build(engine::EngineServices& services, const ApiRequest& request);
+    // `url` with the request's query appended.
+    static std::string FullUrl(std::string url, const ApiRequest& request);
     // The stored session token (kept in the protected store).
     static std::string StoredToken(engine::Preferences& prefs);
     // Percent-encodes a query value (unreserved characters stay).

@@ -11,11 +11,11 @@
 
 namespace agente {
 
-void DeclareGameSettings() {
-    ServerConfig::DeclareSettings();
-    engine::HttpClient::DeclareSettings();
-    engine::Platform::DeclareSettings();
-    TermosTexto::DeclareSettings();
+void DeclareGameSettings(engine::Settings& settings) {
+    ServerConfig::DeclareSettings(settings);
+    engine::HttpClient::DeclareSettings(settings);
+    engine::Platform::DeclareSettings(settings);
+    TermosTexto::DeclareSettings(settings);
 }
 
 void RegisterGameScenes(engine::World& world) {

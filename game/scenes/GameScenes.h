@@ -4,8 +4,9 @@
 #include "game/nav/SceneNames.h"
 
 namespace engine {
+class Settings;
 class World;
-}
+}  // namespace engine
 
 namespace agente {
 
@@ -13,7 +14,7 @@ inline constexpr const char* kBootSceneName = SceneNames::kBootScene;
 
 // Declares every setting of the game and of the engine parts it uses, before a settings file is
 // read (the program and the test harness both call it).
-void DeclareGameSettings();
+void DeclareGameSettings(engine::Settings& settings);
 
 // Registers every scene of the game by name.
 void RegisterGameScenes(engine::World& world);

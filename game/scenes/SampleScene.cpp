@@ -419,7 +419,7 @@ void CriarHud(engine::World& world, const Cena& cena) {
     radar->offsetGlobalX = 0;
     radar->offsetGlobalY = 0;
 
-    if (!engine::Platform::IsPhone()) {
+    if (!engine::Platform::IsPhone(world.Services().settings)) {
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
             "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "

@@ -80,7 +80,7 @@ void NaveSphereController::Update() {
 
 void NaveSphereController::LerInput() {
     const engine::Input& input = Services().input;
-    bool movel = engine::Platform::IsPhone();
+    bool movel = engine::Platform::IsPhone(Services().settings);
 
     float yaw = 0;
     engine::Vector2f direito = input.Joystick(joystickDireito);

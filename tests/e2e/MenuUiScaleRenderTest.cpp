@@ -71,7 +71,6 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
     std::string why;
     if (!EnsureDisplay(why)) GTEST_SKIP() << why;
     testsupport::GameHarness harness;
-    engine::Platform::DeclareSettings();
     engine::Platform::ResetDisplayState();
     engine::WindowOptions options;
     options.vsync = false;

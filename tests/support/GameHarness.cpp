@@ -30,10 +30,11 @@ TempDir::~TempDir() {
 
 GameHarness::GameHarness(const std::string& serverUrl) {
     engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);
-    agente::DeclareGameSettings();
-    engine::Settings::Global().ResetToDefaults();
-    if (!serverUrl.empty())
-        engine::Settings::Global().Set(agente::ServerConfig::kServerUrlSetting, serverUrl);
+    agente::DeclareGameSettings(services_.GetSettings());
+    if (!serverUrl.empty()) {
+        auto set = services_.GetSettings().Set(agente::ServerConfig::kServerUrlSetting, serverUrl);
+        if (!set) ADD_FAILURE() << set.message;
+    }
     engine::DataDir::Set(data_.Path());
     OpenStores();
     world_ = std::make_unique<engine::World>();
@@ -45,7 +46,6 @@ GameHarness::GameHarness(const std::string& serverUrl) {
 
 GameHarness::~GameHarness() {
     world_.reset();
-    engine::Settings::Global().ResetToDefaults();
     engine::Log::SetStderr(true);
 }
 

@@ -33,7 +33,8 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(http.ActiveTransfers(), 0); }
 
-    HttpClient http{engine::Settings::Global()};
+    engine::Settings settings;
+    HttpClient http{settings};
     ScriptedServer server;
 };
 

@@ -61,7 +61,8 @@ protected:
 
     // Destroyed in reverse: the world (and the transfers its routines hold) first, the server last.
     ScriptedServer server;
-    HttpClient http{Settings::Global()};
+    Settings settings;
+    HttpClient http{settings};
     HttpPollService poll{http};
     World world;
 };

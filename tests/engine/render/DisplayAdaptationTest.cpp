@@ -3,6 +3,7 @@
 // replace, and phone-only objects hidden on desktops.
 #include <gtest/gtest.h>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
@@ -25,7 +26,7 @@ class DisplayAdaptation : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::ResetDisplayState();
-        Platform::DeclareSettings();
+        world.SetServices(&services.Services());
         world.RegisterScene("BootScene", [](engine::World& w) {
             engine::GameObject* kept = w.CreateObject("Display");
             kept->AddComponent<MobileSceneOrientation>();
@@ -36,10 +37,7 @@ protected:
             w.CreateObject("Orientacao")->AddComponent<SampleSceneLandscapeForce>();
         });
     }
-    void TearDown() override {
-        Platform::ResetDisplayState();
-        engine::Settings::Global().ResetToDefaults();
-    }
+    void TearDown() override { Platform::ResetDisplayState(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0 / 30);
     }
@@ -50,6 +48,7 @@ protected:
         ASSERT_EQ(world.CurrentSceneName(), name);
     }
 
+    engine::ServiceSet services;
     engine::World world;
 };
 
@@ -186,7 +185,7 @@ TEST_F(DisplayAdaptation, PhoneOnlyObjectsAreHiddenOnDesktopsAndShownOnPhones) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.platform) + (c.esconderEmLinux ? " hide-on-linux" : "") +
                      (c.esconderNoEditor ? " hide-in-editor" : ""));
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", c.platform).ok);
+        ASSERT_TRUE(services.GetSettings().Set("platform", c.platform).ok);
         engine::GameObject* joystick = world.CreateObject("JoystickEsquerdo");
         auto* only = joystick->AddComponent<MobileOnlyUI>();
         only->esconderEmLinux = c.esconderEmLinux;

@@ -79,8 +79,8 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        DeclareGameSettings();
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", "desktop").ok);
+        DeclareGameSettings(services_->GetSettings());
+        ASSERT_TRUE(services_->GetSettings().Set("platform", "desktop").ok);
         auto r = engine::World3DRenderer::Create();
         ASSERT_TRUE(r.ok()) << r.message;
         renderer = std::move(*r);
@@ -97,7 +97,6 @@ protected:
         if (window_) window_->draw3D = nullptr;
         renderer.reset();
         RenderFixture::TearDown();
-        engine::Settings::Global().ResetToDefaults();
     }
 
     Pixels Picture(const std::string& name) { return {Shot(name)}; }
@@ -297,7 +296,6 @@ TEST_F(World3DSceneTest, TheGlobeStaysReadableHalfASunOrbitApart) {
 }
 
 TEST(World3DPictureTest, AnchorsLieInTheirRegionsOnTheEarthPicture) {
-    engine::Platform::DeclareSettings();
     engine::ServiceSet services;
     engine::World world;
     world.SetServices(&services.Services());
@@ -340,7 +338,6 @@ private:
 };
 
 TEST(World3DPictureTest, UfoPlacedNearAfricaByTheFirstStageHoversOverAfrica) {
-    engine::Platform::DeclareSettings();
     MissionState::MissaoAtiva = false;
     engine::ServiceSet services;
     engine::World world;

@@ -68,10 +68,7 @@ class FlightWorld : public ::testing::Test {
 protected:
     static constexpr float kRaio = 100;
 
-    void SetUp() override {
-        engine::Platform::DeclareSettings();
-        Rebuild();
-    }
+    void SetUp() override { Rebuild(); }
 
     // A fresh world with only the planet (for tables of cases that each need one).
     void Rebuild() {
@@ -80,7 +77,7 @@ protected:
         worldPtr->SetServices(&services.Services());
         world = worldPtr.get();
         services.GetInput().Reset();
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", "desktop").ok);
+        ASSERT_TRUE(services.GetSettings().Set("platform", "desktop").ok);
         MissionState::MissaoAtiva = true;
         MissionState::PerguntaAberta = false;
         MissionState::MissaoTerminada = false;
@@ -94,7 +91,6 @@ protected:
     void TearDown() override {
         worldPtr.reset();
         services.GetInput().Reset();
-        engine::Settings::Global().ResetToDefaults();
     }
 
     // The ship at `at` (placed on its flight sphere when the controller starts).

@@ -88,7 +88,7 @@ TEST_F(NaveSphereControllerTest, StickThresholdsAndSpeeds) {
 }
 
 TEST_F(NaveSphereControllerTest, OnAPhoneOnlyTheSticksSteer) {
-    ASSERT_TRUE(engine::Settings::Global().Set("platform", "phone").ok);
+    ASSERT_TRUE(services.GetSettings().Set("platform", "phone").ok);
     MakeShip();
     controller->joystickEsquerdo = 0;
     controller->joystickDireito = 1;

@@ -50,24 +50,20 @@ const std::vector<std::string> kRegioes = {"Europa",       "Africa",          "A
 
 class SampleSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Platform::DeclareSettings();
-        Build("desktop");
-    }
+    void SetUp() override { Build("desktop"); }
 
     void TearDown() override {
         if (world) world->RemoveService(&inputService);
         world.reset();
         services.GetInput().Reset();
         engine::Platform::ResetDisplayState();
-        engine::Settings::Global().ResetToDefaults();
     }
 
     void Build(const char* platform) {
         if (world) world->RemoveService(&inputService);
         world.reset();
         services.GetInput().Reset();
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", platform).ok);
+        ASSERT_TRUE(services.GetSettings().Set("platform", platform).ok);
         engine::Platform::SetScreenSize(1280, 720);
         world = std::make_unique<engine::World>();
         world->SetServices(&services.Services());
