@@ -6,6 +6,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/UrlOpener.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 
@@ -15,6 +16,12 @@ namespace {
 const WallClock& ClockInForce(const WallClock* given, std::unique_ptr<WallClock>& system) {
     if (given) return *given;
     system = std::make_unique<SystemWallClock>();
+    return *system;
+}
+
+UrlOpener& OpenerInForce(UrlOpener* given, std::unique_ptr<UrlOpener>& system) {
+    if (given) return *given;
+    system = std::make_unique<SystemUrlOpener>();
     return *system;
 }
 
@@ -28,14 +35,19 @@ std::unique_ptr<Settings> EngineSettings() {
 
 }  // namespace
 
-ServiceSet::ServiceSet(const WallClock* clock)
+ServiceSet::ServiceSet(const WallClock* clock, UrlOpener* urls)
     : settings_(EngineSettings()),
       preferences_(std::make_unique<Preferences>()),
       credentials_(std::make_unique<CredentialStore>()),
       http_(std::make_unique<HttpClient>(*settings_)),
       input_(std::make_unique<Input>()),
-      services_{*preferences_, *credentials_, *http_,
-                *input_,       *settings_,    ClockInForce(clock, systemClock_)} {
+      services_{*preferences_,
+                *credentials_,
+                *http_,
+                *input_,
+                *settings_,
+                ClockInForce(clock, systemClock_),
+                OpenerInForce(urls, systemBrowser_)} {
     // Secrets that the preference store points at live in the credential store of the same run.
     preferences_->SetProtectedStore(credentials_.get());
 }

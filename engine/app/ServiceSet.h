@@ -12,8 +12,9 @@ namespace engine {
 
 class ServiceSet {
 public:
-    // `clock` (not owned) stands in for the system clock when given (tests move a fake one).
-    explicit ServiceSet(const WallClock* clock = nullptr);
+    // `clock` and `urls` (not owned) stand in for the system clock and the system browser when
+    // given (tests move a fake clock and record the URLs asked for).
+    explicit ServiceSet(const WallClock* clock = nullptr, UrlOpener* urls = nullptr);
     ~ServiceSet();
     ServiceSet(const ServiceSet&) = delete;
     ServiceSet& operator=(const ServiceSet&) = delete;
@@ -27,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<WallClock> systemClock_;
+    std::unique_ptr<UrlOpener> systemBrowser_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<CredentialStore> credentials_;

@@ -202,7 +202,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
     paypalOrderIdAtual = order.paypal_order_id;
     std::string url = api->GetCheckoutUrl(order.paypal_order_id);
     engine::Log::Info("[ComprarTokens] Checkout URL -> " + url);
-    engine::Status opened = engine::UrlOpener::Current().Open(url);
+    engine::Status opened = Services().urls.Open(url);
     MostrarConfirmar(true);
     if (!opened) {
         // The order exists: the player can still pay it and confirm, so say what went wrong.

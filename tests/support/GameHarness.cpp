@@ -28,7 +28,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-GameHarness::GameHarness(const std::string& serverUrl) {
+GameHarness::GameHarness(const std::string& serverUrl, engine::UrlOpener* browser)
+    : services_(&clock_, browser) {
     engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);
     agente::DeclareGameSettings(services_.GetSettings());
     if (!serverUrl.empty()) {

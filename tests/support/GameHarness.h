@@ -34,8 +34,9 @@ private:
 
 class GameHarness {
 public:
-    // `serverUrl` becomes the "server_url" setting when not empty.
-    explicit GameHarness(const std::string& serverUrl = "");
+    // `serverUrl` becomes the "server_url" setting when not empty; `browser` (not owned), when
+    // given, receives the URLs the game asks to open instead of the system browser.
+    explicit GameHarness(const std::string& serverUrl = "", engine::UrlOpener* browser = nullptr);
     ~GameHarness();
 
     engine::World& World() { return *world_; }
@@ -65,7 +66,7 @@ private:
     TempDir data_;
     engine::FakeWallClock clock_;
     engine::LogCapture logs_;
-    engine::ServiceSet services_{&clock_};
+    engine::ServiceSet services_;
     engine::InputService input_{services_.GetInput()};
     engine::HttpPollService poll_{services_.GetHttp()};
     std::unique_ptr<engine::World> world_;

@@ -51,9 +51,8 @@ public:
     static constexpr const char* kConfigPath = "/api/get_configuracao_app.php";
     static constexpr const char* kToken = "TOKEN-DO-AGENTE-42";
 
-    MenuTest() : harness(server.BaseUrl()) {
+    MenuTest() : harness(server.BaseUrl(), &browser) {
         engine::Platform::ResetDisplayState();
-        engine::UrlOpener::Install(&browser);
         engine::World& w = World();
         w.RegisterScene("MainMenuScene", agente::BuildMainMenuScene);
         w.RegisterScene("PerfilScene", agente::BuildPerfilScene);
@@ -69,7 +68,6 @@ public:
             Json(
                 R"({"ok":true,"msg":"","mensagem_publica":"","manutencao":"N","preco_token":"2.50"})"));
     }
-    ~MenuTest() override { engine::UrlOpener::Install(nullptr); }
 
     engine::World& World() { return harness.World(); }
     engine::Preferences& Prefs() { return harness.Prefs(); }
