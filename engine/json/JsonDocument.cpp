@@ -1,12 +1,31 @@
-// The parse step of the record mapper: nlohmann's DOM parser behind an exception-free wall.
+// The parse step of the record mapper: simdjson's DOM parser behind an exception-free wall. Parsers
+// keep their buffers between documents, so a pool of them spares a large allocation per body.
 #include "engine/json/JsonDocument.h"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <cstring>
+#include <vector>
 
 namespace engine {
+namespace {
+
+// Parsers of this thread that no document holds now.
+std::vector<std::unique_ptr<simdjson::dom::parser>>& FreeParsers() {
+    thread_local std::vector<std::unique_ptr<simdjson::dom::parser>> pool;
+    return pool;
+}
+
+}  // namespace
 
 struct JsonDocument::Impl {
-    nlohmann::json root;
+    std::unique_ptr<simdjson::dom::parser> parser;
+    simdjson::dom::element root;
+    bool empty = true;
+
+    ~Impl() {
+        if (parser && FreeParsers().size() < 4) FreeParsers().push_back(std::move(parser));
+    }
 };
 
 JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
@@ -15,23 +34,42 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 Status JsonDocument::Parse(std::string_view text) {
-    impl_->root = nullptr;
+    impl_->empty = true;
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Status::Ok();
-    try {
-        impl_->root = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        impl_->root = nullptr;
-        return Status::Fail(e.what());
+    if (!impl_->parser) {
+        auto& pool = FreeParsers();
+        if (pool.empty()) {
+            impl_->parser = std::make_unique<simdjson::dom::parser>();
+            // Deeper than any answer a server sends, shallow enough to refuse a nesting attack.
+            constexpr size_t kMaxDepth = 32768;
+            if (impl_->parser->allocate(64 * 1024, kMaxDepth) != simdjson::SUCCESS)
+                return Status::Fail("parse error: out of memory");
+        } else {
+            impl_->parser = std::move(pool.back());
+            pool.pop_back();
+        }
     }
+    // realloc_if_needed: the text is copied into a padded buffer unless it already has room.
+    simdjson::dom::element root;
+    simdjson::error_code error = impl_->parser->parse(text.data(), text.size(), true).get(root);
+    if (error) return Status::Fail(std::string("parse error: ") + simdjson::error_message(error));
+    impl_->root = root;
+    impl_->empty = root.is_null();
     return Status::Ok();
 }
 
 bool JsonDocument::IsEmpty() const {
-    return impl_->root.is_null();
+    return impl_->empty;
 }
 
 JsonValue JsonDocument::Root() const {
-    return IsEmpty() ? JsonValue() : JsonValue(&impl_->root);
+    JsonValue v;
+    if (IsEmpty()) return v;
+    static_assert(sizeof(simdjson::dom::element) <= sizeof(v.node_));
+    std::memcpy(v.node_, &impl_->root, sizeof(simdjson::dom::element));
+    v.present_ = true;
+    return v;
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ public:
 
     // Parses `text`. Empty text, JSON white space only, or a lone `null` leave the document
     // empty and succeed; anything that is not one JSON value fails with the parse error's
-    // description ("[json.exception.parse_error.101] parse error at line 1, column 1: ...").
+    // description ("parse error: ..."). A leading UTF-8 byte-order mark is skipped.
     Status Parse(std::string_view text);
     bool IsEmpty() const;
     // The top-level value (absent when empty); valid while the document lives and is not parsed

@@ -23,9 +23,10 @@
 //   (the form for lists whose absent entries a caller skips), a value-initialised T (0, "", a
 //   default record) in a list of plain T, so positions are kept.
 // - std::array<T, N> reads the first N elements; missing ones, and null ones, keep their value.
-// - The top level must be an object. A value that does not fit fails the whole read with the
-//   parser's description and the field's path: "[json.exception.type_error.302] type must be
-//   number, but is string (field premios[3].id_premio)".
+// - The top level must be an object. A value that does not fit fails the whole read with what
+//   was wrong and the field's path: "[json.exception.type_error.302] type must be number, but is
+//   string (field premios[3].id_premio)"; text that is not JSON fails with "parse error: " and
+//   the parser's reason.
 // A record can extend another's list: std::tuple_cat(Base::Fields(), engine::JsonFields(...)).
 //
 // Writing: an object with the fields in their listed order, absent optionals as null.
@@ -130,9 +131,9 @@ template <class T>
 bool Read(const JsonValue& value, T& out, ReadError& error);
 
 template <class Record, class R, class M>
-bool ReadField(const JsonValue& object, Record& record, const JsonField<R, M>& field,
-               ReadError& error) {
-    JsonValue member = object.Member(field.name);
+bool ReadField(const JsonValue& object, JsonCursor& cursor, Record& record,
+               const JsonField<R, M>& field, ReadError& error) {
+    JsonValue member = object.Member(field.name, cursor);
     if (member.IsAbsent() || member.IsNull()) return true;
     if (Read(member, record.*field.member, error)) return true;
     error.Within(field.name);
@@ -147,14 +148,16 @@ bool ReadRecord(const JsonValue& value, T& out, ReadError& error) {
             value.TypeName();
         return false;
     }
+    JsonCursor cursor;
     return std::apply(
-        [&](const auto&... field) { return (ReadField(value, out, field, error) && ...); },
+        [&](const auto&... field) { return (ReadField(value, cursor, out, field, error) && ...); },
         T::Fields());
 }
 
 template <class Slot>
-bool ReadElement(const JsonValue& list, size_t index, Slot& slot, ReadError& error) {
-    JsonValue element = list.Element(index);
+bool ReadElement(const JsonValue& list, JsonCursor& cursor, size_t index, Slot& slot,
+                 ReadError& error) {
+    JsonValue element = list.Element(index, cursor);
     if (element.IsNull() || Read(element, slot, error)) return true;
     error.AtIndex(index);
     return false;
@@ -167,17 +170,24 @@ bool ReadList(const JsonValue& value, T& out, ReadError& error) {
                         value.TypeName();
         return false;
     }
+    JsonCursor cursor;
     if constexpr (kIsVector<T>) {
         out.clear();
-        out.reserve(value.Size());
-        for (size_t i = 0; i < value.Size(); ++i) {
-            typename T::value_type element{};  // by value: std::vector<bool> has no bool&
-            if (!ReadElement(value, i, element, error)) return false;
-            out.push_back(std::move(element));
+        const size_t size = value.Size();
+        out.reserve(size);
+        for (size_t i = 0; i < size; ++i) {
+            if constexpr (std::is_same_v<typename T::value_type, bool>) {
+                bool element = false;  // std::vector<bool> has no bool&
+                if (!ReadElement(value, cursor, i, element, error)) return false;
+                out.push_back(element);
+            } else {
+                // Read in place: a record of many texts costs a move per field otherwise.
+                if (!ReadElement(value, cursor, i, out.emplace_back(), error)) return false;
+            }
         }
     } else {
         for (size_t i = 0; i < value.Size() && i < out.size(); ++i)
-            if (!ReadElement(value, i, out[i], error)) return false;
+            if (!ReadElement(value, cursor, i, out[i], error)) return false;
     }
     return true;
 }

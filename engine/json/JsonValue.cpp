@@ -1,16 +1,34 @@
-// Typed reads over nlohmann's values, without exceptions and with its error wording.
+// Typed reads over simdjson's DOM values, without exceptions, in the mapper's wording.
 #include "engine/json/JsonValue.h"
 
+#include <simdjson.h>
+
+#include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+using ObjectIt = simdjson::dom::object::iterator;
+using ArrayIt = simdjson::dom::array::iterator;
 
-const json& Node(const void* node) {
-    return *static_cast<const json*>(node);
+static_assert(std::is_trivially_copyable_v<element> && sizeof(element) <= 16);
+static_assert(std::is_trivially_copyable_v<ObjectIt> && sizeof(ObjectIt) <= 16);
+static_assert(std::is_trivially_copyable_v<ArrayIt> && sizeof(ArrayIt) <= 16);
+
+template <class T>
+T Load(const unsigned char* bytes) {
+    T t;
+    std::memcpy(static_cast<void*>(&t), bytes, sizeof(T));
+    return t;
+}
+template <class T>
+void StoreTo(unsigned char* bytes, const T& t) {
+    std::memcpy(bytes, static_cast<const void*>(&t), sizeof(T));
 }
 
 std::string TypeMismatch(const char* wanted, const char* actual) {
@@ -18,132 +36,236 @@ std::string TypeMismatch(const char* wanted, const char* actual) {
            actual;
 }
 
-std::string OutOfRange(const json& j, int bits, const char* kind) {
-    return "number " + j.dump() + " is out of range for a " + std::to_string(bits) + "-bit " + kind;
+// The number as a JSON writer would print it: integers plainly, other numbers in their shortest
+// exact form with ".0" when that looks like an integer.
+std::string NumberText(const element& e) {
+    switch (e.type()) {
+        case element_type::INT64:
+            return std::to_string(int64_t(e.get_int64().value_unsafe()));
+        case element_type::UINT64:
+            return std::to_string(uint64_t(e.get_uint64().value_unsafe()));
+        default:
+            break;
+    }
+    double d = e.get_double().value_unsafe();
+    // Plain digits for magnitudes a person reads that way, the exponent form beyond.
+    double m = std::fabs(d);
+    bool fixed = m == 0 || (m >= 1e-4 && m < 1e15);
+    char buf[400];
+    auto [end, ec] = fixed ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
+                           : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    std::string s(buf, ec == std::errc() ? end : buf);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string OutOfRange(const element& e, int bits, const char* kind) {
+    return "number " + NumberText(e) + " is out of range for a " + std::to_string(bits) + "-bit " +
+           kind;
 }
 
 }  // namespace
 
+#define NODE Load<element>(node_)
+
 bool JsonValue::IsNull() const {
-    return node_ && Node(node_).is_null();
+    return present_ && NODE.type() == element_type::NULL_VALUE;
 }
 bool JsonValue::IsObject() const {
-    return node_ && Node(node_).is_object();
+    return present_ && NODE.type() == element_type::OBJECT;
 }
 bool JsonValue::IsArray() const {
-    return node_ && Node(node_).is_array();
+    return present_ && NODE.type() == element_type::ARRAY;
 }
 const char* JsonValue::TypeName() const {
-    return node_ ? Node(node_).type_name() : "absent";
+    if (!present_) return "absent";
+    switch (NODE.type()) {
+        case element_type::NULL_VALUE:
+            return "null";
+        case element_type::OBJECT:
+            return "object";
+        case element_type::ARRAY:
+            return "array";
+        case element_type::STRING:
+            return "string";
+        case element_type::BOOL:
+            return "boolean";
+        default:
+            return "number";
+    }
 }
 
 JsonValue JsonValue::Member(std::string_view key) const {
-    if (!IsObject()) return {};
-    const json& j = Node(node_);
-    auto it = j.find(key);
-    return it == j.end() ? JsonValue() : JsonValue(&*it);
+    JsonCursor cursor;
+    return Member(key, cursor);
+}
+
+JsonValue JsonValue::Member(std::string_view key, JsonCursor& cursor) const {
+    JsonValue out;
+    if (!IsObject()) return out;
+    simdjson::dom::object object = NODE.get_object().value_unsafe();
+    const ObjectIt begin = object.begin(), end = object.end();
+    ObjectIt from = cursor.started_ ? Load<ObjectIt>(cursor.at_) : begin;
+    auto found = [&](ObjectIt it) {
+        StoreTo(out.node_, it.value());
+        out.present_ = true;
+        ++it;
+        StoreTo(cursor.at_, it);
+        cursor.started_ = true;
+    };
+    for (ObjectIt it = from; it != end; ++it)
+        if (it.key() == key) {
+            found(it);
+            return out;
+        }
+    for (ObjectIt it = begin; it != from; ++it)
+        if (it.key() == key) {
+            found(it);
+            return out;
+        }
+    return out;
 }
 
 size_t JsonValue::Size() const {
-    return IsArray() ? Node(node_).size() : 0;
+    return IsArray() ? NODE.get_array().value_unsafe().size() : 0;
 }
 
 JsonValue JsonValue::Element(size_t index) const {
-    if (index >= Size()) return {};
-    return JsonValue(&Node(node_)[index]);
+    JsonCursor cursor;
+    return Element(index, cursor);
+}
+
+JsonValue JsonValue::Element(size_t index, JsonCursor& cursor) const {
+    JsonValue out;
+    if (!IsArray()) return out;
+    simdjson::dom::array array = NODE.get_array().value_unsafe();
+    ArrayIt it;
+    size_t at = 0;
+    if (cursor.started_ && cursor.index_ <= index) {
+        it = Load<ArrayIt>(cursor.at_);
+        at = cursor.index_;
+    } else {
+        it = array.begin();
+    }
+    const ArrayIt end = array.end();
+    while (at < index && it != end) {
+        ++it;
+        ++at;
+    }
+    if (!(it != end)) return out;
+    StoreTo(cursor.at_, it);
+    cursor.index_ = at;
+    cursor.started_ = true;
+    StoreTo(out.node_, *it);
+    out.present_ = true;
+    return out;
 }
 
 bool JsonValue::ReadBool(bool& out, std::string& error) const {
-    const json& j = Node(node_);
-    if (!j.is_boolean()) {
-        error = TypeMismatch("boolean", j.type_name());
+    element e = NODE;
+    if (e.type() != element_type::BOOL) {
+        error = TypeMismatch("boolean", TypeName());
         return false;
     }
-    out = *j.get_ptr<const json::boolean_t*>();
+    out = e.get_bool().value_unsafe();
     return true;
 }
 
 bool JsonValue::ReadInteger(int64_t& out, int64_t min, int64_t max, int bits,
                             std::string& error) const {
-    const json& j = Node(node_);
-    if (j.is_number_unsigned()) {
-        uint64_t u = *j.get_ptr<const json::number_unsigned_t*>();
-        if (max < 0 || u > uint64_t(max)) {
-            error = OutOfRange(j, bits, "integer");
-            return false;
+    element e = NODE;
+    switch (e.type()) {
+        case element_type::UINT64: {
+            uint64_t u = e.get_uint64().value_unsafe();
+            if (max < 0 || u > uint64_t(max)) {
+                error = OutOfRange(e, bits, "integer");
+                return false;
+            }
+            out = int64_t(u);
+            return true;
         }
-        out = int64_t(u);
-        return true;
+        case element_type::INT64: {
+            int64_t i = e.get_int64().value_unsafe();
+            if (i < min || i > max) {
+                error = OutOfRange(e, bits, "integer");
+                return false;
+            }
+            out = i;
+            return true;
+        }
+        case element_type::DOUBLE: {
+            double d = e.get_double().value_unsafe();
+            if (!std::isfinite(d) || std::trunc(d) != d) {
+                error = "number " + NumberText(e) + " is not a whole number";
+                return false;
+            }
+            // double(max) + 1 is exact for 32 bits and rounds to 2^63 for 64: both are the bound.
+            if (d < double(min) || d >= double(max) + 1.0) {
+                error = OutOfRange(e, bits, "integer");
+                return false;
+            }
+            out = int64_t(d);
+            return true;
+        }
+        default:
+            error = TypeMismatch("number", TypeName());
+            return false;
     }
-    if (j.is_number_integer()) {
-        int64_t i = *j.get_ptr<const json::number_integer_t*>();
-        if (i < min || i > max) {
-            error = OutOfRange(j, bits, "integer");
-            return false;
-        }
-        out = i;
-        return true;
-    }
-    if (j.is_number_float()) {
-        double d = *j.get_ptr<const json::number_float_t*>();
-        if (!std::isfinite(d) || std::trunc(d) != d) {
-            error = "number " + j.dump() + " is not a whole number";
-            return false;
-        }
-        // double(max) + 1 is exact for 32 bits and rounds to 2^63 for 64: both are the bound.
-        if (d < double(min) || d >= double(max) + 1.0) {
-            error = OutOfRange(j, bits, "integer");
-            return false;
-        }
-        out = int64_t(d);
-        return true;
-    }
-    error = TypeMismatch("number", j.type_name());
-    return false;
 }
 
 bool JsonValue::ReadUnsigned(uint64_t& out, uint64_t max, int bits, std::string& error) const {
-    const json& j = Node(node_);
-    if (j.is_number_unsigned()) {
-        uint64_t u = *j.get_ptr<const json::number_unsigned_t*>();
-        if (u > max) {
-            error = OutOfRange(j, bits, "unsigned integer");
-            return false;
+    element e = NODE;
+    switch (e.type()) {
+        case element_type::UINT64:
+        case element_type::INT64: {
+            bool negative = e.type() == element_type::INT64 && e.get_int64().value_unsafe() < 0;
+            uint64_t u = negative ? 0 : e.get_uint64().value_unsafe();
+            if (negative || u > max) {
+                error = OutOfRange(e, bits, "unsigned integer");
+                return false;
+            }
+            out = u;
+            return true;
         }
-        out = u;
-        return true;
-    }
-    if (j.is_number_integer()) {  // the parser keeps only negative integers here
-        error = OutOfRange(j, bits, "unsigned integer");
-        return false;
-    }
-    if (j.is_number_float()) {
-        double d = *j.get_ptr<const json::number_float_t*>();
-        if (!std::isfinite(d) || std::trunc(d) != d) {
-            error = "number " + j.dump() + " is not a whole number";
-            return false;
+        case element_type::DOUBLE: {
+            double d = e.get_double().value_unsafe();
+            if (!std::isfinite(d) || std::trunc(d) != d) {
+                error = "number " + NumberText(e) + " is not a whole number";
+                return false;
+            }
+            if (d < 0 || d >= double(max) + 1.0) {
+                error = OutOfRange(e, bits, "unsigned integer");
+                return false;
+            }
+            out = uint64_t(d);
+            return true;
         }
-        if (d < 0 || d >= double(max) + 1.0) {
-            error = OutOfRange(j, bits, "unsigned integer");
+        default:
+            error = TypeMismatch("number", TypeName());
             return false;
-        }
-        out = uint64_t(d);
-        return true;
     }
-    error = TypeMismatch("number", j.type_name());
-    return false;
 }
 
 bool JsonValue::ReadNumber(double& out, double maxMagnitude, int bits, std::string& error) const {
-    const json& j = Node(node_);
-    if (!j.is_number()) {
-        error = TypeMismatch("number", j.type_name());
-        return false;
+    element e = NODE;
+    double d = 0;
+    switch (e.type()) {
+        case element_type::INT64:
+            d = double(e.get_int64().value_unsafe());
+            break;
+        case element_type::UINT64:
+            d = double(e.get_uint64().value_unsafe());
+            break;
+        case element_type::DOUBLE:
+            d = e.get_double().value_unsafe();
+            break;
+        default:
+            error = TypeMismatch("number", TypeName());
+            return false;
     }
-    double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > maxMagnitude) {
-        error =
-            "number " + j.dump() + " is out of range for a " + std::to_string(bits) + "-bit float";
+        error = "number " + NumberText(e) + " is out of range for a " + std::to_string(bits) +
+                "-bit float";
         return false;
     }
     out = d;
@@ -151,13 +273,16 @@ bool JsonValue::ReadNumber(double& out, double maxMagnitude, int bits, std::stri
 }
 
 bool JsonValue::ReadString(std::string& out, std::string& error) const {
-    const json& j = Node(node_);
-    if (!j.is_string()) {
-        error = TypeMismatch("string", j.type_name());
+    element e = NODE;
+    if (e.type() != element_type::STRING) {
+        error = TypeMismatch("string", TypeName());
         return false;
     }
-    out = *j.get_ptr<const json::string_t*>();
+    std::string_view s = e.get_string().value_unsafe();
+    out.assign(s.data(), s.size());
     return true;
 }
+
+#undef NODE
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // A read-only view of one value inside a parsed JsonDocument, for the record mapper. Reading
-// never throws: a value that does not fit its field reports why, in the parser's words.
+// never throws: a value that does not fit its field reports why.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,24 +8,44 @@
 
 namespace engine {
 
+class JsonValue;
+
+// Where the last lookup inside one object or array ended, so that the next one starts there:
+// records list their fields in the order servers send them, and arrays are read front to back,
+// so each lookup usually takes one step instead of a scan.
+class JsonCursor {
+public:
+    JsonCursor() = default;
+
+private:
+    friend class JsonValue;
+    alignas(8) unsigned char at_[16] = {};  // the parser's iterator, kept opaque
+    size_t index_ = 0;                      // the element `at_` stands on
+    bool started_ = false;
+};
+
 class JsonValue {
 public:
     // An absent value: a key or index that is not there.
     JsonValue() = default;
 
-    bool IsAbsent() const { return node_ == nullptr; }
+    bool IsAbsent() const { return !present_; }
     bool IsNull() const;
     bool IsObject() const;
     bool IsArray() const;
-    // The type's name as the parser writes it: "null", "object", "array", "string", "boolean",
-    // "number"; "absent" for an absent value.
+    // The type's name: "null", "object", "array", "string", "boolean", "number"; "absent" for an
+    // absent value.
     const char* TypeName() const;
 
-    // The member named exactly `key` of an object (absent otherwise).
+    // The member named exactly `key` of an object (absent otherwise). With a cursor the search
+    // starts after the member found last and wraps around.
     JsonValue Member(std::string_view key) const;
-    // Elements of an array (0 and absent for anything else).
+    JsonValue Member(std::string_view key, JsonCursor& cursor) const;
+    // Elements of an array (0 and absent for anything else). With a cursor, reading the elements
+    // in order takes one step each.
     size_t Size() const;
     JsonValue Element(size_t index) const;
+    JsonValue Element(size_t index, JsonCursor& cursor) const;
 
     // Each returns false with a description in `error` when the value does not fit.
     bool ReadBool(bool& out, std::string& error) const;
@@ -39,8 +59,8 @@ public:
 
 private:
     friend class JsonDocument;
-    explicit JsonValue(const void* node) : node_(node) {}
-    const void* node_ = nullptr;  // a const nlohmann::json*, kept opaque for game code
+    alignas(8) unsigned char node_[16] = {};  // the parser's element, kept opaque for game code
+    bool present_ = false;
 };
 
 }  // namespace engine

@@ -16,10 +16,31 @@ namespace engine {
 namespace {
 
 constexpr const char* kCaFileSetting = "http_ca_file";
+constexpr const char* kDefaultTimeoutSetting = "http_default_timeout_seconds";
 
 size_t AppendBody(char* data, size_t size, size_t count, void* body) {
     static_cast<std::string*>(body)->append(data, size * count);
     return size * count;
+}
+
+// The failure class of a transfer that ended with `code`: a time-out, an answer that began to
+// arrive and broke off, or (everything else) no connection to speak of.
+HttpFailure FailureOf(int code) {
+    switch (CURLcode(code)) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::TimedOut;
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_WRITE_ERROR:
+            return HttpFailure::BrokenAnswer;
+        default:
+            return HttpFailure::NoConnection;
+    }
 }
 
 std::string UrlPart(CURLU* url, CURLUPart part) {
@@ -66,6 +87,9 @@ void HttpClient::DeclareSettings(Settings& settings) {
     settings.Declare(kCaFileSetting, "",
                      "CA certificate file that verifies the game server's TLS peer "
                      "(empty: the system's store)");
+    settings.Declare(kDefaultTimeoutSetting, "30",
+                     "Seconds a request may take when its caller sets no time-out of its own "
+                     "(0: no limit)");
 }
 
 HttpClient::HttpClient(Settings& settings) : settings_(settings) {
@@ -88,6 +112,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     auto fail = [&t](std::string error) {
         t->ReleaseHandles();
         t->response_.error = std::move(error);
+        t->response_.failure = HttpFailure::NoConnection;
         t->done_ = true;
         return std::move(t);
     };
@@ -149,8 +174,13 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     std::string caFile = settings_.Get(kCaFileSetting);
     if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
     if (t->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers_);
-    if (request.timeoutSeconds > 0) {
-        long ms = std::max(1L, std::lround(request.timeoutSeconds * 1000.0));
+    // A request without its own limit gets the default, so a peer that never answers cannot
+    // keep a caller waiting for ever.
+    double timeout = request.timeoutSeconds > 0
+                         ? request.timeoutSeconds
+                         : double(settings_.GetInt(kDefaultTimeoutSetting, 30));
+    if (timeout > 0) {
+        long ms = std::max(1L, std::lround(timeout * 1000.0));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
     }
 
@@ -187,12 +217,15 @@ void HttpClient::Complete(HttpTransfer& t, int curlCode) {
         r.ok = false;
         r.body.clear();
         r.error = t.errorBuffer_[0] ? t.errorBuffer_ : curl_easy_strerror(CURLcode(curlCode));
+        r.failure = FailureOf(curlCode);
     } else if (status <= 0) {
         r.ok = false;
         r.error = "No HTTP status received";
+        r.failure = HttpFailure::BrokenAnswer;
     } else if (status >= 400) {
         r.ok = false;
         r.error = HttpStatusLine(status);
+        r.failure = HttpFailure::HttpStatus;
     } else {
         r.ok = true;
     }

@@ -2,7 +2,8 @@
 //
 // Send starts a request and never blocks; Poll (called once a frame by HttpPollService) moves
 // every transfer on and completes the finished ones. TLS peers are always verified (the setting
-// "http_ca_file" names a CA file; empty means the system store). Plain http is accepted only for
+// "http_ca_file" names a CA file; empty means the system store). A request without a time-out
+// of its own gets "http_default_timeout_seconds". Plain http is accepted only for
 // loopback hosts (localhost, 127.0.0.0/8, ::1); any other http URL fails at once. Redirects are
 // not followed.
 #pragma once

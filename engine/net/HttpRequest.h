@@ -15,7 +15,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> form;
     // Extra request headers, e.g. {"Authorization", "Bearer x"}.
     std::vector<std::pair<std::string, std::string>> headers;
-    // Whole-transfer limit in seconds; 0 means no limit.
+    // Whole-transfer limit in seconds; 0 means the setting "http_default_timeout_seconds" (30 s
+    // unless set; a setting of 0 means no limit).
     double timeoutSeconds = 0;
 };
 

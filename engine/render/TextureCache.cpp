@@ -2,7 +2,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/ImageDecoder.h"
+#include "engine/image/ImageDecoder.h"
 
 namespace engine {
 

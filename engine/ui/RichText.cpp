@@ -29,7 +29,29 @@ bool Close(std::vector<OpenTag>& open, bool bold) {
     return false;
 }
 
+struct Reference {
+    std::string_view written;
+    std::string_view shown;
+};
+constexpr Reference kReferences[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+
 }  // namespace
+
+std::string RichText::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
+    }
+    return out;
+}
 
 RichText::Parsed RichText::Parse(std::string_view text) {
     Parsed out;
@@ -60,12 +82,27 @@ RichText::Parsed RichText::Parse(std::string_view text) {
 
     size_t i = 0;
     while (i < text.size()) {
-        size_t lt = text.find('<', i);
+        size_t lt = text.find_first_of("<&", i);
         if (lt == std::string_view::npos) {
             emit(text.substr(i));
             break;
         }
         emit(text.substr(i, lt - i));
+        if (text[lt] == '&') {
+            std::string_view rest = text.substr(lt);
+            size_t length = 1;
+            std::string_view shown = "&";
+            for (auto [reference, character] : kReferences)
+                if (rest.substr(0, reference.size()) == reference) {
+                    length = reference.size();
+                    shown = character;
+                    out.hadMarkup = true;
+                    break;
+                }
+            emit(shown);
+            i = lt + length;
+            continue;
+        }
         size_t gt = text.find('>', lt + 1);
         size_t nextLt = text.find('<', lt + 1);
         if (gt == std::string_view::npos || (nextLt != std::string_view::npos && nextLt < gt)) {

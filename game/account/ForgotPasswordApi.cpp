@@ -13,7 +13,7 @@ engine::Routine ForgotPasswordApi::EnviarPedido(const std::string& email,
                                                 ApiDone<ForgotPasswordResponse> onDone) const {
     ApiRequest request = ApiRequest::Post(forgotPasswordUrl)
                              .Field("email", email)
-                             .LogAnswer("[ForgotPasswordApi] Resposta -> ");
+                             .LogAnswerLength("[ForgotPasswordApi] Resposta -> ");
     return Request<ForgotPasswordResponse>(std::move(request), std::move(onDone));
 }
 

@@ -20,13 +20,20 @@ void ForgotPasswordManager::SetFeedback(const std::string& text) {
     txtFeedback->SetText(text);
 }
 
+// A refusal drawn in the success green reads as a success: refusals take the error colour.
+void ForgotPasswordManager::SetFeedbackErro(const std::string& text) {
+    if (!txtFeedback) return;
+    txtFeedback->color = engine::Color::Red();
+    txtFeedback->SetText(text);
+}
+
 void ForgotPasswordManager::Enviar() {
     SetFeedback("");
     std::string email(engine::Trim(inputEmail ? inputEmail->GetText() : std::string()));
-    if (email.empty()) return SetFeedback("O email é obrigatório.");
-    if (!EmailRule::IsValidEmail(email)) return SetFeedback("Email inválido.");
+    if (email.empty()) return SetFeedbackErro("O email é obrigatório.");
+    if (!EmailRule::IsValidEmail(email)) return SetFeedbackErro("Email inválido.");
     if (!ForgotPasswordApi::Instance())
-        return SetFeedback("Erro: ForgotPasswordApi não encontrado.");
+        return SetFeedbackErro("Erro: ForgotPasswordApi não encontrado.");
     SetFeedback("A enviar pedido de recuperação...");
     StartRoutine(EnviarPedido(std::move(email)));
 }
@@ -39,11 +46,11 @@ engine::Routine ForgotPasswordManager::EnviarPedido(std::string email) {
     }
     // Shown as it came, even when blank.
     if (!holder.finished)
-        SetFeedback("Erro no pedido de recuperação.");
+        SetFeedbackErro("Erro no pedido de recuperação.");
     else if (holder.Succeeded())
         SetFeedback(holder.answer->msg);
     else
-        SetFeedback(holder.message);
+        SetFeedbackErro(holder.message);
 }
 
 void ForgotPasswordManager::Voltar() {

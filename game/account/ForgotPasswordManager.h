@@ -28,6 +28,7 @@ protected:
 private:
     engine::Routine EnviarPedido(std::string email);
     void SetFeedback(const std::string& text);
+    void SetFeedbackErro(const std::string& text);
 };
 
 }  // namespace agente

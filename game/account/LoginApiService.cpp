@@ -17,7 +17,7 @@ engine::Routine LoginApiService::Login(const std::string& email, const std::stri
                                       .Field("email", email)
                                       .Field("password", password)
                                       .LogUrl("URL login.php -> ")
-                                      .LogAnswer("Resposta login.php -> "),
+                                      .LogAnswerLength("Resposta login.php -> "),
                                   std::move(onDone));
 }
 

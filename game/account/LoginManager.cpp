@@ -12,6 +12,7 @@
 #include "game/account/LoginApiService.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
@@ -33,6 +34,8 @@ constexpr std::array<std::string_view, 5> kFrasesDeRede = {"cannot resolve desti
 
 bool PareceFalhaDeRede(const std::string& msg) {
     if (engine::IsBlank(msg)) return false;
+    // The frame's own text for a server that could not be reached.
+    if (msg == NetworkFailureText::kSemLigacao) return true;
     std::string lower = engine::ToLowerInvariant(msg);
     for (auto frase : kFrasesDeRede)
         if (lower.find(frase) != std::string::npos) return true;

@@ -29,7 +29,7 @@ engine::Routine RegisterApi::Register(const std::string& nome, const std::string
                              .Field("codigo_postal", codigoPostal)
                              .Field("pais", pais)
                              .Field("cidade", cidade)
-                             .LogAnswer("[RegisterApi] Resposta register.php -> ");
+                             .LogAnswerLength("[RegisterApi] Resposta register.php -> ");
     return Request<RegisterResponse>(std::move(request), std::move(onDone));
 }
 

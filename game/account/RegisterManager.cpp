@@ -122,38 +122,46 @@ void RegisterManager::SetFeedback(const std::string& text) {
     txtFeedback->SetText(text);
 }
 
+// A refusal drawn in the success green reads as a success: refusals take the error colour.
+void RegisterManager::SetFeedbackErro(const std::string& text) {
+    if (!txtFeedback) return;
+    txtFeedback->color = engine::Color::Red();
+    txtFeedback->SetText(text);
+}
+
 void RegisterManager::Registar() {
     SetFeedback("");
     if (toggleAceitoTermos && !toggleAceitoTermos->IsOn())
-        return SetFeedback("Para registar, tem de aceitar os termos e condições.");
+        return SetFeedbackErro("Para registar, tem de aceitar os termos e condições.");
 
     std::string nome = Trimmed(Texto(inputNome));
     std::string nickname = Trimmed(Texto(inputNickname));
     std::string email = Trimmed(Texto(inputEmail));
     std::string password = Texto(inputPassword);
-    if (nome.empty()) return SetFeedback("O nome é obrigatório.");
-    if (nickname.empty()) return SetFeedback("O nickname é obrigatório.");
-    if (email.empty()) return SetFeedback("O email é obrigatório.");
-    if (!EmailRule::IsValidEmail(email)) return SetFeedback("Email inválido.");
-    if (engine::IsBlank(password)) return SetFeedback("A password é obrigatória.");
+    if (nome.empty()) return SetFeedbackErro("O nome é obrigatório.");
+    if (nickname.empty()) return SetFeedbackErro("O nickname é obrigatório.");
+    if (email.empty()) return SetFeedbackErro("O email é obrigatório.");
+    if (!EmailRule::IsValidEmail(email)) return SetFeedbackErro("Email inválido.");
+    if (engine::IsBlank(password)) return SetFeedbackErro("A password é obrigatória.");
     if (engine::Utf8::Count(password) < kPasswordMinima)
-        return SetFeedback("A password deve ter pelo menos 8 caracteres.");
-    if (Texto(inputConfirmPassword) != password) return SetFeedback("As passwords não coincidem.");
+        return SetFeedbackErro("A password deve ter pelo menos 8 caracteres.");
+    if (Texto(inputConfirmPassword) != password)
+        return SetFeedbackErro("As passwords não coincidem.");
     if (!dropdownDia || !dropdownMes || !dropdownAno)
-        return SetFeedback("Dropdowns de nascimento não estão configurados.");
+        return SetFeedbackErro("Dropdowns de nascimento não estão configurados.");
 
     std::optional<int> ano = DataNascimentoListas::AnoEscolhido(dropdownAno.Get());
     int mes = dropdownMes->Value() + 1;
     int dia = dropdownDia->Value() + 1;
     if (!ano || dia > engine::DaysInMonth(*ano, mes))
-        return SetFeedback("Data de nascimento inválida.");
+        return SetFeedbackErro("Data de nascimento inválida.");
     engine::LocalDateTime hoje = Services().clock.LocalNow();
     if (DataNascimentoListas::Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) <
         DataNascimentoListas::kIdadeMinima)
-        return SetFeedback("É necessário ter pelo menos 18 anos.");
+        return SetFeedbackErro("É necessário ter pelo menos 18 anos.");
 
     RegisterApi* api = RegisterApi::Instance();
-    if (!api) return SetFeedback("Erro: RegisterApi não encontrado.");
+    if (!api) return SetFeedbackErro("Erro: RegisterApi não encontrado.");
 
     std::string sexo = dropdownSexo ? Trimmed(dropdownSexo->CaptionText()) : std::string();
     std::string data = DataNascimentoListas::FormatarData(*ano, mes, dia);
@@ -174,7 +182,7 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
         GetWorld().LoadScene(SceneNames::kLoginScene);
         return;
     }
-    SetFeedback(engine::IsBlank(msg) ? "Não foi possível efetuar o registo." : msg);
+    SetFeedbackErro(engine::IsBlank(msg) ? "Não foi possível efetuar o registo." : msg);
 }
 
 void RegisterManager::Voltar() {

@@ -70,6 +70,7 @@ private:
     void GuardarRascunho();
     void ApagarRascunho();
     void SetFeedback(const std::string& text);
+    void SetFeedbackErro(const std::string& text);
 };
 
 }  // namespace agente

@@ -120,6 +120,14 @@ void ComprarTokensManager::Feedback(const std::string& text) {
     }
 }
 
+// A refusal drawn in the success green reads as a success: refusals take the error colour.
+void ComprarTokensManager::FeedbackErro(const std::string& text) {
+    if (auto* t = txtFeedback.Get()) {
+        t->SetText(text);
+        t->color = engine::Color::Red();
+    }
+}
+
 engine::Routine ComprarTokensManager::CarregarConfiguracaoApp() {
     if (configuracaoEmCurso) co_return;
     configuracaoEmCurso = true;
@@ -134,7 +142,7 @@ engine::Routine ComprarTokensManager::CarregarConfiguracaoApp() {
             AtualizarPrecos();
             if (ConfiguracaoApp::EmManutencao(config)) {
                 emManutencao_ = true;
-                Feedback(MainMenuManager::kManutencaoMsg);
+                FeedbackErro(MainMenuManager::kManutencaoMsg);
                 AtualizarBotoes();
             }
         });
@@ -146,21 +154,21 @@ void ComprarTokensManager::Comprar() {
     if (operacaoEmCurso) return;
     Feedback("");
     if (!SessionStore(Services().preferences).HasAuthToken()) {
-        Feedback("Sessão inválida. Faça login novamente.");
+        FeedbackErro("Sessão inválida. Faça login novamente.");
         return;
     }
     int n = LerNumeroTokens();
     if (n < minTokensPorCompra) {
-        Feedback("Tem de comprar pelo menos " + std::to_string(minTokensPorCompra) + " token.");
+        FeedbackErro("Tem de comprar pelo menos " + std::to_string(minTokensPorCompra) + " token.");
         return;
     }
     if (n > maxTokensPorCompra) {
-        Feedback("Não pode comprar mais de " + std::to_string(maxTokensPorCompra) +
-                 " tokens de uma vez.");
+        FeedbackErro("Não pode comprar mais de " + std::to_string(maxTokensPorCompra) +
+                     " tokens de uma vez.");
         return;
     }
     if (!PaypalApi::Instance()) {
-        Feedback("Erro: PaypalApi não encontrado.");
+        FeedbackErro("Erro: PaypalApi não encontrado.");
         return;
     }
     StartRoutine(CriarOrderApi(n));
@@ -180,23 +188,23 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
     operacaoEmCurso = false;
     AtualizarBotoes();
     if (!holder.finished) {
-        Feedback("Erro ao criar pagamento.");
+        FeedbackErro("Erro ao criar pagamento.");
         co_return;
     }
     if (!holder.Succeeded() || !holder.answer->ok) {
-        Feedback(OrFallback(holder.message, "Falha ao criar pagamento."));
+        FeedbackErro(OrFallback(holder.message, "Falha ao criar pagamento."));
         co_return;
     }
     const PaypalCreateOrderResponse& order = *holder.answer;
     // An order without an id has no checkout page and nothing to confirm.
     if (engine::IsBlank(order.paypal_order_id)) {
         engine::Log::Warning("[ComprarTokens] A resposta create order não tem paypal_order_id.");
-        Feedback("Falha ao criar pagamento.");
+        FeedbackErro("Falha ao criar pagamento.");
         co_return;
     }
     const PaypalApi* api = PaypalApi::Instance();
     if (!api) {
-        Feedback("Erro: PaypalApi não encontrado.");
+        FeedbackErro("Erro: PaypalApi não encontrado.");
         co_return;
     }
     paypalOrderIdAtual = order.paypal_order_id;
@@ -209,7 +217,8 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
         engine::Log::Warning("[ComprarTokens] Não foi possível abrir o checkout: " +
                              opened.message);
         // The opener's reason is in the log; the player gets one plain sentence and the address.
-        Feedback("Não foi possível abrir o navegador para o pagamento. Abra este endereço: " + url);
+        FeedbackErro("Não foi possível abrir o navegador para o pagamento. Abra este endereço: " +
+                     url);
         co_return;
     }
     std::string valor = engine::IsBlank(order.valor_eur) ? "?" : order.valor_eur;
@@ -221,15 +230,15 @@ void ComprarTokensManager::ConfirmarPagamento() {
     if (operacaoEmCurso) return;
     Feedback("");
     if (!SessionStore(Services().preferences).HasAuthToken()) {
-        Feedback("Sessão inválida.");
+        FeedbackErro("Sessão inválida.");
         return;
     }
     if (engine::IsBlank(paypalOrderIdAtual)) {
-        Feedback("Não existe pagamento pendente.");
+        FeedbackErro("Não existe pagamento pendente.");
         return;
     }
     if (!PaypalApi::Instance()) {
-        Feedback("Erro: PaypalApi não encontrado.");
+        FeedbackErro("Erro: PaypalApi não encontrado.");
         return;
     }
     StartRoutine(CapturarOrderApi(paypalOrderIdAtual));
@@ -248,12 +257,12 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     operacaoEmCurso = false;
     AtualizarBotoes();
     if (!holder.finished) {
-        Feedback("Erro ao confirmar pagamento.");
+        FeedbackErro("Erro ao confirmar pagamento.");
         co_return;
     }
     if (!holder.Succeeded() || !holder.answer->ok) {
         // The order stays pending: the player can pay and confirm again.
-        Feedback(OrFallback(holder.message, "Falha ao confirmar pagamento."));
+        FeedbackErro(OrFallback(holder.message, "Falha ao confirmar pagamento."));
         co_return;
     }
     int saldo = holder.answer->numero_tokens;

@@ -67,6 +67,7 @@ private:
     void AtualizarBotoes();
     void MostrarConfirmar(bool visivel);
     void Feedback(const std::string& text);
+    void FeedbackErro(const std::string& text);
 
     bool emManutencao_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/RichText.h"
 #include "engine/util/Text.h"
 #include "game/account/LogoutApiService.h"
 #include "game/menu/ConfiguracaoApp.h"
@@ -17,7 +18,7 @@ MainMenuManager::MainMenuManager() : configuracaoUrl(ConfiguracaoApp::UrlPadrao(
 
 std::string MainMenuManager::TextoBoasVindas(const std::string& nickname) {
     if (engine::IsBlank(nickname)) return "Bem-vindo, agente.";
-    return "Bem-vindo, agente <color=#FFD400>" + nickname + "</color>.";
+    return "Bem-vindo, agente <color=#FFD400>" + engine::RichText::Escape(nickname) + "</color>.";
 }
 
 std::string MainMenuManager::TextoTokens(int saldo) {

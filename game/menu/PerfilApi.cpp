@@ -68,7 +68,7 @@ engine::Routine PerfilApi::UpdatePassword(const std::string& novaPassword,
                              .Field("nova_password", novaPassword)
                              .LogUrl("[PerfilApi] URL update_password -> ")
                              .LogLine(TokenLine(Services().preferences, "[enviado]"))
-                             .LogAnswer("[PerfilApi] Resposta update_password -> ");
+                             .LogAnswerLength("[PerfilApi] Resposta update_password -> ");
     return RequestStatus<GenericApiResponse>(std::move(request), std::move(onDone));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Utf8.h"
 #include "engine/util/DateParse.h"
 #include "engine/util/Text.h"
@@ -54,18 +55,26 @@ void PerfilManager::Feedback(const std::string& text) {
     }
 }
 
+// A refusal drawn in the success green reads as a success: refusals take the error colour.
+void PerfilManager::FeedbackErro(const std::string& text) {
+    if (auto* t = txtFeedback.Get()) {
+        t->SetText(text);
+        t->color = engine::Color::Red();
+    }
+}
+
 void PerfilManager::AtualizarDropdownDia(int /*valor*/) {
     DataNascimentoListas::AtualizarDias(dropdownDia.Get(), dropdownMes.Get(), dropdownAno.Get());
 }
 
 void PerfilManager::CarregarPerfilApi() {
     if (Services().preferences.GetInt("id_usuario", -1) <= 0) {
-        Feedback("Sessão inválida.");
+        FeedbackErro("Sessão inválida.");
         return;
     }
     PerfilApi* api = PerfilApi::Instance();
     if (!api) {
-        Feedback("Erro: PerfilApi não encontrado.");
+        FeedbackErro("Erro: PerfilApi não encontrado.");
         return;
     }
     Feedback("A carregar perfil...");
@@ -90,7 +99,7 @@ void PerfilManager::SelecionarDropdownPorTexto(engine::Dropdown* lista, const st
 void PerfilManager::OnPerfilRecebido(bool ok, std::optional<PerfilDTO> perfil,
                                      const std::string& msg) {
     if (!ok || !perfil) {
-        Feedback("Não foi possível carregar o perfil.");
+        FeedbackErro("Não foi possível carregar o perfil.");
         engine::Log::Warning("[PerfilManager] Falha ao carregar perfil: " + msg);
         return;
     }
@@ -102,7 +111,7 @@ void PerfilManager::OnPerfilRecebido(bool ok, std::optional<PerfilDTO> perfil,
     Preencher(inputMorada, p.morada);
     Preencher(inputCodigoPostal, p.codigo_postal);
     Preencher(inputCidade, p.cidade);
-    if (auto* t = txtEmail.Get()) t->SetText(p.email);
+    if (auto* t = txtEmail.Get()) t->SetText(engine::RichText::Escape(p.email));
     Preencher(inputPassword, "");
     if (auto* t = toggleSubscrever.Get()) {
         // A profile without the member counts as subscribed; an empty text does not.
@@ -132,31 +141,31 @@ bool PerfilManager::CodigoPostalValido(std::string_view texto) {
 
 void PerfilManager::GuardarPerfil() {
     Feedback("");
-    if (!perfilAtual) return Feedback("Perfil ainda não carregado.");
+    if (!perfilAtual) return FeedbackErro("Perfil ainda não carregado.");
     std::string nome = Aparado(Texto(inputNome));
     std::string nickname = Aparado(Texto(inputNickname));
     std::string email = Aparado(perfilAtual->email);
     std::string codigoPostal = Aparado(Texto(inputCodigoPostal));
-    if (nome.empty()) return Feedback("O nome é obrigatório.");
-    if (nickname.empty()) return Feedback("O nickname é obrigatório.");
-    if (email.empty()) return Feedback("Email do perfil inválido.");
+    if (nome.empty()) return FeedbackErro("O nome é obrigatório.");
+    if (nickname.empty()) return FeedbackErro("O nickname é obrigatório.");
+    if (email.empty()) return FeedbackErro("Email do perfil inválido.");
     if (!codigoPostal.empty() && !CodigoPostalValido(codigoPostal))
-        return Feedback("Código Postal inválido. Ex: 1000-001");
+        return FeedbackErro("Código Postal inválido. Ex: 1000-001");
 
     std::optional<int> ano = DataNascimentoListas::AnoEscolhido(dropdownAno.Get());
     int mes = dropdownMes ? dropdownMes->Value() + 1 : 0;
     int dia = dropdownDia ? dropdownDia->Value() + 1 : 0;
     engine::LocalDateTime nascimento{ano.value_or(0), mes, dia, 0, 0, 0, 0};
     if (!ano || !dropdownMes || !dropdownDia || !engine::IsValidLocalDateTime(nascimento))
-        return Feedback("Data de nascimento inválida.");
+        return FeedbackErro("Data de nascimento inválida.");
     engine::LocalDateTime hoje = Services().clock.LocalNow();
     if (DataNascimentoListas::Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) <
         DataNascimentoListas::kIdadeMinima)
-        return Feedback("É necessário ter pelo menos 18 anos.");
+        return FeedbackErro("É necessário ter pelo menos 18 anos.");
 
     std::string novaPassword = Aparado(Texto(inputPassword));
     if (!novaPassword.empty() && engine::Utf8::Count(novaPassword) < 8)
-        return Feedback("A nova password deve ter pelo menos 8 caracteres.");
+        return FeedbackErro("A nova password deve ter pelo menos 8 caracteres.");
 
     std::string data = DataNascimentoListas::FormatarData(*ano, mes, dia);
     PerfilDTO& p = *perfilAtual;
@@ -173,7 +182,7 @@ void PerfilManager::GuardarPerfil() {
     p.sexo = Escolhido(dropdownSexo);
     p.pais = Escolhido(dropdownPais);
 
-    if (!PerfilApi::Instance()) return Feedback("Erro: PerfilApi não encontrado.");
+    if (!PerfilApi::Instance()) return FeedbackErro("Erro: PerfilApi não encontrado.");
     Feedback("A guardar perfil...");
     StartRoutine(GuardarPerfilEPassword());
 }
@@ -188,7 +197,7 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
     // A lost session ended the scene.
     if (GetGameObject().Frozen()) co_return;
     if (!perfil.finished || !perfil.ok) {
-        Feedback(engine::IsBlank(perfil.message) ? "Erro ao guardar perfil." : perfil.message);
+        FeedbackErro(engine::IsBlank(perfil.message) ? "Erro ao guardar perfil." : perfil.message);
         co_return;
     }
     std::string novaPassword = Aparado(Texto(inputPassword));
@@ -208,9 +217,9 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
         co_return;
     }
     // The profile changes stay saved.
-    Feedback(engine::IsBlank(password.message)
-                 ? "Perfil guardado, mas a password não foi atualizada."
-                 : password.message);
+    FeedbackErro(engine::IsBlank(password.message)
+                     ? "Perfil guardado, mas a password não foi atualizada."
+                     : password.message);
 }
 
 void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {

@@ -67,6 +67,7 @@ private:
     void CarregarPerfilApi();
     engine::Routine GuardarPerfilEPassword();
     void Feedback(const std::string& text);
+    void FeedbackErro(const std::string& text);
 };
 
 }  // namespace agente

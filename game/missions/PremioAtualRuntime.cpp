@@ -1,13 +1,24 @@
 // Loading the current prize from the preference store.
 #include "game/missions/PremioAtualRuntime.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "game/missions/PremioModelDTO.h"
 
 namespace agente {
 
 int PremioAtualRuntime::PremioId = 0;
 std::string PremioAtualRuntime::PremioNome;
 int PremioAtualRuntime::PremioCustoTokens = 0;
+
+void PremioAtualRuntime::Guardar(engine::Preferences& prefs, const PremioModelDTO& premio) {
+    prefs.SetInt(kChaveId, premio.id_premio);
+    prefs.SetString(kChaveNome, premio.nome_premio);
+    prefs.SetInt(kChaveCustoTokens, premio.custo_tokens);
+    prefs.SetString(kChaveDataTermino, premio.data_termino);
+    if (engine::Status saved = prefs.Save(); !saved)
+        engine::Log::Warning("[PremioAtualRuntime] " + saved.message);
+}
 
 void PremioAtualRuntime::CarregarDasPreferencias(const engine::Preferences& prefs) {
     PremioId = prefs.GetInt(kChaveId, 0);

@@ -11,6 +11,8 @@ class Preferences;
 
 namespace agente {
 
+struct PremioModelDTO;
+
 class PremioAtualRuntime {
 public:
     PremioAtualRuntime() = delete;
@@ -26,6 +28,9 @@ public:
 
     // Reads the three values from the preference store (0, "" and 0 when absent).
     static void CarregarDasPreferencias(const engine::Preferences& prefs);
+    // Writes the four keys for `premio` (the end date exactly as the server sent it) and saves
+    // the store: the mission card does it once the server accepted a start.
+    static void Guardar(engine::Preferences& prefs, const PremioModelDTO& premio);
 
     // The current prize as the UFO spawner asks for it: CarregarDasPreferencias, then the values.
     static IPremioAtual& Fonte();

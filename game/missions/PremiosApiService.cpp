@@ -1,5 +1,7 @@
-// PremiosApiService's frame options.
+// PremiosApiService's frame options and the catalogue request.
 #include "game/missions/PremiosApiService.h"
+
+#include "game/missions/PremiosApiResponse.h"
 
 namespace agente {
 
@@ -13,6 +15,25 @@ const ApiClientOptions& PremiosApiService::Options() {
                   .refusalFallback = "Falha ao carregar prémios.",
                   .successFallback = "Prémios carregados."}};
     return options;
+}
+
+engine::Routine PremiosApiService::GetPremios(ApiDone<std::vector<PremioModelDTO>> onDone) const {
+    ApiRequest request = ApiRequest::Get(premiosUrl)
+                             .Timeout(kTimeoutSeconds)
+                             .LogUrl("URL get_premios final -> ")
+                             .LogAnswer("Resposta get_premios.php -> ");
+    return Request<PremiosApiResponse>(
+        std::move(request),
+        [onDone = std::move(onDone)](bool ok, std::optional<PremiosApiResponse> answer,
+                                     const std::string& msg) {
+            if (!onDone) return;
+            if (!ok || !answer) return onDone(false, std::nullopt, msg);
+            std::vector<PremioModelDTO> lista;
+            lista.reserve(answer->premios.size());
+            for (auto& p : answer->premios)
+                if (p) lista.push_back(std::move(*p));
+            onDone(true, std::move(lista), msg);
+        });
 }
 
 }  // namespace agente

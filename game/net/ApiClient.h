@@ -31,6 +31,7 @@ using ApiStatusDone = std::function<void(bool, const std::string&)>;
 template <class T>
 engine::Routine RunApiRequest(engine::World& world, ApiRequest request, ApiClientOptions opts,
                               ApiDone<T> done) {
+    if (request.outcome) opts.outcome = *request.outcome;
     engine::HttpResponse response;
     bool received = false;
     // A named routine: no temporary of the call lives across the wait (g++ 12 mishandles them).

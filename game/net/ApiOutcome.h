@@ -12,6 +12,7 @@
 #include "game/net/ApiFrameOptions.h"
 #include "game/net/AuthGuard.h"
 #include "game/net/BackendRequest.h"
+#include "game/net/NetworkFailureText.h"
 
 namespace agente {
 
@@ -24,13 +25,28 @@ struct ApiOutcome {
     bool forcedLogout = false;
 };
 
-// The transport failure's message, with " | HTTP=" + status for the clients that add it.
+// The transport failure's message for the player: the text of its failure class, with
+// " | HTTP=" + status for the clients that add it.
 inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
-    std::string msg = r.error;
-    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg))
-        msg = t.transportFailureFallback;
+    std::string msg(NetworkFailureText::For(r));
+    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg)) msg = t.transportFailureFallback;
     if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
     return msg;
+}
+
+// The transport's own description of the failure, for the log only.
+inline std::string TransportFailureDetail(const engine::HttpResponse& r, const ApiFrameTexts& t) {
+    std::string detail = r.error;
+    if (t.httpStatusSuffix) detail += " | HTTP=" + std::to_string(r.status);
+    return detail;
+}
+
+// The parser's description for the log, without the piece of the body it quotes ("; last read:
+// '…'"), which can be part of a token or a password.
+inline std::string ParserDetailForLog(std::string reason) {
+    if (size_t quoted = reason.find("; last read:"); quoted != std::string::npos)
+        reason.resize(quoted);
+    return reason;
 }
 
 template <class T>
@@ -40,7 +56,8 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
     ApiOutcome<T> out;
     if (!response.ok) {
         out.message = TransportFailureMessage(response, t);
-        if (!t.httpErrorLogPrefix.empty()) engine::Log::Error(t.httpErrorLogPrefix + out.message);
+        if (!t.httpErrorLogPrefix.empty())
+            engine::Log::Error(t.httpErrorLogPrefix + TransportFailureDetail(response, t));
         return out;
     }
     const std::string& body = response.body;
@@ -51,9 +68,15 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
     }
     engine::JsonResult<T> parsed = engine::FromJson<T>(body);
     if (parsed.IsFailed() || (parsed.IsEmpty() && t.emptyBodyIsParseFailure)) {
-        std::string reason = parsed.IsFailed() ? parsed.message : "a resposta não tem conteúdo";
-        if (!t.jsonErrorLogPrefix.empty()) engine::Log::Error(t.jsonErrorLogPrefix + reason);
-        out.message = t.parseFailurePrefix + reason;
+        // The parser's own description (English, with line and column) is for the log.
+        std::string reason =
+            parsed.IsFailed() ? ParserDetailForLog(parsed.message) : "a resposta não tem conteúdo";
+        if (!t.jsonErrorLogPrefix.empty())
+            engine::Log::Error(t.jsonErrorLogPrefix + reason);
+        else
+            engine::Log::Warning("[ApiOutcome] Resposta ilegível: " + reason);
+        out.message = t.parseFailurePrefix +
+                      (parsed.IsFailed() ? std::string(NetworkFailureText::kJsonIlegivel) : reason);
         return out;
     }
     if (parsed.IsEmpty()) {

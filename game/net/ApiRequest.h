@@ -1,5 +1,6 @@
 // One request of a server client: what to send and which lines to log around it.
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,14 +19,18 @@ struct ApiRequest {
     std::vector<std::pair<std::string, std::string>> form;
     AuthStyle auth = AuthStyle::None;
     double timeoutSeconds = 0;
+    // This request's outcome style, when it differs from its client's (one endpoint of a client
+    // that passes its record on a refusal).
+    std::optional<OutcomeStyle> outcome;
 
     // Logged before sending: urlLogPrefix + the URL (through Redact when the client says so);
     // then each of logLines. Empty prefix: no URL line.
     std::string urlLogPrefix;
     std::vector<std::string> logLines;
     // Logged when a body arrives: answerLogPrefix + the body (through Redact when the client
-    // says so). Empty prefix: no line.
+    // says so), or + its length alone when answerLengthOnly. Empty prefix: no line.
     std::string answerLogPrefix;
+    bool answerLengthOnly = false;
 
     static ApiRequest Get(std::string url) {
         ApiRequest r;
@@ -60,6 +65,17 @@ struct ApiRequest {
     }
     ApiRequest& LogAnswer(std::string prefix) {
         answerLogPrefix = std::move(prefix);
+        return *this;
+    }
+    ApiRequest& Outcome(OutcomeStyle style) {
+        outcome = style;
+        return *this;
+    }
+    // The answers of the account routes carry the session token or echo what the player typed,
+    // and a body cut short or oddly spelt could slip past redaction: only their length is logged.
+    ApiRequest& LogAnswerLength(std::string prefix) {
+        answerLogPrefix = std::move(prefix);
+        answerLengthOnly = true;
         return *this;
     }
     ApiRequest& Timeout(double seconds) {

@@ -74,13 +74,23 @@ engine::Routine BackendRequest::Send(engine::World& world, ApiRequest request,
     for (auto& line : request.logLines) engine::Log::Info(line);
 
     // The transfer lives in this frame: destroying the routine releases it.
+    const std::string url = http.url;
     std::unique_ptr<engine::HttpTransfer> transfer = services.http.Send(std::move(http));
     co_await engine::WaitDone(*transfer);
     const engine::HttpResponse& response = transfer->Response();
-    if (response.ok && !request.answerLogPrefix.empty())
-        engine::Log::Info(request.answerLogPrefix + (log.redactAnswer
-                                                         ? SecurityLogUtil::Redact(response.body)
-                                                         : response.body));
+    // The transport's description is for the log; the player is told the failure's class.
+    if (!response.ok)
+        engine::Log::Warning("[BackendRequest] Pedido falhou: " + SecurityLogUtil::Redact(url) +
+                             " -> " + response.error);
+    if (response.ok && !request.answerLogPrefix.empty()) {
+        if (request.answerLengthOnly)
+            engine::Log::Info(request.answerLogPrefix + std::to_string(response.body.size()) +
+                              " bytes");
+        else
+            engine::Log::Info(
+                request.answerLogPrefix +
+                (log.redactAnswer ? SecurityLogUtil::Redact(response.body) : response.body));
+    }
     if (onResponse) onResponse(response);
 }
 

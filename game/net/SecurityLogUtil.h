@@ -8,10 +8,11 @@ namespace agente {
 
 class SecurityLogUtil {
 public:
-    // The text with JSON members "auth_token", "token_sessao", "password" and "nova_password"
-    // and form or query values auth_token= and token_sessao= masked as "[REDACTED]" (keys in
-    // any letter case, written back in lower case). Absent text gives ""; text that is empty or
-    // only white space comes back unchanged. Linear in the length of the text.
+    // The text with every secret masked as "[REDACTED]": JSON members, form or query pairs and
+    // bearer credentials named auth_token, token_sessao, token or a password (keys decoded as
+    // their reader decodes them, in any letter case, written back in lower case), a value of
+    // any type, cut short or not. Absent text gives ""; text that is empty or only white space
+    // comes back unchanged. Linear in the length of the text.
     static std::string Redact(std::optional<std::string_view> text);
     // "(vazio)" for an absent, empty or blank token, otherwise "[REDACTED]".
     static std::string MaskToken(std::optional<std::string_view> token);

@@ -1,5 +1,9 @@
-// CancelarMissaoApi's frame options.
+// CancelarMissaoApi's frame options and the cancel call.
 #include "game/play/CancelarMissaoApi.h"
+
+#include "engine/util/Text.h"
+#include "game/play/MissionRequestTimeout.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -10,6 +14,20 @@ const ApiClientOptions& CancelarMissaoApi::Options() {
                                                     .parseFailurePrefix = "Erro JSON: ",
                                                     .httpStatusSuffix = true}};
     return options;
+}
+
+engine::Routine CancelarMissaoApi::CancelarMissao(const std::string& tokenSessao,
+                                                  const std::string& motivo,
+                                                  ApiDone<CancelarMissaoResponse> onDone) const {
+    if (!SessionStore(Services().preferences).HasAuthToken() || engine::IsBlank(tokenSessao))
+        return ReportWithoutRequest<CancelarMissaoResponse>(std::move(onDone),
+                                                            "Sessão local inválida.");
+    ApiRequest request = ApiRequest::Post(cancelarMissaoUrl);
+    request.Auth(AuthStyle::FormField)
+        .Field("token_sessao", tokenSessao)
+        .Field("motivo", engine::IsBlank(motivo) ? std::string(kMotivoPadrao) : motivo)
+        .Timeout(kMissionRequestTimeoutSeconds);
+    return Request<CancelarMissaoResponse>(std::move(request), std::move(onDone));
 }
 
 }  // namespace agente

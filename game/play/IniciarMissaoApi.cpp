@@ -1,5 +1,13 @@
-// IniciarMissaoApi's frame options.
+// IniciarMissaoApi's frame options and the start call (an older recorded session cancelled first).
 #include "game/play/IniciarMissaoApi.h"
+
+#include "engine/core/Platform.h"
+#include "engine/util/Text.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/play/CancelarMissaoApi.h"
+#include "game/play/MissionRequestTimeout.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -15,6 +23,68 @@ const ApiClientOptions& IniciarMissaoApi::Options() {
                   .jsonErrorLogPrefix = "[IniciarMissaoApi] Erro JSON: "},
         .createdLog = "[IniciarMissaoApi] Instância criada automaticamente."};
     return options;
+}
+
+std::string IniciarMissaoApi::OrigemInicio(const engine::Settings& settings) {
+    switch (engine::Platform::Kind(settings)) {
+        case engine::PlatformKind::Phone:
+            return "Mobile";
+        case engine::PlatformKind::DevelopmentPreview:
+            return "Editor";
+        case engine::PlatformKind::Desktop:
+            break;
+    }
+    switch (engine::Platform::System(settings)) {
+        case engine::DesktopSystem::Windows:
+            return "Windows";
+        case engine::DesktopSystem::MacOS:
+            return "MacOS";
+        case engine::DesktopSystem::Linux:
+        case engine::DesktopSystem::None:
+            break;
+    }
+    return "Linux";
+}
+
+engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
+                                                ApiDone<IniciarMissaoResponse> onDone) {
+    engine::Preferences& prefs = Services().preferences;
+    MissionSessionRuntime::EnsureLoaded(prefs);
+    if (MissionSessionRuntime::HasActiveSession(prefs)) {
+        ApiResultHolder<CancelarMissaoResponse> cancel;
+        if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance(GetWorld())) {
+            engine::Routine pedido =
+                api->CancelarMissao(MissionSessionRuntime::TokenSessao,
+                                    std::string(kMotivoSessaoAntiga), cancel.Callback());
+            co_await pedido;
+        } else {
+            cancel.finished = true;
+            cancel.message = "CancelarMissaoApi indisponível.";
+        }
+        if (cancel.finished && cancel.ok) {
+            engine::Log::Info("[IniciarMissaoApi] Sessão antiga cancelada automaticamente: " +
+                              cancel.message);
+            MissionSessionRuntime::Clear(prefs);
+        } else {
+            // The new session overwrites the old values when the caller stores it.
+            engine::Log::Warning(
+                "[IniciarMissaoApi] Não foi possível cancelar sessão pendente antes de iniciar "
+                "nova missão: " +
+                cancel.message);
+        }
+    }
+
+    ApiRequest request = ApiRequest::Post(iniciarMissaoUrl);
+    request.Auth(AuthStyle::FormField)
+        .Field("id_premio", std::to_string(idPremio))
+        .Field("origem_inicio", OrigemInicio(Services().settings))
+        .Timeout(kMissionRequestTimeoutSeconds)
+        .LogUrl("[IniciarMissaoApi] URL -> ")
+        .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) +
+                 " | auth_token=" + (SessionStore(Services().preferences).HasAuthToken() ? "[enviado]" : "(vazio)"))
+        .LogAnswer("[IniciarMissaoApi] Resposta iniciar_missao.php -> ");
+    engine::Routine envio = Request<IniciarMissaoResponse>(std::move(request), std::move(onDone));
+    co_await envio;
 }
 
 }  // namespace agente

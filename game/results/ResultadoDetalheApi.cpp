@@ -1,4 +1,4 @@
-// ResultadoDetalheApi's frame options.
+// ResultadoDetalheApi's frame options and its endpoint.
 #include "game/results/ResultadoDetalheApi.h"
 
 namespace agente {
@@ -7,6 +7,27 @@ const ApiClientOptions& ResultadoDetalheApi::Options() {
     static const ApiClientOptions options{.instance = InstanceKind::Placed,
                                           .outcome = OutcomeStyle::Gated};
     return options;
+}
+
+engine::Routine ResultadoDetalheApi::GetDetalhePorResultadoId(
+    int idResultado, ApiDone<ResultadoDetalheDTO> onDone) const {
+    ApiRequest request =
+        ApiRequest::Get(getDetalheUrl + "?id_resultado=" + std::to_string(idResultado))
+            .LogUrl("URL get_resultado_detalhe.php -> ")
+            .LogAnswer("Resposta get_resultado_detalhe.php -> ");
+    return Request<ResultadoDetalheResponse>(
+        std::move(request),
+        [onDone = std::move(onDone)](bool ok, std::optional<ResultadoDetalheResponse> answer,
+                                     const std::string& msg) {
+            if (!onDone) return;
+            std::optional<ResultadoDetalheDTO> resultado;
+            if (ok && answer) {
+                resultado = std::move(answer->resultado);
+                if (resultado && answer->perguntas)
+                    resultado->perguntas = std::move(*answer->perguntas);
+            }
+            onDone(ok, std::move(resultado), msg);
+        });
 }
 
 }  // namespace agente

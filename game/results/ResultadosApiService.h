@@ -1,8 +1,12 @@
-// ResultadosApiService: Loads results and rankings and claims prizes. A server client of the request frame.
+// ResultadosApiService: Loads results and rankings and claims prizes. A server client of the
+// request frame.
 #pragma once
 #include <string>
 
 #include "game/net/ApiClient.h"
+#include "game/results/ReivindicarPremioResponse.h"
+#include "game/results/ResultadoPremioResumoApi.h"
+#include "game/results/ResultadoPremiosListaResponse.h"
 
 namespace agente {
 
@@ -14,6 +18,26 @@ public:
     std::string getPremiosResultadosUrl = Url("/api/get_premios_resultados.php");
     std::string getResultadosUrl = Url("/api/get_resultados.php");
     std::string reivindicarPremioUrl = Url("/api/reivindicar_premio.php");
+
+    // The prizes with results for `idUsuario` (no token): (true, the list normalised, msg) when
+    // ok, (false, absent, msg) otherwise.
+    engine::Routine GetPremiosResultados(int idUsuario,
+                                         ApiDone<ResultadoPremiosListaResponse> onDone) const;
+    // The ranking of one prize (no token), normalised when ok.
+    engine::Routine GetResultadosPorPremio(int idPremio,
+                                           ApiDone<ResultadoPremioResumoApi> onDone) const;
+    // Claims the prize of one winning result with the stored token (sent even when empty). A
+    // refusal passes the record on: (false, the record, msg).
+    engine::Routine ReivindicarPremio(int idResultado,
+                                      ApiDone<ReivindicarPremioResponse> onDone) const;
+
+    // Every winner's screen time is its total time.
+    static void NormalizarPremiosLista(ResultadoPremiosListaResponse& lista);
+    // Every ranking line's and winner's screen time is its total time; a blank sign-up nickname
+    // becomes "Sem nickname".
+    static void NormalizarResultadoPremio(ResultadoPremioResumoApi& resumo);
+
+    static constexpr const char* kSemNickname = "Sem nickname";
 };
 
 }  // namespace agente

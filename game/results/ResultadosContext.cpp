@@ -1,6 +1,7 @@
 // The results hand-over and its keys.
 #include "game/results/ResultadosContext.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
@@ -20,19 +21,31 @@ void ResultadosContext::Definir(engine::Preferences& prefs, int premioId, int hi
     prefs.SetInt(kChavePremioId, premioId);
     prefs.SetInt(kChaveHighlightUserId, highlightUserId);
     prefs.SetInt(kChaveIsProvisorio, provisorio ? 1 : 0);
-    prefs.Save();
+    // The values in memory still open the ranking in this run; only a restart would lose them.
+    if (engine::Status saved = prefs.Save(); !saved)
+        engine::Log::Warning("[ResultadosContext] preferências não gravadas: " + saved.message);
 }
 
-void ResultadosContext::AbrirRanking(engine::World& world, int premioId, int highlightUserId,
-                                     bool provisorio) {
-    Definir(world.Services().preferences, premioId, highlightUserId, provisorio);
+void ResultadosContext::AbrirRanking(engine::World& world, engine::Preferences& prefs, int premioId,
+                                     int highlightUserId, bool provisorio) {
+    Definir(prefs, premioId, highlightUserId, provisorio);
     world.LoadScene(kRankingScene);
 }
 
-void ResultadosContext::CarregarDasPreferencias(const engine::Preferences& prefs) {
-    SelectedPremioId = prefs.GetInt(kChavePremioId, -1);
-    HighlightUserId = prefs.GetInt(kChaveHighlightUserId, -1);
-    IsProvisorio = prefs.GetInt(kChaveIsProvisorio, 1) == 1;
+void ResultadosContext::Resolver(const engine::Preferences& prefs) {
+    int premio = SelectedPremioId > 0 ? SelectedPremioId : prefs.GetInt(kChavePremioId, -1);
+    int jogador = HighlightUserId > 0 ? HighlightUserId : prefs.GetInt(kChaveHighlightUserId, -1);
+    bool provisorio = IsProvisorio;
+    if (premio <= 0) provisorio = prefs.GetInt(kChaveIsProvisorio, 0) == 1;
+    SelectedPremioId = premio;
+    HighlightUserId = jogador;
+    IsProvisorio = provisorio;
+}
+
+void ResultadosContext::Reset() {
+    IsProvisorio = true;
+    SelectedPremioId = -1;
+    HighlightUserId = -1;
 }
 
 bool ResultadosContext::AindaProvisorio(const engine::WallClock& clock,

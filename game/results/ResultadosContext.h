@@ -30,11 +30,16 @@ public:
     // The hand-over: sets the three values, writes the three keys and saves.
     static void Definir(engine::Preferences& prefs, int premioId, int highlightUserId,
                         bool provisorio);
-    // The hand-over in the world's preference store, then the ranking scene in `world`.
-    static void AbrirRanking(engine::World& world, int premioId, int highlightUserId,
-                             bool provisorio);
-    // Reads the three values back from their keys (the initial values when absent).
-    static void CarregarDasPreferencias(const engine::Preferences& prefs);
+    // The hand-over, then the ranking scene.
+    static void AbrirRanking(engine::World& world, engine::Preferences& prefs, int premioId,
+                             int highlightUserId, bool provisorio);
+    // What the ranking shows when it opens: each value from the context, or from its key when
+    // the context's is 0 or less (a restart lost it). The flag comes from its key only when no
+    // prize was found either way; otherwise the context's flag stands. The results are written
+    // back into the context.
+    static void Resolver(const engine::Preferences& prefs);
+    // The initial values (tests, a new run).
+    static void Reset();
 
     // Whether a ranking that ends at `dataTermino` (the prize's "yyyy-MM-dd HH:mm:ss" text, read
     // as the device's local time) is still provisional: a readable date still ahead.

@@ -1,13 +1,32 @@
-// The "DetalheResultadoScene" scene (a placeholder until it is built).
+// The "DetalheResultadoScene" scene: one result's summary and its questions, scrolling, and the
+// way back to the ranking.
 #include "engine/scene/World.h"
-#include "game/nav/SceneNames.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
+#include "game/results/DetalheResultadoSceneManager.h"
+#include "game/scenes/ResultadosSceneParts.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
 
 void BuildDetalheResultadoScene(engine::World& world) {
-    BuildPlaceholderScene(world, SceneNames::kDetalheResultadoScene, SceneNames::kResultadosScene2);
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Perguntas da missão");
+    engine::GameObject* col = screen.column;
+    ResultadosSceneParts::Alargar(col, 30);
+
+    auto* m = world.CreateObject("DetalheResultadoSceneManager")
+                  ->AddComponent<DetalheResultadoSceneManager>();
+    m->txtTitulo = screen.title;
+    engine::Text* resumo = SceneStyle::AddParagraph(col, "txtResumo", "", 22);
+    resumo->color = SceneStyle::kTextoSuave;
+    SceneStyle::SetHeight(resumo->GetGameObject(), 120);
+    m->txtResumo = resumo;
+
+    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 760, 14);
+    m->scrollView = lista;
+    m->content = lista->content;
+    m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");
 }
 
 }  // namespace agente

@@ -2,6 +2,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Platform.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "game/account/TermosTexto.h"
@@ -14,6 +15,7 @@ namespace agente {
 void DeclareGameSettings(engine::Settings& settings) {
     ServerConfig::DeclareSettings(settings);
     engine::HttpClient::DeclareSettings(settings);
+    engine::ImageDecoder::DeclareSettings(settings);
     engine::Platform::DeclareSettings(settings);
     TermosTexto::DeclareSettings(settings);
 }

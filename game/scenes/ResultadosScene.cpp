@@ -1,13 +1,75 @@
-// The "ResultadosScene" scene (a placeholder until it is built).
+// The "ResultadosScene" scene: the player's prizes with results, one card each, a page at a
+// time, and the way back to the main menu.
 #include "engine/scene/World.h"
-#include "game/nav/SceneNames.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/results/ResultadoPremioCardUI.h"
+#include "game/results/ResultadosSceneManager.h"
+#include "game/scenes/ResultadosSceneParts.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
+namespace {
+
+constexpr float kAlturaCard = 216;
+
+// A prize card: the picture opens the ranking, the text beside it, the action button under it.
+engine::GameObject* CriarCard(engine::GameObject* parent) {
+    engine::RectTransform* root = engine::UiBuilder::AddRect(parent, "CardPremio");
+    engine::GameObject* card = &root->GetGameObject();
+    SceneStyle::SetHeight(*card, kAlturaCard);
+    engine::UiBuilder::AddPanel(card, "Fundo", SceneStyle::kPainel);
+
+    engine::Button* principal = engine::UiBuilder::AddButton(card, "btnPrincipal", "");
+    engine::RectTransform::Of(principal->GetGameObject())
+        ->Place({0, 0.5f}, {14, 0}, {188, 188}, {0, 0.5f});
+    engine::Image* img = principal->GetGameObject().GetComponent<engine::Image>();
+
+    engine::Text* info = engine::UiBuilder::AddLabel(card, "txtInfo", "", 22, SceneStyle::kTexto);
+    info->wrap = true;
+    engine::RectTransform::Of(info->GetGameObject())->Stretch(218, 84, 14, 12);
+
+    engine::Button* detalhes = engine::UiBuilder::AddButton(card, "btnDetalhes", "Detalhes");
+    if (auto* bg = detalhes->GetGameObject().GetComponent<engine::Image>())
+        bg->color = SceneStyle::kAcento;
+    if (auto* l = detalhes->Label()) {
+        l->color = SceneStyle::kFundo;
+        l->fontSize = 26;
+        l->bold = true;
+    }
+    engine::RectTransform::Of(detalhes->GetGameObject())
+        ->Place({1, 0}, {-14, 14}, {280, 60}, {1, 0});
+
+    auto* ui = card->AddComponent<ResultadoPremioCardUI>();
+    ui->btnPrincipal = principal;
+    ui->btnDetalhes = detalhes;
+    ui->txtInfo = info;
+    ui->imgPremio = img;
+    ui->placeholderPremio = engine::Picture::Solid("premio_placeholder", 4, 4, 48, 59, 107);
+    return card;
+}
+
+}  // namespace
 
 void BuildResultadosScene(engine::World& world) {
-    BuildPlaceholderScene(world, SceneNames::kResultadosScene, SceneNames::kMainMenuScene);
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Resultados");
+    engine::GameObject* col = screen.column;
+    ResultadosSceneParts::Alargar(col, 30);
+
+    auto* m = world.CreateObject("ResultadosSceneManager")->AddComponent<ResultadosSceneManager>();
+    m->txtTitulo = screen.title;
+    engine::Text* info = SceneStyle::AddParagraph(col, "txtInfo", "", 24);
+    info->color = SceneStyle::kTextoSuave;
+    info->alignment = engine::Alignment::MiddleCenter;
+    SceneStyle::SetHeight(info->GetGameObject(), 44);
+    m->txtInfo = info;
+
+    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 800, 14);
+    m->content = lista->content;
+    m->cardTemplate = CriarCard;
+
+    ResultadosSceneParts::AddPaginacao(col, m->paginacao);
+    m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");
 }
 
 }  // namespace agente

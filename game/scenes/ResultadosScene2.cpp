@@ -1,13 +1,92 @@
-// The "ResultadosScene2" scene (a placeholder until it is built).
+// The "ResultadosScene2" scene: one prize's ranking with its top block, the paged rows and the
+// way back.
 #include "engine/scene/World.h"
-#include "game/nav/SceneNames.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/results/ResultadoLinhaButton.h"
+#include "game/results/ResultadosScene2Manager.h"
+#include "game/scenes/ResultadosSceneParts.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
+namespace {
+
+constexpr float kMargem = 20;
+constexpr float kAlturaLinha = 46;
+
+// A ranking row: the whole row is its button, the label inside it.
+engine::GameObject* CriarLinhaRanking(engine::GameObject* parent) {
+    engine::Button* b = engine::UiBuilder::AddButton(parent, "Linha", "");
+    engine::GameObject* row = &b->GetGameObject();
+    if (auto* bg = row->GetComponent<engine::Image>()) bg->color = SceneStyle::kPainel;
+    // A row that cannot open anything keeps its colours: only its button is off.
+    b->colors.disabled = engine::Color{1, 1, 1, 1};
+    if (auto* t = b->Label()) {
+        t->fontSize = 20;
+        t->alignment = engine::Alignment::MiddleLeft;
+        t->wrap = true;
+        engine::RectTransform::Of(t->GetGameObject())->Stretch(14, 0, 10, 0);
+    }
+    row->AddComponent<ResultadoLinhaButton>();
+    return row;
+}
+
+}  // namespace
 
 void BuildResultadosScene2(engine::World& world) {
-    BuildPlaceholderScene(world, SceneNames::kResultadosScene2, SceneNames::kResultadosScene);
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Resultados");
+    engine::GameObject* col = screen.column;
+    ResultadosSceneParts::Alargar(col, kMargem);
+
+    auto* m =
+        world.CreateObject("ResultadosScene2Manager")->AddComponent<ResultadosScene2Manager>();
+    m->txtTitulo = screen.title;
+    m->rowWidth = 720 - 2 * kMargem;
+    m->rowHeight = kAlturaLinha;
+    m->corFundoMeuUser = engine::Color{0.05f, 0.30f, 0.12f, 1};
+
+    engine::Text* header = SceneStyle::AddParagraph(col, "txtHeader", "", 22);
+    header->color = SceneStyle::kTextoSuave;
+    header->alignment = engine::Alignment::MiddleCenter;
+    SceneStyle::SetHeight(header->GetGameObject(), 64);
+    m->txtHeader = header;
+
+    // The top block: the prize picture (a button to the prize's detail), its text and the action.
+    engine::RectTransform* topo = SceneStyle::AddRow(col, "Topo", 200);
+    engine::GameObject* t = &topo->GetGameObject();
+    engine::UiBuilder::AddPanel(t, "FundoTopo", SceneStyle::kPainel);
+    engine::Button* premio = engine::UiBuilder::AddButton(t, "btnPremioTopo", "");
+    engine::RectTransform::Of(premio->GetGameObject())
+        ->Place({0, 0.5f}, {14, 0}, {172, 172}, {0, 0.5f});
+    if (auto* img = premio->GetGameObject().GetComponent<engine::Image>()) {
+        img->color = engine::Color::White();
+        m->imgPremioTopo = img;
+    }
+    m->placeholderPremioTopo = engine::Picture::Solid("premio_placeholder", 4, 4, 48, 59, 107);
+    m->btnPremioTopo = premio;
+    engine::Text* info = engine::UiBuilder::AddLabel(t, "txtInfoTopo", "", 24, SceneStyle::kTexto);
+    info->wrap = true;
+    engine::RectTransform::Of(info->GetGameObject())->Stretch(204, 86, 14, 14);
+    m->txtInfoTopo = info;
+    engine::Button* acao = engine::UiBuilder::AddButton(t, "btnAcaoTopo", "Detalhes");
+    if (auto* bg = acao->GetGameObject().GetComponent<engine::Image>())
+        bg->color = SceneStyle::kAcento;
+    if (auto* l = acao->Label()) {
+        l->color = SceneStyle::kFundo;
+        l->fontSize = 26;
+        l->bold = true;
+    }
+    engine::RectTransform::Of(acao->GetGameObject())->Place({1, 0}, {-14, 14}, {300, 64}, {1, 0});
+    m->btnAcaoTopo = acao;
+
+    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 560, 6);
+    m->scrollView = lista;
+    m->content = lista->content;
+    m->rowTemplate = CriarLinhaRanking;
+
+    ResultadosSceneParts::AddPaginacao(col, m->paginacao);
+    m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");
 }
 
 }  // namespace agente

@@ -83,14 +83,9 @@ std::string ProtectedPreference::Get(std::string_view key) {
 bool ProtectedPreference::MovePlainValue(std::string_view key) {
     if (!prefs_.HasKey(key)) return false;
     std::string plain = prefs_.GetString(key);
-    if (!plain.empty()) {
-        engine::CredentialStore* store = prefs_.ProtectedStore();
-        if (engine::Status s = store ? store->Set(key, plain) : Refused(); !s) {
-            engine::Log::Warning("[ProtectedPreference] " + std::string(key) +
-                                 " fica onde está até a área protegida o aceitar: " + s.message);
-            return false;
-        }
-    }
+    // The plain copy goes in every case: a value the protected store refuses is used for this
+    // run only (Protect says why, without the value) and is not remembered after it.
+    if (!plain.empty()) Protect(key, plain);
     prefs_.DeleteKey(key);
     return !plain.empty();
 }

@@ -46,8 +46,9 @@ public:
     std::string GetSecret(std::string_view key);
 
     // For secrets kept only in the protected store (no marker): a plain value that an earlier
-    // installation left under `key` moves there and the plain key goes; a value the protected
-    // store refuses stays where it is, so nothing is lost. True when something was moved. No save.
+    // installation left under `key` moves there and the plain key goes. When the protected store
+    // refuses it, the plain key goes all the same (no secret stays on disk unprotected) and the
+    // value lives for this run only, with a warning. True when a value was taken. No save.
     bool MovePlainValue(std::string_view key);
 
 private:

@@ -67,6 +67,13 @@ bool ServerApp::Start(std::string& error) {
     ServerLog::SetQuiet(options_.quiet);
     ctx_ = std::make_unique<ServerContext>(HashParallel());
     ctx_->autoConfirm = options_.autoConfirm;
+    if (options_.clockOffsetSeconds != 0) {
+        // Before the seed: the demo prizes are laid out around the shifted "now".
+        ctx_->clock.Advance(options_.clockOffsetSeconds);
+        ServerLog::Warn("[ServerApp] relógio desviado " +
+                        std::to_string(options_.clockOffsetSeconds) + " s: agora é " +
+                        ctx_->clock.NowText());
+    }
     ctx_->buildVersion = AGENTE_VERSION;
     ctx_->payments = std::make_unique<SimulatedPaymentProvider>();
     ctx_->outbox.SetDirectory(options_.outbox);

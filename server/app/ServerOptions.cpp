@@ -13,7 +13,7 @@ const char* ServerOptions::Usage() {
     return "uso: agente-server --port P --db FICHEIRO [--seed demo] [--auto-confirm]\n"
            "                     [--outbox PASTA] [--tls-cert CERT --tls-key CHAVE]\n"
            "                     [--host ENDERECO] [--public-url URL] [--demo-email EMAIL]\n"
-           "                     [--quiet]\n"
+           "                     [--quiet] [--clock-offset SEGUNDOS]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO   (agente-server admin help)\n";
 }
 
@@ -41,6 +41,11 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             auto n = Text::ParseInt(v);
             if (!n || *n < 0 || *n > 65535) return R::Fail("porta inválida: " + v);
             o.port = static_cast<int>(*n);
+        } else if (a == "--clock-offset") {
+            if (!value(v)) return R::Fail("--clock-offset precisa de um número de segundos");
+            auto n = Text::ParseInt(v);
+            if (!n) return R::Fail("desvio de relógio inválido: " + v);
+            o.clockOffsetSeconds = *n;
         } else if (a == "--host" || a == "--db" || a == "--seed" || a == "--outbox" ||
                    a == "--tls-cert" || a == "--tls-key" || a == "--public-url" ||
                    a == "--demo-email") {

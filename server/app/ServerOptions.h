@@ -20,6 +20,8 @@ struct ServerOptions {
     std::string demoEmail;
     std::string demoPassword;
     bool quiet = false;
+    // Seconds added to the server's clock (tests and demonstrations move past a prize's end).
+    long long clockOffsetSeconds = 0;
     bool help = false;
 
     // Reads the arguments after the program name. The demo account's email and password are

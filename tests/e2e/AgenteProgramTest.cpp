@@ -32,13 +32,14 @@ protected:
     TempDir data;
 };
 
-// A scene no issue has built yet stays a placeholder with a way back; it is the stable target
-// for driving the program itself.
+// The result detail opened with no result chosen asks nothing of the server: it says so and
+// offers its way back, which makes it the stable target for driving the program itself.
 TEST_F(AgenteProgramTest, DriveAndDumpRunAgainstTheRunningGame) {
     std::string script = data.File("script.txt");
     std::string dump = data.File("ui.json");
     Write(script,
-          "expect-text Este ecrã ainda não está disponível.\n"
+          "expect-text Perguntas da missão\n"
+          "expect-text Não foi possível carregar o detalhe do resultado.\n"
           "click btnVoltar\n"
           "wait-scene ResultadosScene2 5\n"
           "quit\n");

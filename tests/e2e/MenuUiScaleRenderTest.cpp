@@ -8,7 +8,7 @@
 
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
-#include "engine/render/ImageDecoder.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/render/WindowService.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menu/SampleSceneUiScaleOverride.h"

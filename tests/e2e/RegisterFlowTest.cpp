@@ -90,9 +90,15 @@ TEST(RegisterFlowTest, RegisterConfirmLogInAndReachTheMainMenu) {
                                        "quit\n");
     ASSERT_FALSE(registo.timedOut) << registo.output;
     ASSERT_EQ(registo.exitCode, 0) << registo.output;
-    EXPECT_NE(registo.output.find("[RegisterApi] Resposta register.php -> {\"ok\":true"),
-              std::string::npos)
-        << registo.output;
+    // The answer is logged by its length only.
+    const std::string answerLine = "[RegisterApi] Resposta register.php -> ";
+    size_t answer = registo.output.find(answerLine);
+    ASSERT_NE(answer, std::string::npos) << registo.output;
+    std::string logged = registo.output.substr(answer + answerLine.size());
+    logged = logged.substr(0, logged.find('\n'));
+    size_t digits = logged.find_first_not_of("0123456789");
+    EXPECT_GT(digits, 0u) << logged;
+    EXPECT_EQ(logged.substr(digits), " bytes") << logged;
     EXPECT_EQ(registo.output.find(kPassword), std::string::npos) << "the password was printed";
 
     // Not confirmed yet: the server refuses the login.

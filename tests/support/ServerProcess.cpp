@@ -15,6 +15,22 @@ std::string ServerProcess::BinaryPath() { return std::string(AGENTE_BINARY_DIR) 
 ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
     db_ = dir_.File("server.db");
     outbox_ = dir_.File("outbox");
+    Launch(extraArgs);
+}
+
+void ServerProcess::Restart(std::vector<std::string> extraArgs) {
+    ChildProcess::Stop(pid_);
+    pid_ = -1;
+    port_ = 0;
+    error_.clear();
+    Launch(extraArgs);
+}
+
+std::string ServerProcess::Output() const {
+    return ChildProcess::ReadFile(dir_.File("server.out"));
+}
+
+void ServerProcess::Launch(const std::vector<std::string>& extraArgs) {
     // The server's output goes to a file (a pipe left unread would stall or kill it).
     std::string outPath = dir_.File("server.out");
     std::vector<std::string> args{BinaryPath(), "--port", "0", "--db", db_, "--seed", "demo",

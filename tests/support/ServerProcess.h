@@ -22,12 +22,19 @@ public:
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     const std::string& DbPath() const { return db_; }
     const std::string& OutboxPath() const { return outbox_; }
+    // Stops the server and starts it again on the same database with `extraArgs` (a restart
+    // with other options, e.g. a shifted clock); the port changes. Check Started().
+    void Restart(std::vector<std::string> extraArgs);
+    // Everything the server printed since it last started.
+    std::string Output() const;
     // Runs `agente-server admin ARGS… --db DB` to its end; returns its exit status.
     int Admin(const std::vector<std::string>& args) const;
 
     static std::string BinaryPath();
 
 private:
+    void Launch(const std::vector<std::string>& extraArgs);
+
     TempDir dir_;
     std::string db_, outbox_, error_;
     int pid_ = -1;

@@ -201,12 +201,11 @@ TEST(JsonMapper, FailuresCarryTheParserDescriptionAndTheField) {
         const char* body;
         const char* message;  // the whole message, or its start when it ends in "..."
     } cases[] = {
-        {"<html><body>500</body></html>",
-         "[json.exception.parse_error.101] parse error at line 1, column 1: ..."},
-        {R"({"ok":true)", "[json.exception.parse_error.101] parse error at line 1, column 11: ..."},
-        {R"({"ok":true} trailing)", "[json.exception.parse_error.101] ..."},
-        {"{\"msg\":\"\xC3\x28\"}", "[json.exception.parse_error.101] ..."},  // broken UTF-8
-        {"\v{}", "[json.exception.parse_error.101] ..."},
+        {"<html><body>500</body></html>", "parse error: ..."},
+        {R"({"ok":true)", "parse error: ..."},
+        {R"({"ok":true} trailing)", "parse error: ..."},
+        {"{\"msg\":\"\xC3\x28\"}", "parse error: ..."},  // broken UTF-8
+        {"\v{}", "parse error: ..."},
         {"[1,2]", "[json.exception.type_error.302] type must be object, but is array"},
         {"42", "[json.exception.type_error.302] type must be object, but is number"},
         {R"("texto")", "[json.exception.type_error.302] type must be object, but is string"},
@@ -357,4 +356,25 @@ TEST(JsonMapper, DeeplyNestedBodiesFailOrPassWithoutCrashing) {
     auto ok = FromJson<LoginResponse>(closed);
     ASSERT_TRUE(ok.IsOk()) << ok.message;
     EXPECT_TRUE(ok->ok);
+}
+
+TEST(JsonMapper, KeysInAnyOrderAmongUnknownOnesFillTheSameRecord) {
+    // Lookups start where the last one ended; a body in another order must still find each key.
+    const char* bodies[] = {
+        R"({"ok":true,"msg":"m","id_usuario":5,"numeros":[1,2,3],"slots":[4,5,6]})",
+        R"({"slots":[4,5,6],"numeros":[1,2,3],"id_usuario":5,"msg":"m","ok":true})",
+        R"({"x":1,"msg":"m","y":[{}],"slots":[4,5,6],"ok":true,"z":null,"numeros":[1,2,3],)"
+        R"("id_usuario":5,"w":"ok"})",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        auto read = FromJson<LoginResponse>(body);
+        ASSERT_TRUE(read.IsOk()) << read.message;
+        EXPECT_TRUE(read->ok);
+        EXPECT_EQ(read->msg, "m");
+        EXPECT_EQ(read->id_usuario, 5);
+        EXPECT_EQ(read->numeros, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(read->slots, (std::array<int, 3>{4, 5, 6}));
+        EXPECT_EQ(read->comDefault, 7);
+    }
 }

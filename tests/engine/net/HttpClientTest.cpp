@@ -1,5 +1,11 @@
 // The HTTP client through the real libcurl path against the scripted loopback server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
@@ -150,6 +156,7 @@ TEST_F(HttpClientTest, StatusOf400OrMoreFailsWithTheStatusLineAndKeepsTheBody) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status, cases[i].status);
         EXPECT_EQ(r.error, cases[i].error);
+        EXPECT_EQ(r.failure, engine::HttpFailure::HttpStatus);
         EXPECT_EQ(r.body, R"({"ok":true,"msg":"x"})");
     }
 }
@@ -193,7 +200,52 @@ TEST_F(HttpClientTest, ConnectionRefusedFailsWithTheTransportText) {
     EXPECT_EQ(t->Response().status, 0);
     EXPECT_NE(t->Response().error.find("Failed to connect"), std::string::npos)
         << t->Response().error;
+    EXPECT_EQ(t->Response().failure, engine::HttpFailure::NoConnection);
     EXPECT_EQ(t->Response().body, "");
+}
+
+// A peer that answers each connection with `raw` bytes and hangs up: an answer cut short.
+class RawPeer {
+public:
+    explicit RawPeer(std::string raw) : raw_(std::move(raw)) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 1);
+        socklen_t size = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            char request[4096];
+            (void)!recv(client, request, sizeof request, 0);
+            (void)!send(client, raw_.data(), raw_.size(), 0);
+            close(client);
+        });
+    }
+    ~RawPeer() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
+
+private:
+    std::string raw_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(HttpClientTest, AnAnswerCutShortIsABrokenAnswer) {
+    RawPeer peer("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"ok\":tr");
+    auto t = Get(peer.Url());
+    ASSERT_TRUE(AwaitTransfer(http, *t));
+    EXPECT_FALSE(t->Response().ok);
+    EXPECT_EQ(t->Response().failure, engine::HttpFailure::BrokenAnswer) << t->Response().error;
 }
 
 TEST_F(HttpClientTest, TimeOutEndsTheTransfer) {
@@ -205,6 +257,23 @@ TEST_F(HttpClientTest, TimeOutEndsTheTransfer) {
     ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_NE(t->Response().error.find("timed out"), std::string::npos) << t->Response().error;
+    EXPECT_EQ(t->Response().failure, engine::HttpFailure::TimedOut);
+}
+
+TEST_F(HttpClientTest, ARequestWithoutItsOwnTimeOutGetsTheDefault) {
+    // A peer that never answers must not keep the caller waiting for ever.
+    ScriptedServer::Reply held{200, "{}", "application/json", {}, 0, true};
+    server.On("GET", "/api/inscrever_missao.php", held);
+    ASSERT_TRUE(settings.Set("http_default_timeout_seconds", "1").ok);
+    HttpRequest r;
+    r.url = server.Url("/api/inscrever_missao.php");
+    auto t = http.Send(r);
+    bool done = AwaitTransfer(http, *t);
+    server.ReleaseHeld();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(t->Response().ok);
+    EXPECT_NE(t->Response().error.find("timed out after 1"), std::string::npos)
+        << t->Response().error;
 }
 
 TEST_F(HttpClientTest, UrlsThatMayNotBeSentFailAtOnce) {
@@ -233,6 +302,7 @@ TEST_F(HttpClientTest, UrlsThatMayNotBeSentFailAtOnce) {
         EXPECT_FALSE(t->Response().ok);
         EXPECT_EQ(t->Response().status, 0);
         EXPECT_NE(t->Response().error.find(c.error), std::string::npos) << t->Response().error;
+        EXPECT_EQ(t->Response().failure, engine::HttpFailure::NoConnection);
         EXPECT_EQ(http.ActiveTransfers(), 0);
     }
 }

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/render/ImageDecoder.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/render/PngFile.h"
 
 namespace agente::test {

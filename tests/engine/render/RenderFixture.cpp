@@ -9,7 +9,7 @@
 
 #include "engine/core/Platform.h"
 #include "engine/input/Input.h"
-#include "engine/render/ImageDecoder.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/render/VirtualDisplay.h"

@@ -15,7 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
-#include "engine/render/ImageDecoder.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/render/World3DRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/MeshShapes.h"

@@ -1,4 +1,4 @@
-// Label markup: spans, plain text and the hex colour forms.
+// Label markup: spans, plain text, character references, escaping and the hex colour forms.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Color.h"
@@ -64,7 +64,27 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"a < b > c", {{"a < b > c", std::nullopt, false}}, false},
         MarkupCase{"1 <2 <b>3", {{"1 <2 ", std::nullopt, false}, {"3", std::nullopt, true}}, true},
         MarkupCase{"x<", {{"x<", std::nullopt, false}}, false},
-        MarkupCase{"<color=#FF000080>h", {{"h", Color{1, 0, 0, 128.0f / 255.0f}, false}}, true}));
+        MarkupCase{"<color=#FF000080>h", {{"h", Color{1, 0, 0, 128.0f / 255.0f}, false}}, true},
+        // Character references, and an '&' that starts none.
+        MarkupCase{"&lt;b&gt;x &amp;lt;", {{"<b>x &lt;", std::nullopt, false}}, true},
+        MarkupCase{"a & b &l; &LT; &", {{"a & b &l; &LT; &", std::nullopt, false}}, false},
+        MarkupCase{"<b>&lt;</b>", {{"<", std::nullopt, true}}, true}));
+
+// Whatever a player types, placed inside markup after escaping, is shown exactly as typed and
+// takes the style of the markup around it.
+TEST(RichTextTest, EscapedTextIsShownAsWrittenInsideMarkup) {
+    for (const char* typed : {"<color=#FF0000>Rui</color>", "</color><b>x", "a&lt;b", "<b", "&",
+                              "Zé > Ana & <3", "plain"}) {
+        SCOPED_TRACE(typed);
+        auto parsed =
+            RichText::Parse("Olá <color=#FFD400>" + RichText::Escape(typed) + "</color>!");
+        EXPECT_EQ(parsed.plain, std::string("Olá ") + typed + "!");
+        ASSERT_EQ(parsed.spans.size(), 3u);
+        EXPECT_EQ(parsed.spans[1].text, typed);
+        EXPECT_EQ(parsed.spans[1].color, kYellow);
+        EXPECT_FALSE(parsed.spans[1].bold);
+    }
+}
 
 TEST(RichTextTest, NeighbouringPiecesOfOneStyleMerge) {
     auto parsed = RichText::Parse("<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>5</color>");

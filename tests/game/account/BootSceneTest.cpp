@@ -129,8 +129,10 @@ TEST_F(BootSceneTest, OnlyAFailedFreePrizeRequestStopsTheBoot) {
     RunBoot();
     EXPECT_TRUE(PopupShown());
     EXPECT_EQ(PopupText(), "Erro ao preparar a missão grátis diária.");
-    EXPECT_TRUE(harness.Logs().Contains(
-        "Falha ao gerar missão grátis diária: HTTP/1.1 500 Internal Server Error"));
+    EXPECT_TRUE(
+        harness.Logs().Contains("Falha ao gerar missão grátis diária: O servidor não conseguiu "
+                                "tratar o pedido. Tente mais tarde."));
+    EXPECT_TRUE(harness.Logs().Contains("HTTP/1.1 500 Internal Server Error"));
 }
 
 TEST_F(BootSceneTest, AMissingFreePrizeClientStopsTheBoot) {

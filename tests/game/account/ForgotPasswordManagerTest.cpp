@@ -88,8 +88,11 @@ TEST_F(ForgotPasswordManagerTest, TheTrimmedEmailIsTheOnlyFieldSent) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].form, (ScriptedServer::Fields{{"email", "agente@exemplo.pt"}}));
     EXPECT_EQ(Feedback(), "Verifique o seu email.");
+    // The body is logged by its length only.
     EXPECT_TRUE(harness.Logs().Contains(
-        R"([ForgotPasswordApi] Resposta -> {"ok":true,"msg":"Verifique o seu email."})"));
+        "[ForgotPasswordApi] Resposta -> " +
+        std::to_string(std::string_view(R"({"ok":true,"msg":"Verifique o seu email."})").size()) +
+        " bytes"));
 }
 
 TEST_F(ForgotPasswordManagerTest, EveryAnswerIsShownAsItCame) {
@@ -97,15 +100,17 @@ TEST_F(ForgotPasswordManagerTest, EveryAnswerIsShownAsItCame) {
         const char* name;
         ScriptedServer::Reply reply;
         std::string expected;
+        engine::Color color;  // successes green, refusals and failures in the error colour
     };
     const std::vector<Case> cases = {
-        {"accepted with a blank message", Json(R"({"ok":true,"msg":""})"), ""},
-        {"accepted without a message", Json(R"({"ok":true})"), ""},
+        {"accepted with a blank message", Json(R"({"ok":true,"msg":""})"), "",
+         engine::Color::Green()},
+        {"accepted without a message", Json(R"({"ok":true})"), "", engine::Color::Green()},
         {"refused in the server's words", Json(R"({"ok":false,"msg":"Conta por confirmar."})"),
-         "Conta por confirmar."},
+         "Conta por confirmar.", engine::Color::Red()},
         {"status 500", Json(R"({"ok":true,"msg":"lido"})", 500),
-         "HTTP/1.1 500 Internal Server Error"},
-        {"empty body", Json(""), "Resposta inválida."},
+         "O servidor não conseguiu tratar o pedido. Tente mais tarde.", engine::Color::Red()},
+        {"empty body", Json(""), "Resposta inválida.", engine::Color::Red()},
     };
     Type("agente@exemplo.pt");
     for (const Case& c : cases) {
@@ -114,14 +119,14 @@ TEST_F(ForgotPasswordManagerTest, EveryAnswerIsShownAsItCame) {
         Send();
         EXPECT_EQ(Feedback(), c.expected);
         auto* label = harness.World().Find("txtFeedback")->GetComponent<engine::Text>();
-        EXPECT_EQ(label->color, engine::Color::Green());
+        EXPECT_EQ(label->color, c.color);
     }
     server.Once("POST", kPath, Json("<html>404</html>"));
     Send();
     EXPECT_EQ(Feedback().rfind("Erro a interpretar JSON: ", 0), 0u) << Feedback();
 }
 
-TEST_F(ForgotPasswordManagerTest, AnUnreachableServerShowsTheTransportsText) {
+TEST_F(ForgotPasswordManagerTest, AnUnreachableServerIsToldInPortugueseAndDetailedInTheLog) {
     std::string closedUrl;
     {
         ScriptedServer gone;
@@ -130,8 +135,9 @@ TEST_F(ForgotPasswordManagerTest, AnUnreachableServerShowsTheTransportsText) {
     ForgotPasswordApi::Instance()->forgotPasswordUrl = closedUrl;
     Type("agente@exemplo.pt");
     Send();
-    EXPECT_EQ(Feedback().rfind("Failed to connect to 127.0.0.1 port ", 0), 0u) << Feedback();
-    EXPECT_NE(Feedback().find("Couldn't connect to server"), std::string::npos) << Feedback();
+    EXPECT_EQ(Feedback(),
+              "Sem ligação ao servidor. Verifique a sua ligação à internet e tente novamente.");
+    EXPECT_TRUE(harness.Logs().Contains("Couldn't connect to server"));
 }
 
 TEST_F(ForgotPasswordManagerTest, EveryPressSendsAndBackOpensTheLogin) {

@@ -169,7 +169,8 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
         {"failed to connect", Json(R"({"ok":false,"msg":"Failed to connect to 10.0.0.1"})"),
          "Necessita de ter a internet ligada!", false},
         {"refused, blank", Json(R"({"ok":false,"msg":""})"), "", false},
-        {"status 500", Json(R"({"ok":true})", 500), "HTTP/1.1 500 Internal Server Error", false},
+        {"status 500", Json(R"({"ok":true})", 500),
+         "O servidor não conseguiu tratar o pedido. Tente mais tarde.", false},
         {"not JSON", Json("<html>erro</html>"), "Erro a interpretar JSON: ", true},
         {"empty", Json(""), "Resposta inválida.", false},
     };

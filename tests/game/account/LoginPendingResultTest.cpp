@@ -193,8 +193,8 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDelivered) {
          "Login efetuado. O resultado pendente continua guardado localmente e será tentado "
          "novamente mais tarde."},
         {"status 500", Json(R"({"ok":true})", 500),
-         "Login efetuado. O resultado pendente continua guardado localmente. HTTP/1.1 500 "
-         "Internal Server Error | HTTP=500"},
+         "Login efetuado. O resultado pendente continua guardado localmente. O servidor não "
+         "conseguiu tratar o pedido. Tente mais tarde. | HTTP=500"},
         {"not JSON", Json("<html></html>"),
          "Login efetuado. O resultado pendente continua guardado localmente. Erro a interpretar "
          "JSON: "},

@@ -1,5 +1,5 @@
-// Plain secrets left by an earlier installation move into the protected store, and stay where
-// they are when the protected store cannot take them; a secret it refuses lives for the run.
+// Plain secrets left by an earlier installation move into the protected store, and leave the
+// disk even when the protected store cannot take them; a secret it refuses lives for the run.
 #include <gtest/gtest.h>
 
 #include "engine/storage/CredentialStore.h"
@@ -28,17 +28,34 @@ TEST(ProtectedPreferenceTest, APlainValueMovesOnceAndLeavesNoPlainCopy) {
     EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-123");
 }
 
-TEST(ProtectedPreferenceTest, AValueTheProtectedStoreRefusesIsNotLost) {
-    testsupport::GameHarness harness;
-    auto& prefs = harness.Prefs();
-    prefs.SetString("draft_reg_pass", "rascunho-9");
-    harness.Credentials().Close();
-    EXPECT_FALSE(ProtectedPreference(harness.Prefs()).MovePlainValue("draft_reg_pass"));
-    EXPECT_EQ(prefs.GetString("draft_reg_pass"), "rascunho-9");
-    harness.RestartStores();  // the store answers again
-    EXPECT_TRUE(ProtectedPreference(harness.Prefs()).MovePlainValue("draft_reg_pass"));
-    EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
-    EXPECT_EQ(harness.Credentials().Get("draft_reg_pass"), "rascunho-9");
+// A plain copy the protected store refuses to take is not left on disk: it serves this run and
+// is then forgotten, and the log says why without the value.
+TEST(ProtectedPreferenceTest, APlainValueTheProtectedStoreRefusesLeavesTheDiskForTheRunOnly) {
+    for (std::string_view key : {SessionStore::kSavedPassword, std::string_view("draft_reg_pass"),
+                                 std::string_view("draft_reg_conf")}) {
+        SCOPED_TRACE(key);
+        testsupport::GameHarness harness;
+        auto& prefs = harness.Prefs();
+        prefs.SetString(key, "antiga-sem-protecao-9");
+        prefs.Save();
+        harness.Credentials().Close();
+        if (key == SessionStore::kSavedPassword) {
+            EXPECT_TRUE(SessionStore(harness.Prefs()).MigratePlainSavedPassword());
+            EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-sem-protecao-9");
+        } else {
+            EXPECT_TRUE(ProtectedPreference(harness.Prefs()).MovePlainValue(key));
+            prefs.Save();
+            EXPECT_EQ(ProtectedPreference(harness.Prefs()).GetSecret(key), "antiga-sem-protecao-9");
+        }
+        EXPECT_FALSE(prefs.HasKey(key));
+        harness.RestartStores();
+        EXPECT_FALSE(harness.Prefs().HasKey(key));
+        EXPECT_EQ(sessiontest::AllFileBytes(harness.Data().Path()).find("antiga-sem-protecao-9"),
+                  std::string::npos);
+        EXPECT_TRUE(harness.Logs().Contains(std::string(key)));
+        EXPECT_FALSE(harness.Logs().Contains("antiga-sem-protecao-9"));
+        ProtectedPreference(harness.Prefs()).Forget(key);
+    }
 }
 
 TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefusesIt) {

@@ -230,7 +230,8 @@ TEST_F(RegisterManagerTest, TheChecksRunInOrderAndTheFirstFailureIsShown) {
         c.change(*this);
         Click("btnRegistar");
         EXPECT_EQ(Feedback(), c.expected);
-        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red())
+            << "a refusal is drawn in the error colour";
     }
     EXPECT_EQ(server.RequestsTo(kRegisterPath).size(), 0u) << "no check may let a request out";
 }
@@ -347,8 +348,12 @@ TEST_F(RegisterManagerTest, TheFormReachesTheServerInFieldOrderAndSuccessClearsT
     EXPECT_FALSE(harness.Credentials().Has("draft_reg_pass"));
     EXPECT_FALSE(harness.Credentials().Has("draft_reg_conf"));
 
+    // The body is logged by its length only.
     EXPECT_TRUE(harness.Logs().Contains(
-        R"([RegisterApi] Resposta register.php -> {"ok":true,"msg":"Conta criada.","id_usuario":9})"));
+        "[RegisterApi] Resposta register.php -> " +
+        std::to_string(
+            std::string_view(R"({"ok":true,"msg":"Conta criada.","id_usuario":9})").size()) +
+        " bytes"));
     EXPECT_FALSE(harness.Logs().Contains("segredo 8")) << "the password reached the log";
     EXPECT_FALSE(harness.Logs().Contains("URL register")) << "the client logs no URL line";
 }
@@ -472,7 +477,8 @@ TEST_F(RegisterManagerTest, AFailedRegistrationKeepsTheFormAndTheDraft) {
          "Já existe uma conta com este email."},
         {"refusal with a blank message", Json(R"({"ok":false,"msg":"  "})"),
          "Não foi possível efetuar o registo."},
-        {"status 500", Json(R"({"ok":true,"msg":"x"})", 500), "HTTP/1.1 500 Internal Server Error"},
+        {"status 500", Json(R"({"ok":true,"msg":"x"})", 500),
+         "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
         {"empty body", Json(""), "Resposta inválida."},
     };
     Open();
@@ -488,6 +494,7 @@ TEST_F(RegisterManagerTest, AFailedRegistrationKeepsTheFormAndTheDraft) {
         harness.RunFrames(3);
         EXPECT_EQ(harness.World().CurrentSceneName(), "RegistarScene");
         EXPECT_EQ(Feedback(), c.expected);
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
         EXPECT_EQ(Input("inputEmail")->GetText(), "ana@exemplo.pt");
         EXPECT_EQ(Input("inputPassword")->GetText(), "segredo8");
         EXPECT_EQ(harness.Prefs().GetString("draft_reg_email"), "ana@exemplo.pt");

@@ -123,7 +123,9 @@ TEST_F(ComprarTokensTest, BuyingChecksTheSessionAndTheLimitsBeforeAskingTheServe
                                                             {"numero_tokens", c.typed}};
             EXPECT_EQ(sent.form, expected);
         }
-        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
+        // Refusals in the error colour, the checkout that opened in green.
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color,
+                  c.feedback ? engine::Color::Red() : engine::Color::Green());
     }
 }
 
@@ -217,7 +219,7 @@ TEST_F(ComprarTokensTest, AFailedCaptureKeepsTheOrderAndASuccessfulOneUpdatesThe
         {R"({"ok":false,"msg":"O pagamento ainda não foi concluído."})", 200,
          "O pagamento ainda não foi concluído."},
         {R"({"ok":false,"msg":" "})", 200, "Falha ao confirmar pagamento."},
-        {R"({"ok":true})", 500, "HTTP/1.1 500 Internal Server Error"},
+        {R"({"ok":true})", 500, "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.feedback);

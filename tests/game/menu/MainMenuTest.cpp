@@ -26,14 +26,21 @@ TEST_F(MainMenuTest, GreetsByNicknameAndShowsTheBalanceWithTheirMarkup) {
         int tokens;            // -1: not stored
         const char* welcome;
         const char* balance;
+        const char* shown;  // the greeting as drawn
     };
     const Case cases[] = {
         {"Falcao", 12, "Bem-vindo, agente <color=#FFD400>Falcao</color>.",
-         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>12</color>"},
+         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>12</color>",
+         "Bem-vindo, agente Falcao."},
         {nullptr, -1, "Bem-vindo, agente.",
-         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>0</color>"},
+         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>0</color>", "Bem-vindo, agente."},
         {"   ", 0, "Bem-vindo, agente.",
-         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>0</color>"},
+         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>0</color>", "Bem-vindo, agente."},
+        // Markup typed into a nickname is shown as typed, in the nickname's colour.
+        {"<color=#FF0000>Rui</color>", 1,
+         "Bem-vindo, agente <color=#FFD400>&lt;color=#FF0000&gt;Rui&lt;/color&gt;</color>.",
+         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>1</color>",
+         "Bem-vindo, agente <color=#FF0000>Rui</color>."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.welcome);
@@ -43,7 +50,7 @@ TEST_F(MainMenuTest, GreetsByNicknameAndShowsTheBalanceWithTheirMarkup) {
         Open("MainMenuScene");
         EXPECT_EQ(Label("txtWelcome"), c.welcome);
         EXPECT_EQ(Label("txtTokens"), c.balance);
-        EXPECT_EQ(Widget<engine::Text>("txtWelcome")->PlainText().find("<"), std::string::npos);
+        EXPECT_EQ(Widget<engine::Text>("txtWelcome")->PlainText(), c.shown);
     }
 }
 

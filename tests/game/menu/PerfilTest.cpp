@@ -46,6 +46,12 @@ public:
     }
 };
 
+// The email label shows the address as stored, markup characters included.
+TEST_F(PerfilTest, TheEmailIsShownAsWrittenEvenWithMarkupInIt) {
+    OpenLoaded(PerfilJson("<b>ana</b>&lt;@exemplo.pt"));
+    EXPECT_EQ(Widget<engine::Text>("txtEmail")->PlainText(), "<b>ana</b>&lt;@exemplo.pt");
+}
+
 TEST_F(PerfilTest, TheLoadedProfileFillsTheForm) {
     OpenLoaded();
     EXPECT_EQ(Label("txtTitulo"), "ID do Agente: 7");
@@ -290,6 +296,7 @@ TEST_F(PerfilTest, RefusalsShowTheServersWordsOrTheFallbacks) {
             Widget<engine::InputField>("inputPassword")->SetText("nova-password-1");
         }
         EXPECT_EQ(Save(), c.feedback);
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
         EXPECT_EQ(World().CurrentSceneName(), "PerfilScene");
         EXPECT_TRUE(SessionStore(Prefs()).HasAuthToken());
     }
@@ -299,6 +306,7 @@ TEST_F(PerfilTest, RefusalsShowTheServersWordsOrTheFallbacks) {
     Widget<engine::InputField>("inputPassword")->SetText("");
     server.On("POST", kUpdatePath, Json(R"({"ok":true,"msg":"Feito."})"));
     EXPECT_EQ(Save(), "Feito.");
+    EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
     EXPECT_EQ(server.RequestsTo(kUpdatePath).back().FormField("cidade"), "Faro");
 }
 

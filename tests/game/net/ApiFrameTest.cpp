@@ -156,14 +156,14 @@ TEST_F(ApiFrameTest, EveryClientReportsTheFrameOutcomesWithItsOwnTexts) {
         auto html = Run(row, Json("<html><body>Erro</body></html>"));
         EXPECT_FALSE(html.ok);
         EXPECT_FALSE(html.answer.has_value());
-        EXPECT_EQ(html.message.rfind(row.parsePrefix, 0), 0u) << html.message;
-        EXPECT_GT(html.message.size(), std::string(row.parsePrefix).size());
+        EXPECT_EQ(html.message,
+                  std::string(row.parsePrefix) + "a resposta do servidor não é válida.");
 
         // A JSON answer with status 500 is not read.
         auto http500 = Run(row, Json(R"({"ok":true,"msg":"lido"})", 500));
         EXPECT_FALSE(http500.ok);
         EXPECT_FALSE(http500.answer.has_value());
-        std::string expected500 = "HTTP/1.1 500 Internal Server Error";
+        std::string expected500 = "O servidor não conseguiu tratar o pedido. Tente mais tarde.";
         if (row.httpSuffix) expected500 += " | HTTP=500";
         EXPECT_EQ(http500.message, expected500);
 
@@ -185,6 +185,51 @@ TEST_F(ApiFrameTest, EveryClientReportsTheFrameOutcomesWithItsOwnTexts) {
         EXPECT_TRUE(success.answer.has_value());
         EXPECT_EQ(success.message, "Feito.");
         EXPECT_EQ(harness.World().CurrentSceneName(), "Test");
+    }
+}
+
+// Each failure class reaches the player as one Portuguese text of the game's own; what the
+// transport or the parser said goes to the log only.
+TEST_F(ApiFrameTest, FailureClassesReachThePlayerInPortugueseAndTheirDetailTheLog) {
+    std::string closedUrl;
+    {
+        ScriptedServer gone;
+        closedUrl = gone.Url(kPath);
+    }
+    struct Case {
+        const char* name;
+        std::function<ApiRequest()> request;
+        std::optional<ScriptedServer::Reply> reply;  // none: the request never reaches a server
+        const char* shown;
+        const char* logged;  // part of the transport's or the parser's own description
+    };
+    ScriptedServer::Reply slow = Json(R"({"ok":true,"msg":"tarde"})");
+    slow.delaySeconds = 3;
+    const Case cases[] = {
+        {"no connection", [&] { return ApiRequest::Post(closedUrl); }, std::nullopt,
+         "Sem ligação ao servidor. Verifique a sua ligação à internet e tente novamente.",
+         "Failed to connect"},
+        {"time-out", [&] { return ApiRequest::Post(server.Url(kPath)).Timeout(0.3); }, slow,
+         "O servidor não respondeu a tempo. Tente novamente.", "timed out"},
+        {"HTTP error", [&] { return ApiRequest::Post(server.Url(kPath)); },
+         Json("<html>Internal</html>", 500),
+         "O servidor não conseguiu tratar o pedido. Tente mais tarde.",
+         "HTTP/1.1 500 Internal Server Error"},
+        {"unreadable answer", [&] { return ApiRequest::Post(server.Url(kPath)); },
+         Json("<html>Manutenção</html>"),
+         "Erro a interpretar JSON: a resposta do servidor não é válida.", "parse error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.Logs().Clear();
+        if (c.reply) server.Once("POST", kPath, *c.reply);
+        ApiResultHolder<GenericApiResponse> holder;
+        caller()->StartRoutine(
+            RegisterApi::Request<GenericApiResponse>(harness.World(), c.request(), holder.Callback()));
+        ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
+        EXPECT_FALSE(holder.ok);
+        EXPECT_EQ(holder.message, c.shown);
+        EXPECT_TRUE(harness.Logs().Contains(c.logged));
     }
 }
 
@@ -233,6 +278,55 @@ TEST_F(ApiFrameTest, SecretsReachTheLogOnlyWhereTheClientDoesNotRedact) {
         }
         if (row.redactAnswer) {
             EXPECT_NE(answerLine.find(R"("auth_token":"[REDACTED]")"), std::string::npos);
+        }
+    }
+}
+
+// The account routes answer with the session token or with what the player typed; a body cut
+// short inside a secret, or a key spelt with escapes, must not reach the log at all.
+TEST_F(ApiFrameTest, TheAccountRoutesLogTheirAnswersByLengthOnly) {
+    auto& world = harness.World();
+    auto* login = world.CreateObject("login")->AddComponent<LoginApiService>();
+    auto* registo = world.CreateObject("registo")->AddComponent<RegisterApi>();
+    auto* recuperar = world.CreateObject("recuperar")->AddComponent<ForgotPasswordApi>();
+    auto* perfil = world.CreateObject("perfil")->AddComponent<PerfilApi>();
+    struct Case {
+        const char* path;
+        const char* prefix;
+        std::function<engine::Routine(std::function<void()>)> call;
+    };
+    const Case cases[] = {
+        {"/api/login.php", "Resposta login.php -> ",
+         [&](auto done) {
+             return login->Login("a@b.pt", "pw", [done](bool, auto, auto&) { done(); });
+         }},
+        {"/api/register.php", "[RegisterApi] Resposta register.php -> ",
+         [&](auto done) {
+             return registo->Register("n", "k", "a@b.pt", "pw", "", "", "", "", "", "", "",
+                                      [done](bool, auto, auto&) { done(); });
+         }},
+        {"/api/forgot_password_request.php", "[ForgotPasswordApi] Resposta -> ",
+         [&](auto done) {
+             return recuperar->EnviarPedido("a@b.pt", [done](bool, auto, auto&) { done(); });
+         }},
+        {"/api/update_password.php", "[PerfilApi] Resposta update_password -> ",
+         [&](auto done) { return perfil->UpdatePassword("pw", [done](bool, auto&) { done(); }); }},
+    };
+    const std::string bodies[] = {
+        std::string(R"({"ok":true,"msg":"","auth_token":")") + kSecret + "\"}",
+        std::string(R"({"ok":true,"msg":"","auth_token":")") + kSecret,
+        std::string(R"({"ok":true,"msg":"","auth\u005ftoken":")") + kSecret + "\"}",
+    };
+    for (const Case& c : cases) {
+        for (const std::string& body : bodies) {
+            SCOPED_TRACE(std::string(c.path) + " " + body);
+            harness.Logs().Clear();
+            server.Once("POST", c.path, Json(body));
+            bool finished = false;
+            caller()->StartRoutine(c.call([&] { finished = true; }));
+            ASSERT_TRUE(harness.RunUntil([&] { return finished; }));
+            EXPECT_TRUE(harness.Logs().Contains(c.prefix + std::to_string(body.size()) + " bytes"));
+            EXPECT_FALSE(harness.Logs().Contains(kSecret));
         }
     }
 }
@@ -298,7 +392,8 @@ TEST_F(ApiFrameTest, RawClientPassesTheBodyUnreadAndTheErrorText) {
     server.Once("GET", kPath, Json("falhou", 500));
     for (auto [expectOk, expectText] :
          {std::pair{true, std::string(R"({"ok":false,"msg":"recusado"})")},
-          std::pair{false, std::string("HTTP/1.1 500 Internal Server Error")}}) {
+          std::pair{false,
+                    std::string("O servidor não conseguiu tratar o pedido. Tente mais tarde.")}}) {
         ApiStatusHolder holder;
         caller()->StartRoutine(PremioGratisDiarioApi::RequestRaw(
             harness.World(), ApiRequest::Get(server.Url(kPath)), holder.Callback()));

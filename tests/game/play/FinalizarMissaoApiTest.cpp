@@ -125,7 +125,7 @@ TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
         {"refused", Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})"), false, true,
          "Sessão de jogo não encontrada.", nullptr},
         {"status 500", Json(R"({"ok":true})", 500), false, false,
-         "HTTP/1.1 500 Internal Server Error | HTTP=500",
+         "O servidor não conseguiu tratar o pedido. Tente mais tarde. | HTTP=500",
          "[FinalizarMissaoApi] Erro HTTP: HTTP/1.1 500 Internal Server Error | HTTP=500"},
         {"empty", Json(""), false, false,
          "Erro a interpretar JSON: ", "[FinalizarMissaoApi] Erro JSON: "},

@@ -1,0 +1,87 @@
+// stb_image behind the engine's picture type, with the caps read before decoding.
+#include "engine/image/ImageDecoder.h"
+
+#include <stb_image.h>
+
+#include <cstring>
+#include <limits>
+
+#include "engine/core/Settings.h"
+
+namespace engine {
+namespace {
+
+using R = Result<std::shared_ptr<const Picture>>;
+
+constexpr const char* kMaxBytesSetting = "image_max_bytes";
+constexpr const char* kMaxPixelsSetting = "image_max_pixels";
+
+R Wrap(stbi_uc* pixels, int w, int h, std::string name) {
+    if (!pixels) {
+        const char* why = stbi_failure_reason();
+        return R::Fail("cannot decode " + name + ": " + (why ? why : "unknown format"));
+    }
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    std::memcpy(rgba.data(), pixels, rgba.size());
+    stbi_image_free(pixels);
+    return R::Ok(Picture::FromRgba(std::move(name), w, h, std::move(rgba)));
+}
+
+}  // namespace
+
+void ImageDecoder::DeclareSettings(Settings& settings) {
+    ImageLimits d;
+    settings.Declare(kMaxBytesSetting, std::to_string(d.maxBytes),
+                     "Largest downloaded picture in bytes; a larger one is refused");
+    settings.Declare(kMaxPixelsSetting, std::to_string(d.maxPixels),
+                     "Most pixels (width times height) a downloaded picture may have; "
+                     "its header is read first, so a larger one is never decoded");
+}
+
+ImageLimits ImageDecoder::LimitsFromSettings(Settings& settings) {
+    DeclareSettings(settings);
+    ImageLimits limits;
+    std::string bytes = settings.Get(kMaxBytesSetting);
+    std::string pixels = settings.Get(kMaxPixelsSetting);
+    try {
+        if (!bytes.empty()) limits.maxBytes = size_t(std::stoull(bytes));
+        if (!pixels.empty()) limits.maxPixels = int64_t(std::stoll(pixels));
+    } catch (const std::exception&) {  // a malformed setting keeps the defaults
+    }
+    return limits;
+}
+
+R ImageDecoder::Decode(std::span<const uint8_t> bytes, std::string name) {
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max()))
+        return R::Fail("cannot decode " + name + ": no picture data");
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+    return Wrap(pixels, w, h, std::move(name));
+}
+
+R ImageDecoder::Decode(std::span<const uint8_t> bytes, std::string name,
+                       const ImageLimits& limits) {
+    if (bytes.size() > limits.maxBytes)
+        return R::Fail("cannot decode " + name + ": " + std::to_string(bytes.size()) +
+                       " bytes, more than the " + std::to_string(limits.maxBytes) + " allowed");
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max()))
+        return R::Fail("cannot decode " + name + ": no picture data");
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n)) {
+        const char* why = stbi_failure_reason();
+        return R::Fail("cannot decode " + name + ": " + (why ? why : "unknown format"));
+    }
+    if (int64_t(w) * int64_t(h) > limits.maxPixels)
+        return R::Fail("cannot decode " + name + ": " + std::to_string(w) + "x" +
+                       std::to_string(h) + " pixels, more than the " +
+                       std::to_string(limits.maxPixels) + " allowed");
+    return Decode(bytes, std::move(name));
+}
+
+R ImageDecoder::DecodeFile(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    return Wrap(pixels, w, h, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// Wheel, pinch and pan on a UI panel, and the zoom remembered across scenes.
+#include "game/missions/PinchZoomUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
+
+namespace agente {
+
+float PinchZoomUI::zoomGlobalMemorizado = 1;
+bool PinchZoomUI::zoomGlobalInicializado = false;
+
+void PinchZoomUI::Start() {
+    engine::Preferences& prefs = Services().preferences;
+    if (memorizarEntreScenes && guardarTambemNasPreferencias && prefs.HasKey(chavePreferencia)) {
+        zoomGlobalMemorizado = prefs.GetFloat(chavePreferencia, minZoom);
+        zoomGlobalInicializado = true;
+    }
+    float inicial = memorizarEntreScenes && zoomGlobalInicializado ? zoomGlobalMemorizado : minZoom;
+    AplicarZoom(inicial, false);
+}
+
+void PinchZoomUI::AplicarZoom(float novoZoom, bool memorizar) {
+    zoomAtual = std::clamp(novoZoom, minZoom, maxZoom);
+    GetTransform().localScale = {zoomAtual, zoomAtual, 1};
+    if (recentrarQuandoVoltaAoMinZoom && zoomAtual <= minZoom + 0.001f) posicaoAtual = {0, 0};
+    ClampEAplicarOffset();
+    if (memorizar && memorizarEntreScenes) {
+        zoomGlobalMemorizado = zoomAtual;
+        zoomGlobalInicializado = true;
+        if (guardarTambemNasPreferencias) {
+            engine::Preferences& prefs = Services().preferences;
+            prefs.SetFloat(chavePreferencia, zoomAtual);
+            if (engine::Status saved = prefs.Save(); !saved)
+                engine::Log::Warning("[PinchZoomUI] " + saved.message);
+        }
+    }
+}
+
+void PinchZoomUI::AplicarPan(float x, float y) {
+    posicaoAtual = {x, y};
+    ClampEAplicarOffset();
+}
+
+void PinchZoomUI::ResetZoom() {
+    AplicarZoom(minZoom, true);
+}
+
+void PinchZoomUI::ClampEAplicarOffset() {
+    auto* rect = engine::RectTransform::Of(GetGameObject());
+    if (!rect) return;
+    engine::Vector2f size = rect->Size();
+    float limX = size.x * 0.5f * (zoomAtual - 1);
+    float limY = size.y * 0.5f * (zoomAtual - 1);
+    posicaoAtual.x = std::clamp(posicaoAtual.x, -std::max(0.0f, limX), std::max(0.0f, limX));
+    posicaoAtual.y = std::clamp(posicaoAtual.y, -std::max(0.0f, limY), std::max(0.0f, limY));
+    rect->anchoredPosition = posicaoAtual;
+}
+
+void PinchZoomUI::Update() {
+    const engine::Input& input = Services().input;
+    const engine::Settings& settings = Services().settings;
+    bool roda = engine::Platform::IsDevelopmentPreview(settings) ? usarRodaNoEditor
+                : engine::Platform::IsDesktop(settings)          ? usarRodaNoDesktop
+                                                                 : false;
+    if (roda) {
+        float d = input.MouseScrollDelta().y;
+        if (std::fabs(d) > 0.01f) AplicarZoom(zoomAtual + d * wheelSensitivity, true);
+    }
+    const auto& touches = input.Touches();
+    if (touches.size() >= 2) {
+        const engine::Touch& a = touches[0];
+        const engine::Touch& b = touches[1];
+        auto dist = [](engine::Vector2f p, engine::Vector2f q) {
+            return std::hypot(p.x - q.x, p.y - q.y);
+        };
+        float agora = dist(a.position, b.position);
+        float antes = dist({a.position.x - a.deltaPosition.x, a.position.y - a.deltaPosition.y},
+                           {b.position.x - b.deltaPosition.x, b.position.y - b.deltaPosition.y});
+        if (std::fabs(agora - antes) >= 0.01f)
+            AplicarZoom(zoomAtual + (agora - antes) * pinchSensitivity, true);
+        return;
+    }
+    if (permitirPanTouch && zoomAtual > minZoom + 0.001f && touches.size() == 1 &&
+        touches[0].phase == engine::Touch::Phase::Moved) {
+        // Window pixels run downwards; the panel's offset runs upwards.
+        AplicarPan(posicaoAtual.x + touches[0].deltaPosition.x * touchPanSensitivity,
+                   posicaoAtual.y - touches[0].deltaPosition.y * touchPanSensitivity);
+    }
+}
+
+}  // namespace agente

@@ -1,0 +1,118 @@
+// The picture cache: download, decode off the frame loop, store, and the URL rule.
+#include "game/missions/RemoteImageCache.h"
+
+#include "engine/scene/EngineServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/image/ImageDecodeJob.h"
+#include "engine/net/HttpClient.h"
+#include "engine/util/Text.h"
+
+namespace agente {
+
+std::map<std::string, RemoteImageCache::Sprite, std::less<>> RemoteImageCache::spriteCache_;
+std::set<std::string, std::less<>> RemoteImageCache::loadingUrls_;
+int RemoteImageCache::generation_ = 0;
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string RemoteImageCache::ResolverUrlImagem(std::string_view caminho,
+                                                std::string_view baseUrl) {
+    std::string_view path = engine::Trim(caminho);
+    if (path.empty()) return {};
+    if (StartsWithNoCase(path, "http://") || StartsWithNoCase(path, "https://"))
+        return std::string(path);
+    while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.remove_suffix(1);
+    std::string url(baseUrl);
+    if (path.front() != '/') url += '/';
+    url += path;
+    return url;
+}
+
+bool RemoteImageCache::TryGetSprite(const std::string& url, Sprite* sprite) {
+    if (engine::IsBlank(url)) return false;
+    auto it = spriteCache_.find(url);
+    if (it == spriteCache_.end() || !it->second || it->second->Empty()) return false;
+    if (sprite) *sprite = it->second;
+    return true;
+}
+
+void RemoteImageCache::Clear() {
+    spriteCache_.clear();
+    loadingUrls_.clear();
+    ++generation_;
+}
+
+engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, std::string url,
+                                             SpriteDone onDone, double timeout) {
+    auto report = [&](Sprite s) {
+        if (onDone) onDone(std::move(s));
+    };
+    if (engine::IsBlank(url)) {
+        report(nullptr);
+        co_return;
+    }
+    Sprite cached;
+    if (TryGetSprite(url, &cached)) {
+        report(cached);
+        co_return;
+    }
+    while (IsLoading(url)) co_await engine::NextFrame();
+    if (TryGetSprite(url, &cached)) {
+        report(cached);
+        co_return;
+    }
+
+    // The mark lives in this routine's frame: abandoning the routine releases it.
+    struct LoadingMark {
+        std::string url;
+        int generation;
+        ~LoadingMark() {
+            if (generation == generation_) loadingUrls_.erase(url);
+        }
+    } mark{url, generation_};
+    loadingUrls_.insert(url);
+
+    engine::HttpRequest request;
+    request.url = url;
+    request.timeoutSeconds = timeout;
+    std::unique_ptr<engine::HttpTransfer> transfer = services.http.Send(std::move(request));
+    co_await engine::WaitDone(*transfer);
+    const engine::HttpResponse& response = transfer->Response();
+
+    Sprite sprite;
+    if (!response.ok) {
+        engine::Log::Warning("[RemoteImageCache] Falha a carregar: " + url + " | " +
+                             response.error);
+    } else {
+        // Decoding a large picture takes longer than a frame: a worker does it.
+        std::shared_ptr<engine::ImageDecodeJob> job = engine::ImageDecodeJob::Start(
+            response.body, url, engine::ImageDecoder::LimitsFromSettings(services.settings));
+        transfer.reset();
+        co_await engine::WaitDone(*job);
+        if (job->Outcome().ok() && !(*job->Outcome())->Empty()) {
+            sprite = *job->Outcome();
+            spriteCache_[url] = sprite;
+        } else {
+            engine::Log::Warning("[RemoteImageCache] Falha a carregar: " + url + " | " +
+                                 job->Outcome().message);
+        }
+    }
+    if (mark.generation == generation_) loadingUrls_.erase(url);
+    mark.generation = -1;
+    report(std::move(sprite));
+}
+
+}  // namespace agente

@@ -1,0 +1,21 @@
+// Failure class to the player's text.
+#include "game/net/NetworkFailureText.h"
+
+namespace agente {
+
+std::string_view NetworkFailureText::For(const engine::HttpResponse& response) {
+    switch (response.failure) {
+        case engine::HttpFailure::TimedOut:
+            return kSemResposta;
+        case engine::HttpFailure::HttpStatus:
+            return kErroServidor;
+        case engine::HttpFailure::BrokenAnswer:
+            return kRespostaIlegivel;
+        case engine::HttpFailure::NoConnection:
+        case engine::HttpFailure::None:
+            break;
+    }
+    return kSemLigacao;
+}
+
+}  // namespace agente

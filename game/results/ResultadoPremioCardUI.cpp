@@ -1,0 +1,158 @@
+// The results list's prize card and the claim rules.
+#include "game/results/ResultadoPremioCardUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/util/Text.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/net/ServerConfig.h"
+#include "game/results/ResultadoTexto.h"
+#include "game/results/ResultadosApiService.h"
+
+namespace agente {
+
+void ResultadoPremioCardUI::Awake() {
+    if (baseImagensUrl.empty()) baseImagensUrl = ServerConfig::BaseUrl(Services().settings);
+}
+
+ResultadoLinhaApi* ResultadoPremioCardUI::ObterMeuResultadoVencedor(Vencedores* vencedores, int u) {
+    if (u <= 0 || !vencedores) return nullptr;
+    for (auto& v : *vencedores)
+        if (v && v->id_usuario == u) return &*v;
+    return nullptr;
+}
+
+bool ResultadoPremioCardUI::PremioPago(const PremioModelDTO* premio) {
+    return premio && premio->custo_tokens > 0;
+}
+
+bool ResultadoPremioCardUI::JaReivindicadoPorMim(const PremioModelDTO* premio,
+                                                 Vencedores* vencedores, int u) {
+    const ResultadoLinhaApi* meu = ObterMeuResultadoVencedor(vencedores, u);
+    return PremioPago(premio) && meu && !engine::IsBlank(meu->data_reivindicacao);
+}
+
+bool ResultadoPremioCardUI::PodeReivindicar(const PremioModelDTO* premio, Vencedores* vencedores,
+                                            int u) {
+    const ResultadoLinhaApi* meu = ObterMeuResultadoVencedor(vencedores, u);
+    return PremioPago(premio) && meu && engine::IsBlank(meu->data_reivindicacao);
+}
+
+std::string ResultadoPremioCardUI::TextoCard(const ResultadoPremioListaItem& p, int meuUserId) {
+    std::string texto =
+        "ID Prémio: " + std::to_string(p.id_premio) + "\nPrémio: " +
+        (engine::IsBlank(p.nome_premio) ? std::string("(Sem nome)") : p.nome_premio) +
+        "\nData Final: " + ResultadoTexto::FormatarData(p.data_termino) + "\n";
+    if (p.cancelada_sem_inscritos == 1)
+        return texto + "<color=#00FF00>Não houve inscrições suficientes.</color>";
+    if (p.tem_resultados == 0)
+        return texto + "<color=#00FF00>Não houve resultados nesta missão.</color>";
+    std::string vencedores;
+    for (const auto& v : p.vencedores) {
+        if (!v) continue;
+        bool meu = meuUserId > 0 && v->id_usuario == meuUserId;
+        if (!vencedores.empty()) vencedores += " / ";
+        vencedores += std::string("<color=") + (meu ? kCorMeu : kCorOutro) + ">" +
+                      (engine::IsBlank(v->nickname) ? std::string("Sem nickname") : v->nickname) +
+                      "(id:" + std::to_string(v->id_usuario) + ")</color>";
+    }
+    return texto + "Vencedor: " + (vencedores.empty() ? std::string("Sem vencedor") : vencedores);
+}
+
+std::string ResultadoPremioCardUI::UrlImagemPremio(const PremioModelDTO& p, std::string_view base) {
+    for (const std::string* imagem :
+         {&p.imagem1, &p.imagem2, &p.imagem3, &p.imagem4, &p.imagem5, &p.imagem6})
+        if (!engine::IsBlank(*imagem)) return ResultadoTexto::UrlImagem(base, *imagem);
+    return "";
+}
+
+void ResultadoPremioCardUI::Setup(std::optional<ResultadoPremioListaItem> premio, int meuUserId,
+                                  std::function<void(int)> onAbrirResultados2) {
+    if (!premio) return;
+    premioAtual = std::move(premio);
+    meuUserIdAtual = meuUserId;
+    onAbrirResultados2Atual = std::move(onAbrirResultados2);
+    AtualizarTexto();
+    if (auto* b = btnPrincipal.Get()) {
+        int id = premioAtual->id_premio;
+        b->onClick.ReplaceListeners([this, id] {
+            if (onAbrirResultados2Atual) onAbrirResultados2Atual(id);
+        });
+    }
+    if (auto* img = imgPremio.Get()) {
+        img->picture = placeholderPremio;
+        img->preserveAspect = true;
+        // The picture itself is not fetched yet: the placeholder stands for it.
+        std::string url = UrlImagemPremio(*premioAtual, baseImagensUrl);
+        if (!url.empty() && rotinaImagem) StopRoutine(rotinaImagem);
+    }
+    ConfigurarBotaoAcao();
+}
+
+void ResultadoPremioCardUI::AtualizarTexto() {
+    if (auto* t = txtInfo.Get(); t && premioAtual)
+        t->SetText(TextoCard(*premioAtual, meuUserIdAtual));
+}
+
+void ResultadoPremioCardUI::DefinirRotulo(const std::string& texto) {
+    if (!txtBtnDetalhes && btnDetalhes) txtBtnDetalhes = btnDetalhes->Label();
+    if (auto* t = txtBtnDetalhes.Get()) t->SetText(texto);
+}
+
+void ResultadoPremioCardUI::ConfigurarBotaoAcao() {
+    engine::Button* b = btnDetalhes.Get();
+    if (!b || !premioAtual) return;
+    b->onClick.RemoveAllListeners();
+    Vencedores* vencedores = &premioAtual->vencedores;
+    if (JaReivindicadoPorMim(&*premioAtual, vencedores, meuUserIdAtual)) {
+        DefinirRotulo("Reivindicado");
+        b->interactable = false;
+    } else if (PodeReivindicar(&*premioAtual, vencedores, meuUserIdAtual)) {
+        DefinirRotulo(reivindicacaoEmCurso ? "A Reivindicar..." : "Reivindicar");
+        b->interactable = !reivindicacaoEmCurso;
+        b->onClick.AddListener([this] { StartRoutine(ReivindicarPremio()); });
+    } else {
+        DefinirRotulo("Detalhes");
+        b->interactable = true;
+        int id = premioAtual->id_premio;
+        b->onClick.AddListener([this, id] {
+            if (onAbrirResultados2Atual) onAbrirResultados2Atual(id);
+        });
+    }
+}
+
+engine::Routine ResultadoPremioCardUI::ReivindicarPremio() {
+    if (reivindicacaoEmCurso || !premioAtual) co_return;
+    ResultadoLinhaApi* meu = ObterMeuResultadoVencedor(&premioAtual->vencedores, meuUserIdAtual);
+    if (!meu) co_return;
+    const ResultadosApiService* api = ResultadosApiService::Instance();
+    if (!api) {
+        engine::Log::Warning(
+            "[ResultadoPremioCardUI] ResultadosApiService.Instance não encontrado.");
+        co_return;
+    }
+    int idResultado = meu->id_resultado;
+    reivindicacaoEmCurso = true;
+    ConfigurarBotaoAcao();
+    ApiResultHolder<ReivindicarPremioResponse> holder;
+    engine::Routine pedido = api->ReivindicarPremio(idResultado, holder.Callback());
+    co_await pedido;
+    reivindicacaoEmCurso = false;
+    if (!holder.finished) {
+        engine::Log::Warning("[ResultadoPremioCardUI] A reivindicação não terminou corretamente.");
+    } else if (holder.ok && holder.answer && holder.answer->ok) {
+        std::string data = holder.answer->data_reivindicacao;
+        if (engine::IsBlank(data)) data = Services().clock.LocalNow().Format();
+        // The winners may have changed while the claim was under way: look the line up again.
+        if (auto* linha = ObterMeuResultadoVencedor(&premioAtual->vencedores, meuUserIdAtual))
+            linha->data_reivindicacao = data;
+        AtualizarTexto();
+    } else {
+        engine::Log::Warning("[ResultadoPremioCardUI] Falha ao reivindicar prémio: " +
+                             holder.message);
+    }
+    ConfigurarBotaoAcao();
+}
+
+}  // namespace agente

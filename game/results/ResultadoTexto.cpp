@@ -1,0 +1,45 @@
+// Result times, card dates and picture addresses.
+#include "game/results/ResultadoTexto.h"
+
+#include <cstdio>
+
+#include "engine/util/DateParse.h"
+#include "engine/util/Text.h"
+
+namespace agente {
+
+std::string ResultadoTexto::FormatarTempo(int centisegundos) {
+    long long t = centisegundos < 0 ? 0 : centisegundos;
+    char out[48];
+    if (t < 360000) {
+        std::snprintf(out, sizeof out, "%02lld:%02lld.%02lld", t / 6000, (t % 6000) / 100, t % 100);
+    } else {
+        long long resto = t % 360000;
+        std::snprintf(out, sizeof out, "%02lld:%02lld:%02lld.%02lld", t / 360000, resto / 6000,
+                      (resto % 6000) / 100, t % 100);
+    }
+    return out;
+}
+
+std::string ResultadoTexto::FormatarData(std::string_view texto) {
+    if (engine::IsBlank(texto)) return "-";
+    auto data = engine::ParseLocalDateTime(texto);
+    if (!data) return std::string(texto);
+    char out[40];
+    std::snprintf(out, sizeof out, "%02d-%02d-%04d %02d:%02d:%02d", data->day, data->month,
+                  data->year, data->hour, data->minute, data->second);
+    return out;
+}
+
+std::string ResultadoTexto::UrlImagem(std::string_view base, std::string_view caminho) {
+    std::string_view path = engine::Trim(caminho);
+    if (path.empty()) return "";
+    std::string lower = engine::ToLowerInvariant(path.substr(0, 8));
+    if (lower.starts_with("http://") || lower.starts_with("https://")) return std::string(path);
+    base = engine::Trim(base);
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return std::string(base) + "/" + std::string(path);
+}
+
+}  // namespace agente

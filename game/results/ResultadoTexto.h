@@ -1,0 +1,24 @@
+// The texts the results screens share: a result's time, a prize's end date on a card, and the
+// absolute address of a prize picture.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace agente {
+
+class ResultadoTexto {
+public:
+    ResultadoTexto() = delete;
+
+    // Hundredths of a second as "mm:ss.cc" below one hour and "hh:mm:ss.cc" from one hour on;
+    // a negative time counts as 0.
+    static std::string FormatarTempo(int centisegundos);
+    // A date as a card shows it: "-" when blank, "dd-MM-yyyy HH:mm:ss" when it reads as a date,
+    // otherwise as received.
+    static std::string FormatarData(std::string_view texto);
+    // A picture's address: blank → ""; "http://" or "https://" in any letter case → unchanged
+    // (trimmed); otherwise `base` and the path joined by exactly one "/".
+    static std::string UrlImagem(std::string_view base, std::string_view caminho);
+};
+
+}  // namespace agente

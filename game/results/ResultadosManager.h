@@ -1,0 +1,13 @@
+// The way back from a results screen to the main menu.
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace agente {
+
+class ResultadosManager : public engine::Component {
+public:
+    static constexpr const char* kMainMenuScene = "MainMenuScene";
+    void VoltarAoMenu();
+};
+
+}  // namespace agente

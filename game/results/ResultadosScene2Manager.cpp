@@ -1,0 +1,400 @@
+// The ranking of one prize.
+#include "game/results/ResultadosScene2Manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/util/NumberFormat.h"
+#include "engine/util/Text.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/results/DetalheResultadoContext.h"
+#include "game/results/ResultadoLinhaButton.h"
+#include "game/results/ResultadoPremioCardUI.h"
+#include "game/results/ResultadoTexto.h"
+#include "game/results/ResultadosApiService.h"
+#include "game/results/ResultadosContext.h"
+#include "game/results/ResultadosRanking.h"
+#include "game/session/SessionStore.h"
+
+namespace agente {
+namespace {
+
+std::string D4(int n) {
+    char out[24];
+    std::snprintf(out, sizeof out, "%04d", n);
+    return out;
+}
+
+int VencedoresPresentes(const ResultadoPremioResumoApi& r) {
+    return int(std::count_if(r.vencedores.begin(), r.vencedores.end(),
+                             [](const auto& v) { return v.has_value(); }));
+}
+
+}  // namespace
+
+void ResultadosScene2Manager::Start() {
+    if (itensPorPagina <= 0) itensPorPagina = 35;
+    engine::Preferences& prefs = Services().preferences;
+    meuUserId = prefs.GetInt(SessionStore::kIdUsuario, -1);
+    ResultadosContext::Resolver(prefs);
+    if (auto* b = btnVoltar.Get()) b->onClick.ReplaceListeners([this] { Voltar(); });
+    if (auto* b = btnPremioTopo.Get())
+        b->onClick.ReplaceListeners([this] { AbrirDetalhesPremio(); });
+    if (auto* img = imgPremioTopo.Get()) {
+        img->picture = placeholderPremioTopo;
+        img->preserveAspect = true;
+    }
+    if (auto* t = txtInfoTopo.Get()) t->SetText("");
+    paginacao.Configurar([this] { return paginaAtual; }, [this] { return totalPaginas; },
+                         [this](int p) { IrParaPagina(p); });
+    AtualizarTopo();
+    paginacao.Atualizar(paginaAtual, totalPaginas);
+    Carregar();
+}
+
+void ResultadosScene2Manager::Header(const std::string& texto) {
+    if (auto* t = txtHeader.Get()) t->SetText(texto);
+}
+
+void ResultadosScene2Manager::Carregar() {
+    if (auto* t = txtTitulo.Get())
+        t->SetText(ResultadosContext::IsProvisorio ? "Resultados provisórios"
+                                                   : "Resultados da missão");
+    int premio = ResultadosContext::SelectedPremioId;
+    if (premio <= 0) return Header("ID Prémio inválido.");
+    const ResultadosApiService* api = ResultadosApiService::Instance();
+    if (!api) return Header("Erro: ResultadosApiService não encontrado.");
+    Header("A carregar dados do prémio " + D4(premio) + "...");
+    StartRoutine(api->GetResultadosPorPremio(
+        premio, [this](bool ok, std::optional<ResultadoPremioResumoApi> r, const std::string& msg) {
+            OnResultados(ok, std::move(r), msg);
+        }));
+}
+
+void ResultadosScene2Manager::Voltar() {
+    GetWorld().LoadScene(ResultadosContext::IsProvisorio ? kJogarScene : kResultadosScene);
+}
+
+void ResultadosScene2Manager::AbrirDetalhesPremio() {
+    int id = respostaCache && respostaCache->premio ? respostaCache->premio->id_premio
+                                                    : ResultadosContext::SelectedPremioId;
+    if (id <= 0) return;
+    engine::Preferences& prefs = Services().preferences;
+    prefs.SetInt(kChavePremioDetalheId, id);
+    prefs.SetInt(kChavePremioDetalheVoltarResultados, 1);
+    if (engine::Status saved = prefs.Save(); !saved)
+        engine::Log::Warning("[ResultadosScene2Manager] preferências não gravadas: " +
+                             saved.message);
+    GetWorld().LoadScene(kDetalhesPremioScene);
+}
+
+void ResultadosScene2Manager::AbrirDetalheResultado(int idResultado) {
+    DetalheResultadoContext::Escolher(Services().preferences, idResultado);
+    GetWorld().LoadScene(ResultadoLinhaButton::kDetalheScene);
+}
+
+std::string ResultadosScene2Manager::TextoHeader(const ResultadoPremioResumoApi& r,
+                                                 int premioSelecionado) {
+    if (!r.premio) return "ID Prémio: " + D4(premioSelecionado);
+    const PremioModelDTO& p = *r.premio;
+    std::string texto = "ID Prémio: " + D4(p.id_premio) + " | Prémio: " + p.nome_premio +
+                        " | Data final: " + p.data_termino;
+    if (VencedoresPresentes(r) >= 2)
+        texto +=
+            " | Prémio por vencedor: " + engine::FormatDecimalPt(r.valor_por_vencedor, 2) + "€";
+    return texto;
+}
+
+std::string ResultadosScene2Manager::TextoLinha(int rank, const ResultadoLinhaApi& l) {
+    return std::to_string(rank) + "º  " + l.nickname + " (id:" + std::to_string(l.id_usuario) +
+           ") | R: " + std::to_string(l.numero_respostas_certas) +
+           " | P: " + std::to_string(l.numero_pontos_total) +
+           " | T: " + ResultadoTexto::FormatarTempo(l.tempo_total_centisegundos);
+}
+
+void ResultadosScene2Manager::CopiarDatasReivindicacao(ResultadoPremioResumoApi& r) {
+    for (auto& v : r.vencedores) {
+        if (!v || !engine::IsBlank(v->data_reivindicacao)) continue;
+        for (const auto& l : r.ranking) {
+            if (l && l->id_resultado == v->id_resultado) {
+                if (!engine::IsBlank(l->data_reivindicacao))
+                    v->data_reivindicacao = l->data_reivindicacao;
+                break;
+            }
+        }
+    }
+}
+
+void ResultadosScene2Manager::OnResultados(bool ok,
+                                           std::optional<ResultadoPremioResumoApi> resposta,
+                                           const std::string& msg) {
+    paginaAtual = 0;
+    if (!ok || !resposta) {
+        respostaCache.reset();
+        ranks_.clear();
+        totalPaginas = 0;
+        engine::Log::Warning("[ResultadosScene2Manager] Falha ao carregar ranking: " + msg);
+        MostrarPagina();
+        AtualizarTopo();
+        paginacao.Atualizar(paginaAtual, totalPaginas);
+        Header("Não foi possível carregar o ranking.");
+        return;
+    }
+    respostaCache = std::move(resposta);
+    ResultadoPremioResumoApi& r = *respostaCache;
+    CopiarDatasReivindicacao(r);
+    ranks_ = ResultadosRanking::RanksDensos(r.ranking);
+    Header(TextoHeader(r, ResultadosContext::SelectedPremioId));
+    AtualizarTopo();
+    if (r.InscricoesInsuficientes()) {
+        int n = ResultadosRanking::TotalPaginas(int(r.inscritos.size()), itensPorPagina);
+        totalPaginas = n > 0 ? n : 1;
+    } else if (r.SemResultados()) {
+        totalPaginas = 1;
+    } else if (!r.ranking.empty()) {
+        totalPaginas = ResultadosRanking::TotalPaginas(int(r.ranking.size()), itensPorPagina);
+        paginaAtual = ResultadosRanking::PaginaDoJogador(r.ranking, meuUserId, itensPorPagina);
+    } else {
+        totalPaginas = 0;
+    }
+    MostrarPagina();
+    paginacao.Atualizar(paginaAtual, totalPaginas);
+}
+
+void ResultadosScene2Manager::IrParaPagina(int pagina) {
+    if (totalPaginas <= 0) return;
+    paginaAtual = std::clamp(pagina, 0, totalPaginas - 1);
+    MostrarPagina();
+    paginacao.Atualizar(paginaAtual, totalPaginas);
+}
+
+engine::GameObject* ResultadosScene2Manager::CriarLinha(engine::GameObject& holder,
+                                                        const std::string& nome,
+                                                        const std::string& texto, engine::Color cor,
+                                                        float altura, bool ativa) {
+    if (!rowTemplate) return nullptr;
+    engine::GameObject* row = rowTemplate(&holder);
+    if (!row) return nullptr;
+    row->SetName(nome);
+    if (auto* rect = engine::RectTransform::Of(*row)) rect->SetSize({rowWidth, altura});
+    auto* layout = row->GetComponent<engine::LayoutElement>();
+    if (!layout) layout = row->AddComponent<engine::LayoutElement>();
+    layout->minHeight = altura;
+    layout->preferredHeight = altura;
+    auto* linha = row->GetComponent<ResultadoLinhaButton>();
+    engine::Text* label =
+        linha ? linha->texto.Get() : row->GetComponentInChildren<engine::Text>(true);
+    engine::Button* button =
+        linha ? linha->button.Get() : row->GetComponentInChildren<engine::Button>(true);
+    if (label) {
+        label->SetText(texto);
+        label->color = cor;
+    }
+    if (button) {
+        button->onClick.RemoveAllListeners();
+        button->interactable = ativa;
+    }
+    return row;
+}
+
+void ResultadosScene2Manager::LinhaMensagem(engine::GameObject& holder, const std::string& texto) {
+    CriarLinha(holder, "LinhaMensagem", texto, corInformativa, 2 * rowHeight, false);
+}
+
+void ResultadosScene2Manager::MostrarPagina() {
+    if (rotinaScroll_) {
+        StopRoutine(rotinaScroll_);
+        rotinaScroll_ = 0;
+    }
+    minhaLinhaRect.Reset();
+    minhaLinhaIndexNaPagina = -1;
+    engine::RectTransform* container = content.Get();
+    if (!container) return;
+    engine::GameObject& holder = container->GetGameObject();
+    const auto& filhos = holder.Children();
+    while (!filhos.empty()) GetWorld().Destroy(filhos.back());
+    // A new page is read from its top; the player's own row is scrolled to afterwards.
+    if (auto* view = scrollView.Get()) view->SetVerticalNormalizedPosition(1);
+    if (!respostaCache) return;
+    const ResultadoPremioResumoApi& r = *respostaCache;
+    size_t inicio = size_t(paginaAtual) * size_t(itensPorPagina);
+    size_t fim = inicio + size_t(itensPorPagina);
+    if (r.InscricoesInsuficientes()) {
+        if (r.inscritos.empty()) {
+            LinhaMensagem(holder,
+                          engine::IsBlank(r.mensagem)
+                              ? "Não houve resultados nesta missão, por inscrições insuficientes."
+                              : r.mensagem);
+            return;
+        }
+        for (size_t i = inicio; i < r.inscritos.size() && i < fim; ++i) {
+            if (!r.inscritos[i]) continue;
+            const ResultadoInscritoApi& s = *r.inscritos[i];
+            std::string nick =
+                engine::IsBlank(s.nickname) ? ResultadosApiService::kSemNickname : s.nickname;
+            CriarLinha(holder, "Inscrito_" + std::to_string(i + 1),
+                       nick + " (id:" + std::to_string(s.id_usuario) + ") | " +
+                           std::to_string(s.tokens_devolvidos) + " tokens devolvidos",
+                       corNormal, rowHeight, false);
+        }
+        return;
+    }
+    if (r.SemResultados()) {
+        if (ResultadosContext::IsProvisorio)
+            LinhaMensagem(holder, "Ainda não houve missões realizadas.");
+        else
+            LinhaMensagem(holder, engine::IsBlank(r.mensagem) ? "Não houve resultados nesta missão."
+                                                              : r.mensagem);
+        return;
+    }
+    if (r.ranking.empty()) {
+        LinhaMensagem(holder, "Ainda não houve missões realizadas.");
+        return;
+    }
+    MostrarRanking(holder);
+}
+
+void ResultadosScene2Manager::MostrarRanking(engine::GameObject& holder) {
+    const ResultadoPremioResumoApi& r = *respostaCache;
+    if (ranks_.size() != r.ranking.size()) ranks_ = ResultadosRanking::RanksDensos(r.ranking);
+    size_t inicio = size_t(paginaAtual) * size_t(itensPorPagina);
+    size_t fim = std::min(r.ranking.size(), inicio + size_t(itensPorPagina));
+    bool podeAbrir = r.pode_abrir_detalhe_resultado == 1;
+    int indiceNaPagina = 0;
+    for (size_t i = inicio; i < fim; ++i, ++indiceNaPagina) {
+        if (!r.ranking[i]) continue;
+        const ResultadoLinhaApi& l = *r.ranking[i];
+        bool meu = meuUserId > 0 && l.id_usuario == meuUserId;
+        engine::Color cor = meu ? corMeuUser : (ranks_[i] == 1 ? corVencedor : corNormal);
+        engine::GameObject* row = CriarLinha(holder, "Linha_" + std::to_string(i + 1),
+                                             TextoLinha(ranks_[i], l), cor, rowHeight, podeAbrir);
+        if (!row) continue;
+        if (meu && corFundoMeuUser) {
+            auto* linha = row->GetComponent<ResultadoLinhaButton>();
+            engine::Button* b = linha ? linha->button.Get() : nullptr;
+            if (auto* fundo = b ? b->GetGameObject().GetComponent<engine::Image>() : nullptr)
+                fundo->color = *corFundoMeuUser;
+        }
+        if (meu && !minhaLinhaRect) {
+            minhaLinhaRect = engine::RectTransform::Of(*row);
+            minhaLinhaIndexNaPagina = indiceNaPagina;
+        }
+        if (!podeAbrir) continue;
+        auto* linha = row->GetComponent<ResultadoLinhaButton>();
+        engine::Button* b =
+            linha ? linha->button.Get() : row->GetComponentInChildren<engine::Button>(true);
+        int id = l.id_resultado;
+        if (b) b->onClick.ReplaceListeners([this, id] { AbrirDetalheResultado(id); });
+    }
+    rotinaScroll_ = StartRoutine(ScrollParaJogador());
+}
+
+engine::Routine ResultadosScene2Manager::ScrollParaJogador() {
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    rotinaScroll_ = 0;
+    engine::ScrollView* view = scrollView.Get();
+    engine::RectTransform* container = content.Get();
+    engine::RectTransform* linha = minhaLinhaRect.Get();
+    if (!view || !container || !linha) co_return;
+    engine::GameObject* raiz = &view->GetGameObject();
+    while (raiz->Parent()) raiz = raiz->Parent();
+    engine::LayoutRebuilder::ForceRebuild(*raiz);
+    float h = view->ContentSize().y;
+    float v = view->ViewportSize().y;
+    engine::UiRect r = linha->RectInParent();
+    float topoLinha = container->Size().y - (r.y + r.height);
+    view->SetVerticalNormalizedPosition(
+        ResultadosRanking::PosicaoScroll(h, v, minhaLinhaIndexNaPagina, topoLinha, rowHeight));
+}
+
+void ResultadosScene2Manager::RotuloAcao(const std::string& texto) {
+    if (!txtBtnAcaoTopo && btnAcaoTopo) txtBtnAcaoTopo = btnAcaoTopo->Label();
+    if (auto* t = txtBtnAcaoTopo.Get()) t->SetText(texto);
+}
+
+void ResultadosScene2Manager::AtualizarTopo() {
+    bool temPremio = respostaCache && respostaCache->premio;
+    if (auto* b = btnPremioTopo.Get()) b->GetGameObject().SetActive(temPremio);
+    if (auto* b = btnAcaoTopo.Get()) b->GetGameObject().SetActive(temPremio);
+    if (!temPremio) {
+        if (auto* t = txtInfoTopo.Get()) t->SetText("");
+        return;
+    }
+    const PremioModelDTO& p = *respostaCache->premio;
+    if (auto* t = txtInfoTopo.Get())
+        t->SetText("ID Prémio: " + std::to_string(p.id_premio) + "\nPrémio: " + p.nome_premio +
+                   "\nData final: " + p.data_termino);
+    if (auto* img = imgPremioTopo.Get()) {
+        // The picture cache shared with the mission screens is not wired in yet: the placeholder
+        // stands for the prize picture.
+        img->picture = placeholderPremioTopo;
+        img->preserveAspect = true;
+    }
+    ConfigurarBotaoAcaoTopo();
+}
+
+void ResultadosScene2Manager::ConfigurarBotaoAcaoTopo() {
+    engine::Button* b = btnAcaoTopo.Get();
+    if (!b || !respostaCache || !respostaCache->premio) return;
+    b->onClick.RemoveAllListeners();
+    ResultadoPremioResumoApi& r = *respostaCache;
+    const PremioModelDTO* premio = &*r.premio;
+    if (ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId)) {
+        RotuloAcao("Reivindicado");
+        b->interactable = false;
+    } else if (ResultadoPremioCardUI::PodeReivindicar(premio, &r.vencedores, meuUserId)) {
+        RotuloAcao(reivindicacaoTopoEmCurso ? "A Reivindicar..." : "Reivindicar");
+        b->interactable = !reivindicacaoTopoEmCurso;
+        b->onClick.AddListener([this] { StartRoutine(ReivindicarTopo()); });
+    } else {
+        RotuloAcao("Detalhes");
+        b->interactable = true;
+        b->onClick.AddListener([this] { AbrirDetalhesPremio(); });
+    }
+}
+
+engine::Routine ResultadosScene2Manager::ReivindicarTopo() {
+    if (reivindicacaoTopoEmCurso || !respostaCache) co_return;
+    ResultadoLinhaApi* meu =
+        ResultadoPremioCardUI::ObterMeuResultadoVencedor(&respostaCache->vencedores, meuUserId);
+    if (!meu) co_return;
+    const ResultadosApiService* api = ResultadosApiService::Instance();
+    if (!api) {
+        engine::Log::Warning(
+            "[ResultadosScene2Manager] ResultadosApiService.Instance não encontrado.");
+        co_return;
+    }
+    int idResultado = meu->id_resultado;
+    reivindicacaoTopoEmCurso = true;
+    ConfigurarBotaoAcaoTopo();
+    ApiResultHolder<ReivindicarPremioResponse> holder;
+    engine::Routine pedido = api->ReivindicarPremio(idResultado, holder.Callback());
+    co_await pedido;
+    reivindicacaoTopoEmCurso = false;
+    if (!holder.finished) {
+        engine::Log::Warning(
+            "[ResultadosScene2Manager] A reivindicação não terminou corretamente.");
+    } else if (holder.ok && holder.answer && holder.answer->ok && respostaCache) {
+        std::string data = holder.answer->data_reivindicacao;
+        if (engine::IsBlank(data)) data = Services().clock.LocalNow().Format();
+        for (auto& v : respostaCache->vencedores)
+            if (v && v->id_resultado == idResultado) v->data_reivindicacao = data;
+        for (auto& l : respostaCache->ranking)
+            if (l && l->id_resultado == idResultado) l->data_reivindicacao = data;
+    } else {
+        engine::Log::Warning("[ResultadosScene2Manager] Falha ao reivindicar prémio: " +
+                             holder.message);
+    }
+    ConfigurarBotaoAcaoTopo();
+}
+
+}  // namespace agente

@@ -1,0 +1,105 @@
+// The ranking of one prize ("ResultadosScene2"): a header, a top block with the prize's picture
+// and an action button (details, or the claim of a winner), and a paged list of rows: the
+// players with dense ranks and the logged-in player's own line marked, the sign-ups of a mission
+// that did not run, or one message. Rows open the result detail when the server allows it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/results/ResultadoPremioResumoApi.h"
+#include "game/results/ResultadosPaginacao.h"
+
+namespace agente {
+
+class ResultadosScene2Manager : public engine::Component {
+public:
+    static constexpr const char* kJogarScene = "JogarScene";
+    static constexpr const char* kResultadosScene = "ResultadosScene";
+    static constexpr const char* kDetalhesPremioScene = "DetalhesPremioScene";
+    // The prize detail's hand-over keys: which prize, and that its way back leads here.
+    static constexpr std::string_view kChavePremioDetalheId = "premio_detalhe_id";
+    static constexpr std::string_view kChavePremioDetalheVoltarResultados =
+        "premio_detalhe_voltar_resultados";
+
+    engine::Handle<engine::Text> txtTitulo;
+    engine::Handle<engine::Text> txtHeader;
+    engine::Handle<engine::Button> btnPremioTopo;
+    engine::Handle<engine::Image> imgPremioTopo;
+    std::shared_ptr<const engine::Picture> placeholderPremioTopo;
+    engine::Handle<engine::Text> txtInfoTopo;
+    engine::Handle<engine::Button> btnAcaoTopo;
+    engine::Handle<engine::Text> txtBtnAcaoTopo;  // found among btnAcaoTopo's children when unset
+    engine::Handle<engine::ScrollView> scrollView;
+    engine::Handle<engine::RectTransform> content;
+    // Makes one row under the container: a label and a button (a ResultadoLinhaButton on it).
+    std::function<engine::GameObject*(engine::GameObject* parent)> rowTemplate;
+    engine::Handle<engine::Button> btnVoltar;
+    ResultadosPaginacao paginacao;
+
+    int itensPorPagina = 35;
+    engine::Color corNormal{1, 1, 1, 1};
+    engine::Color corVencedor{1, 0.83f, 0, 1};
+    engine::Color corMeuUser{0, 1, 0, 1};
+    engine::Color corInformativa{1, 1, 1, 1};
+    // The background of the player's own rows (the rest keep the template's).
+    std::optional<engine::Color> corFundoMeuUser;
+    float rowWidth = 690;
+    float rowHeight = 35;
+    int meuUserId = -1;
+    std::optional<ResultadoPremioResumoApi> respostaCache;
+    int paginaAtual = 0;
+    int totalPaginas = 0;
+    engine::Handle<engine::RectTransform> minhaLinhaRect;
+    int minhaLinhaIndexNaPagina = -1;
+    bool reivindicacaoTopoEmCurso = false;
+
+    void Voltar();
+    void AbrirDetalhesPremio();
+    // Opens the detail of result `idResultado`.
+    void AbrirDetalheResultado(int idResultado);
+    void OnResultados(bool ok, std::optional<ResultadoPremioResumoApi> resposta,
+                      const std::string& msg);
+    void IrParaPagina(int pagina);
+    void MostrarPagina();
+    engine::Routine ReivindicarTopo();
+
+    // "ID Prémio: 0012 | Prémio: … | Data final: …", with the value per winner when two or more
+    // share the prize; only the id without a prize.
+    static std::string TextoHeader(const ResultadoPremioResumoApi& r, int premioSelecionado);
+    // A ranking row's text for a line of rank `rank`.
+    static std::string TextoLinha(int rank, const ResultadoLinhaApi& linha);
+    // Each winner without a claim date takes the one of its ranking line (same result id).
+    static void CopiarDatasReivindicacao(ResultadoPremioResumoApi& r);
+
+protected:
+    void Start() override;
+
+private:
+    void Carregar();
+    void Header(const std::string& texto);
+    void AtualizarTopo();
+    void ConfigurarBotaoAcaoTopo();
+    void RotuloAcao(const std::string& texto);
+    void MostrarRanking(engine::GameObject& holder);
+    engine::GameObject* CriarLinha(engine::GameObject& holder, const std::string& nome,
+                                   const std::string& texto, engine::Color cor, float altura,
+                                   bool ativa);
+    void LinhaMensagem(engine::GameObject& holder, const std::string& texto);
+    engine::Routine ScrollParaJogador();
+
+    std::vector<int> ranks_;  // dense ranks of respostaCache's ranking
+    uint64_t rotinaScroll_ = 0;
+};
+
+}  // namespace agente

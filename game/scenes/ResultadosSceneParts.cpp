@@ -1,0 +1,60 @@
+// The results scenes' paging bar and lists.
+#include "game/scenes/ResultadosSceneParts.h"
+
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
+#include "game/scenes/SceneStyle.h"
+
+namespace agente {
+namespace {
+
+engine::Button* BotaoPagina(engine::GameObject* row, std::string name, std::string label, float x) {
+    engine::Button* b = engine::UiBuilder::AddButton(row, std::move(name), std::move(label));
+    if (auto* bg = b->GetGameObject().GetComponent<engine::Image>())
+        bg->color = SceneStyle::kBotaoSecundario;
+    if (auto* t = b->Label()) {
+        t->color = SceneStyle::kAcento;
+        t->fontSize = 30;
+        t->bold = true;
+        t->alignment = engine::Alignment::MiddleCenter;
+    }
+    engine::RectTransform::Of(b->GetGameObject())->Place({0.5f, 0.5f}, {x, 0}, {84, 64});
+    return b;
+}
+
+}  // namespace
+
+void ResultadosSceneParts::AddPaginacao(engine::GameObject* column, ResultadosPaginacao& p) {
+    engine::RectTransform* row = SceneStyle::AddRow(column, "Paginacao", 68);
+    engine::GameObject* r = &row->GetGameObject();
+    p.btnPrimeira = BotaoPagina(r, "btnPrimeiraPagina", "«", -250);
+    p.btnAnterior = BotaoPagina(r, "btnPaginaAnterior", "<", -155);
+    p.btnProxima = BotaoPagina(r, "btnProximaPagina", ">", 155);
+    p.btnUltima = BotaoPagina(r, "btnUltimaPagina", "»", 250);
+    engine::Dropdown* d = engine::UiBuilder::AddDropdown(r, "dropdownPaginas", {});
+    d->fontSize = 26;
+    engine::RectTransform::Of(d->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {180, 64});
+    p.dropdownPaginas = d;
+}
+
+engine::ScrollView* ResultadosSceneParts::AddLista(engine::GameObject* column, std::string name,
+                                                   float height, float spacing) {
+    engine::ScrollView* view = engine::UiBuilder::AddScrollView(column, std::move(name));
+    SceneStyle::SetHeight(view->GetGameObject(), height);
+    if (auto* layout = view->content->GetGameObject().GetComponent<engine::VerticalLayout>()) {
+        layout->spacing = spacing;
+        layout->controlChildHeight = true;
+    }
+    return view;
+}
+
+void ResultadosSceneParts::Alargar(engine::GameObject* column, float margin) {
+    auto* rect = engine::RectTransform::Of(*column);
+    if (!rect) return;
+    engine::Vector2f min = rect->OffsetMin(), max = rect->OffsetMax();
+    rect->SetOffsetMin({margin, min.y});
+    rect->SetOffsetMax({-margin, max.y});
+}
+
+}  // namespace agente

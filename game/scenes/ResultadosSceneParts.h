@@ -1,0 +1,25 @@
+// Pieces the results scenes share: the paging bar under a list, and a scrolling list of a fixed
+// height in a screen's column.
+#pragma once
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ScrollView.h"
+#include "game/results/ResultadosPaginacao.h"
+
+namespace agente {
+
+class ResultadosSceneParts {
+public:
+    ResultadosSceneParts() = delete;
+
+    // A row of the column with « < [page] > » centred in it; the handles go to `paginacao`.
+    static void AddPaginacao(engine::GameObject* column, ResultadosPaginacao& paginacao);
+    // A vertical scroll view `height` tall whose content stacks its children `spacing` apart.
+    static engine::ScrollView* AddLista(engine::GameObject* column, std::string name, float height,
+                                        float spacing);
+    // The column of `screen`'s builder widened to `margin` from each side.
+    static void Alargar(engine::GameObject* column, float margin);
+};
+
+}  // namespace agente

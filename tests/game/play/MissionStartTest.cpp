@@ -1,0 +1,399 @@
+// The mission start and cancel calls against a scripted loopback server (an older recorded
+// session cancelled before the start, the forms in order, every outcome the caller gets), the
+// run's counters and the official end, then both calls against agente-server.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/Preferences.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/play/CancelarMissaoApi.h"
+#include "game/play/IniciarMissaoApi.h"
+#include "game/play/MissionRun.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/play/MissionTimeRuntime.h"
+#include "game/session/SessionStore.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/ServerProcess.h"
+
+using namespace agente;
+using testsupport::GameHarness;
+using testsupport::ScriptedServer;
+
+namespace {
+
+constexpr const char* kIniciar = "/api/iniciar_missao.php";
+constexpr const char* kCancelar = "/api/cancelar_missao.php";
+constexpr const char* kAuth = "auth-tok-6d1f0e";
+constexpr const char* kSessaoAntiga = "sess-old-a81c33";
+constexpr const char* kIniciada =
+    R"({"ok":true,"msg":"Missão iniciada.","id_sessao":41,"token_sessao":"sess-new-0b9e27",)"
+    R"("id_premio":9,"id_usuario":5,"reutilizada":false,"sessao_antiga_cancelada":false,)"
+    R"("data_inicio_servidor":"2026-06-01 12:00:00"})";
+
+struct Host : engine::Component {};
+
+ScriptedServer::Reply Json(std::string body, int status = 200) {
+    ScriptedServer::Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+class MissionStartTest : public ::testing::Test {
+protected:
+    MissionStartTest() : harness(server.BaseUrl()) {
+        harness.World().RegisterScene(
+            "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<Host>(); });
+        harness.World().RegisterScene("LoginScene", [](engine::World&) {});
+        harness.World().LoadSceneNow("Test");
+        MissionSessionRuntime::ForgetLoaded();
+        SessionStore(Prefs()).SetAuthToken(kAuth);
+    }
+    ~MissionStartTest() override { MissionSessionRuntime::ForgetLoaded(); }
+
+    void RecordOldSession() {
+        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessaoAntiga);
+        MissionSessionRuntime::ForgetLoaded();
+    }
+
+    Host* HostOf() { return harness.World().FindObjectOfType<Host>(); }
+    engine::Preferences& Prefs() { return harness.Prefs(); }
+
+    bool Left() { return harness.World().CurrentSceneName() == "LoginScene"; }
+
+    ApiResultHolder<IniciarMissaoResponse> Start(int premio = 9) {
+        ApiResultHolder<IniciarMissaoResponse> holder;
+        HostOf()->StartRoutine(
+            IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, premio, holder.Callback()));
+        EXPECT_TRUE(harness.RunUntil([&] { return holder.finished || Left(); }));
+        return holder;
+    }
+
+    ApiResultHolder<CancelarMissaoResponse> Cancel(std::string token, std::string motivo) {
+        ApiResultHolder<CancelarMissaoResponse> holder;
+        HostOf()->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
+            token, motivo, holder.Callback()));
+        EXPECT_TRUE(harness.RunUntil([&] { return holder.finished || Left(); }));
+        return holder;
+    }
+
+    ScriptedServer server;
+    GameHarness harness;
+};
+
+TEST_F(MissionStartTest, AStartSendsTheTokenThePrizeAndTheOriginWordInOrder) {
+    server.On("POST", kIniciar, Json(kIniciada));
+    harness.Logs().Clear();
+    auto result = Start();
+
+    ASSERT_TRUE(result.Succeeded()) << result.message;
+    EXPECT_EQ(result.message, "Missão iniciada.");
+    EXPECT_EQ(result.answer->token_sessao, "sess-new-0b9e27");
+    EXPECT_EQ(result.answer->id_premio, 9);
+    EXPECT_EQ(result.answer->id_usuario, 5);
+    EXPECT_EQ(result.answer->id_sessao, 41);
+    EXPECT_EQ(result.answer->data_inicio_servidor, "2026-06-01 12:00:00");
+    ASSERT_TRUE(server.RequestsTo(kCancelar).empty()) << "no session was recorded";
+    auto sent = server.RequestsTo(kIniciar).at(0);
+    ScriptedServer::Fields expected = {{"auth_token", kAuth},
+                                       {"id_premio", "9"},
+                                       {"origem_inicio", IniciarMissaoApi::OrigemInicio(harness.Services().settings)}};
+    EXPECT_EQ(sent.form, expected);
+    EXPECT_FALSE(sent.Header("Authorization"));
+    std::string origem = IniciarMissaoApi::OrigemInicio(harness.Services().settings);
+    EXPECT_FALSE(origem.empty());
+    EXPECT_EQ(origem.find(' '), std::string::npos) << "one word";
+
+    EXPECT_TRUE(harness.Logs().Contains("[IniciarMissaoApi] URL -> " + server.Url(kIniciar)));
+    EXPECT_TRUE(harness.Logs().Contains("[IniciarMissaoApi] id_premio=9 | auth_token=[enviado]"));
+    EXPECT_TRUE(harness.Logs().Contains("[IniciarMissaoApi] Resposta iniciar_missao.php -> "));
+    EXPECT_FALSE(harness.Logs().Contains(kAuth));
+    EXPECT_FALSE(harness.Logs().Contains("sess-new-0b9e27")) << "the answer passes the redaction";
+    // The caller stores the session; the client does not.
+    MissionSessionRuntime::ForgetLoaded();
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+}
+
+TEST_F(MissionStartTest, ARecordedSessionIsCancelledBeforeTheStart) {
+    struct Case {
+        const char* name;
+        ScriptedServer::Reply cancel;
+        bool cleared;
+        const char* log;
+    } cases[] = {
+        {"cancel accepted", Json(R"({"ok":true,"msg":"Sessão cancelada."})"), true,
+         "[IniciarMissaoApi] Sessão antiga cancelada automaticamente: Sessão cancelada."},
+        {"cancel refused", Json(R"({"ok":false,"msg":"Sessão não encontrada."})"), false,
+         "[IniciarMissaoApi] Não foi possível cancelar sessão pendente antes de iniciar nova "
+         "missão: Sessão não encontrada."},
+        {"cancel broken", Json("", 502), false,
+         "[IniciarMissaoApi] Não foi possível cancelar sessão pendente antes de iniciar nova "
+         "missão: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordOldSession();
+        ScriptedServer::Reply started = Json(kIniciada);
+        started.hold = true;
+        server.Once("POST", kCancelar, c.cancel);
+        server.Once("POST", kIniciar, started);
+        size_t before = server.RequestCount();
+        harness.Logs().Clear();
+        ApiResultHolder<IniciarMissaoResponse> holder;
+        HostOf()->StartRoutine(
+            IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, 9, holder.Callback()));
+        // While the start request waits at the server, the keys are already as the cancel left
+        // them.
+        ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+        EXPECT_EQ(Prefs().HasKey(MissionSessionRuntime::kChaveIdPremio), !c.cleared);
+        EXPECT_EQ(Prefs().HasKey(MissionSessionRuntime::kChaveTokenSessao), !c.cleared);
+        server.ReleaseHeld();
+        ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
+        EXPECT_TRUE(holder.Succeeded());
+        auto all = server.Requests();
+        ASSERT_EQ(all.size(), before + 2);
+        EXPECT_EQ(all[before].path, kCancelar);
+        EXPECT_EQ(all[before + 1].path, kIniciar) << "the start waits for the cancel";
+        ScriptedServer::Fields cancelForm = {
+            {"auth_token", kAuth},
+            {"token_sessao", kSessaoAntiga},
+            {"motivo", "Sessão antiga cancelada automaticamente antes de iniciar nova missão."}};
+        EXPECT_EQ(all[before].form, cancelForm);
+        EXPECT_TRUE(harness.Logs().Contains(c.log));
+        MissionSessionRuntime::Clear(Prefs());
+    }
+}
+
+TEST_F(MissionStartTest, AnIncompleteRecordedSessionStartsWithoutACancel) {
+    struct Case {
+        int user, prize;
+        const char* token;
+    } cases[] = {{0, 9, kSessaoAntiga}, {5, 0, kSessaoAntiga}, {5, 9, "  "}, {-1, 9, "x"}};
+    server.On("POST", kIniciar, Json(kIniciada));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.user) + "/" + std::to_string(c.prize));
+        MissionSessionRuntime::Set(Prefs(), c.user, c.prize, c.token);
+        MissionSessionRuntime::ForgetLoaded();
+        EXPECT_TRUE(Start().Succeeded());
+    }
+    EXPECT_TRUE(server.RequestsTo(kCancelar).empty());
+    EXPECT_EQ(server.RequestsTo(kIniciar).size(), std::size(cases));
+}
+
+TEST_F(MissionStartTest, EachFailedStartReachesTheCallerWithItsMessage) {
+    struct Case {
+        const char* name;
+        ScriptedServer::Reply reply;
+        bool record;
+        std::string message;  // a prefix
+        const char* log;
+    } cases[] = {
+        {"refusal", Json(R"({"ok":false,"msg":"Não está inscrito nesta missão."})"), true,
+         "Não está inscrito nesta missão.", nullptr},
+        {"http 500", Json(R"({"ok":false,"msg":"x"})", 500), false, "",
+         "[IniciarMissaoApi] Erro HTTP: "},
+        {"empty body", Json(""), false,
+         "Erro a interpretar JSON: ", "[IniciarMissaoApi] Erro JSON: "},
+        {"not json", Json("<html>"), false,
+         "Erro a interpretar JSON: ", "[IniciarMissaoApi] Erro JSON: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Once("POST", kIniciar, c.reply);
+        harness.Logs().Clear();
+        auto result = Start();
+        ASSERT_TRUE(result.finished);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.answer.has_value(), c.record);
+        EXPECT_EQ(result.message.rfind(c.message, 0), 0u) << result.message;
+        if (c.reply.status != 200) {
+            EXPECT_NE(result.message.find(" | HTTP=500"), std::string::npos) << result.message;
+        }
+        if (c.log) {
+            EXPECT_TRUE(harness.Logs().Contains(c.log));
+        }
+        EXPECT_FALSE(Left());
+    }
+}
+
+TEST_F(MissionStartTest, AStartRefusedForALostLoginEndsTheSessionWithoutACallback) {
+    server.On("POST", kIniciar, Json(R"({"ok":false,"msg":"Sessão inválida ou expirada."})"));
+    auto result = Start();
+    EXPECT_FALSE(result.finished);
+    EXPECT_TRUE(Left());
+    EXPECT_EQ(Prefs().GetString("login_pending_error_msg"), kSessaoExpiradaMsg);
+}
+
+TEST_F(MissionStartTest, ACancelReportsWhatTheServerSaidAndNeverEndsTheLogin) {
+    struct Case {
+        const char* name;
+        std::string token, motivo;
+        std::optional<ScriptedServer::Reply> reply;
+        bool ok;
+        std::string message;
+        const char* motivoSent;
+    } cases[] = {
+        {"accepted", "sess-1", "Missão abandonada ao fechar a app.",
+         Json(R"({"ok":true,"msg":"Cancelada.","id_sessao":3,"missao_paga":true})"), true,
+         "Cancelada.", "Missão abandonada ao fechar a app."},
+        {"no reason given", "sess-1", " ", Json(R"({"ok":true,"msg":"Cancelada."})"), true,
+         "Cancelada.", "Sessão abandonada."},
+        {"auth refusal", "sess-1", "", Json(R"({"ok":false,"msg":"Sessão inválida ou expirada."})"),
+         false, "Sessão inválida ou expirada.", "Sessão abandonada."},
+        {"empty body", "sess-1", "", Json(""), false, "Resposta vazia.", "Sessão abandonada."},
+        {"not json", "sess-1", "", Json("{"), false, "Erro JSON: ", "Sessão abandonada."},
+        {"http 503", "sess-1", "", Json("", 503), false, "", "Sessão abandonada."},
+        {"no session token", "  ", "", std::nullopt, false, "Sessão local inválida.", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reply) server.Once("POST", kCancelar, *c.reply);
+        size_t before = server.RequestsTo(kCancelar).size();
+        harness.Logs().Clear();
+        auto result = Cancel(c.token, c.motivo);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.message.rfind(c.message, 0), 0u) << result.message;
+        if (c.reply && c.reply->status != 200) {
+            EXPECT_NE(result.message.find(" | HTTP=503"), std::string::npos);
+        }
+        auto sent = server.RequestsTo(kCancelar);
+        ASSERT_EQ(sent.size(), before + (c.reply ? 1 : 0));
+        if (c.motivoSent) {
+            ScriptedServer::Fields form = {
+                {"auth_token", kAuth}, {"token_sessao", c.token}, {"motivo", c.motivoSent}};
+            EXPECT_EQ(sent.back().form, form);
+        }
+        EXPECT_FALSE(Left());
+        EXPECT_FALSE(harness.Logs().Contains("CancelarMissaoApi")) << "the client writes no log";
+    }
+    // Without a login token nothing is sent either.
+    SessionStore(Prefs()).SetAuthToken("");
+    size_t before = server.RequestCount();
+    auto result = Cancel("sess-1", "");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Sessão local inválida.");
+    EXPECT_EQ(server.RequestCount(), before);
+}
+
+TEST_F(MissionStartTest, AServerThatNeverAnswersEndsInAFailureAfterTheTimeOut) {
+    ScriptedServer::Reply held = Json(kIniciada);
+    held.hold = true;
+    server.On("POST", kIniciar, held);
+    ApiResultHolder<IniciarMissaoResponse> holder;
+    HostOf()->StartRoutine(
+        IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, 9, holder.Callback()));
+    ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }, 45.0));
+    EXPECT_FALSE(holder.ok);
+    EXPECT_NE(holder.message.find(" | HTTP=0"), std::string::npos) << holder.message;
+    server.ReleaseHeld();
+}
+
+TEST(MissionRunTest, CountersMoveOnlyWithinTheMission) {
+    MissionRun::TotalPerguntas = 8;
+    MissionRun::ResetRun();
+    EXPECT_EQ(MissionRun::PerguntaAtual, 1);
+    EXPECT_FALSE(MissionRun::EstaNaUltimaPergunta());
+    for (int i = 0; i < 12; ++i) MissionRun::ProximaPergunta();
+    EXPECT_EQ(MissionRun::PerguntaAtual, 8) << "never beyond the total";
+    EXPECT_TRUE(MissionRun::EstaNaUltimaPergunta());
+    MissionRun::Acertou();
+    MissionRun::Acertou();
+    EXPECT_EQ(MissionRun::RespostasCertas, 2);
+    MissionRun::ResetRun();
+    EXPECT_EQ(MissionRun::PerguntaAtual, 1);
+    EXPECT_EQ(MissionRun::RespostasCertas, 0);
+    EXPECT_EQ(MissionRun::TotalPerguntas, 8);
+}
+
+TEST(MissionTimeRuntimeTest, TheOfficialEndIsReachedAtItsInstant) {
+    GameHarness harness;  // the local clock stands at 2026-06-01 12:00:00
+    struct Case {
+        const char* text;
+        bool ended;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"amanhã", false},
+        {"2026-02-30 10:00:00", false},
+        {"2026-06-01 12:00:01", false},
+        {"2026-06-01 12:00:00", true},
+        {"2026-05-31 23:59:59", true},
+        {"2026-06-01", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        harness.Prefs().SetString(MissionTimeRuntime::kChaveDataTermino, c.text);
+        MissionTimeRuntime::Carregar(harness.Prefs());
+        EXPECT_EQ(MissionTimeRuntime::DataTerminoRaw, c.text);
+        EXPECT_EQ(MissionTimeRuntime::MissaoTerminouAgora(harness.Clock()), c.ended);
+    }
+    MissionTimeRuntime::Limpar();
+    EXPECT_FALSE(MissionTimeRuntime::MissaoTerminouAgora(harness.Clock()));
+    EXPECT_EQ(MissionTimeRuntime::DataTerminoRaw, "");
+}
+
+// Both calls against agente-server: a start, a second start that cancels the first session on
+// the way, and a cancel of the second.
+TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
+    testsupport::ServerProcess process;
+    ASSERT_TRUE(process.Started()) << process.Error();
+    httplib::Client http("127.0.0.1", process.Port());
+    auto login = http.Post("/api/login.php", httplib::Params{{"email", "demo@agente.local"},
+                                                             {"password", "agente123"}});
+    ASSERT_TRUE(login);
+    auto loggedIn = nlohmann::json::parse(login->body);
+    ASSERT_TRUE(loggedIn.value("ok", false)) << login->body;
+    auto gratis = http.Get("/api/gerar_premio_gratis_diario.php");
+    ASSERT_TRUE(gratis);
+    int premio = nlohmann::json::parse(gratis->body).value("id_premio", 0);
+    ASSERT_GT(premio, 0);
+
+    GameHarness harness(process.BaseUrl());
+    harness.World().RegisterScene(
+        "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<Host>(); });
+    harness.World().LoadSceneNow("Test");
+    MissionSessionRuntime::ForgetLoaded();
+    SessionStore(harness.Prefs()).SetAuthToken(loggedIn.value("auth_token", ""));
+    Host* host = harness.World().FindObjectOfType<Host>();
+
+    auto start = [&] {
+        ApiResultHolder<IniciarMissaoResponse> holder;
+        host->StartRoutine(IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(
+            loggedIn.value("id_usuario", 0), premio, holder.Callback()));
+        EXPECT_TRUE(harness.RunUntil([&] { return holder.finished; }));
+        return holder;
+    };
+    auto first = start();
+    ASSERT_TRUE(first.Succeeded()) << first.message;
+    EXPECT_EQ(first.answer->id_premio, premio);
+    EXPECT_EQ(first.answer->id_usuario, loggedIn.value("id_usuario", 0));
+    MissionSessionRuntime::Set(harness.Prefs(), first.answer->id_usuario, first.answer->id_premio,
+                               first.answer->token_sessao);
+
+    harness.Logs().Clear();
+    auto second = start();
+    ASSERT_TRUE(second.Succeeded()) << second.message;
+    EXPECT_NE(second.answer->token_sessao, first.answer->token_sessao);
+    EXPECT_TRUE(
+        harness.Logs().Contains("[IniciarMissaoApi] Sessão antiga cancelada automaticamente: "));
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
+
+    ApiResultHolder<CancelarMissaoResponse> again;
+    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
+        first.answer->token_sessao, "", again.Callback()));
+    ASSERT_TRUE(harness.RunUntil([&] { return again.finished; }));
+    // The second start closed the first session on the server already.
+    EXPECT_NE(again.message.find("encerrada"), std::string::npos) << again.message;
+
+    ApiResultHolder<CancelarMissaoResponse> cancel;
+    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
+        second.answer->token_sessao, "Missão abandonada ao fechar a app.", cancel.Callback()));
+    ASSERT_TRUE(harness.RunUntil([&] { return cancel.finished; }));
+    EXPECT_TRUE(cancel.ok) << cancel.message;
+    MissionSessionRuntime::ForgetLoaded();
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The ranking scene on its real builder against a scripted server: the player's page, colours,
+// paging and the scroll to the player's row; the kinds of page with their messages; the header;
+// the context resolution; the back targets; the top block's claim; opening a result's detail.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/ScrollView.h"
+#include "game/results/ResultadosScene2Manager.h"
+#include "tests/game/results/ResultsHarness.h"
+
+using namespace agente;
+using namespace resultstest;
+
+namespace {
+
+class ResultadosScene2Test : public ResultsTest {
+protected:
+    engine::Color RowColour(const std::string& name) {
+        auto* b = Widget<engine::Button>(name);
+        return b && b->Label() ? b->Label()->color : engine::Color::Clear();
+    }
+    // Which of «, <, the page list, >, » are shown.
+    std::string Controls() {
+        std::string s;
+        for (const char* n : {"btnPrimeiraPagina", "btnPaginaAnterior", "dropdownPaginas",
+                              "btnProximaPagina", "btnUltimaPagina"})
+            s += Shown(n) ? "1" : "0";
+        return s;
+    }
+    ResultadosScene2Manager* Manager() {
+        return World().FindObjectOfType<ResultadosScene2Manager>();
+    }
+
+    // 71 lines: the first two tied, the player (kEu) on the 40th.
+    static std::string SetentaEUma(int detalhe) {
+        std::vector<std::string> linhas;
+        for (int i = 1; i <= 71; ++i) {
+            int user = i == 40 ? kEu : 1000 + i;
+            int pontos = i <= 2 ? 900 : 900 - i;
+            linhas.push_back(
+                Linha(500 + i, user, "P" + std::to_string(i), 10, pontos, i <= 2 ? 750 : 12345));
+        }
+        return Ranking("ranking", Lista(linhas), "[" + Linha(501, 1001, "P1", 10, 900, 750) + "]",
+                       ",\"pode_abrir_detalhe_resultado\":" + std::to_string(detalhe));
+    }
+};
+
+TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThroughTheRest) {
+    AbrirRanking(SetentaEUma(1));
+    ResultadosScene2Manager* m = Manager();
+    EXPECT_EQ(m->totalPaginas, 3);
+    EXPECT_EQ(m->paginaAtual, 1);
+    std::vector<std::string> rows = RowNames();
+    ASSERT_EQ(rows.size(), 35u);
+    EXPECT_EQ(rows.front(), "Linha_36");
+    EXPECT_EQ(RowText("Linha_40"), "39º  P40 (id:7) | R: 10 | P: 860 | T: 02:03.45");
+    EXPECT_EQ(RowColour("Linha_40"), m->corMeuUser);
+    EXPECT_EQ(RowColour("Linha_41"), m->corNormal);
+    EXPECT_EQ(Controls(), "11111");
+    auto* pages = Widget<engine::Dropdown>("dropdownPaginas");
+    EXPECT_EQ(pages->Options().size(), 3u);
+    EXPECT_EQ(pages->CaptionText(), "2");
+    // The rows are taller than the view and the player's is the fifth: it is scrolled to.
+    auto* view = Widget<engine::ScrollView>("Scroll");
+    EXPECT_GT(view->ContentSize().y, view->ViewportSize().y);
+    EXPECT_LT(view->VerticalNormalizedPosition(), 1.0f);
+    EXPECT_GT(view->VerticalNormalizedPosition(), 0.0f);
+
+    ASSERT_TRUE(Widget<engine::Button>("btnPrimeiraPagina")->Click());
+    EXPECT_EQ(RowNames().front(), "Linha_1");
+    EXPECT_EQ(RowText("Linha_1").rfind("1º  P1 ", 0), 0u);
+    EXPECT_EQ(RowText("Linha_2").rfind("1º  P2 ", 0), 0u) << "a tie shares the rank";
+    EXPECT_EQ(RowText("Linha_3").rfind("2º  P3 ", 0), 0u) << "dense: the next number";
+    EXPECT_EQ(RowColour("Linha_1"), m->corVencedor);
+    EXPECT_EQ(RowColour("Linha_2"), m->corVencedor);
+    EXPECT_EQ(RowColour("Linha_3"), m->corNormal);
+    EXPECT_EQ(Controls(), "00111");
+    harness.RunFrames(3);
+    EXPECT_EQ(view->VerticalNormalizedPosition(), 1.0f) << "a page without the player: its top";
+
+    ASSERT_TRUE(Widget<engine::Button>("btnUltimaPagina")->Click());
+    EXPECT_EQ(RowNames(), std::vector<std::string>{"Linha_71"});
+    EXPECT_EQ(Controls(), "11100");
+    ASSERT_TRUE(pages->Choose(1));
+    EXPECT_EQ(RowNames().front(), "Linha_36");
+    ASSERT_TRUE(Widget<engine::Button>("btnPaginaAnterior")->Click());
+    EXPECT_EQ(m->paginaAtual, 0);
+
+    // A row opens that result's detail.
+    ASSERT_TRUE(Widget<engine::Button>("Linha_3")->Click());
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
+    EXPECT_EQ(DetalheResultadoContext::SelectedResultadoId, 503);
+    EXPECT_EQ(Prefs().GetInt(DetalheResultadoContext::kChaveResultadoId), 503);
+}
+
+TEST_F(ResultadosScene2Test, RowsOpenNothingWhileTheServerHidesTheDetail) {
+    AbrirRanking(SetentaEUma(0));
+    auto* row = Widget<engine::Button>("Linha_40");
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->interactable);
+    EXPECT_FALSE(row->Click());
+}
+
+TEST_F(ResultadosScene2Test, APlayerNearTheTopOfThePageKeepsTheViewAtTheTop) {
+    std::vector<std::string> linhas;
+    for (int i = 1; i <= 20; ++i)
+        linhas.push_back(Linha(i, i == 3 ? kEu : 100 + i, "P", 8 - i / 5, 900 - i, 100));
+    AbrirRanking(Ranking("ranking", Lista(linhas)));
+    EXPECT_EQ(Manager()->minhaLinhaIndexNaPagina, 2);
+    EXPECT_EQ(Widget<engine::ScrollView>("Scroll")->VerticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(ResultadosScene2Test, EachKindOfPageShowsItsRowsOrItsMessage) {
+    std::vector<std::string> quarenta;
+    for (int i = 1; i <= 40; ++i)
+        quarenta.push_back("{\"id_usuario\":" + std::to_string(i) + ",\"nickname\":\"" +
+                           (i == 1 ? " " : "Ana" + std::to_string(i)) +
+                           "\",\"tokens_devolvidos\":6}");
+    struct Case {
+        const char* what;
+        std::string tipo;
+        bool provisorio;
+        std::string extra;  // more fields of the answer
+        int paginas;
+        std::string primeira;  // the first row's text
+    };
+    const Case cases[] = {
+        {"too few sign-ups, none listed", "inscricoes_insuficientes", false,
+         R"(,"mensagem":" ","inscritos":[])", 1,
+         "Não houve resultados nesta missão, por inscrições insuficientes."},
+        {"too few sign-ups, the server's message", "inscricoes_insuficientes", false,
+         R"(,"mensagem":"Cancelada.","inscritos":[])", 1, "Cancelada."},
+        {"forty sign-ups", "inscricoes_insuficientes", false, ",\"inscritos\":" + Lista(quarenta),
+         2, "Sem nickname (id:1) | 6 tokens devolvidos"},
+        {"no results while provisional", "sem_resultados", true,
+         R"(,"mensagem":"Não houve resultados nesta missão.")", 1,
+         "Ainda não houve missões realizadas."},
+        {"no results, final, the server's message", "sem_resultados", false,
+         R"(,"mensagem":"Nada a mostrar.")", 1, "Nada a mostrar."},
+        {"no training results, final, blank message", "sem_resultados_treino", false, "", 1,
+         "Não houve resultados nesta missão."},
+        {"a ranking without lines", "ranking", false, "", 0, "Ainda não houve missões realizadas."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AbrirRanking(Ranking(c.tipo, "[]", "[]", c.extra), c.provisorio);
+        EXPECT_EQ(Manager()->totalPaginas, c.paginas);
+        std::vector<std::string> rows = RowNames();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(RowText(rows[0]), c.primeira);
+        EXPECT_FALSE(Widget<engine::Button>(rows[0])->interactable);
+        EXPECT_EQ(Shown("dropdownPaginas"), c.paginas > 0);
+        if (c.paginas == 2) {
+            EXPECT_EQ(rows.size(), 35u);
+            ASSERT_TRUE(Widget<engine::Button>("btnProximaPagina")->Click());
+            EXPECT_EQ(RowNames().size(), 5u);
+        }
+    }
+}
+
+TEST_F(ResultadosScene2Test, TheHeaderTheTitleAndAFailedLoad) {
+    const std::string dois = Lista({Linha(1, 3, "A", 8, 900, 100), Linha(2, 4, "B", 8, 900, 100)});
+    AbrirRanking(Ranking("ranking", dois, dois, R"(,"valor_por_vencedor":225.0)"), true);
+    EXPECT_EQ(Label("txtTitulo"), "Resultados provisórios");
+    EXPECT_EQ(Header(),
+              "ID Prémio: 0012 | Prémio: Bicicleta | Data final: 2026-12-20 18:00:00 | "
+              "Prémio por vencedor: 225,00€");
+    EXPECT_EQ(Label("txtInfoTopo"),
+              "ID Prémio: 12\nPrémio: Bicicleta\nData final: 2026-12-20 18:00:00");
+
+    AbrirRanking(Ranking("ranking", dois, "[" + Linha(1, 3, "A", 8, 900, 100) + "]",
+                         R"(,"valor_por_vencedor":450.0)"));
+    EXPECT_EQ(Label("txtTitulo"), "Resultados da missão");
+    EXPECT_EQ(Header(), "ID Prémio: 0012 | Prémio: Bicicleta | Data final: 2026-12-20 18:00:00")
+        << "one winner: no value per winner";
+
+    AbrirRanking(R"({"ok":true,"msg":"","tipo_resultado":"ranking","ranking":[]})");
+    EXPECT_EQ(Header(), "ID Prémio: 0012") << "no prize in the answer";
+    EXPECT_FALSE(Shown("btnPremioTopo"));
+    EXPECT_FALSE(Shown("btnAcaoTopo"));
+
+    AbrirRanking(R"({"ok":false,"msg":"Prémio não encontrado."})");
+    EXPECT_EQ(Header(), "Não foi possível carregar o ranking.");
+    EXPECT_FALSE(Manager()->respostaCache);
+    EXPECT_EQ(Controls(), "00000");
+}
+
+TEST_F(ResultadosScene2Test, TheContextFallsBackOnItsKeysFieldByField) {
+    struct Case {
+        const char* what;
+        int contextPrize, contextUser;
+        bool contextProvisional;
+        int keyPrize, keyUser, keyProvisional;
+        int prize, user;
+        bool provisional;
+    };
+    const Case cases[] = {
+        {"lost context, keys present: the flag stays the context's", -1, -1, true, 12, 9, 0, 12, 9,
+         true},
+        {"context prize kept, player from the key", 15, -1, false, 12, 9, 1, 15, 9, false},
+        {"no prize anywhere: the stored flag", -1, 4, false, -1, 9, 1, -1, 4, true},
+        {"no prize and no flag stored: final", -1, -1, true, -1, -1, -1, -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto key :
+             {ResultadosContext::kChavePremioId, ResultadosContext::kChaveHighlightUserId,
+              ResultadosContext::kChaveIsProvisorio})
+            Prefs().DeleteKey(key);
+        if (c.keyPrize != -1) Prefs().SetInt(ResultadosContext::kChavePremioId, c.keyPrize);
+        if (c.keyUser != -1) Prefs().SetInt(ResultadosContext::kChaveHighlightUserId, c.keyUser);
+        if (c.keyProvisional != -1)
+            Prefs().SetInt(ResultadosContext::kChaveIsProvisorio, c.keyProvisional);
+        ResultadosContext::SelectedPremioId = c.contextPrize;
+        ResultadosContext::HighlightUserId = c.contextUser;
+        ResultadosContext::IsProvisorio = c.contextProvisional;
+        size_t asked = server.RequestsTo(kRankingPath).size();
+        server.On("GET", kRankingPath, Json(Ranking("ranking", "[]")));
+        Open("ResultadosScene2");
+        EXPECT_EQ(ResultadosContext::SelectedPremioId, c.prize);
+        EXPECT_EQ(ResultadosContext::HighlightUserId, c.user);
+        EXPECT_EQ(ResultadosContext::IsProvisorio, c.provisional);
+        EXPECT_EQ(Label("txtTitulo"),
+                  c.provisional ? "Resultados provisórios" : "Resultados da missão");
+        if (c.prize > 0) {
+            ASSERT_TRUE(RunUntil([&] { return server.RequestsTo(kRankingPath).size() > asked; }));
+            EXPECT_EQ(server.RequestsTo(kRankingPath).back().QueryParam("id_premio"),
+                      std::to_string(c.prize));
+        } else {
+            EXPECT_EQ(Header(), "ID Prémio inválido.");
+            harness.RunFrames(5);
+            EXPECT_EQ(server.RequestsTo(kRankingPath).size(), asked);
+        }
+    }
+}
+
+TEST_F(ResultadosScene2Test, BackAndThePrizeDetailLeadWhereTheyShould) {
+    for (bool provisorio : {true, false}) {
+        SCOPED_TRACE(provisorio);
+        AbrirRanking(Ranking("ranking", "[]"), provisorio);
+        ASSERT_TRUE(Widget<engine::Button>("btnVoltar")->Click());
+        harness.Step();
+        EXPECT_EQ(World().CurrentSceneName(), provisorio ? "JogarScene" : "ResultadosScene");
+    }
+    // Free training won by the player: never claimable, the action opens the prize detail.
+    server.On("GET", kRankingPath,
+              Json(R"({"ok":true,"premio":)" + Premio(31, 0) +
+                   R"(,"tipo_resultado":"ranking","ranking":[],"vencedores":[)" +
+                   Linha(1, kEu, "Eu", 8, 900, 100) + "]}"));
+    ResultadosContext::Definir(Prefs(), 31, -1, false);
+    Open("ResultadosScene2");
+    ASSERT_TRUE(RunUntil([&] { return Shown("btnAcaoTopo"); }));
+    EXPECT_EQ(RowText("btnAcaoTopo"), "Detalhes");
+    ASSERT_TRUE(Widget<engine::Button>("btnAcaoTopo")->Click());
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "DetalhesPremioScene");
+    EXPECT_EQ(Prefs().GetInt(ResultadosScene2Manager::kChavePremioDetalheId), 31);
+    EXPECT_EQ(Prefs().GetInt(ResultadosScene2Manager::kChavePremioDetalheVoltarResultados), 1);
+}
+
+TEST_F(ResultadosScene2Test, TheTopBlockClaimsOnceAndStampsTheDateWhenTheServerGivesNone) {
+    const std::string meu = Linha(77, kEu, "Eu", 8, 900, 100);
+    AbrirRanking(
+        Ranking("ranking", Lista({meu, Linha(78, 3, "Outro", 7, 800, 100)}), "[" + meu + "]"));
+    auto* acao = Widget<engine::Button>("btnAcaoTopo");
+    EXPECT_EQ(RowText("btnAcaoTopo"), "Reivindicar");
+
+    server.On("POST", kClaimPath, Held(R"({"ok":true,"msg":"Prémio reivindicado com sucesso."})"));
+    ASSERT_TRUE(acao->Click());
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() >= 1; }));
+    EXPECT_EQ(RowText("btnAcaoTopo"), "A Reivindicar...");
+    EXPECT_FALSE(acao->Click()) << "a second press while it is under way";
+    World().FindObjectOfType<ResultadosScene2Manager>()->StartRoutine(Manager()->ReivindicarTopo());
+    harness.RunFrames(5);
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return RowText("btnAcaoTopo") == "Reivindicado"; }));
+    EXPECT_FALSE(acao->interactable);
+    EXPECT_EQ(server.RequestsTo(kClaimPath).size(), 1u);
+    const std::string agora = harness.Clock().LocalNow().Format();
+    EXPECT_EQ(Manager()->respostaCache->vencedores[0]->data_reivindicacao, agora);
+    EXPECT_EQ(Manager()->respostaCache->ranking[0]->data_reivindicacao, agora);
+    EXPECT_EQ(Manager()->respostaCache->ranking[1]->data_reivindicacao, "");
+}
+
+TEST_F(ResultadosScene2Test, AFailedClaimIsLoggedAndClaimableAgainAndAClaimedLineShowsClaimed) {
+    const std::string meu = Linha(77, kEu, "Eu", 8, 900, 100);
+    AbrirRanking(Ranking("ranking", Lista({meu}), "[" + meu + "]"));
+    server.On("POST", kClaimPath, Json(R"({"ok":false,"msg":"A missão ainda não terminou."})"));
+    harness.Logs().Clear();
+    ASSERT_TRUE(Widget<engine::Button>("btnAcaoTopo")->Click());
+    ASSERT_TRUE(RunUntil([&] {
+        return harness.Logs().Contains(
+            "[ResultadosScene2Manager] Falha ao reivindicar prémio: A missão ainda não terminou.");
+    }));
+    EXPECT_EQ(RowText("btnAcaoTopo"), "Reivindicar");
+    EXPECT_TRUE(Widget<engine::Button>("btnAcaoTopo")->interactable);
+
+    // The winners list has no date but the player's ranking line has one.
+    AbrirRanking(Ranking("ranking",
+                         Lista({Linha(77, kEu, "Eu", 8, 900, 100, "2026-12-21 10:00:00")}),
+                         "[" + meu + "]"));
+    EXPECT_EQ(RowText("btnAcaoTopo"), "Reivindicado");
+    EXPECT_FALSE(Widget<engine::Button>("btnAcaoTopo")->interactable);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The results list on its real builder against a scripted server: what it says for each answer,
+// its cards' text and action buttons, a card's claim, and the final ranking a card opens.
+#include <gtest/gtest.h>
+
+#include "game/results/ResultadoPremioCardUI.h"
+#include "game/results/ResultadosSceneManager.h"
+#include "tests/game/results/ResultsHarness.h"
+
+using namespace agente;
+using namespace resultstest;
+
+namespace {
+
+class ResultadosSceneTest : public ResultsTest {
+protected:
+    std::vector<ResultadoPremioCardUI*> Cards() {
+        std::vector<ResultadoPremioCardUI*> out;
+        if (auto* content = World().Find("Scroll/Viewport/Content", true))
+            for (auto* c : content->Children())
+                if (auto* ui = c->GetComponent<ResultadoPremioCardUI>()) out.push_back(ui);
+        return out;
+    }
+    static std::string Action(ResultadoPremioCardUI* card) {
+        return card->btnDetalhes->Label()->PlainText();
+    }
+    void AbrirLista(const std::string& answer) {
+        server.On("GET", kListaPath, Json(answer));
+        Open("ResultadosScene");
+        ASSERT_TRUE(RunUntil([&] { return Label("txtInfo") != "A carregar resultados..."; }))
+            << Label("txtInfo");
+    }
+    // A paid prize (cost 8) with the player's winning line and another winner.
+    static std::string Ganho(int id, const std::string& data = "", int custo = 8) {
+        return Premio(id, custo,
+                      ",\"tem_resultados\":1,\"vencedores\":" +
+                          Lista({Linha(900 + id, 3, "Outro", 8, 900, 100),
+                                 Linha(800 + id, kEu, "Eu", 8, 900, 100, data)}));
+    }
+};
+
+TEST_F(ResultadosSceneTest, SaysWhatTheAnswerWas) {
+    struct Case {
+        const char* what;
+        int user;
+        std::string answer;
+        std::string info;
+    };
+    const Case cases[] = {
+        {"no session", 0, "", "Sessão inválida."},
+        {"no prizes", kEu, R"({"ok":true,"premios":[]})",
+         "Ainda não existem resultados disponíveis."},
+        {"a refusal", kEu, R"({"ok":false,"msg":"Erro."})",
+         "Não foi possível carregar os resultados."},
+        {"some prizes", kEu, R"({"ok":true,"premios":[)" + Ganho(12) + "]}",
+         "Selecione uma missão para ver os detalhes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs().SetInt("id_usuario", c.user);
+        size_t asked = server.RequestsTo(kListaPath).size();
+        AbrirLista(c.answer);
+        EXPECT_EQ(Label("txtInfo"), c.info);
+        EXPECT_EQ(Label("txtTitulo"), "Resultados");
+        if (c.user <= 0) {
+            EXPECT_EQ(server.RequestsTo(kListaPath).size(), asked);
+        }
+    }
+    EXPECT_EQ(Cards().size(), 1u);
+}
+
+TEST_F(ResultadosSceneTest, CardsPageAndShowTheirActions) {
+    std::vector<std::string> premios;
+    for (int i = 1; i <= 37; ++i) premios.push_back(Premio(100 + i, 5, ",\"tem_resultados\":0"));
+    premios[0] = Ganho(12);
+    premios[1] = Ganho(13, "2026-12-21 10:00:00");
+    premios[2] = Ganho(14, "", 0);
+    AbrirLista(R"({"ok":true,"premios":)" + Lista(premios) + "}");
+    std::vector<ResultadoPremioCardUI*> cards = Cards();
+    ASSERT_EQ(cards.size(), 35u);
+    EXPECT_EQ(Action(cards[0]), "Reivindicar");
+    EXPECT_EQ(Action(cards[1]), "Reivindicado");
+    EXPECT_FALSE(cards[1]->btnDetalhes->interactable);
+    EXPECT_EQ(Action(cards[2]), "Detalhes") << "the free training is never claimed";
+    EXPECT_EQ(Action(cards[3]), "Detalhes");
+    EXPECT_EQ(cards[0]->txtInfo->GetText().substr(cards[0]->txtInfo->GetText().rfind('\n') + 1),
+              "Vencedor: <color=#FFD400>Outro(id:3)</color> / <color=#00FF00>Eu(id:7)</color>");
+    ASSERT_TRUE(Widget<engine::Button>("btnProximaPagina")->Click());
+    EXPECT_EQ(Cards().size(), 2u);
+
+    // A card opens its prize's final ranking.
+    ASSERT_TRUE(Cards()[1]->btnDetalhes->Click());
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "ResultadosScene2");
+    EXPECT_EQ(ResultadosContext::SelectedPremioId, 137);
+    EXPECT_EQ(ResultadosContext::HighlightUserId, -1);
+    EXPECT_FALSE(ResultadosContext::IsProvisorio);
+    EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChavePremioId), 137);
+    EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 0);
+}
+
+TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
+    AbrirLista(R"({"ok":true,"premios":[)" + Ganho(12) + "," + Ganho(13) + "]}");
+    ResultadoPremioCardUI* card = Cards().at(0);
+
+    server.On("POST", kClaimPath, Json(R"({"ok":false,"msg":"Só o vencedor."})"));
+    harness.Logs().Clear();
+    ASSERT_TRUE(card->btnDetalhes->Click());
+    ASSERT_TRUE(RunUntil([&] {
+        return harness.Logs().Contains(
+            "[ResultadoPremioCardUI] Falha ao reivindicar prémio: Só o vencedor.");
+    }));
+    EXPECT_EQ(Action(card), "Reivindicar");
+    EXPECT_TRUE(card->btnDetalhes->interactable);
+
+    server.On("POST", kClaimPath, Held(R"({"ok":true,"msg":"Prémio reivindicado com sucesso."})"));
+    ASSERT_TRUE(card->btnDetalhes->Click());
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() >= 1; }));
+    EXPECT_EQ(Action(card), "A Reivindicar...");
+    EXPECT_FALSE(card->btnDetalhes->Click());
+    card->StartRoutine(card->ReivindicarPremio());  // a second start while one is under way
+    harness.RunFrames(3);
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return Action(card) == "Reivindicado"; }));
+    EXPECT_EQ(server.RequestsTo(kClaimPath).size(), 2u);
+    EXPECT_EQ(server.RequestsTo(kClaimPath).back().FormField("id_resultado"), "812");
+    EXPECT_EQ(card->premioAtual->vencedores[1]->data_reivindicacao,
+              harness.Clock().LocalNow().Format());
+    EXPECT_EQ(Action(Cards().at(1)), "Reivindicar") << "cards are independent";
+}
+
+}  // namespace
