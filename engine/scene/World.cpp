@@ -89,6 +89,15 @@ void World::DestroyComponent(Component* c) {
     hasDestroyed_ = true;
 }
 
+Component* World::SingleInstanceOf(const std::type_info& type) const {
+    auto it = singleInstances_.find(std::type_index(type));
+    return it == singleInstances_.end() ? nullptr : it->second.Get();
+}
+
+void World::SetSingleInstance(const std::type_info& type, Component* component) {
+    singleInstances_[std::type_index(type)] = component;
+}
+
 void World::Register(Component* c) {
     components_.push_back(c);
     if (auto* r = dynamic_cast<MeshRenderer*>(c)) meshRenderers_.push_back(r);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/async/Routine.h"
@@ -107,6 +108,10 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+    // The shared instance of a component type that claimed one (SingleInstance), or nullptr.
+    Component* SingleInstanceOf(const std::type_info& type) const;
+    void SetSingleInstance(const std::type_info& type, Component* component);
+
     // The mesh renderers of this world in creation order (destroyed ones until the frame ends).
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
     // Live objects in creation order.
@@ -139,6 +144,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<MeshRenderer*> meshRenderers_;
+    std::map<std::type_index, Handle<Component>> singleInstances_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::vector<FrameService*> frameServices_;
     EngineServices* services_ = nullptr;

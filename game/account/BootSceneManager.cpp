@@ -85,7 +85,7 @@ engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDo
 }
 
 engine::Routine BootSceneManager::GarantirPremioGratisDiario(std::function<void(bool)> onDone) {
-    PremioGratisDiarioApi* api = PremioGratisDiarioApi::Instance();
+    PremioGratisDiarioApi* api = PremioGratisDiarioApi::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("PremioGratisDiarioApi.Instance está NULL.");
         MostrarErro(kErroPremioGratis);

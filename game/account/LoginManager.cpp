@@ -126,7 +126,7 @@ void LoginManager::Login() {
 
 engine::Routine LoginManager::FazerLoginApi(std::string email, std::string password) {
     SetFeedbackInfo("A validar login...");
-    LoginApiService* api = LoginApiService::Instance();
+    LoginApiService* api = LoginApiService::Instance(GetWorld());
     if (!api) {
         FinalizarProcessoLogin();
         SetFeedbackErro("Erro: LoginApiService não encontrado.");

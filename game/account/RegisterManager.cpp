@@ -160,7 +160,7 @@ void RegisterManager::Registar() {
         DataNascimentoListas::kIdadeMinima)
         return SetFeedbackErro("É necessário ter pelo menos 18 anos.");
 
-    RegisterApi* api = RegisterApi::Instance();
+    RegisterApi* api = RegisterApi::Instance(GetWorld());
     if (!api) return SetFeedbackErro("Erro: RegisterApi não encontrado.");
 
     std::string sexo = dropdownSexo ? Trimmed(dropdownSexo->CaptionText()) : std::string();

@@ -167,7 +167,7 @@ void ComprarTokensManager::Comprar() {
                      " tokens de uma vez.");
         return;
     }
-    if (!PaypalApi::Instance()) {
+    if (!PaypalApi::Instance(GetWorld())) {
         FeedbackErro("Erro: PaypalApi não encontrado.");
         return;
     }
@@ -179,7 +179,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
     AtualizarBotoes();
     Feedback("A criar pagamento PayPal...");
     ApiResultHolder<PaypalCreateOrderResponse> holder;
-    if (const PaypalApi* api = PaypalApi::Instance()) {
+    if (const PaypalApi* api = PaypalApi::Instance(GetWorld())) {
         engine::Routine pedido = api->CreateOrder(n, holder.Callback());
         co_await pedido;
     }
@@ -202,7 +202,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
         FeedbackErro("Falha ao criar pagamento.");
         co_return;
     }
-    const PaypalApi* api = PaypalApi::Instance();
+    const PaypalApi* api = PaypalApi::Instance(GetWorld());
     if (!api) {
         FeedbackErro("Erro: PaypalApi não encontrado.");
         co_return;
@@ -237,7 +237,7 @@ void ComprarTokensManager::ConfirmarPagamento() {
         FeedbackErro("Não existe pagamento pendente.");
         return;
     }
-    if (!PaypalApi::Instance()) {
+    if (!PaypalApi::Instance(GetWorld())) {
         FeedbackErro("Erro: PaypalApi não encontrado.");
         return;
     }
@@ -249,7 +249,7 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     AtualizarBotoes();
     Feedback("A confirmar pagamento...");
     ApiResultHolder<PaypalCaptureOrderResponse> holder;
-    if (const PaypalApi* api = PaypalApi::Instance()) {
+    if (const PaypalApi* api = PaypalApi::Instance(GetWorld())) {
         engine::Routine pedido = api->CaptureOrder(orderId, holder.Callback());
         co_await pedido;
     }

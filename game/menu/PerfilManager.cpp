@@ -72,7 +72,7 @@ void PerfilManager::CarregarPerfilApi() {
         FeedbackErro("Sessão inválida.");
         return;
     }
-    PerfilApi* api = PerfilApi::Instance();
+    PerfilApi* api = PerfilApi::Instance(GetWorld());
     if (!api) {
         FeedbackErro("Erro: PerfilApi não encontrado.");
         return;
@@ -182,14 +182,14 @@ void PerfilManager::GuardarPerfil() {
     p.sexo = Escolhido(dropdownSexo);
     p.pais = Escolhido(dropdownPais);
 
-    if (!PerfilApi::Instance()) return FeedbackErro("Erro: PerfilApi não encontrado.");
+    if (!PerfilApi::Instance(GetWorld())) return FeedbackErro("Erro: PerfilApi não encontrado.");
     Feedback("A guardar perfil...");
     StartRoutine(GuardarPerfilEPassword());
 }
 
 engine::Routine PerfilManager::GuardarPerfilEPassword() {
     ApiStatusHolder perfil;
-    if (const PerfilApi* api = PerfilApi::Instance()) {
+    if (const PerfilApi* api = PerfilApi::Instance(GetWorld())) {
         // Awaited as a named routine: no temporary of the call lives across the wait.
         engine::Routine pedido = api->UpdatePerfil(*perfilAtual, perfil.Callback());
         co_await pedido;
@@ -206,7 +206,7 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
         co_return;
     }
     ApiStatusHolder password;
-    if (const PerfilApi* api = PerfilApi::Instance()) {
+    if (const PerfilApi* api = PerfilApi::Instance(GetWorld())) {
         engine::Routine pedido = api->UpdatePassword(novaPassword, password.Callback());
         co_await pedido;
     }

@@ -77,7 +77,7 @@ public:
     // On-demand clients: the instance, found in the loaded scenes of `world` (unless the client
     // skips the search) or made there as a kept object named after the class.
     static Derived* GetOrCreateInstance(engine::World& world) {
-        if (auto* live = Instance()) return live;
+        if (auto* live = Instance(world)) return live;
         const ApiClientOptions& opts = Derived::Options();
         if (opts.instance != InstanceKind::OnDemandNoSearch) {
             if (auto* found = world.FindObjectOfType<Derived>(true)) {
@@ -87,7 +87,7 @@ public:
         }
         engine::GameObject* holder = world.CreateObject(Derived::kName);
         Derived* made = holder->AddComponent<Derived>();
-        if (!made->IsAlive()) return Instance();
+        if (!made->IsAlive()) return Instance(world);
         if (!opts.createdLog.empty()) engine::Log::Info(opts.createdLog);
         return made;
     }

@@ -126,7 +126,7 @@ engine::Routine ResultadoPremioCardUI::ReivindicarPremio() {
     if (reivindicacaoEmCurso || !premioAtual) co_return;
     ResultadoLinhaApi* meu = ObterMeuResultadoVencedor(&premioAtual->vencedores, meuUserIdAtual);
     if (!meu) co_return;
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Warning(
             "[ResultadoPremioCardUI] ResultadosApiService.Instance não encontrado.");

@@ -70,7 +70,7 @@ void ResultadosScene2Manager::Carregar() {
                                                    : "Resultados da missão");
     int premio = ResultadosContext::SelectedPremioId;
     if (premio <= 0) return Header("ID Prémio inválido.");
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
     Header("A carregar dados do prémio " + D4(premio) + "...");
     StartRoutine(api->GetResultadosPorPremio(
@@ -367,7 +367,7 @@ engine::Routine ResultadosScene2Manager::ReivindicarTopo() {
     ResultadoLinhaApi* meu =
         ResultadoPremioCardUI::ObterMeuResultadoVencedor(&respostaCache->vencedores, meuUserId);
     if (!meu) co_return;
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Warning(
             "[ResultadosScene2Manager] ResultadosApiService.Instance não encontrado.");

@@ -28,14 +28,14 @@ namespace {
 
 template <class Client>
 void Place(engine::World& world) {
-    if (Client::Instance()) return;
+    if (Client::Instance(world)) return;
     world.CreateObject(Client::kName)->template AddComponent<Client>();
 }
 
 // The music player: the generated track, looping, at a volume that leaves the game's sounds
 // above it.
 void PlaceMusic(engine::World& world) {
-    if (BackgroundMusicManager::Instance()) return;
+    if (BackgroundMusicManager::Instance(world)) return;
     engine::GameObject* o = world.CreateObject("BackgroundMusicManager");
     auto* player = o->AddComponent<engine::AudioSource>();
     player->clip = MusicaFundo::Clip();
@@ -46,9 +46,9 @@ void PlaceMusic(engine::World& world) {
 
 // The display components: portrait menus and landscape play, and the frame-rate cap.
 void PlaceDisplay(engine::World& world) {
-    if (!MobileSceneOrientation::Instance())
+    if (!MobileSceneOrientation::Instance(world))
         world.CreateObject("MobileSceneOrientation")->AddComponent<MobileSceneOrientation>();
-    if (!PerformanceLimiter::Instance())
+    if (!PerformanceLimiter::Instance(world))
         world.CreateObject("PerformanceLimiter")->AddComponent<PerformanceLimiter>();
 }
 

@@ -135,8 +135,8 @@ TEST_F(DisplayAdaptation, TheFrameRateCapIsThirtyInMenusAndSixtyInGameplay) {
 
 TEST_F(DisplayAdaptation, ASecondSharedInstanceRemovesItsObjectAndChangesNothing) {
     world.LoadSceneNow("BootScene");
-    PerformanceLimiter* first = PerformanceLimiter::Instance();
-    MobileSceneOrientation* firstOrientation = MobileSceneOrientation::Instance();
+    PerformanceLimiter* first = PerformanceLimiter::Instance(world);
+    MobileSceneOrientation* firstOrientation = MobileSceneOrientation::Instance(world);
     ASSERT_NE(first, nullptr);
     world.RegisterScene("MainMenuScene", [](engine::World& w) {
         engine::GameObject* copy = w.CreateObject("OutroLimitador");
@@ -145,8 +145,8 @@ TEST_F(DisplayAdaptation, ASecondSharedInstanceRemovesItsObjectAndChangesNothing
         w.CreateObject("OutraOrientacao")->AddComponent<MobileSceneOrientation>();
     });
     Load("MainMenuScene");
-    EXPECT_EQ(PerformanceLimiter::Instance(), first);
-    EXPECT_EQ(MobileSceneOrientation::Instance(), firstOrientation);
+    EXPECT_EQ(PerformanceLimiter::Instance(world), first);
+    EXPECT_EQ(MobileSceneOrientation::Instance(world), firstOrientation);
     EXPECT_EQ(world.Find("OutroLimitador"), nullptr);
     EXPECT_EQ(world.Find("OutraOrientacao"), nullptr);
     EXPECT_NE(world.Find("Display"), nullptr);  // kept across the load
@@ -159,11 +159,11 @@ TEST_F(DisplayAdaptation, ADisabledSharedOrientationStopsFollowingScenes) {
     world.LoadSceneNow("BootScene");
     world.RegisterScene("SampleScene", [](engine::World&) {});
     Frames(2);
-    MobileSceneOrientation::Instance()->SetEnabled(false);
+    MobileSceneOrientation::Instance(world)->SetEnabled(false);
     Load("SampleScene");
     Frames(3);
     EXPECT_EQ(Platform::Orientation(), ScreenOrientation::Portrait);
-    MobileSceneOrientation::Instance()->SetEnabled(true);
+    MobileSceneOrientation::Instance(world)->SetEnabled(true);
     Load("LoginScene");
     Load("SampleScene");
     Frames(3);

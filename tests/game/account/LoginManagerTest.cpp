@@ -190,7 +190,7 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
         EXPECT_TRUE(LoginButton()->interactable);
     }
     // A server that cannot be reached at all.
-    LoginApiService::Instance()->loginUrl = "http://127.0.0.1:1/api/login.php";
+    LoginApiService::Instance(harness.World())->loginUrl = "http://127.0.0.1:1/api/login.php";
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
     EXPECT_EQ(Feedback()->GetText(), "Necessita de ter a internet ligada!");
@@ -198,7 +198,7 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
 
 TEST_F(LoginManagerTest, WithoutTheLoginClientTheAttemptEndsAtOnce) {
     Open();
-    harness.World().Destroy(&LoginApiService::Instance()->GetGameObject());
+    harness.World().Destroy(&LoginApiService::Instance(harness.World())->GetGameObject());
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
     EXPECT_EQ(Feedback()->GetText(), "Erro: LoginApiService não encontrado.");

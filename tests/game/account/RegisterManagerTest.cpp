@@ -43,7 +43,7 @@ public:  // the case tables act on the fixture
     // Opens the registration scene, with the registration client placed as the boot does, and
     // lets its controller start.
     void Open() {
-        if (!RegisterApi::Instance())
+        if (!RegisterApi::Instance(harness.World()))
             harness.World().CreateObject("RegisterApi")->AddComponent<RegisterApi>();
         harness.World().LoadSceneNow("RegistarScene");
         harness.Step();

@@ -224,8 +224,8 @@ TEST_F(ApiFrameTest, FailureClassesReachThePlayerInPortugueseAndTheirDetailTheLo
         harness.Logs().Clear();
         if (c.reply) server.Once("POST", kPath, *c.reply);
         ApiResultHolder<GenericApiResponse> holder;
-        caller()->StartRoutine(
-            RegisterApi::Request<GenericApiResponse>(harness.World(), c.request(), holder.Callback()));
+        caller()->StartRoutine(RegisterApi::Request<GenericApiResponse>(
+            harness.World(), c.request(), holder.Callback()));
         ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         EXPECT_FALSE(holder.ok);
         EXPECT_EQ(holder.message, c.shown);
@@ -411,13 +411,13 @@ TEST_F(ApiFrameTest, APlacedCopyInALaterSceneDestroysItselfAndTheFirstStays) {
         w.CreateObject("RegisterApi")->AddComponent<RegisterApi>();
     });
     world.LoadSceneNow("WithClient");
-    RegisterApi* first = RegisterApi::Instance();
+    RegisterApi* first = RegisterApi::Instance(harness.World());
     ASSERT_NE(first, nullptr);
     world.LoadSceneNow("WithClient");
-    EXPECT_EQ(RegisterApi::Instance(), first);
+    EXPECT_EQ(RegisterApi::Instance(harness.World()), first);
     EXPECT_EQ(world.FindObjectsOfType<RegisterApi>().size(), 1u);
     world.Destroy(&first->GetGameObject());
-    EXPECT_EQ(RegisterApi::Instance(), nullptr);
+    EXPECT_EQ(RegisterApi::Instance(harness.World()), nullptr);
 }
 
 TEST_F(ApiFrameTest, ATopLevelOnlyClientUnderAParentLivesWithItsScene) {
@@ -427,15 +427,15 @@ TEST_F(ApiFrameTest, ATopLevelOnlyClientUnderAParentLivesWithItsScene) {
         w.CreateObject("LoginApiService", parent)->AddComponent<LoginApiService>();
     });
     world.LoadSceneNow("Nested");
-    engine::Handle<LoginApiService> nested(LoginApiService::Instance());
+    engine::Handle<LoginApiService> nested(LoginApiService::Instance(harness.World()));
     ASSERT_TRUE(nested);
     world.LoadSceneNow("Nested");
     EXPECT_FALSE(nested) << "went with its scene";
-    LoginApiService* next = LoginApiService::Instance();
+    LoginApiService* next = LoginApiService::Instance(harness.World());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetGameObject().Parent()->Name(), "Clients");
     world.LoadSceneNow("Test");
-    EXPECT_EQ(LoginApiService::Instance(), nullptr);
+    EXPECT_EQ(LoginApiService::Instance(harness.World()), nullptr);
 }
 
 TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
@@ -450,7 +450,7 @@ TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
         b->AddComponent<TentativasGratisApi>();
     });
     world.LoadSceneNow("Hidden");
-    ASSERT_EQ(LogoutApiService::Instance(), nullptr);
+    ASSERT_EQ(LogoutApiService::Instance(harness.World()), nullptr);
     // The search finds the placed one.
     LogoutApiService* logout = LogoutApiService::GetOrCreateInstance(harness.World());
     ASSERT_NE(logout, nullptr);
@@ -467,8 +467,8 @@ TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
     EXPECT_EQ(IniciarMissaoApi::GetOrCreateInstance(harness.World()), iniciar);
     EXPECT_TRUE(harness.Logs().Contains("[IniciarMissaoApi] Instância criada automaticamente."));
     world.LoadSceneNow("Test");
-    EXPECT_EQ(IniciarMissaoApi::Instance(), iniciar);
-    EXPECT_EQ(TentativasGratisApi::Instance(), tentativas);
+    EXPECT_EQ(IniciarMissaoApi::Instance(harness.World()), iniciar);
+    EXPECT_EQ(TentativasGratisApi::Instance(harness.World()), tentativas);
 }
 
 }  // namespace
