@@ -58,9 +58,7 @@ engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
     if (!o.serverUrl.empty())
         if (auto s = table.Set(ServerConfig::kServerUrlSetting, o.serverUrl); !s) return s;
 
-    std::string logError;
-    if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
-        return engine::Status::Fail(logError);
+    TRY(engine::Log::OpenFile(engine::DataDir::File("agente.log")));
     if (auto s = services.GetPreferences().Open(engine::DataDir::File("preferences.db")); !s)
         return s;
     if (auto s = services.GetCredentials().Open(engine::DataDir::Path()); !s) return s;
@@ -190,7 +188,7 @@ int RunAgente(int argc, char** argv) {
     }
     services.GetPreferences().Close();
     services.GetCredentials().Close();
-    engine::Log::OpenFile("");
+    engine::IgnoreResult(engine::Log::OpenFile(""));  // closing cannot fail
     return exitCode;
 }
 

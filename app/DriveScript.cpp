@@ -19,6 +19,7 @@ namespace agente {
 namespace {
 
 using engine::Result;
+using engine::Status;
 using Kind = DriveScript::Step::Kind;
 
 // The first word (up to the first space) and what follows that single space.
@@ -60,137 +61,141 @@ std::string SecondsText(double s) {
     return std::string(buf) + " s";
 }
 
-// Parses one line (not blank, not a comment) into `step`; returns an error text or "".
-std::string ParseLine(std::string_view line, DriveScript::Step& step) {
+// Parses one line (not blank, not a comment) into `step`, or fails saying what is wrong.
+Status ParseLine(std::string_view line, DriveScript::Step& step) {
     auto [command, rest] = Head(line);
     auto words = Words(rest);
-    auto wordCount = [&](size_t n, const char* usage) -> std::string {
-        return words.size() == n ? "" : std::string("expected \"") + usage + "\"";
+    auto wordCount = [&](size_t n, const char* usage) -> Status {
+        if (words.size() == n) return Status::Ok();
+        return Status::Fail(std::string("expected \"") + usage + "\"");
     };
-    auto seconds = [&](std::string_view w, double& out, const char* what) -> std::string {
+    auto seconds = [&](std::string_view w, double& out, const char* what) -> Status {
         if (!Number(w, out) || out < 0)
-            return std::string(what) + " must be a number of seconds, not " + Quoted(w);
-        return "";
+            return Status::Fail(std::string(what) + " must be a number of seconds, not " +
+                                Quoted(w));
+        return Status::Ok();
     };
 
     if (command == "type") {
         step.kind = Kind::Type;
         auto [name, text] = Head(rest);
-        if (name.empty()) return "expected \"type NAME TEXT\"";
+        if (name.empty()) return Status::Fail("expected \"type NAME TEXT\"");
         step.name = std::string(name);
         step.text = std::string(text);
-        return "";
+        return Status::Ok();
     }
     if (command == "click") {
         step.kind = Kind::Click;
-        if (auto e = wordCount(1, "click NAME"); !e.empty()) return e;
+        TRY(wordCount(1, "click NAME"));
         step.name = std::string(words[0]);
-        return "";
+        return Status::Ok();
     }
     if (command == "toggle") {
         step.kind = Kind::Toggle;
-        if (auto e = wordCount(2, "toggle NAME on|off"); !e.empty()) return e;
+        TRY(wordCount(2, "toggle NAME on|off"));
         if (words[1] != "on" && words[1] != "off")
-            return "expected on or off, not " + Quoted(words[1]);
+            return Status::Fail("expected on or off, not " + Quoted(words[1]));
         step.name = std::string(words[0]);
         step.on = words[1] == "on";
-        return "";
+        return Status::Ok();
     }
     if (command == "select") {
         step.kind = Kind::Select;
-        if (auto e = wordCount(2, "select NAME INDEX"); !e.empty()) return e;
+        TRY(wordCount(2, "select NAME INDEX"));
         int index = -1;
         auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), index);
         if (ec != std::errc() || end != words[1].data() + words[1].size() || index < 0)
-            return "INDEX must be a whole number from 0, not " + Quoted(words[1]);
+            return Status::Fail("INDEX must be a whole number from 0, not " + Quoted(words[1]));
         step.name = std::string(words[0]);
         step.number = index;
-        return "";
+        return Status::Ok();
     }
     if (command == "key") {
         step.kind = Kind::Key;
-        if (auto e = wordCount(2, "key KEY down|up"); !e.empty()) return e;
+        TRY(wordCount(2, "key KEY down|up"));
         step.key = engine::KeyFromName(words[0]);
-        if (step.key == engine::Key::Unknown) return "unknown key " + Quoted(words[0]);
+        if (step.key == engine::Key::Unknown)
+            return Status::Fail("unknown key " + Quoted(words[0]));
         if (words[1] != "down" && words[1] != "up")
-            return "expected down or up, not " + Quoted(words[1]);
+            return Status::Fail("expected down or up, not " + Quoted(words[1]));
         step.name = std::string(words[0]);
         step.on = words[1] == "down";
-        return "";
+        return Status::Ok();
     }
     if (command == "axis") {
         step.kind = Kind::Axis;
-        if (words.size() < 2) return "expected \"axis AXIS VALUE\"";
+        if (words.size() < 2) return Status::Fail("expected \"axis AXIS VALUE\"");
         if (!Number(words.back(), step.number))
-            return "VALUE must be a number, not " + Quoted(words.back());
+            return Status::Fail("VALUE must be a number, not " + Quoted(words.back()));
         for (size_t i = 0; i + 1 < words.size(); ++i) {
             if (i) step.name += ' ';
             step.name += words[i];
         }
-        return "";
+        return Status::Ok();
     }
     if (command == "app") {
         step.kind = Kind::App;
-        if (auto e = wordCount(1, "app background|foreground|focus-lost|focus-gained"); !e.empty())
-            return e;
+        TRY(wordCount(1, "app background|foreground|focus-lost|focus-gained"));
         for (auto ev : {engine::AppEvent::Background, engine::AppEvent::Foreground,
                         engine::AppEvent::FocusLost, engine::AppEvent::FocusGained})
             if (words[0] == engine::AppEventName(ev)) {
                 step.event = ev;
-                return "";
+                return Status::Ok();
             }
-        return "unknown app event " + Quoted(words[0]);
+        return Status::Fail("unknown app event " + Quoted(words[0]));
     }
     if (command == "wait") {
         step.kind = Kind::Wait;
-        if (auto e = wordCount(1, "wait SECONDS"); !e.empty()) return e;
+        TRY(wordCount(1, "wait SECONDS"));
         return seconds(words[0], step.number, "SECONDS");
     }
     if (command == "wait-scene") {
         step.kind = Kind::WaitScene;
-        if (auto e = wordCount(2, "wait-scene SCENE TIMEOUT"); !e.empty()) return e;
+        TRY(wordCount(2, "wait-scene SCENE TIMEOUT"));
         step.name = std::string(words[0]);
         return seconds(words[1], step.number, "TIMEOUT");
     }
     if (command == "wait-text") {
         step.kind = Kind::WaitText;
         auto [timeout, text] = Head(rest);
-        if (timeout.empty() || text.empty()) return "expected \"wait-text TIMEOUT TEXT\"";
+        if (timeout.empty() || text.empty())
+            return Status::Fail("expected \"wait-text TIMEOUT TEXT\"");
         step.text = std::string(text);
         return seconds(timeout, step.number, "TIMEOUT");
     }
     if (command == "expect-text") {
         step.kind = Kind::ExpectText;
-        if (rest.empty()) return "expected \"expect-text TEXT\"";
+        if (rest.empty()) return Status::Fail("expected \"expect-text TEXT\"");
         step.text = std::string(rest);
-        return "";
+        return Status::Ok();
     }
     if (command == "quit") {
         step.kind = Kind::Quit;
-        return words.empty() ? "" : "quit takes nothing after it";
+        return words.empty() ? Status::Ok() : Status::Fail("quit takes nothing after it");
     }
     if (command == "screenshot") {
         step.kind = Kind::Screenshot;
-        if (IsBlank(rest)) return "expected \"screenshot FILE\"";
+        if (IsBlank(rest)) return Status::Fail("expected \"screenshot FILE\"");
         step.name = std::string(rest);
-        return "";
+        return Status::Ok();
     }
-    return "unknown step " + Quoted(command);
+    return Status::Fail("unknown step " + Quoted(command));
 }
 
 // The object a person would act on: a shown one first; a hidden one only to say it is hidden.
-engine::GameObject* Target(engine::World& world, const std::string& name, std::string& why) {
-    if (auto* o = world.Find(name)) return o;
-    why = world.Find(name, true) ? name + " is hidden" : "no object named " + name;
-    return nullptr;
+Result<engine::GameObject*> Target(engine::World& world, const std::string& name) {
+    if (auto* o = world.Find(name)) return Result<engine::GameObject*>::Ok(o);
+    return Result<engine::GameObject*>::Fail(world.Find(name, true) ? name + " is hidden"
+                                                                    : "no object named " + name);
 }
 
-// Why a person could not use `s` now, or "".
-std::string Unusable(const engine::Selectable& s, const std::string& name) {
-    if (!s.Enabled()) return name + " is disabled";
-    if (!s.interactable) return name + " is not interactable";
-    if (!s.IsInteractable()) return name + " cannot be used now (its scene is being left)";
-    return "";
+// Whether a person could use `s` now, and why not.
+Status Usable(const engine::Selectable& s, const std::string& name) {
+    if (!s.Enabled()) return Status::Fail(name + " is disabled");
+    if (!s.interactable) return Status::Fail(name + " is not interactable");
+    if (!s.IsInteractable())
+        return Status::Fail(name + " cannot be used now (its scene is being left)");
+    return Status::Ok();
 }
 
 std::string ShownTextsList(const engine::World& world) {
@@ -233,8 +238,9 @@ Result<DriveScript> DriveScript::Parse(std::string_view text) {
         Step step;
         step.line = number;
         step.source = std::string(line);
-        if (std::string why = ParseLine(line, step); !why.empty())
-            return Result<DriveScript>::Fail("line " + std::to_string(number) + ": " + why);
+        if (Status parsed = ParseLine(line, step); !parsed)
+            return Result<DriveScript>::Fail("line " + std::to_string(number) + ": " +
+                                             parsed.message);
         script.steps_.push_back(std::move(step));
     }
     return Result<DriveScript>::Ok(std::move(script));
@@ -268,12 +274,11 @@ DriveScript::State DriveScript::Tick(engine::World& world, double wallSeconds) {
             engine::Log::Info("[Drive] line " + std::to_string(step.line) + ": " +
                               Printed(step, world));
         }
-        std::string why;
-        Outcome outcome = Run(step, world, wallSeconds - stepStart_, why);
-        if (outcome == Outcome::Wait) return state_;
-        if (outcome == Outcome::Fail) {
+        Result<Outcome> outcome = Run(step, world, wallSeconds - stepStart_);
+        if (outcome && *outcome == Outcome::Wait) return state_;
+        if (!outcome) {
             failure_ = "line " + std::to_string(step.line) + " " + Quoted(Printed(step, world)) +
-                       " failed: " + why;
+                       " failed: " + outcome.message;
             engine::Log::Error("[Drive] " + failure_);
             state_ = State::Failed;
             return state_;
@@ -286,19 +291,19 @@ DriveScript::State DriveScript::Tick(engine::World& world, double wallSeconds) {
     return state_;
 }
 
-DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, double elapsed,
-                                      std::string& why) {
-    auto fail = [&](std::string reason) {
-        why = std::move(reason);
-        return Outcome::Fail;
-    };
+Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& world,
+                                              double elapsed) {
+    auto fail = [](std::string reason) { return Result<Outcome>::Fail(std::move(reason)); };
+    auto finished = [] { return Result<Outcome>::Ok(Outcome::Done); };
+    auto waiting = [] { return Result<Outcome>::Ok(Outcome::Wait); };
     switch (step.kind) {
         case Kind::Type: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             auto* input = o->GetComponent<engine::InputField>();
             if (!input) return fail(step.name + " is not a text input");
-            if (auto e = Unusable(*input, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*input, step.name));
             if (input->readOnly) return fail(step.name + " is read-only");
             if (!input->Activate()) return fail(step.name + " would not take the focus");
             input->SelectAll();
@@ -309,11 +314,12 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
                 engine::Log::Warning("[Drive] " + step.name + " took " + std::to_string(typed) +
                                      " of " + std::to_string(wanted) + " characters");
             input->Deactivate();
-            return Outcome::Done;
+            return finished();
         }
         case Kind::Click: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             engine::Selectable* target = o->GetComponent<engine::Button>();
             if (!target) target = o->GetComponent<engine::Toggle>();
             if (!target) target = o->GetComponent<engine::InputField>();
@@ -321,7 +327,7 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             if (!target)
                 return fail(step.name +
                             " has nothing to click (no button, toggle, input or dropdown)");
-            if (auto e = Unusable(*target, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*target, step.name));
             bool done = false;
             if (auto* b = dynamic_cast<engine::Button*>(target))
                 done = b->Click();
@@ -331,68 +337,70 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
                 done = in->Activate();
             else if (auto* d = dynamic_cast<engine::Dropdown*>(target))
                 done = d->Show();
-            return done ? Outcome::Done : fail(step.name + " did not take the click");
+            return done ? finished() : fail(step.name + " did not take the click");
         }
         case Kind::Toggle: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             auto* toggle = o->GetComponent<engine::Toggle>();
             if (!toggle) return fail(step.name + " is not a toggle");
-            if (auto e = Unusable(*toggle, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*toggle, step.name));
             if (toggle->IsOn() != step.on) toggle->Click();
             if (toggle->IsOn() != step.on)
                 return fail(step.name + " stayed " + (toggle->IsOn() ? "on" : "off") +
                             " (its group keeps one toggle on)");
-            return Outcome::Done;
+            return finished();
         }
         case Kind::Select: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             auto* dropdown = o->GetComponent<engine::Dropdown>();
             if (!dropdown) return fail(step.name + " is not a dropdown");
-            if (auto e = Unusable(*dropdown, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*dropdown, step.name));
             int count = int(dropdown->Options().size());
             if (int(step.number) >= count)
                 return fail(step.name + " has " + std::to_string(count) + " options");
             dropdown->Choose(int(step.number));
-            return Outcome::Done;
+            return finished();
         }
         case Kind::Key:
             world.Services().input.SetKey(step.key, step.on);
-            return Outcome::Done;
+            return finished();
         case Kind::Axis:
             world.Services().input.SetAxisOverride(step.name, float(step.number));
-            return Outcome::Done;
+            return finished();
         case Kind::App:
             world.PostAppEvent(step.event);
-            return Outcome::Done;
+            return finished();
         case Kind::Wait:
-            return elapsed >= step.number ? Outcome::Done : Outcome::Wait;
+            return elapsed >= step.number ? finished() : waiting();
         case Kind::WaitScene:
             // A person meets a scene once it is on screen: its components have started and its
             // first-frame work is done.
             if (world.CurrentSceneName() == step.name && world.FramesSinceSceneLoad() >= 2)
-                return Outcome::Done;
-            if (elapsed < step.number) return Outcome::Wait;
+                return finished();
+            if (elapsed < step.number) return waiting();
             return fail("the scene is still " + Quoted(world.CurrentSceneName()) + " after " +
                         SecondsText(step.number));
         case Kind::WaitText:
-            if (AnyShownTextContains(world, step.text)) return Outcome::Done;
-            if (elapsed < step.number) return Outcome::Wait;
+            if (AnyShownTextContains(world, step.text)) return finished();
+            if (elapsed < step.number) return waiting();
             return fail("no shown text contained " + Quoted(step.text) + " within " +
                         SecondsText(step.number) + "; " + ShownTextsList(world));
         case Kind::ExpectText:
-            if (AnyShownTextContains(world, step.text)) return Outcome::Done;
+            if (AnyShownTextContains(world, step.text)) return finished();
             return fail("no shown text contains " + Quoted(step.text) + "; " +
                         ShownTextsList(world));
         case Kind::Quit:
             world.RequestQuit();
-            return Outcome::Done;
+            return finished();
         case Kind::Screenshot: {
             if (!screenshotHook)
                 return fail("screenshots need the window (no screenshot hook is set)");
             engine::Status s = screenshotHook(step.name);
-            return s.ok ? Outcome::Done : fail(s.message);
+            return s.ok ? finished() : fail(s.message);
         }
     }
     return fail("unknown step");

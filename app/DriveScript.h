@@ -78,8 +78,9 @@ public:
     std::function<engine::Status(const std::string& file)> screenshotHook;
 
 private:
-    enum class Outcome { Done, Wait, Fail };
-    Outcome Run(const Step& step, engine::World& world, double elapsed, std::string& why);
+    enum class Outcome { Done, Wait };
+    // Runs `step`, `elapsed` wall seconds after it began; fails saying why it could not.
+    engine::Result<Outcome> Run(const Step& step, engine::World& world, double elapsed);
     std::string Printed(const Step& step, const engine::World& world) const;
 
     std::vector<Step> steps_;

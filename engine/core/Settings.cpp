@@ -82,7 +82,7 @@ Status Settings::LoadFile(const std::string& path) {
                                 name + "\"");
         pending.emplace_back(std::move(name), std::move(value));
     }
-    for (auto& [n, v] : pending) Set(n, v);
+    for (auto& [n, v] : pending) TRY(Set(n, v));
     return Status::Ok();
 }
 

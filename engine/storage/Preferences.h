@@ -37,6 +37,9 @@ public:
     // the changes wait, and the next Open keeps them on top of what the file holds. A failed save
     // is logged, returns the reason (naming the file) and keeps the changes for the next save.
     Status Save();
+    // Save for callers that go on the same way either way: a failure is logged by Save and the
+    // changes wait for the next save.
+    void SaveOrLog() { IgnoreResult(Save()); }
 
     // How long a save waits for another process holding the file's write lock (2 s by default).
     void SetBusyTimeout(int milliseconds);

@@ -61,7 +61,7 @@ void LoginManager::GarantirRememberMePorDefeito() {
     auto& prefs = Services().preferences;
     if (prefs.HasKey(SessionStore::kRememberMe)) return;
     prefs.SetInt(SessionStore::kRememberMe, rememberMeLigadoPorDefeito ? 1 : 0);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 engine::Routine LoginManager::InitLoginUI() {
@@ -86,13 +86,13 @@ engine::Routine LoginManager::InitLoginUI() {
     if (!engine::IsBlank(erro)) {
         SetFeedbackErro(erro);
         prefs.DeleteKey(SessionStore::kLoginPendingErrorMsg);
-        prefs.Save();
+        prefs.SaveOrLog();
     }
     std::string info = prefs.GetString(SessionStore::kLoginSuccessMsg, "");
     if (!engine::IsBlank(info)) {
         SetFeedbackInfo(info);
         prefs.DeleteKey(SessionStore::kLoginSuccessMsg);
-        prefs.Save();
+        prefs.SaveOrLog();
     }
 }
 
@@ -177,7 +177,7 @@ void LoginManager::GuardarSessao(const LoginResponse& resp) {
         prefs.DeleteKey(SessionStore::kSessaoExpiraEm);
     else
         prefs.SetString(SessionStore::kSessaoExpiraEm, resp.sessao_expira_em);
-    prefs.Save();
+    prefs.SaveOrLog();
     engine::Log::Info("Login OK -> id_usuario=" + std::to_string(resp.id_usuario));
     engine::Log::Info("Login OK -> nickname=" + resp.nickname);
     engine::Log::Info("Login OK -> numero_tokens=" + std::to_string(resp.numero_tokens));
@@ -196,7 +196,7 @@ void LoginManager::GuardarRememberMe(const std::string& email, const std::string
         prefs.DeleteKey(SessionStore::kSavedEmail);
         SessionStore(Services().preferences).DeleteSavedPassword();
     }
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void LoginManager::LimparSessaoGuardada() {
@@ -304,7 +304,7 @@ void LoginManager::ContinuarLoginComResultadoPendente(const std::string& msg) {
                         ? "Login efetuado. Existe um resultado pendente de envio que "
                           "será tentado novamente quando houver condições."
                         : msg);
-    prefs.Save();
+    prefs.SaveOrLog();
     GetWorld().LoadScene(nomeSceneDepoisLogin);
 }
 
@@ -314,7 +314,7 @@ void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
     auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginPendingErrorMsg,
                     engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
-    prefs.Save();
+    prefs.SaveOrLog();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 

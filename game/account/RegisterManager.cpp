@@ -60,7 +60,7 @@ void RegisterManager::MigrarRascunhoProtegido() {
         ProtectedPreference(Services().preferences).MovePlainValue(key);
         changed = true;
     }
-    if (changed) prefs.Save();
+    if (changed) prefs.SaveOrLog();
 }
 
 void RegisterManager::CarregarRascunho() {
@@ -106,7 +106,7 @@ void RegisterManager::GuardarRascunho() {
     prefs.SetInt(kDraftMes, indice(dropdownMes));
     prefs.SetInt(kDraftAno, indice(dropdownAno));
     if (toggleAceitoTermos) prefs.SetInt(kDraftAceito, toggleAceitoTermos->IsOn() ? 1 : 0);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void RegisterManager::ApagarRascunho() {

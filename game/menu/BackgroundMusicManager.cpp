@@ -42,7 +42,7 @@ void BackgroundMusicManager::AlternarMusica() {
     musicaAtivada = !musicaAtivada;
     auto& prefs = Services().preferences;
     prefs.SetInt(kPreferencia, musicaAtivada ? 1 : 0);
-    prefs.Save();
+    prefs.SaveOrLog();
     AtualizarMusicaPorScene(GetWorld().CurrentSceneName());
 }
 

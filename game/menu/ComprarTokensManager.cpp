@@ -269,7 +269,7 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     auto& prefs = Services().preferences;
     prefs.SetInt(SessionStore::kNumeroTokens, saldo);
     prefs.SetInt(SessionStore::kTokens, saldo);
-    prefs.Save();
+    prefs.SaveOrLog();
     AtualizarSaldo();
     paypalOrderIdAtual.clear();
     MostrarConfirmar(false);

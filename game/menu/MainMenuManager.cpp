@@ -60,7 +60,7 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
     if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) t->SetText(kManutencaoMsg);
     auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginPendingErrorMsg, kManutencaoMsg);
-    prefs.Save();
+    prefs.SaveOrLog();
     engine::Routine logout = FazerLogout();
     co_await logout;
 }

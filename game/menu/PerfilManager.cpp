@@ -229,7 +229,7 @@ void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {
         prefs.SetString(SessionStore::kNickname, perfilAtual->nickname);
         prefs.SetString(SessionStore::kEmailTitle, perfilAtual->email);
         prefs.SetString(SessionStore::kEmail, perfilAtual->email);
-        prefs.Save();
+        prefs.SaveOrLog();
     }
     Feedback(msg);
 }
@@ -239,7 +239,7 @@ void PerfilManager::ForcarLogoutAposMudancaPassword() {
         .LocalLogoutForgettingPassword(perfilAtual ? perfilAtual->email : std::string());
     auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginSuccessMsg, kPasswordAtualizadaMsg);
-    prefs.Save();
+    prefs.SaveOrLog();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 

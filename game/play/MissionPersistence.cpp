@@ -35,13 +35,13 @@ void MissionPersistence::Save(engine::Preferences& prefs, const MissionPendingDa
     else
         ProtectedPreference(prefs).Forget(kChaveTokenProtegido);
     prefs.SetString(kChave, engine::ToJson(stored));
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void MissionPersistence::Clear(engine::Preferences& prefs) {
     prefs.DeleteKey(kChave);
     ProtectedPreference(prefs).Forget(kChaveTokenProtegido);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 }  // namespace agente

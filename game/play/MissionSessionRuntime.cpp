@@ -29,7 +29,7 @@ void MissionSessionRuntime::Set(engine::Preferences& prefs, int32_t idUsuario, i
     ProtectedPreference(prefs).Set(kChaveTokenSessao, TokenSessao);
     prefs.SetInt(kChaveIdPremio, IdPremio);
     prefs.SetInt(kChaveIdUsuario, IdUsuario);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 bool MissionSessionRuntime::HasActiveSession(engine::Preferences& prefs) {
@@ -45,7 +45,7 @@ void MissionSessionRuntime::Clear(engine::Preferences& prefs) {
     ProtectedPreference(prefs).Delete(kChaveTokenSessao);
     prefs.DeleteKey(kChaveIdPremio);
     prefs.DeleteKey(kChaveIdUsuario);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void MissionSessionRuntime::ForgetLoaded() {

@@ -75,7 +75,7 @@ std::string ProtectedPreference::Get(std::string_view key) {
     if (stored == kMarker) return Reveal(key).value_or("");
     if (!engine::IsBlank(stored)) {
         Set(key, stored);
-        prefs_.Save();
+        prefs_.SaveOrLog();
     }
     return stored;
 }

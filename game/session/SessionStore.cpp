@@ -14,7 +14,7 @@ void SessionStore::DeleteSessionKeys() {
 
 void SessionStore::ClearSession() {
     DeleteSessionKeys();
-    prefs_.Save();
+    prefs_.SaveOrLog();
 }
 
 std::string SessionStore::AuthToken() {
@@ -51,7 +51,7 @@ void SessionStore::SetSavedPassword(const std::string& password) {
 bool SessionStore::MigratePlainSavedPassword() {
     if (!prefs_.HasKey(kSavedPassword)) return false;
     bool moved = ProtectedPreference(prefs_).MovePlainValue(kSavedPassword);
-    prefs_.Save();
+    prefs_.SaveOrLog();
     return moved;
 }
 
@@ -62,7 +62,7 @@ void SessionStore::LocalLogoutKeepingRememberMe() {
         prefs_.DeleteKey(kSavedEmail);
         DeleteSavedPassword();
     }
-    prefs_.Save();
+    prefs_.SaveOrLog();
 }
 
 void SessionStore::LocalLogoutForgettingPassword(std::optional<std::string> savedEmail) {
@@ -74,7 +74,7 @@ void SessionStore::LocalLogoutForgettingPassword(std::optional<std::string> save
     }
     DeleteSavedPassword();
     DeleteSessionKeys();
-    prefs_.Save();
+    prefs_.SaveOrLog();
 }
 
 }  // namespace agente

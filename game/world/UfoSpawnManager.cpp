@@ -29,16 +29,16 @@ void UfoSpawnManager::Start() {
     engine::Log::Info("Premio atual ID: " + std::to_string(premio.id));
     engine::Log::Info("Premio atual Nome: " + premio.nome);
     engine::Log::Info("Premio atual Custo: " + std::to_string(premio.custoTokens));
-    std::string falta = LigacoesEmFalta();
-    if (!falta.empty()) {
+    if (engine::Status ligacoes = Ligacoes(); !ligacoes) {
         engine::Log::Error("[UfoSpawnManager] " + GetGameObject().Name() +
-                           ": ligações de cena em falta (" + falta + "); nenhum UFO colocado.");
+                           ": ligações de cena em falta (" + ligacoes.message +
+                           "); nenhum UFO colocado.");
         return;
     }
     RespawnUfo();
 }
 
-std::string UfoSpawnManager::LigacoesEmFalta() const {
+engine::Status UfoSpawnManager::Ligacoes() const {
     std::string falta;
     auto nota = [&](bool presente, const char* nome) {
         if (presente) return;
@@ -49,7 +49,7 @@ std::string UfoSpawnManager::LigacoesEmFalta() const {
     nota(bool(planetaCollider), "planetaCollider");
     nota(bool(nave), "nave");
     nota(bool(ufo), "ufo");
-    return falta;
+    return falta.empty() ? engine::Status::Ok() : engine::Status::Fail(falta);
 }
 
 void UfoSpawnManager::CarregarAnchors() {
@@ -100,7 +100,7 @@ void UfoSpawnManager::RespawnUfo() {
     auto* ufoObj = ufo.Get();
     auto* naveObj = nave.Get();
     if (!centre || !ufoObj || !naveObj || !planetaCollider) {
-        engine::Log::Warning("[UfoSpawnManager] RespawnUfo sem " + LigacoesEmFalta() + ".");
+        engine::Log::Warning("[UfoSpawnManager] RespawnUfo sem " + Ligacoes().message + ".");
         return;
     }
     float r = RaioPlaneta();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/SphereCollider.h"
@@ -64,8 +65,8 @@ protected:
     void Start() override;
 
 private:
-    // Missing scene links, comma separated; empty when all are set.
-    std::string LigacoesEmFalta() const;
+    // Whether every scene link is set; the failure names the missing ones, comma separated.
+    engine::Status Ligacoes() const;
 };
 
 }  // namespace agente

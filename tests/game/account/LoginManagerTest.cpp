@@ -39,7 +39,7 @@ TEST_F(LoginManagerTest, RememberedCredentialsFillTheFormOnlyWithRememberMeOn) {
         prefs.SetString("saved_email", "ana@orbital.pt");
         // A password remembered in the clear by an earlier installation.
         prefs.SetString("saved_password", "antiga 123");
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         Open();
         EXPECT_EQ(Remember()->IsOn(), remember == 1);
         EXPECT_EQ(Email()->GetText(), remember ? "ana@orbital.pt" : "");
@@ -73,7 +73,7 @@ TEST_F(LoginManagerTest, WaitingMessagesAreShownOnceTheInformationLast) {
         SCOPED_TRACE(c.shown);
         if (c.error) prefs.SetString("login_pending_error_msg", c.error);
         if (c.info) prefs.SetString("login_success_msg", c.info);
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         Open();
         EXPECT_EQ(Feedback()->GetText(), c.shown);
         EXPECT_EQ(Feedback()->color, c.color);

@@ -37,14 +37,14 @@ TEST(ProtectedPreferenceTest, APlainValueTheProtectedStoreRefusesLeavesTheDiskFo
         testsupport::GameHarness harness;
         auto& prefs = harness.Prefs();
         prefs.SetString(key, "antiga-sem-protecao-9");
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         harness.Credentials().Close();
         if (key == SessionStore::kSavedPassword) {
             EXPECT_TRUE(SessionStore(harness.Prefs()).MigratePlainSavedPassword());
             EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-sem-protecao-9");
         } else {
             EXPECT_TRUE(ProtectedPreference(harness.Prefs()).MovePlainValue(key));
-            prefs.Save();
+            EXPECT_TRUE(prefs.Save().ok);
             EXPECT_EQ(ProtectedPreference(harness.Prefs()).GetSecret(key), "antiga-sem-protecao-9");
         }
         EXPECT_FALSE(prefs.HasKey(key));
@@ -75,7 +75,7 @@ TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefuses
         EXPECT_EQ(harness.Credentials().Has("saved_password"), c.storeOpen);
         EXPECT_FALSE(prefs.HasKey("saved_password"));
         EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         std::string files = sessiontest::AllFileBytes(harness.Data().Path());
         EXPECT_EQ(files.find("lembrada-41"), std::string::npos);
         EXPECT_EQ(files.find("rascunho-42"), std::string::npos);

@@ -448,7 +448,7 @@ TEST_F(RegisterManagerTest, PlainPasswordDraftsMoveToTheProtectedStore) {
     prefs.SetString("draft_reg_pass", "antiga-pass-1");
     prefs.SetString("draft_reg_conf", "antiga-conf-2");
     prefs.SetInt("draft_reg_aceito", 1);
-    prefs.Save();
+    EXPECT_TRUE(prefs.Save().ok);
 
     Open();
     EXPECT_EQ(Input("inputPassword")->GetText(), "antiga-pass-1");

@@ -47,7 +47,7 @@ public:  // the case table acts on the fixture
         prefs.SetString("saved_email", "agente@orbital.pt");
         SessionStore(harness.Prefs()).SetSavedPassword(kPassword);
         prefs.SetString("mission_pending_data", R"({"existeResultadoPendente":true})");
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
     }
 
     GameHarness harness;
@@ -110,7 +110,7 @@ TEST_F(SessionStoreTest, EachLocalLogoutKeepsWhatItShould) {
                 << "a logout never drops the pending result";
             EXPECT_EQ(harness.World().CurrentSceneName(), c.opensLogin ? "LoginScene" : "Test");
             prefs.DeleteAll();
-            prefs.Save();
+            EXPECT_TRUE(prefs.Save().ok);
         }
     }
 }
@@ -140,7 +140,7 @@ TEST_F(SessionStoreTest, PlainValuesOfAnEarlierInstallationMoveIntoTheProtectedS
     auto& prefs = harness.Prefs();
     prefs.SetString("saved_password", kPassword);
     prefs.SetString("auth_token", kToken);
-    prefs.Save();
+    EXPECT_TRUE(prefs.Save().ok);
 
     EXPECT_TRUE(SessionStore(harness.Prefs()).MigratePlainSavedPassword());
     EXPECT_FALSE(SessionStore(harness.Prefs()).MigratePlainSavedPassword()) << "moved once";

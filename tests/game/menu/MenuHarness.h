@@ -81,7 +81,7 @@ public:
         Prefs().SetInt("tokens", tokens);
         Prefs().SetInt("sessao_ativa", 1);
         agente::SessionStore(Prefs()).SetAuthToken(kToken);
-        Prefs().Save();
+        EXPECT_TRUE(Prefs().Save().ok);
     }
 
     // Opens `scene` as a scene change does, and runs its first frame.

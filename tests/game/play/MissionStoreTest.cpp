@@ -144,7 +144,7 @@ TEST_F(MissionStoreTest, AClearTokenLeftByAnEarlierInstallationIsProtectedOnLoad
         std::string(R"({"existeResultadoPendente":true,"idUsuario":5,"tokenSessao":")") + kSessao +
             "\"}");
     prefs.SetString("mission_runtime_token_sessao", kSessao);
-    prefs.Save();
+    EXPECT_TRUE(prefs.Save().ok);
     EXPECT_EQ(MissionPersistence::Load(harness.Prefs()).tokenSessao, kSessao);
     MissionSessionRuntime::EnsureLoaded(harness.Prefs());
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
