@@ -87,7 +87,9 @@ int RunAgente(int argc, char** argv) {
     }
     const AppOptions& o = *parsed;
     if (o.showHelp) {
-        std::fputs(AppOptions::Usage(), stdout);
+        engine::Settings table;
+        DeclareGameSettings(table);
+        std::fputs(AppOptions::Help(table.Entries()).c_str(), stdout);
         return 0;
     }
     // The run's services outlive its world and its window; they close their stores last.
@@ -105,7 +107,13 @@ int RunAgente(int argc, char** argv) {
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
     if (!o.headless) {
-        auto made = engine::WindowService::Create(engine::WindowOptions{}, services.GetInput());
+        engine::WindowOptions windowOptions;
+        if (o.windowWidth > 0) {
+            windowOptions.width = o.windowWidth;
+            windowOptions.height = o.windowHeight;
+            windowOptions.fixedSize = true;
+        }
+        auto made = engine::WindowService::Create(windowOptions, services.GetInput());
         if (!made) return Fail(made.message);
         window = std::move(*made);
         auto renderer = engine::World3DRenderer::Create();
@@ -147,15 +155,19 @@ int RunAgente(int argc, char** argv) {
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
-            // A cap of 0 or less is lifted: frames run as fast as they can.
-            if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
-                auto frameLength = std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(
-                    last + std::chrono::duration_cast<Clock::duration>(frameLength));
+            if (o.fast) {
+                world.Step(1.0 / 60);
+            } else {
+                // A cap of 0 or less is lifted: frames run as fast as they can.
+                if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
+                    auto frameLength = std::chrono::duration<double>(1.0 / fps);
+                    std::this_thread::sleep_until(
+                        last + std::chrono::duration_cast<Clock::duration>(frameLength));
+                }
+                auto now = Clock::now();
+                world.Step(std::chrono::duration<double>(now - last).count());
+                last = now;
             }
-            auto now = Clock::now();
-            world.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
 
             if (drive && !quitAsked) {
                 auto state = drive->Tick(world, wall());

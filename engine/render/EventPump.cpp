@@ -195,7 +195,10 @@ void EventPump::HandleKey(const SDL_KeyboardEvent& e, bool down) {
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            ui_.EditKeyPressed(K::Return, shift);
+            ui_.ReturnPressed(shift);
+            break;
+        case SDLK_TAB:
+            ui_.TabPressed(shift);
             break;
         case SDLK_ESCAPE:
             ui_.EditKeyPressed(K::Escape, shift);

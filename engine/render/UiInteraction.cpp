@@ -8,6 +8,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/FormNavigation.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -203,6 +204,22 @@ bool UiInteraction::EditKeyPressed(EditKey key, bool shift) {
             break;
     }
     return true;
+}
+
+bool UiInteraction::TabPressed(bool shift) {
+    FormNavigation* form = FormNavigation::Current();
+    return form && form->MoveFocus(shift);
+}
+
+bool UiInteraction::ReturnPressed(bool shift) {
+    InputField* input = EditedInput();
+    if (input && input->multiLine) return EditKeyPressed(EditKey::Return, shift);
+    Selectable* focused = Selectable::Focused();
+    FormNavigation* form = FormNavigation::Current();
+    if (input) input->Submit();
+    if (form && (!focused || form->Holds(focused))) return form->PressMainButton() || input;
+    if (auto* button = dynamic_cast<Button*>(focused); button && !input) return button->Click();
+    return input != nullptr;
 }
 
 bool UiInteraction::TypeText(std::string_view utf8) {

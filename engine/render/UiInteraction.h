@@ -29,6 +29,13 @@ public:
     // Keys and text for the input being edited; false when none is.
     bool EditKeyPressed(EditKey key, bool shift);
     bool TypeText(std::string_view utf8);
+    // Tab (backwards with Shift): the focus moves along the current form's fields. False when
+    // no form takes it.
+    bool TabPressed(bool shift);
+    // Return: a line break in a multi-line input; otherwise the edited input submits, and the
+    // form that holds it (or holds the focus, or the shown form when nothing has it) presses its
+    // main button; a focused button outside any form is pressed. False when nothing took it.
+    bool ReturnPressed(bool shift);
     // The selected text of the input being edited (nothing for a masked one).
     std::string SelectedText() const;
     // An input is being edited (the window then asks for typed text).

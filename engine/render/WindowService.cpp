@@ -153,6 +153,7 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     int w = std::min(options.width, options.height), h = std::max(options.width, options.height);
+    if (options.fixedSize) w = options.width, h = options.height;
     FitToScreen(nullptr, w, h);
     m->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
@@ -248,7 +249,7 @@ void WindowService::Draw(World& world) {
 
     // Portrait or landscape: the window takes the shape, keeping its centre on the screen.
     bool landscape = Platform::WantsLandscape();
-    if (int(landscape) != m.landscape) {
+    if (int(landscape) != m.landscape && !m.options.fixedSize) {
         m.landscape = int(landscape);
         int longSide = std::max(m.options.width, m.options.height);
         int shortSide = std::min(m.options.width, m.options.height);

@@ -25,6 +25,8 @@ struct WindowOptions {
     std::string title = Product::Get().title;
     bool vsync = true;
     bool audio = true;  // open the mixer and install it as the audio back end
+    // Keep width × height as given instead of turning the window with the scene's orientation.
+    bool fixedSize = false;
 };
 
 class WindowService : public FrameService {

@@ -6,7 +6,6 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/World.h"
@@ -22,8 +21,11 @@ public:
     }
 
     enum class Keep {
-        AtTopLevel,      // kept across scenes; under a parent it lives with its scene (warned)
-        OnlyAtTopLevel,  // the same, with no warning: a nested copy is meant to go with its scene
+        // Kept across scenes; one placed under a parent is moved to the top level first, since
+        // its parent goes with the scene.
+        AtTopLevel,
+        // Kept only when placed at the top level: a nested copy is meant to go with its scene.
+        OnlyAtTopLevel,
     };
 
 protected:
@@ -38,12 +40,8 @@ protected:
             return false;
         }
         world.SetSingleInstance(typeid(T), self);
-        if (!object.Parent()) {
-            object.GetWorld().KeepAcrossScenes(&object);
-        } else if (keep == Keep::AtTopLevel) {
-            Log::Warning("[" + self->TypeName() +
-                         "] under another object it lives only as long as its scene");
-        }
+        if (object.Parent() && keep == Keep::AtTopLevel) object.SetParent(nullptr);
+        if (!object.Parent()) world.KeepAcrossScenes(&object);
         return true;
     }
     // Makes `found` the instance of its world (an on-demand lookup found one that has not woken

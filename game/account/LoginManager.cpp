@@ -10,6 +10,7 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/NetworkFailureText.h"
@@ -17,7 +18,6 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/results/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -48,10 +48,6 @@ std::string TextoDe(const engine::Handle<engine::InputField>& field) {
 
 }  // namespace
 
-void LoginManager::Awake() {
-    GarantirRememberMePorDefeito();
-}
-
 void LoginManager::Start() {
     if (btnLogin) btnLogin->onClick.ReplaceListeners([this] { Login(); });
     StartRoutine(InitLoginUI());
@@ -66,6 +62,9 @@ void LoginManager::GarantirRememberMePorDefeito() {
 
 engine::Routine LoginManager::InitLoginUI() {
     co_await engine::NextFrame();
+    // Here rather than when the object is created: the scene's settings (the default among them)
+    // are in place only once its builder has run.
+    GarantirRememberMePorDefeito();
     auto& prefs = Services().preferences;
     // A password remembered in the clear by an earlier installation moves first.
     SessionStore(Services().preferences).MigratePlainSavedPassword();
@@ -278,13 +277,27 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(Services().preferences, record.idPremio, record.idUsuario,
-                                   provisorio);
+        // A record kept as player 0 belongs to whoever logs in: the ranking marks that player.
+        int destaque = record.idUsuario > 0 ? record.idUsuario : resp->id_usuario;
+        ResultadosContext::Definir(Services().preferences, record.idPremio, destaque, provisorio);
         MissionPersistence::Clear(Services().preferences);
         MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);
+        co_return;
+    }
+    if (holder.answer) {
+        // The server read the result and refused it for good (a cancelled session, say):
+        // sending it again cannot change that, and a record kept here would block every other
+        // player's login on this device.
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
+        MissionAnswerLog::Reset();
+        ContinuarLoginComResultadoPendente(
+            engine::IsBlank(holder.message)
+                ? std::string("Login efetuado. O resultado pendente não foi aceite pelo servidor.")
+                : "Login efetuado. O resultado pendente não foi registado: " + holder.message);
         co_return;
     }
     if (engine::IsBlank(holder.message))

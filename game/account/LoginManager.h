@@ -60,7 +60,6 @@ public:
         "Enquanto existir o registo de uma missão pendente, não conseguirá fazer login.";
 
 protected:
-    void Awake() override;
     void Start() override;
 };
 

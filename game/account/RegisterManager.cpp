@@ -12,6 +12,7 @@
 #include "game/account/RegisterApi.h"
 #include "game/nav/SceneNames.h"
 #include "game/session/ProtectedPreference.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -178,7 +179,11 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
                                          const std::string& msg) {
     if (ok && resp && resp->ok) {
         ApagarRascunho();
-        SetFeedback("Conta criada com sucesso. Verifique o seu email para validar a conta.");
+        SetFeedback(kContaCriadaMsg);
+        // The login scene replaces this one at once: it shows the message when it opens.
+        auto& prefs = Services().preferences;
+        prefs.SetString(SessionStore::kLoginSuccessMsg, kContaCriadaMsg);
+        prefs.SaveOrLog();
         GetWorld().LoadScene(SceneNames::kLoginScene);
         return;
     }

@@ -26,22 +26,4 @@ void PremioAtualRuntime::CarregarDasPreferencias(const engine::Preferences& pref
     PremioCustoTokens = prefs.GetInt(kChaveCustoTokens, 0);
 }
 
-namespace {
-
-class FontePremioAtual : public IPremioAtual {
-public:
-    PremioEmJogo Carregar(const engine::Preferences& prefs) override {
-        PremioAtualRuntime::CarregarDasPreferencias(prefs);
-        return {PremioAtualRuntime::PremioId, PremioAtualRuntime::PremioNome,
-                PremioAtualRuntime::PremioCustoTokens};
-    }
-};
-
-}  // namespace
-
-IPremioAtual& PremioAtualRuntime::Fonte() {
-    static FontePremioAtual fonte;
-    return fonte;
-}
-
 }  // namespace agente

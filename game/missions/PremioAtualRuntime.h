@@ -3,8 +3,6 @@
 #pragma once
 #include <string>
 
-#include "game/world/IPremioAtual.h"
-
 namespace engine {
 class Preferences;
 }
@@ -31,9 +29,6 @@ public:
     // Writes the four keys for `premio` (the end date exactly as the server sent it) and saves
     // the store: the mission card does it once the server accepted a start.
     static void Guardar(engine::Preferences& prefs, const PremioModelDTO& premio);
-
-    // The current prize as the UFO spawner asks for it: CarregarDasPreferencias, then the values.
-    static IPremioAtual& Fonte();
 };
 
 }  // namespace agente

@@ -29,7 +29,8 @@ struct ApiOutcome {
 // " | HTTP=" + status for the clients that add it.
 inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
     std::string msg(NetworkFailureText::For(r));
-    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg)) msg = t.transportFailureFallback;
+    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg))
+        msg = t.transportFailureFallback;
     if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
     return msg;
 }
@@ -39,14 +40,6 @@ inline std::string TransportFailureDetail(const engine::HttpResponse& r, const A
     std::string detail = r.error;
     if (t.httpStatusSuffix) detail += " | HTTP=" + std::to_string(r.status);
     return detail;
-}
-
-// The parser's description for the log, without the piece of the body it quotes ("; last read:
-// '…'"), which can be part of a token or a password.
-inline std::string ParserDetailForLog(std::string reason) {
-    if (size_t quoted = reason.find("; last read:"); quoted != std::string::npos)
-        reason.resize(quoted);
-    return reason;
 }
 
 template <class T>
@@ -68,9 +61,8 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
     }
     engine::JsonResult<T> parsed = engine::FromJson<T>(body);
     if (parsed.IsFailed() || (parsed.IsEmpty() && t.emptyBodyIsParseFailure)) {
-        // The parser's own description (English, with line and column) is for the log.
-        std::string reason =
-            parsed.IsFailed() ? ParserDetailForLog(parsed.message) : "a resposta não tem conteúdo";
+        // The parser's own description (in English) is for the log.
+        std::string reason = parsed.IsFailed() ? parsed.message : "a resposta não tem conteúdo";
         if (!t.jsonErrorLogPrefix.empty())
             engine::Log::Error(t.jsonErrorLogPrefix + reason);
         else
@@ -80,7 +72,7 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
         return out;
     }
     if (parsed.IsEmpty()) {
-        out.message = t.emptyBody;
+        out.message = t.absentRecord.empty() ? t.emptyBody : t.absentRecord;
         return out;
     }
     T& record = *parsed.record;

@@ -39,6 +39,7 @@ void BuildComprarTokensScene(engine::World& world) {
     // The checkout message runs to three lines.
     SceneStyle::SetHeight(shop->txtFeedback->GetGameObject(), 120);
     shop->btnVoltar = SceneStyle::AddSecondaryButton(col, "btnVoltar", "Voltar");
+    SceneStyle::AddForm(screen, {numero}, shop->btnComprar.Get());
 }
 
 }  // namespace agente

@@ -21,6 +21,8 @@ void BuildForgotPasswordScene(engine::World& world) {
     m->txtFeedback = SceneStyle::AddFeedback(c);
     engine::Button* voltar = SceneStyle::AddSecondaryButton(c, "btnVoltar", "Voltar");
 
+    SceneStyle::AddForm(screen, {m->inputEmail.Get()}, enviar);
+
     engine::Handle<ForgotPasswordManager> manager(m);
     enviar->onClick.AddListener([manager] {
         if (manager) manager->Enviar();

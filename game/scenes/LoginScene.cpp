@@ -37,6 +37,7 @@ void BuildLoginScene(engine::World& world) {
     engine::Button* registar =
         SceneStyle::AddSecondaryButton(column, "btnGoToRegister", "Criar conta");
     PasswordVisibilityToggle::AttachTo(password);
+    SceneStyle::AddForm(screen, {email, password}, login);
     ExitPopupBuilder::AddTo(screen.root, column);
 
     auto* loader = world.CreateObject("SceneLoader")->AddComponent<SceneLoader>();

@@ -16,6 +16,9 @@ void BuildMainMenuScene(engine::World& world) {
     engine::Text* welcome = SceneStyle::AddHeading(col, "txtWelcome", "Bem-vindo, agente.");
     welcome->alignment = engine::Alignment::MiddleCenter;
     welcome->fontSize = 32;
+    // The nickname is drawn in the accent yellow of its markup: the rest of the greeting is white
+    // so that it stands apart.
+    welcome->color = SceneStyle::kTexto;
     engine::Text* tokens = SceneStyle::AddParagraph(col, "txtTokens", "", 30);
     tokens->alignment = engine::Alignment::MiddleCenter;
     engine::Text* mensagem = SceneStyle::AddParagraph(col, "txtMensagem", "", 24);

@@ -3,8 +3,8 @@
 #include "engine/scene/World.h"
 #include "game/account/RegisterManager.h"
 #include "game/account/SexoOpcoes.h"
-#include "game/scenes/SceneBuilders.h"
 #include "game/menu/PasswordVisibilityToggle.h"
+#include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
 namespace agente {
@@ -41,6 +41,11 @@ void BuildRegistarScene(engine::World& world) {
     engine::Button* registar = SceneStyle::AddPrimaryButton(c, "btnRegistar", "Registar");
     m->txtFeedback = SceneStyle::AddFeedback(c);
     engine::Button* voltar = SceneStyle::AddSecondaryButton(c, "btnVoltar", "Voltar");
+
+    SceneStyle::AddForm(screen,
+                        {m->inputNome.Get(), m->inputNickname.Get(), m->inputEmail.Get(),
+                         m->inputPassword.Get(), m->inputConfirmPassword.Get()},
+                        registar);
 
     engine::Handle<RegisterManager> manager(m);
     registar->onClick.AddListener([manager] {

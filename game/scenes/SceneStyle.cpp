@@ -1,6 +1,8 @@
 // The project's look, applied by scene builders.
 #include "game/scenes/SceneStyle.h"
 
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FormNavigation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayout.h"
 
@@ -35,8 +37,19 @@ engine::Button* StyledButton(engine::GameObject* column, std::string name, std::
 SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::string& title, bool scroll) {
     Screen s;
     s.canvas = UiBuilder::AddCanvas(world, "Canvas");
-    s.root = &s.canvas->GetGameObject();
-    UiBuilder::AddPanel(s.root, "Fundo", kFundo);
+    engine::GameObject* canvas = &s.canvas->GetGameObject();
+    // A portrait screen keeps its shape in any window (a landscape one included): the canvas
+    // fits the 720×1280 reference inside the window, and the widgets live in a frame 720 wide,
+    // centred, as tall as the canvas. At the reference size the frame is the whole canvas.
+    if (auto* scaler = canvas->GetComponent<engine::CanvasScaler>())
+        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    UiBuilder::AddPanel(canvas, "Fundo", kFundo);
+    engine::RectTransform* frame = UiBuilder::AddRect(canvas, "Retrato");
+    frame->anchorMin = {0.5f, 0};
+    frame->anchorMax = {0.5f, 1};
+    frame->sizeDelta = {kLarguraRetrato, 0};
+    frame->anchoredPosition = {0, 0};
+    s.root = &frame->GetGameObject();
     float top = 80;
     if (!title.empty()) {
         s.title = UiBuilder::AddLabel(s.root, "txtTitulo", title, 44, kAcento);
@@ -162,6 +175,20 @@ engine::Button* SceneStyle::AddBottomButton(Screen& screen, std::string name, st
     return b;
 }
 
+engine::GameObject* SceneStyle::AddBottomColumn(Screen& screen, std::string name, float height) {
+    constexpr float kBottom = 30;
+    engine::GameObject* holder = screen.column;
+    while (holder->Parent() && holder->Parent() != screen.root) holder = holder->Parent();
+    if (auto* r = engine::RectTransform::Of(*holder))
+        r->SetOffsetMin({r->OffsetMin().x, kBottom + height + 20});
+    engine::RectTransform* col = UiBuilder::AddRect(screen.root, std::move(name));
+    col->Place({0.5f, 0}, {0, kBottom}, {600, height}, {0.5f, 0});
+    auto* layout = col->GetGameObject().AddComponent<engine::VerticalLayout>();
+    layout->spacing = 14;
+    layout->controlChildHeight = true;
+    return &col->GetGameObject();
+}
+
 engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string name) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
     t->alignment = engine::Alignment::MiddleCenter;
@@ -185,7 +212,10 @@ void SceneStyle::SetHeight(engine::GameObject& widget, float height) {
 
 engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string name,
                                          engine::GameObject** panelColumn) {
-    engine::RectTransform* popup = UiBuilder::AddRect(root, std::move(name));
+    // The backdrop dims the whole window, beyond the portrait frame.
+    engine::GameObject* top = root;
+    while (top->Parent()) top = top->Parent();
+    engine::RectTransform* popup = UiBuilder::AddRect(top, std::move(name));
     popup->Stretch();
     engine::GameObject* p = &popup->GetGameObject();
     UiBuilder::AddPanel(p, "Fundo", engine::Color{0, 0, 0, 0.7f});
@@ -214,6 +244,13 @@ engine::Text* SceneStyle::AddBusy(engine::GameObject* column, std::string name, 
     t->alignment = engine::Alignment::MiddleCenter;
     Height(t->GetGameObject(), 80);
     return t;
+}
+
+void SceneStyle::AddForm(Screen& screen, const std::vector<engine::InputField*>& inputs,
+                         engine::Button* mainButton) {
+    auto* form = screen.root->AddComponent<engine::FormNavigation>();
+    for (engine::InputField* input : inputs) form->fields.emplace_back(input);
+    form->mainButton = mainButton;
 }
 
 }  // namespace agente

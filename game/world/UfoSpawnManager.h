@@ -4,6 +4,7 @@
 // yields a place.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     std::vector<OuvinteLocalizacao> OnLocalizacaoMudou;
     std::vector<engine::Handle<engine::GameObject>> anchors;
     // Where the current prize comes from (the missions' store); none: a prize of 0.
-    IPremioAtual* premioAtual = nullptr;
+    std::shared_ptr<IPremioAtual> premioAtual;
     // The random source; the process-wide one unless a test or scene sets its own.
     engine::Random* aleatorio = &engine::Random::Shared();
 

@@ -27,11 +27,11 @@ bool EnsureDisplay(std::string& why) {
     static std::string display;
     if (pid < 0) {
         for (int n = 140; n < 160 && pid < 0; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            std::string name = std::string(1, ':').append(std::to_string(n));
+            std::string socket = std::string("/tmp/.X11-unix/X").append(name, 1);
             if (std::filesystem::exists(socket)) continue;
             int started = testsupport::ChildProcess::Spawn(
-                {"/usr/bin/Xvfb", ":" + std::to_string(n), "-screen", "0", "1920x1920x24",
-                 "-nolisten", "tcp"},
+                {"/usr/bin/Xvfb", name, "-screen", "0", "1920x1920x24", "-nolisten", "tcp"},
                 "/dev/null");
             if (started < 0) break;
             for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
@@ -41,7 +41,7 @@ bool EnsureDisplay(std::string& why) {
                 continue;
             }
             pid = started;
-            display = ":" + std::to_string(n);
+            display = name;
             std::atexit([] { testsupport::ChildProcess::Stop(pid); });
         }
     }
@@ -82,7 +82,7 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
     world.RegisterScene("MainMenuScene", BuildMainMenuScene);
     world.LoadSceneNow("MainMenuScene");
 
-    engine::GameObject* column = world.Find("Canvas/Coluna");
+    engine::GameObject* column = world.Find("Canvas/Retrato/Coluna");
     ASSERT_NE(column, nullptr);
     auto* scale = world.CreateObject("Escala")->AddComponent<SampleSceneUiScaleOverride>();
     scale->uiRoot = engine::RectTransform::Of(*column);
@@ -100,7 +100,7 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
         EXPECT_TRUE(shot.ok()) << shot.message;
         if (!shot.ok()) return 0;
         // The button's middle row: its rectangle in canvas units, y up, turned into pixels.
-        auto* jogar = engine::RectTransform::Of(*world.Find("Canvas/Coluna/btnJogar"));
+        auto* jogar = engine::RectTransform::Of(*world.Find("Canvas/Retrato/Coluna/btnJogar"));
         engine::UiRect r = jogar->CanvasRect();
         float k = float((*shot)->height) / 1280.0f;
         int row = int(float((*shot)->height) - (r.y + r.height / 2) * k);

@@ -1,5 +1,11 @@
 // Bad input over HTTP: missing fields, wrong types, SQL metacharacters, invalid text and huge
 // bodies are refused with a clear message and change nothing; error statuses still answer JSON.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/server/ServerFixture.h"
@@ -26,7 +32,7 @@ Snapshot Take(ServerFixture& f, int64_t player) {
     return s;
 }
 
-TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChangeNothing) {
+TEST_P(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChangeNothing) {
     Player ana = NewPlayer("Ana", 50);
     int64_t prize = AddPrize({});
     std::string p = std::to_string(prize);
@@ -145,7 +151,7 @@ TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChange
     EXPECT_TRUE(Take(*this, ana.id) == before);
 }
 
-TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
+TEST_P(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
     struct Case {
         HttpAnswer answer;
         int status;
@@ -175,7 +181,44 @@ TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
     EXPECT_TRUE(Get("/api/get_versao.php").Ok());
 }
 
-TEST_F(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
+// A POST with neither a length nor a body is an empty form: each route answers with its own
+// refusal straight away, and the connection goes on serving.
+TEST_P(ServerInput, APostWithoutALengthOrABodyIsAnEmptyForm) {
+    struct Case {
+        const char* path;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"/api/login.php", "O email é obrigatório."},
+        {"/api/forgot_password_request.php", "O email é obrigatório."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        // A server that waits for a body would hold the answer past this.
+        timeval wait{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(App().Port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        std::string request = std::string("POST ") + c.path +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        ASSERT_EQ(send(fd, request.data(), request.size(), 0), ssize_t(request.size()));
+        std::string answer;
+        char buf[4096];
+        for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, size_t(n));
+        close(fd);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+        EXPECT_NE(answer.find(std::string("\"msg\":\"") + c.msg + "\""), std::string::npos)
+            << answer;
+    }
+    EXPECT_TRUE(Get("/api/get_versao.php").Ok());
+}
+
+TEST_P(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
     const std::string nick = "Rob'); DROP TABLE premios;--";
     HttpAnswer r = Post("/api/register.php", {{"nome", "Robert \"Bobby\" Tables"},
                                               {"nickname", nick},
@@ -193,6 +236,8 @@ TEST_F(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
                                                   {"data_nascimento", "1980-01-01"}});
     EXPECT_EQ(twice.json["msg"], "Já existe uma conta com este email.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerInput, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

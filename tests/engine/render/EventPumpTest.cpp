@@ -6,6 +6,9 @@
 #include "engine/render/EventPump.h"
 #include "engine/render/UiInteraction.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FormNavigation.h"
+#include "engine/ui/InputField.h"
 
 namespace agente::test {
 namespace {
@@ -27,6 +30,20 @@ protected:
         SDL_Event e{};
         e.type = type;
         e.key.keysym.scancode = s;
+        Send(e);
+    }
+    // A key as the keyboard sends it: its symbol and the Shift state.
+    void Press(SDL_Keycode sym, bool shift = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+        Send(e);
+    }
+    void Typed(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
         Send(e);
     }
     void Finger(Uint32 type, SDL_FingerID id) {
@@ -85,6 +102,74 @@ TEST_F(EventPumpTest, KeysDriveTheAxesAndReadAsPressedInTheirFrame) {
     EXPECT_TRUE(input.GetKeyUp(Key::W));
     EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
     EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);  // left and right held together
+}
+
+// A login-like form: email, a field that cannot be used now, a masked password, a note that is
+// written over several lines, and the main button.
+TEST_F(EventPumpTest, TabMovesAlongTheFormAndReturnPressesItsMainButton) {
+    auto* root = world.CreateObject("form");
+    auto add = [&](const char* name) {
+        return world.CreateObject(name, root)->AddComponent<engine::InputField>();
+    };
+    engine::InputField* email = add("inputEmail");
+    engine::InputField* locked = add("inputLocked");
+    locked->interactable = false;
+    engine::InputField* password = add("inputPassword");
+    password->contentType = engine::InputField::ContentType::Password;
+    engine::InputField* note = add("inputNote");
+    note->multiLine = true;
+    auto* button = world.CreateObject("btnLogin", root)->AddComponent<engine::Button>();
+    int presses = 0;
+    button->onClick.AddListener([&] { ++presses; });
+    auto* form = root->AddComponent<engine::FormNavigation>();
+    form->fields = {email, locked, password, note};
+    form->mainButton = button;
+    engine::Selectable::ClearFocus();
+
+    // From no focus Tab starts at the first field; typed text goes to the field Tab moved to.
+    Press(SDLK_TAB);
+    EXPECT_TRUE(email->IsFocused() && email->IsEditing());
+    Typed("ana@orbital.pt");
+    Press(SDLK_TAB);
+    EXPECT_TRUE(password->IsFocused() && password->IsEditing()) << "the locked field is skipped";
+    EXPECT_FALSE(email->IsEditing());
+    Typed("segredo");
+    EXPECT_EQ(email->GetText(), "ana@orbital.pt");
+    EXPECT_EQ(password->GetText(), "segredo");
+    // Shift+Tab goes back; Tab from the last field wraps to the first.
+    Press(SDLK_TAB, true);
+    EXPECT_TRUE(email->IsFocused());
+    Press(SDLK_TAB, true);
+    EXPECT_TRUE(note->IsFocused());
+    Press(SDLK_TAB);
+    EXPECT_TRUE(email->IsFocused());
+
+    // Return in a single-line field presses the main button once; in the note it is a line.
+    Press(SDLK_TAB);
+    Press(SDLK_RETURN);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(button->IsFocused());
+    Press(SDLK_TAB, true);
+    EXPECT_TRUE(note->IsFocused()) << "from outside the fields Shift+Tab starts at the last";
+    Typed("a");
+    Press(SDLK_RETURN);
+    Typed("b");
+    EXPECT_EQ(note->GetText(), "a\nb");
+    EXPECT_EQ(presses, 1);
+    // With nothing focused Return still goes to the shown form; a button that cannot be pressed
+    // now (a request waits) is not pressed.
+    engine::Selectable::ClearFocus();
+    Press(SDLK_KP_ENTER);
+    EXPECT_EQ(presses, 2);
+    button->interactable = false;
+    Press(SDLK_TAB);
+    Press(SDLK_RETURN);
+    EXPECT_EQ(presses, 2);
+    // A hidden form takes no keys.
+    root->SetActive(false);
+    engine::Selectable::ClearFocus();
+    Press(SDLK_TAB);
+    EXPECT_EQ(engine::Selectable::Focused(), nullptr);
 }
 
 TEST_F(EventPumpTest, MouseButtonsMotionAndWheel) {

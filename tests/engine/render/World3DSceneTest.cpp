@@ -11,15 +11,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
-#include "engine/image/ImageDecoder.h"
 #include "engine/render/World3DRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/MeshShapes.h"
 #include "engine/ui/Canvas.h"
+#include "game/play/MissionCountdownStart.h"
+#include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
@@ -85,18 +88,27 @@ protected:
         ASSERT_TRUE(r.ok()) << r.message;
         renderer = std::move(*r);
         renderer->AttachTo(Window());
+        // The scene as a mission opens it, its countdown shortened to a few frames.
+        agente::MissionSessionRuntime::ForgetLoaded();
+        agente::MissionSessionRuntime::Set(services_->GetPreferences(), 5, 9, "sess-render");
         World().RegisterScene("SampleScene", BuildSampleScene);
         ASSERT_TRUE(World().LoadSceneNow("SampleScene"));
+        World().FindObjectOfType<agente::MissionCountdownStart>()->tempoEntreNumeros = 0.01f;
         nave = World().Find("Nave_Homem");
         ASSERT_NE(nave, nullptr);
         controller = nave->GetComponent<NaveSphereController>();
+        Frames(1);  // the first frame resets the flags and starts the countdown
+        for (int i = 0; i < 60 && !agente::MissionState::MissaoAtiva; ++i) Frames(1);
+        ASSERT_TRUE(agente::MissionState::MissaoAtiva);
     }
 
     void TearDown() override {
         // The renderer's GL objects go before the window's context does.
         if (window_) window_->draw3D = nullptr;
         renderer.reset();
+        if (services_) agente::MissionSessionRuntime::Clear(services_->GetPreferences());
         RenderFixture::TearDown();
+        agente::MissionSessionRuntime::ForgetLoaded();
     }
 
     Pixels Picture(const std::string& name) { return {Shot(name)}; }

@@ -1,6 +1,7 @@
 // Frame loop order, scene freezing and routine lifetimes.
 #include <gtest/gtest.h>
 
+#include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -27,6 +28,16 @@ private:
         if (journal) journal->push_back(tag_ + ":" + what);
     }
     std::string tag_;
+};
+
+// Two single shared instances that differ in what happens to a copy placed under a parent.
+class Kept : public Component, public SingleInstance<Kept> {
+public:
+    void Awake() override { Claim(this, Keep::AtTopLevel); }
+};
+class KeptAtTopOnly : public Component, public SingleInstance<KeptAtTopOnly> {
+public:
+    void Awake() override { Claim(this, Keep::OnlyAtTopLevel); }
 };
 
 class WorldTest : public ::testing::Test {
@@ -85,7 +96,10 @@ TEST_F(WorldTest, LoadingASceneFreezesItAndTheFirstLoadWins) {
     int frames = 0;
     int builtB = 0, builtC = 0;
     world.RegisterScene("A", [&](World& w) { w.CreateObject("inA")->AddComponent<Counter>(); });
-    world.RegisterScene("B", [&](World& w) { ++builtB; w.CreateObject("inB"); });
+    world.RegisterScene("B", [&](World& w) {
+        ++builtB;
+        w.CreateObject("inB");
+    });
     world.RegisterScene("C", [&](World&) { ++builtC; });
     world.LoadSceneNow("A");
     auto* counter = world.FindObjectOfType<Counter>();
@@ -117,7 +131,9 @@ Routine WaitForever(bool* released, bool* resumed) {
     *resumed = true;
 }
 
-Routine Outer(bool* released, bool* resumed) { co_await WaitForever(released, resumed); }
+Routine Outer(bool* released, bool* resumed) {
+    co_await WaitForever(released, resumed);
+}
 
 TEST_F(WorldTest, DestroyingTheOwnerDestroysNestedRoutineFrames) {
     World world;
@@ -153,6 +169,37 @@ TEST_F(WorldTest, KeptObjectsSurviveAndWaitSecondsCountsGameTime) {
     world.Step(0.02);
     EXPECT_TRUE(done);
     EXPECT_NE(world.Find("Kept"), nullptr);
+}
+
+// A scene places each shared instance under a parent object; the scene change takes the parent.
+TEST_F(WorldTest, ASharedInstancePlacedUnderAParentIsKeptAtTheTopLevel) {
+    World world;
+    world.RegisterScene("A", [](World& w) {
+        auto* holder = w.CreateObject("Clients");
+        w.CreateObject("kept", holder)->AddComponent<Kept>();
+        w.CreateObject("topOnly", holder)->AddComponent<KeptAtTopOnly>();
+    });
+    world.RegisterScene("B", [](World& w) { w.CreateObject("other"); });
+    world.LoadSceneNow("A");
+    Handle<Kept> kept(Kept::Instance(world));
+    Handle<KeptAtTopOnly> topOnly(KeptAtTopOnly::Instance(world));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(topOnly);
+    EXPECT_EQ(kept->GetGameObject().Parent(), nullptr) << "moved out from under its parent";
+    EXPECT_EQ(topOnly->GetGameObject().Parent(), world.Find("Clients"));
+
+    world.LoadSceneNow("B");
+    EXPECT_TRUE(kept) << "kept across the scene change";
+    EXPECT_EQ(Kept::Instance(world), kept.Get());
+    EXPECT_FALSE(topOnly) << "went with its scene";
+    EXPECT_EQ(world.Find("Clients"), nullptr);
+
+    // Back in A: the kept instance stays the one; the new copy removes itself.
+    world.LoadSceneNow("A");
+    EXPECT_EQ(Kept::Instance(world), kept.Get());
+    EXPECT_EQ(world.FindObjectsOfType<Kept>().size(), 1u);
+    ASSERT_NE(KeptAtTopOnly::Instance(world), nullptr);
+    world.Destroy(&kept->GetGameObject());
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include "engine/storage/Preferences.h"
 #include "game/account/AuthSessionGuard.h"
-#include "game/account/LogoutApiService.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/BackendRequest.h"
+#include "game/net/LogoutApiService.h"
 #include "game/session/ProtectedPreference.h"
 #include "game/session/SessionStore.h"
 #include "tests/game/account/SessionTestSupport.h"

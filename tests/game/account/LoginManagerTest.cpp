@@ -31,6 +31,21 @@ TEST_F(LoginManagerTest, FirstRunTurnsRememberMeOn) {
     EXPECT_TRUE(harness.Logs().Contains("toggleRememberMe.isOn final = True"));
 }
 
+// The default is a setting of the scene: a builder that sets it has its value on the first run.
+TEST_F(LoginManagerTest, TheSceneSetsTheFirstRunsRememberMe) {
+    for (bool byDefault : {false, true}) {
+        SCOPED_TRACE(byDefault);
+        harness.Prefs().DeleteKey("rememberMe");
+        harness.World().RegisterScene("LoginScene", [byDefault](engine::World& w) {
+            agente::BuildLoginScene(w);
+            w.FindObjectOfType<agente::LoginManager>()->rememberMeLigadoPorDefeito = byDefault;
+        });
+        Open();
+        EXPECT_EQ(harness.Prefs().GetInt("rememberMe", -1), byDefault ? 1 : 0);
+        EXPECT_EQ(Remember()->IsOn(), byDefault);
+    }
+}
+
 TEST_F(LoginManagerTest, RememberedCredentialsFillTheFormOnlyWithRememberMeOn) {
     auto& prefs = harness.Prefs();
     for (int remember : {1, 0}) {

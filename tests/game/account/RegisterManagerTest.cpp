@@ -327,6 +327,10 @@ TEST_F(RegisterManagerTest, TheFormReachesTheServerInFieldOrderAndSuccessClearsT
     Click("btnRegistar");
     EXPECT_EQ(Feedback(), "A registar...");
     OpenAgain("LoginScene");
+    // The login form shows the outcome once it has set itself up, in the success colour.
+    harness.RunFrames(3);
+    EXPECT_EQ(Feedback(), "Conta criada com sucesso. Verifique o seu email para validar a conta.");
+    EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
 
     auto sent = server.RequestsTo(kRegisterPath);
     ASSERT_EQ(sent.size(), 1u);

@@ -51,6 +51,9 @@ TEST_F(DisplayAdaptationTest, ThePhoneScalerFollowsTheScreenOnlyOnPhonesAndInThe
         auto* scaler = canvas->GetGameObject().GetComponent<engine::CanvasScaler>();
         scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
         auto* o = canvas->GetGameObject().AddComponent<MobileUiScalerOverride>();
+        // Already when created, with its own settings: nothing is drawn at the old ones.
+        EXPECT_EQ(scaler->uiScaleMode == engine::CanvasScaler::ScaleMode::ScaleWithScreenSize,
+                  std::string(c.platform) != "desktop");
         o->aplicarNoEditor = c.aplicarNoEditor;
         harness.Step();
         EXPECT_EQ(scaler->uiScaleMode == engine::CanvasScaler::ScaleMode::ScaleWithScreenSize,
@@ -77,6 +80,7 @@ TEST_F(DisplayAdaptationTest, TheScaleFactorMakesTheCanvasDrawLarger) {
         scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
         engine::Vector2f before = canvas->Size();
         auto* f = canvas->GetGameObject().AddComponent<SampleSceneUiScalerFactor>();
+        EXPECT_FLOAT_EQ(scaler->scaleFactor, factor) << "set when created";
         harness.Step();
         EXPECT_FLOAT_EQ(scaler->scaleFactor, factor);
         EXPECT_FLOAT_EQ(f->Fator(), factor);

@@ -51,6 +51,13 @@ TEST_F(MainMenuTest, GreetsByNicknameAndShowsTheBalanceWithTheirMarkup) {
         EXPECT_EQ(Label("txtWelcome"), c.welcome);
         EXPECT_EQ(Label("txtTokens"), c.balance);
         EXPECT_EQ(Widget<engine::Text>("txtWelcome")->PlainText(), c.shown);
+        // The nickname stands apart: its colour is not the greeting's own.
+        const auto* welcome = Widget<engine::Text>("txtWelcome");
+        for (const auto& span : welcome->Spans()) {
+            if (span.color) {
+                EXPECT_NE(*span.color, welcome->color) << span.text;
+            }
+        }
     }
 }
 

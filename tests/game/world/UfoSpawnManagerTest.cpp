@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "game/missions/PremioAtualRuntime.h"
+#include "game/scenes/PremioAtualFonte.h"
 #include "game/world/UfoSpawnManager.h"
 #include "tests/game/world/FlightWorld.h"
 
@@ -34,7 +35,7 @@ protected:
         spawn->ufo = ufo;
         spawn->spawnAnchorsParent = anchorsParent;
         spawn->naveController = controller;
-        spawn->premioAtual = &PremioAtualRuntime::Fonte();
+        spawn->premioAtual = std::make_shared<PremioAtualFonte>();
         spawn->aleatorio = &random;
         spawn->OnLocalizacaoMudou.push_back([this](const std::string& n) { events.push_back(n); });
         raioAtual = raio;
