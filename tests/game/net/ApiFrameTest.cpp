@@ -17,6 +17,7 @@
 #include "game/missions/PremiosApiService.h"
 #include "game/missions/TentativasGratisApi.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/AuthGuard.h"
 #include "game/net/GenericApiResponse.h"
 #include "game/net/LogoutApiService.h"
 #include "game/play/CancelarMissaoApi.h"
@@ -257,6 +258,24 @@ TEST_F(ApiFrameTest, TheGuardEndsTheSessionOnlyForGuardedClients) {
             EXPECT_EQ(prefs.GetInt("id_usuario"), 7);
         }
     }
+}
+
+// A world that was given no session guard (no boot objects placed it) cannot end a session: the
+// refusal then reaches the caller as any other refusal would, and the log says why.
+TEST_F(ApiFrameTest, WithoutAGuardInItsWorldALostSessionIsAPlainRefusal) {
+    AuthGuard* guard = AuthGuard::In(harness.World());
+    ASSERT_NE(guard, nullptr) << "the harness places the game's guard";
+    harness.World().Destroy(&guard->GetGameObject());
+    harness.Prefs().SetInt("id_usuario", 7);
+    const ClientRow guarded = Row<PerfilApi>(true, false, true, false, true, kStd, kJson, false);
+    auto result = Run(guarded, Json(R"({"ok":false,"msg":"Sessão inválida."})"));
+    EXPECT_TRUE(result.finished);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Sessão inválida.");
+    harness.Step();
+    EXPECT_EQ(harness.World().CurrentSceneName(), "Test");
+    EXPECT_EQ(harness.Prefs().GetInt("id_usuario"), 7) << "the session stays";
+    EXPECT_TRUE(harness.Logs().Contains("nenhuma guarda de sessão"));
 }
 
 TEST_F(ApiFrameTest, SecretsReachTheLogOnlyWhereTheClientDoesNotRedact) {
