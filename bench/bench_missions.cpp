@@ -43,8 +43,7 @@ std::shared_ptr<std::vector<agente::PremioModelDTO>> Catalogue() {
 
 struct ListBench {
     engine::FakeWallClock clock{{2026, 6, 2, 12, 0, 0}};
-    engine::ScopedWallClock installed{clock};
-    engine::ServiceSet services;
+    engine::ServiceSet services{&clock};
     engine::World world;
     std::shared_ptr<std::vector<agente::PremioModelDTO>> lista = Catalogue();
 

@@ -20,16 +20,16 @@
 
 namespace agente {
 
-void JogarSceneManager::DeclareSettings() {
-    engine::Settings::Global().Declare(
-        kPedidosEmCursoSetting, "4",
-        "Mission-state requests the mission list's cards may have in flight at once");
+void JogarSceneManager::DeclareSettings(engine::Settings& settings) {
+    settings.Declare(kPedidosEmCursoSetting, "4",
+                     "Mission-state requests the mission list's cards may have in flight at once");
 }
 
-JogarSceneManager::JogarSceneManager() : apiBaseUrl(ServerConfig::BaseUrl()) {}
+JogarSceneManager::JogarSceneManager() = default;
 
 void JogarSceneManager::Start() {
-    DeclareSettings();
+    DeclareSettings(Services().settings);
+    if (apiBaseUrl.empty()) apiBaseUrl = ServerConfig::BaseUrl(Services().settings);
     filaEstados_ =
         std::make_shared<RequestSlots>(Services().settings.GetInt(kPedidosEmCursoSetting, 4));
     if (auto* b = btnVoltar.Get()) {
@@ -137,7 +137,7 @@ engine::Routine JogarSceneManager::FluxoCarregamento() {
 }
 
 engine::Routine JogarSceneManager::CarregarDoServidor(bool mostrarFalhaSeNaoHouverNada) {
-    const PremiosApiService* api = PremiosApiService::Instance();
+    const PremiosApiService* api = PremiosApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("[JogarScene] PremiosApiService.Instance está NULL.");
         co_return;
@@ -164,7 +164,7 @@ engine::Routine JogarSceneManager::CarregarDoServidor(bool mostrarFalhaSeNaoHouv
 
 engine::Routine JogarSceneManager::SincronizarTentativasGratis(
     std::shared_ptr<std::vector<PremioModelDTO>> lista) {
-    const TentativasGratisApi* api = TentativasGratisApi::GetOrCreateInstance();
+    const TentativasGratisApi* api = TentativasGratisApi::GetOrCreateInstance(GetWorld());
     if (!api || !lista) co_return;
     tentativasGratisRestantesServidor.clear();
     tentativasGratisUsadasServidor.clear();
@@ -254,7 +254,7 @@ engine::Routine JogarSceneManager::PrecarregarImagens(
     }
     for (const std::string& url : urls) {
         if (url.empty() || RemoteImageCache::TryGetSprite(url)) continue;
-        engine::Routine load = RemoteImageCache::LoadSprite(Services().http, url, nullptr,
+        engine::Routine load = RemoteImageCache::LoadSprite(Services(), url, nullptr,
                                                             RemoteImageCache::kTimeoutSeconds);
         co_await load;
     }

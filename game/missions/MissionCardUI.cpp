@@ -101,7 +101,7 @@ void MissionCardUI::Definir(engine::Text* label, const std::string& texto) {
 }
 
 std::string MissionCardUI::ResolverUrlImagem(const std::string& caminho) const {
-    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl());
+    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl(Services().settings));
 }
 
 void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
@@ -181,7 +181,7 @@ void MissionCardUI::GuardarTokens(int numeroTokens) {
 
 engine::Routine MissionCardUI::RotinaEstado() {
     int idUsuario = Services().preferences.GetInt("id_usuario", 0);
-    const MissaoEstadoApi* api = MissaoEstadoApi::Instance();
+    const MissaoEstadoApi* api = MissaoEstadoApi::Instance(GetWorld());
     if (idUsuario > 0 && premio && api) {
         // Through the list's queue: a long list must not open a connection per card at once.
         RequestSlots::Ticket vez;
@@ -420,7 +420,7 @@ void MissionCardUI::OnClickConfirmarAcao() {
 }
 
 engine::Routine MissionCardUI::InscreverNaMissao() {
-    const InscreverMissaoApi* api = InscreverMissaoApi::Instance();
+    const InscreverMissaoApi* api = InscreverMissaoApi::Instance(GetWorld());
     if (!api) {
         DarMensagem("Erro: InscreverMissaoApi não encontrado.");
         co_return;
@@ -483,7 +483,7 @@ engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
     }
     bool aceite = false;
     std::string mensagem;
-    engine::Routine pedido = lista->iniciarMissao(prefs, idUsuario, premio->id_premio,
+    engine::Routine pedido = lista->iniciarMissao(GetWorld(), idUsuario, premio->id_premio,
                                                   [&](bool ok, const std::string& m) {
                                                       aceite = ok;
                                                       mensagem = m;
@@ -590,7 +590,7 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
             (*feitos)[size_t(i)] = true;
         } else {
             StartRoutine(RemoteImageCache::LoadSprite(
-                Services().http, url,
+                Services(), url,
                 [self, i, feitos](Sprite got) {
                     (*feitos)[size_t(i)] = true;
                     auto* c = self.Get();

@@ -20,7 +20,7 @@ void PremioAtualRuntime::Guardar(engine::Preferences& prefs, const PremioModelDT
         engine::Log::Warning("[PremioAtualRuntime] " + saved.message);
 }
 
-void PremioAtualRuntime::CarregarDasPreferencias(engine::Preferences& prefs) {
+void PremioAtualRuntime::CarregarDasPreferencias(const engine::Preferences& prefs) {
     PremioId = prefs.GetInt(kChaveId, 0);
     PremioNome = prefs.GetString(kChaveNome, "");
     PremioCustoTokens = prefs.GetInt(kChaveCustoTokens, 0);

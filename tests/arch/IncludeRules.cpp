@@ -143,14 +143,7 @@ std::vector<std::string> IncludeRules::RoomArrows(const IncludeGraph& graph,
 // The includes that close today's cycles between game folders. Without them the folders stand
 // in layers (session, net, then the subsystems, scenes on top); each goes when its include does.
 const std::vector<AllowedInclude>& KnownCycleIncludes() {
-    static const std::vector<AllowedInclude> list = {
-        // game/net -> game/account -> game/net: the request frame finds the session guard that
-        // account installs; the guard is to be installed by the boot scene's kept objects.
-        {"game/net/AuthGuard.cpp", "game/account/AuthSessionGuard.h"},
-        // game/menu -> game/scenes -> game/menu: the exit popup controller builds its own
-        // widgets; building them is the scene builders' job.
-        {"game/menu/ExitPopupManager.cpp", "game/scenes/SceneStyle.h"},
-    };
+    static const std::vector<AllowedInclude> list = {};
     return list;
 }
 

@@ -39,12 +39,11 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
     std::string why;
     if (!testsupport::EnsureDisplay(why)) GTEST_SKIP() << why;
     testsupport::GameHarness harness;
-    engine::Platform::DeclareSettings();
     engine::Platform::ResetDisplayState();
     engine::WindowOptions options;
     options.vsync = false;
     options.audio = false;
-    auto window = engine::WindowService::Create(options);
+    auto window = engine::WindowService::Create(options, harness.Input());
     ASSERT_TRUE(window.ok()) << window.message;
     engine::World& world = harness.World();
     world.AddService(window->get());
