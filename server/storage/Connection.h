@@ -34,9 +34,11 @@ public:
     // transaction left open, and a connection the server dropped opened again.
     virtual void Recycle() = 0;
 
-    // A write transaction (see Transaction): every check and write inside it sees one state
-    // that no other writer, in this process or another, changes before the commit.
-    virtual bool BeginWrite() = 0;
+    // A write transaction (see Transaction). Serializable: every check and write inside it
+    // sees one state that no other writer, in this process or another, changes before the
+    // commit. Otherwise each statement sees what is committed when it runs (for transactions
+    // whose every write re-checks its own condition); SQLite always serializes its writers.
+    virtual bool BeginWrite(bool serializable) = 0;
     virtual bool CommitWrite() = 0;
     virtual void RollbackWrite() = 0;
 

@@ -109,8 +109,9 @@ void PgConnection::Recycle() {
     }
 }
 
-bool PgConnection::BeginWrite() {
-    return Exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+bool PgConnection::BeginWrite(bool serializable) {
+    return Exec(serializable ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                             : "BEGIN ISOLATION LEVEL READ COMMITTED");
 }
 
 bool PgConnection::CommitWrite() {
