@@ -53,8 +53,9 @@ public:
 
     bool HasError() const { return !error_.empty(); }
     const std::string& ErrorText() const { return error_; }
-    // True when the error is a clash with a concurrent transaction: the whole request may be
-    // run again and then see the other's outcome.
+    // True when the whole request may run again: the error is a clash with a concurrent
+    // transaction (the rerun sees the other's outcome), or the database dropped the connection
+    // before a commit was asked (nothing of the request was kept).
     bool Conflicted() const { return conflicted_; }
     void RecordError(std::string text, bool conflict = false);
     void ClearError() {
