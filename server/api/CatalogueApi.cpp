@@ -42,8 +42,12 @@ Json DoGerarPremioGratis(ApiRequest& req) {
 // The same for every player, so its body is kept until the prizes or the second change.
 Reply DoGetPremios(ApiRequest& req) {
     Connection& db = req.Db();
-    PrizeRules::EnsureDailyFreePrize(db, req.Now());
-    std::string key = PrizeRules::CatalogueStamp(db) + "@" + req.Now();
+    auto stamp = PrizeRules::StampOf(db, req.Now());
+    if (!stamp.todaysFreePrize) {
+        PrizeRules::EnsureDailyFreePrize(db, req.Now());
+        stamp = PrizeRules::StampOf(db, req.Now());
+    }
+    std::string key = stamp.text + "@" + req.Now();
     if (auto kept = req.Ctx().catalogue.Find(key)) {
         Reply r;
         r.body = std::move(*kept);
