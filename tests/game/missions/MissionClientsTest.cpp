@@ -27,11 +27,11 @@ public:
 TEST_F(MissionClientsTest, TheSignUpSendsTheTokenFieldFirstEvenWhenEmptyAndPassesTheFlagOn) {
     for (const char* token : {kToken, ""}) {
         SCOPED_TRACE(token);
-        agente::SessionStore::SetAuthToken(token);
+        agente::SessionStore(Prefs()).SetAuthToken(token);
         server.On("POST", kInscreverPath, Json(R"({"ok":false,"msg":"SEM_TOKENS"})"));
         agente::ApiResultHolder<agente::InscreverMissaoResponse> r;
         ASSERT_TRUE(
-            Finish(agente::InscreverMissaoApi::Instance()->Inscrever(7, 12, r.Callback()), r));
+            Finish(agente::InscreverMissaoApi::Instance(World())->Inscrever(7, 12, r.Callback()), r));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, "SEM_TOKENS");
         ASSERT_TRUE(r.answer);
@@ -53,10 +53,10 @@ TEST_F(MissionClientsTest, TheMissionStateSendsTheBearerOnlyWithATokenAndLogsAWo
     } cases[] = {{kToken, "[header enviado]"}, {"", "(vazio)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
-        agente::SessionStore::SetAuthToken(c.token);
+        agente::SessionStore(Prefs()).SetAuthToken(c.token);
         harness.Logs().Clear();
         agente::ApiResultHolder<agente::MissaoEstadoResponse> r;
-        ASSERT_TRUE(Finish(agente::MissaoEstadoApi::Instance()->GetEstado(7, 12, r.Callback()), r));
+        ASSERT_TRUE(Finish(agente::MissaoEstadoApi::Instance(World())->GetEstado(7, 12, r.Callback()), r));
         EXPECT_TRUE(r.Succeeded());
         auto sent = server.RequestsTo(kEstadoPath).back();
         EXPECT_EQ(sent.QueryParam("id_premio"), "12");
@@ -73,7 +73,7 @@ TEST_F(MissionClientsTest, TheMissionStateSendsTheBearerOnlyWithATokenAndLogsAWo
     server.On("GET", kEstadoPath,
               Json(R"({"ok":false,"msg":"Prémio inexistente.","inscrito":true})"));
     agente::ApiResultHolder<agente::MissaoEstadoResponse> r;
-    ASSERT_TRUE(Finish(agente::MissaoEstadoApi::Instance()->GetEstado(7, 12, r.Callback()), r));
+    ASSERT_TRUE(Finish(agente::MissaoEstadoApi::Instance(World())->GetEstado(7, 12, r.Callback()), r));
     EXPECT_FALSE(r.ok);
     ASSERT_TRUE(r.answer);
     EXPECT_TRUE(r.answer->inscrito);
@@ -89,9 +89,9 @@ TEST_F(MissionClientsTest, AnExpiredLoginOnTheMissionStateEndsTheSessionAndOpens
 }
 
 TEST_F(MissionClientsTest, FreeAttemptsNeedATokenAndUseTheirOwnTexts) {
-    agente::SessionStore::SetAuthToken("  ");
+    agente::SessionStore(Prefs()).SetAuthToken("  ");
     agente::ApiResultHolder<agente::TentativasGratisApi::TentativasGratisResponse> none;
-    auto* api = agente::TentativasGratisApi::GetOrCreateInstance();
+    auto* api = agente::TentativasGratisApi::GetOrCreateInstance(World());
     ASSERT_NE(api, nullptr);
     EXPECT_EQ(World().Find("TentativasGratisApi", true), &api->GetGameObject());
     ASSERT_TRUE(Finish(api->GetTentativas(1, none.Callback()), none));
@@ -99,7 +99,7 @@ TEST_F(MissionClientsTest, FreeAttemptsNeedATokenAndUseTheirOwnTexts) {
     EXPECT_EQ(none.message, "Sessão inválida.");
     EXPECT_TRUE(server.RequestsTo(kTentativasPath).empty());
 
-    agente::SessionStore::SetAuthToken(kToken);
+    agente::SessionStore(Prefs()).SetAuthToken(kToken);
     const struct {
         std::string body;
         const char* message;

@@ -315,7 +315,7 @@ namespace {
 TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     LogIn(7, 30);
     // One state request at a time, in card order, so the scripted answers meet their cards.
-    ASSERT_TRUE(engine::Settings::Global().Set("mission_state_requests_in_flight", "1").ok);
+    ASSERT_TRUE(World().Services().settings.Set("mission_state_requests_in_flight", "1").ok);
     // Card 5's state is answered late, with the balance from before card 4's sign-up.
     server.On("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
     server.Once("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
@@ -328,7 +328,7 @@ TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     ASSERT_TRUE(RunUntil([&] { return Card(4)->inscrito; }));
     server.ReleaseHeld();
     ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
-    engine::Settings::Global().Set("mission_state_requests_in_flight", "4");
+    World().Services().settings.Set("mission_state_requests_in_flight", "4");
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
               agente::JogarSceneManager::TextoTokens(20));
