@@ -25,9 +25,6 @@ void ExitPopupManager::SairDoJogo() {
 ExitPopupManager* ExitPopupManager::AddTo(engine::GameObject* root, engine::GameObject* column) {
     engine::GameObject* panel = nullptr;
     engine::GameObject* p = SceneStyle::AddPopup(root, "PopupSair", &panel);
-    // A short question: the panel fits its two lines and two buttons.
-    if (engine::GameObject* box = p->FindChild("Painel"))
-        engine::RectTransform::Of(*box)->SetSize({620, 380});
     engine::Text* title = SceneStyle::AddHeading(panel, "txtTituloSair", "Sair do jogo");
     title->alignment = engine::Alignment::MiddleCenter;
     engine::Text* text = SceneStyle::AddParagraph(panel, "txtPerguntaSair",

@@ -418,6 +418,11 @@ void CriarHud(engine::World& world, const Cena& cena) {
     radar->offsetGlobalY = 0;
 
     if (!engine::Platform::IsPhone()) {
+        // A dark strip under the line keeps it readable over bright desert or ice.
+        engine::Panel* fundo =
+            engine::UiBuilder::AddPanel(hud, "FundoControlos", {0.02f, 0.04f, 0.12f, 0.72f});
+        fundo->raycastTarget = false;
+        engine::RectTransform::Of(fundo->GetGameObject())->Place({0, 0}, {8, 6}, {920, 44}, {0, 0});
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
             "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -18,8 +19,9 @@
 #include "engine/math/Random.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/MeshShapes.h"
-#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
 #include "game/play/MissionState.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/JoystickVirtualUI.h"
@@ -300,6 +302,28 @@ TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
     Input::Current().SetKey(Key::W, true);
     Frames(25);  // half a second, still inside a storm 14 across its centre
     EXPECT_NEAR(Arco(antes, Pos()), controller->velocidade * 0.5f * 0.5f, 0.5f);
+}
+
+// The desktop's flight help sits on a dark strip drawn before it, so bright ground under it
+// (desert, ice) does not swallow the light text.
+TEST_F(SampleSceneTest, TheFlightHelpLineHasADarkStripUnderIt) {
+    GameObject* linha = world->Find("txtControlos", true);
+    GameObject* faixa = world->Find("FundoControlos", true);
+    ASSERT_NE(linha, nullptr);
+    ASSERT_NE(faixa, nullptr);
+    ASSERT_EQ(linha->Parent(), faixa->Parent());
+    const auto& irmaos = linha->Parent()->Children();
+    EXPECT_LT(std::find(irmaos.begin(), irmaos.end(), faixa),
+              std::find(irmaos.begin(), irmaos.end(), linha))
+        << "the strip is drawn first";
+    engine::UiRect texto = engine::RectTransform::Of(*linha)->CanvasRect();
+    engine::UiRect fundo = engine::RectTransform::Of(*faixa)->CanvasRect();
+    EXPECT_LE(fundo.x, texto.x);
+    EXPECT_LE(fundo.y, texto.y);
+    EXPECT_GE(fundo.y + fundo.height, texto.y + texto.height);
+    const engine::Color c = faixa->GetComponent<engine::Panel>()->color;
+    EXPECT_GE(c.a, 0.6f);
+    EXPECT_LT(c.r + c.g + c.b, 0.6f) << "dark under light text";
 }
 
 TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {
