@@ -88,7 +88,8 @@ int RunAgente(int argc, char** argv) {
     }
     const AppOptions& o = *parsed;
     if (o.showHelp) {
-        std::fputs(AppOptions::Usage(), stdout);
+        DeclareGameSettings();
+        std::fputs(AppOptions::Help(engine::Settings::Global().Entries()).c_str(), stdout);
         return 0;
     }
     if (auto s = Prepare(o); !s) return Fail(s.message);
@@ -148,14 +149,18 @@ int RunAgente(int argc, char** argv) {
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
-            // A cap of 0 or less is lifted: frames run as fast as they can.
-            if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
-                auto frameLength = std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+            if (o.fast) {
+                world.Step(1.0 / 60);
+            } else {
+                // A cap of 0 or less is lifted: frames run as fast as they can.
+                if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
+                    auto frameLength = std::chrono::duration<double>(1.0 / fps);
+                    std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+                }
+                auto now = Clock::now();
+                world.Step(std::chrono::duration<double>(now - last).count());
+                last = now;
             }
-            auto now = Clock::now();
-            world.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
 
             if (drive && !quitAsked) {
                 auto state = drive->Tick(world, wall());

@@ -9,7 +9,19 @@ namespace agente {
 const char* AppOptions::Usage() {
     return "usage: agente [--headless] [--frames N] [--server-url URL] [--data-dir DIR]\n"
            "              [--settings FILE] [--offline] [--scene NAME] [--dump-ui FILE]\n"
-           "              [--drive FILE] [--screenshot FILE] [--window WxH]\n";
+           "              [--drive FILE] [--screenshot FILE] [--window WxH] [--fast]\n"
+           "  --window WxH  the window's size in pixels (e.g. 1280x720)\n"
+           "  --fast   with --headless: frames run back to back, each 1/60 s of game time\n";
+}
+
+std::string AppOptions::Help(const std::vector<engine::Settings::Entry>& settings) {
+    std::string text = Usage();
+    text += "\nsettings (name = value lines in the settings file; the default after '='):\n";
+    for (const auto& e : settings) {
+        text.append("  ").append(e.name).append(" = ").append(e.defaultValue).append("\n");
+        text.append("      ").append(e.description).append("\n");
+    }
+    return text;
 }
 
 engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
@@ -24,6 +36,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
         bool ok = true;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fast") {
+            o.fast = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--help" || a == "-h") {
@@ -35,7 +49,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                 char* end = nullptr;
                 long v = std::strtol(n.c_str(), &end, 10);
                 if (n.empty() || *end != '\0' || v < 0)
-                    return engine::Result<AppOptions>::Fail("--frames precisa de um número inteiro: " + n);
+                    return engine::Result<AppOptions>::Fail(
+                        "--frames precisa de um número inteiro: " + n);
                 o.frames = int(v);
             }
         } else if (a == "--server-url") {
@@ -68,6 +83,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
         }
         if (!ok) return engine::Result<AppOptions>::Fail("falta o valor de " + a);
     }
+    if (o.fast && !o.headless)
+        return engine::Result<AppOptions>::Fail("--fast só funciona com --headless");
     return engine::Result<AppOptions>::Ok(o);
 }
 

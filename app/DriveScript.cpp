@@ -11,9 +11,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/Utf8.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/world/NaveSphereController.h"
+#include "game/world/UfoSpawnManager.h"
 
 namespace agente {
 namespace {
@@ -51,7 +57,9 @@ bool IsBlank(std::string_view s) {
 }
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(s).push_back('"');
+    return quoted;
 }
 
 std::string SecondsText(double s) {
@@ -159,6 +167,28 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
         step.text = std::string(text);
         return seconds(timeout, step.number, "TIMEOUT");
     }
+    if (command == "scroll-to") {
+        step.kind = Kind::ScrollTo;
+        if (auto e = wordCount(2, "scroll-to NAME TIMEOUT"); !e.empty()) return e;
+        step.name = std::string(words[0]);
+        return seconds(words[1], step.number, "TIMEOUT");
+    }
+    if (command == "wait-usable") {
+        step.kind = Kind::WaitUsable;
+        if (auto e = wordCount(2, "wait-usable NAME TIMEOUT"); !e.empty()) return e;
+        step.name = std::string(words[0]);
+        return seconds(words[1], step.number, "TIMEOUT");
+    }
+    if (command == "wait-text-in") {
+        step.kind = Kind::WaitTextIn;
+        auto [name, more] = Head(rest);
+        auto [timeout, text] = Head(more);
+        if (name.empty() || timeout.empty() || text.empty())
+            return "expected \"wait-text-in NAME TIMEOUT TEXT\"";
+        step.name = std::string(name);
+        step.text = std::string(text);
+        return seconds(timeout, step.number, "TIMEOUT");
+    }
     if (command == "expect-text") {
         step.kind = Kind::ExpectText;
         if (rest.empty()) return "expected \"expect-text TEXT\"";
@@ -175,14 +205,84 @@ std::string ParseLine(std::string_view line, DriveScript::Step& step) {
         step.name = std::string(rest);
         return "";
     }
+    if (command == "steer-to-ufo") {
+        step.kind = Kind::SteerToUfo;
+        if (auto e = wordCount(1, "steer-to-ufo TIMEOUT"); !e.empty()) return e;
+        return seconds(words[0], step.number, "TIMEOUT");
+    }
+    if (command == "answer") {
+        step.kind = Kind::Answer;
+        if (auto e = wordCount(1, "answer right|wrong"); !e.empty()) return e;
+        if (words[0] != "right" && words[0] != "wrong")
+            return "expected \"answer right|wrong\", not " + Quoted(words[0]);
+        step.on = words[0] == "right";
+        return "";
+    }
     return "unknown step " + Quoted(command);
+}
+
+// The nearest object named `name` below `root` (not `root` itself): breadth first, so a direct
+// child wins over a deeper namesake.
+engine::GameObject* FindBelow(const engine::GameObject& root, std::string_view name,
+                              bool includeInactive) {
+    std::vector<const engine::GameObject*> level{&root}, next;
+    while (!level.empty()) {
+        next.clear();
+        for (const engine::GameObject* o : level)
+            for (engine::GameObject* child : o->Children()) {
+                if (!includeInactive && !child->ActiveSelf()) continue;
+                if (child->Name() == name) return child;
+                next.push_back(child);
+            }
+        level.swap(next);
+    }
+    return nullptr;
+}
+
+// NAME or a path A/B/C: an object named A anywhere, then B anywhere below it, then C anywhere
+// below that (several cards carry the same control names; "Card_7/btnAcao" picks one).
+engine::GameObject* FindPath(const engine::World& world, std::string_view path,
+                             bool includeInactive) {
+    std::vector<std::string_view> segments;
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        segments.push_back(
+            path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    for (engine::GameObject* o : world.Objects()) {
+        if (o->Name() != segments[0]) continue;
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        engine::GameObject* at = o;
+        for (size_t i = 1; at && i < segments.size(); ++i)
+            at = FindBelow(*at, segments[i], includeInactive);
+        if (at) return at;
+    }
+    return nullptr;
 }
 
 // The object a person would act on: a shown one first; a hidden one only to say it is hidden.
 engine::GameObject* Target(engine::World& world, const std::string& name, std::string& why) {
-    if (auto* o = world.Find(name)) return o;
-    why = world.Find(name, true) ? name + " is hidden" : "no object named " + name;
+    if (auto* o = FindPath(world, name, false)) return o;
+    why = FindPath(world, name, true) ? name + " is hidden" : "no object named " + name;
     return nullptr;
+}
+
+// The texts shown on `root` and everything below it.
+std::vector<std::string> ShownTextsIn(const engine::GameObject& root) {
+    std::vector<std::string> out;
+    if (!root.ActiveInHierarchy()) return out;
+    std::vector<engine::Text*> texts;
+    root.GetComponentsInChildren<engine::Text>(texts);
+    for (auto* t : texts)
+        if (t->IsActiveAndEnabled()) out.push_back(t->PlainText());
+    std::vector<engine::InputField*> inputs;
+    root.GetComponentsInChildren<engine::InputField>(inputs);
+    for (auto* in : inputs)
+        if (in->IsActiveAndEnabled())
+            out.push_back(in->GetText().empty() ? in->placeholder : in->DisplayText());
+    return out;
 }
 
 // Why a person could not use `s` now, or "".
@@ -253,7 +353,7 @@ Result<DriveScript> DriveScript::Load(const std::string& path) {
 std::string DriveScript::Printed(const Step& step, const engine::World& world) const {
     if (step.kind != Kind::Type) return step.source;
     // Text goes out in the clear only when it was meant for an input known not to mask it.
-    engine::GameObject* o = world.Find(step.name, true);
+    engine::GameObject* o = FindPath(world, step.name, true);
     auto* input = o ? o->GetComponent<engine::InputField>() : nullptr;
     if (input && !input->IsMasked()) return step.source;
     return "type " + step.name + " " + std::string(engine::Utf8::Count(step.text), '*');
@@ -381,6 +481,57 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             if (elapsed < step.number) return Outcome::Wait;
             return fail("no shown text contained " + Quoted(step.text) + " within " +
                         SecondsText(step.number) + "; " + ShownTextsList(world));
+        case Kind::ScrollTo: {
+            // As a person swipes: a wheel step a frame towards NAME until it shows in its list.
+            engine::GameObject* o = FindPath(world, step.name, true);
+            engine::ScrollView* view = o ? o->GetComponentInParent<engine::ScrollView>() : nullptr;
+            auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;
+            auto* viewRect = view ? engine::RectTransform::Of(view->GetGameObject()) : nullptr;
+            if (o && rect && viewRect) {
+                engine::UiRect r = rect->CanvasRect(), v = viewRect->CanvasRect();
+                bool inside = r.y >= v.y && r.y + r.height <= v.y + v.height;
+                if (inside && o->ActiveInHierarchy()) return Outcome::Done;
+                if (elapsed < step.number) {
+                    float c = r.y + r.height / 2, vc = v.y + v.height / 2;
+                    view->Scroll({0, c < vc ? -1.0f : 1.0f});
+                    return Outcome::Wait;
+                }
+                return fail(step.name + " is still out of view after " + SecondsText(step.number));
+            }
+            if (elapsed < step.number) return Outcome::Wait;
+            return fail(o ? step.name + " is not inside a scroll view"
+                          : "no object named " + step.name + " after " + SecondsText(step.number));
+        }
+        case Kind::WaitUsable: {
+            // A control a person could use now: shown, and interactable when it is one.
+            engine::GameObject* o = FindPath(world, step.name, false);
+            std::string e = o ? "" : "no shown object named " + step.name;
+            if (o)
+                for (auto& c : o->Components())
+                    if (auto* sel = dynamic_cast<engine::Selectable*>(c.get())) {
+                        e = Unusable(*sel, step.name);
+                        break;
+                    }
+            if (e.empty()) return Outcome::Done;
+            if (elapsed < step.number) return Outcome::Wait;
+            return fail(e + " after " + SecondsText(step.number));
+        }
+        case Kind::WaitTextIn: {
+            engine::GameObject* scope = FindPath(world, step.name, false);
+            std::vector<std::string> shown;
+            if (scope) shown = ShownTextsIn(*scope);
+            for (const auto& t : shown)
+                if (t.find(step.text) != std::string::npos) return Outcome::Done;
+            if (elapsed < step.number) return Outcome::Wait;
+            std::string list;
+            for (const auto& t : shown)
+                if (!t.empty()) list += (list.empty() ? "" : ", ") + Quoted(t);
+            return fail(scope ? "no text shown in " + step.name + " contained " +
+                                    Quoted(step.text) + " within " + SecondsText(step.number) +
+                                    "; it shows " + (list.empty() ? "no text" : list)
+                              : "no shown object named " + step.name + " within " +
+                                    SecondsText(step.number));
+        }
         case Kind::ExpectText:
             if (AnyShownTextContains(world, step.text)) return Outcome::Done;
             return fail("no shown text contains " + Quoted(step.text) + "; " +
@@ -388,6 +539,10 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
         case Kind::Quit:
             world.RequestQuit();
             return Outcome::Done;
+        case Kind::SteerToUfo:
+            return SteerToUfo(step, world, elapsed, why);
+        case Kind::Answer:
+            return Answer(step, world, why);
         case Kind::Screenshot: {
             if (!screenshotHook)
                 return fail("screenshots need the window (no screenshot hook is set)");
@@ -396,6 +551,93 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
         }
     }
     return fail("unknown step");
+}
+
+DriveScript::Outcome DriveScript::SteerToUfo(const Step& step, engine::World& world, double elapsed,
+                                             std::string& why) {
+    auto release = [&] {
+        input->ClearAxisOverride("Horizontal");
+        input->ClearAxisOverride("Vertical");
+    };
+    if (MissionState::PerguntaAberta && !MissionState::MissaoTerminada) {
+        release();
+        return Outcome::Done;
+    }
+    if (elapsed >= step.number) {
+        release();
+        why = "the question popup did not open within " + SecondsText(step.number);
+        return Outcome::Fail;
+    }
+    if (MissionState::MissaoTerminada) {
+        release();
+        why = "the mission is over; there is no UFO to reach";
+        return Outcome::Fail;
+    }
+    auto* nave = world.FindObjectOfType<NaveSphereController>();
+    auto* spawn = world.FindObjectOfType<UfoSpawnManager>();
+    engine::GameObject* ufo = spawn ? spawn->CurrentUfo() : nullptr;
+    if (!nave || !ufo) {
+        release();
+        why = nave ? "there is no UFO in this scene" : "there is no ship in this scene";
+        return Outcome::Fail;
+    }
+    // Before "GO" the UFO is hidden: the stick stays still until there is something to fly to.
+    if (!ufo->ActiveInHierarchy() || !MissionState::MissaoAtiva) {
+        input->SetAxisOverride("Horizontal", 0);
+        input->SetAxisOverride("Vertical", 0);
+        return Outcome::Wait;
+    }
+    const engine::Transform& t = nave->GetTransform();
+    engine::Vector3 p = t.Position();
+    engine::Vector3 n = p.Normalized();
+    engine::Vector3 frente = engine::ProjectOnPlane(t.Forward(), n).Normalized();
+    engine::Vector3 lado = engine::Cross(n, frente).Normalized();
+    engine::Vector3 rumo = engine::ProjectOnPlane(ufo->GetTransform().Position() - p, n);
+    if (engine::Dot(rumo, rumo) > 1e-6f) rumo = rumo.Normalized();
+    input->SetAxisOverride("Horizontal", engine::Dot(rumo, lado));
+    input->SetAxisOverride("Vertical", engine::Dot(rumo, frente));
+    return Outcome::Wait;
+}
+
+DriveScript::Outcome DriveScript::Answer(const Step& step, engine::World& world, std::string& why) {
+    auto* popup = world.FindObjectOfType<PerguntaPopupController>();
+    if (!popup) {
+        why = "there is no question popup in this scene";
+        return Outcome::Fail;
+    }
+    if (!MissionState::PerguntaAberta || popup->mostrandoFim) {
+        why = "no question is open";
+        return Outcome::Fail;
+    }
+    // The right answer as the loaded question has it ("1" for A when none could be drawn).
+    int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;
+    int escolha = step.on ? certa : certa % 3 + 1;
+    engine::Toggle* toggles[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
+    const char* nomes[] = {"toggleA", "toggleB", "toggleC"};
+    engine::Toggle* toggle = toggles[escolha - 1];
+    if (!toggle || !toggle->GetGameObject().ActiveInHierarchy()) {
+        why = std::string(nomes[escolha - 1]) + " is hidden";
+        return Outcome::Fail;
+    }
+    if (auto e = Unusable(*toggle, nomes[escolha - 1]); !e.empty()) {
+        why = e;
+        return Outcome::Fail;
+    }
+    if (!toggle->IsOn()) toggle->Click();
+    engine::Button* validar = popup->btnValidar.Get();
+    if (!validar || !validar->GetGameObject().ActiveInHierarchy()) {
+        why = "btnValidar is hidden";
+        return Outcome::Fail;
+    }
+    if (auto e = Unusable(*validar, "btnValidar"); !e.empty()) {
+        why = e;
+        return Outcome::Fail;
+    }
+    if (!validar->Click()) {
+        why = "btnValidar did not take the click";
+        return Outcome::Fail;
+    }
+    return Outcome::Done;
 }
 
 }  // namespace agente

@@ -6,8 +6,8 @@
 //
 // Lines: blank ones and those starting with '#' are skipped; a trailing CR is dropped. In the
 // steps that end in TEXT (type, wait-text, expect-text) or FILE (screenshot), it is the rest of
-// the line after the single space that follows the other words, kept exactly; the other steps'
-// words are separated by spaces. Steps:
+// the line after the single space that follows the other words, kept exactly (wait-text-in
+// too); the other steps' words are separated by spaces. Steps:
 //   type NAME TEXT        focus the input, select all, delete, type TEXT, leave the input
 //   click NAME            button, toggle, input (focus) or dropdown (open)
 //   toggle NAME on|off    click the toggle when it is not in that state already
@@ -15,9 +15,17 @@
 //   key KEY down|up       axis AXIS VALUE (AXIS may contain spaces: "Mouse X")
 //   app background|foreground|focus-lost|focus-gained
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
+//   wait-text-in NAME TIMEOUT TEXT  (a text shown on NAME or below it)
+//   wait-usable NAME TIMEOUT        (NAME shown, and interactable when it is a control)
+//   scroll-to NAME TIMEOUT          (wheel steps on NAME's scroll view until NAME is in view)
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
-// NAME is an object name or a path Parent/Child. Acting on a hidden widget, or on one that is not
-// interactable, fails as it would for a person.
+//   steer-to-ufo TIMEOUT  steers the ship toward the UFO through the "Horizontal" and "Vertical"
+//                         axes, as a player's stick does, until the question popup opens
+//   answer right|wrong    turns on the open question's right (or a wrong) answer toggle and
+//                         clicks "btnValidar"
+// NAME is an object name or a path A/B/C: an object named A, then one named B anywhere below it,
+// then C anywhere below that ("Card_7/btnAcao"). Acting on a hidden widget, or on one that is
+// not interactable, fails as it would for a person.
 #pragma once
 #include <functional>
 #include <string>
@@ -45,9 +53,14 @@ public:
             Wait,
             WaitScene,
             WaitText,
+            WaitTextIn,
+            WaitUsable,
+            ScrollTo,
             ExpectText,
             Quit,
-            Screenshot
+            Screenshot,
+            SteerToUfo,
+            Answer
         };
         Kind kind = Kind::Quit;
         int line = 0;
@@ -55,7 +68,7 @@ public:
         std::string name;    // NAME, SCENE, AXIS or FILE
         std::string text;    // TEXT
         double number = 0;   // SECONDS, TIMEOUT, VALUE or INDEX
-        bool on = false;     // on / down
+        bool on = false;     // on / down / right
         engine::Key key = engine::Key::Unknown;
         engine::AppEvent event = engine::AppEvent::Background;
     };
@@ -83,6 +96,8 @@ private:
     enum class Outcome { Done, Wait, Fail };
     Outcome Run(const Step& step, engine::World& world, double elapsed, std::string& why);
     std::string Printed(const Step& step, const engine::World& world) const;
+    Outcome SteerToUfo(const Step& step, engine::World& world, double elapsed, std::string& why);
+    Outcome Answer(const Step& step, engine::World& world, std::string& why);
 
     std::vector<Step> steps_;
     size_t next_ = 0;

@@ -121,7 +121,8 @@ struct ReadError {
             path.insert(0, std::string(field) + ".");
     }
     void AtIndex(size_t index) {
-        std::string step = "[" + std::to_string(index) + "]";
+        std::string step(1, '[');
+        step.append(std::to_string(index)).push_back(']');
         path.insert(0, path.empty() || path[0] == '[' ? step : step + ".");
     }
     std::string Text() const { return path.empty() ? message : message + " (field " + path + ")"; }

@@ -118,6 +118,12 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
 
 bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : scenes_) names.push_back(name);
+    return names;
+}
+
 bool World::LoadScene(std::string_view name) {
     if (LoadPending()) {
         Log::Info("[SceneLoader] ignored a second scene load in one frame: " + std::string(name));

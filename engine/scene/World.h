@@ -55,6 +55,8 @@ public:
     // --- scenes
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    // Every registered scene name, in name order.
+    std::vector<std::string> SceneNames() const;
     // Asks for a scene load at the end of this frame. Returns false when another load was asked
     // for earlier in this frame (the first wins) or the name is unknown.
     bool LoadScene(std::string_view name);

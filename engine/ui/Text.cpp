@@ -6,12 +6,35 @@
 
 namespace engine {
 
-void Text::SetText(std::string text) {
+namespace {
+
+// One plain piece in `spans`, reusing the piece already there (and its capacity).
+void SetOneSpan(std::vector<RichText::Span>& spans, std::string_view text) {
+    if (text.empty()) {
+        spans.clear();
+        return;
+    }
+    spans.resize(1);
+    spans[0].text.assign(text);
+    spans[0].color.reset();
+    spans[0].bold = false;
+}
+
+}  // namespace
+
+void Text::SetText(std::string_view text) {
     if (text == text_) return;  // a label refreshed every frame with the same text costs nothing
-    text_ = std::move(text);
-    parsed_ = RichText::Parse(text_);
-    raw_.clear();
-    if (!text_.empty()) raw_.push_back({text_, std::nullopt, false});
+    text_.assign(text);
+    // Text without markup (a clock, a score) is laid out in the buffers it used last time, so a
+    // label that changes every frame allocates nothing once it has grown to its longest.
+    if (text_.find_first_of("<&") == std::string::npos) {
+        parsed_.plain.assign(text_);
+        parsed_.hadMarkup = false;
+        SetOneSpan(parsed_.spans, text_);
+    } else {
+        parsed_ = RichText::Parse(text_);
+    }
+    SetOneSpan(raw_, text_);
 }
 
 float Text::PreferredHeight() const {

@@ -22,7 +22,7 @@ public:
     float lineSpacing = 1.0f;
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string text);
+    void SetText(std::string_view text);
     // The text as shown: markup removed when richText is on.
     const std::string& PlainText() const { return richText ? parsed_.plain : text_; }
     // Pieces to draw, each with its colour (none: DrawColor()) and face.

@@ -17,7 +17,7 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -284,6 +284,19 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
         MissionAnswerLog::Reset();
         FinalizarProcessoLogin();
         GetWorld().LoadScene(ResultadosContext::kRankingScene);
+        co_return;
+    }
+    if (holder.answer) {
+        // The server read the result and refused it for good (a cancelled session, say):
+        // sending it again cannot change that, and a record kept here would block every other
+        // player's login on this device.
+        MissionPersistence::Clear(Services().preferences);
+        MissionSessionRuntime::Clear(Services().preferences);
+        MissionAnswerLog::Reset();
+        ContinuarLoginComResultadoPendente(
+            engine::IsBlank(holder.message)
+                ? std::string("Login efetuado. O resultado pendente não foi aceite pelo servidor.")
+                : "Login efetuado. O resultado pendente não foi registado: " + holder.message);
         co_return;
     }
     if (engine::IsBlank(holder.message))

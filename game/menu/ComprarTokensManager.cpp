@@ -88,7 +88,7 @@ void ComprarTokensManager::Start() {
 }
 
 void ComprarTokensManager::AtualizarSaldo() {
-    int saldo = engine::Preferences::Instance().GetInt("numero_tokens", 0);
+    int saldo = engine::Preferences::Instance().GetInt(SessionStore::kNumeroTokens, 0);
     if (auto* t = txtTokensAtuais.Get()) t->SetText(TextoTokensAtuais(saldo));
 }
 

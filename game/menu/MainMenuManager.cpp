@@ -6,7 +6,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RichText.h"
 #include "engine/util/Text.h"
-#include "game/account/LogoutApiService.h"
+#include "game/net/LogoutApiService.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"

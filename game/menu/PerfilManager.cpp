@@ -39,7 +39,7 @@ void Preencher(const engine::Handle<engine::InputField>& input, const std::strin
 }  // namespace
 
 void PerfilManager::Start() {
-    int id = engine::Preferences::Instance().GetInt("id_usuario", -1);
+    int id = engine::Preferences::Instance().GetInt(SessionStore::kIdUsuario, -1);
     if (auto* t = txtTitulo.Get())
         t->SetText(id <= 0 ? "ID do Agente: ---" : "ID do Agente: " + std::to_string(id));
     DataNascimentoListas::PreencherAnos(dropdownAno.Get(),
@@ -69,7 +69,7 @@ void PerfilManager::AtualizarDropdownDia(int /*valor*/) {
 }
 
 void PerfilManager::CarregarPerfilApi() {
-    if (engine::Preferences::Instance().GetInt("id_usuario", -1) <= 0) {
+    if (engine::Preferences::Instance().GetInt(SessionStore::kIdUsuario, -1) <= 0) {
         FeedbackErro("Sessão inválida.");
         return;
     }
@@ -178,7 +178,7 @@ void PerfilManager::GuardarPerfil() {
     p.morada = Aparado(Texto(inputMorada));
     p.codigo_postal = codigoPostal;
     p.cidade = Aparado(Texto(inputCidade));
-    p.subscrito = toggleSubscrever && toggleSubscrever->IsOn() ? "S" : "N";
+    p.subscrito = std::string(1, toggleSubscrever && toggleSubscrever->IsOn() ? 'S' : 'N');
     p.data_nascimento = data;
     p.sexo = Escolhido(dropdownSexo);
     p.pais = Escolhido(dropdownPais);

@@ -10,6 +10,7 @@ const ApiClientOptions& PremiosApiService::Options() {
         .instance = InstanceKind::PlacedTopLevelOnly,
         .outcome = OutcomeStyle::Gated,
         .texts = {.emptyBody = "Resposta vazia da API de prémios.",
+                  .absentRecord = "Resposta inválida.",
                   .blankBodyIsEmpty = true,
                   .transportFailureFallback = "Falha de rede ao carregar prémios.",
                   .refusalFallback = "Falha ao carregar prémios.",

@@ -15,8 +15,19 @@ public:
         Ticket() = default;
         ~Ticket() { Release(); }
         Ticket(Ticket&& o) noexcept
-            : slots_(std::move(o.slots_)), id_(o.id_), granted_(o.granted_) {}
-        Ticket& operator=(Ticket&&) = delete;
+            : slots_(std::move(o.slots_)), id_(o.id_), granted_(o.granted_) {
+            o.granted_ = false;
+        }
+        Ticket& operator=(Ticket&& o) noexcept {
+            if (this != &o) {
+                Release();
+                slots_ = std::move(o.slots_);
+                id_ = o.id_;
+                granted_ = o.granted_;
+                o.granted_ = false;
+            }
+            return *this;
+        }
         Ticket(const Ticket&) = delete;
         // True once this ticket holds a place (checked once a frame by WaitUntil).
         bool Granted();

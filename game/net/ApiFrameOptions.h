@@ -28,6 +28,8 @@ enum class OutcomeStyle {
 // Texts and log prefixes of one client. Empty log texts write no line.
 struct ApiFrameTexts {
     std::string emptyBody = "Resposta inválida.";
+    // A body that reads as no record (a lone null); empty: emptyBody.
+    std::string absentRecord;
     std::string parseFailurePrefix = "Erro a interpretar JSON: ";
     // An empty body counts as a parse failure ("Erro a interpretar JSON: " + reason).
     bool emptyBodyIsParseFailure = false;
@@ -47,9 +49,9 @@ struct ApiFrameTexts {
 struct ApiClientOptions {
     InstanceKind instance = InstanceKind::Placed;
     OutcomeStyle outcome = OutcomeStyle::Gated;
-    bool guard = false;        // an auth failure in msg ends the session (gated styles only)
-    bool redactUrl = false;    // the URL log line passes through Redact
-    bool redactAnswer = false; // the answer log line passes through Redact
+    bool guard = false;         // an auth failure in msg ends the session (gated styles only)
+    bool redactUrl = false;     // the URL log line passes through Redact
+    bool redactAnswer = false;  // the answer log line passes through Redact
     ApiFrameTexts texts;
     // Logged when GetOrCreateInstance makes the instance; empty: no line.
     std::string createdLog;

@@ -69,7 +69,7 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
         return out;
     }
     if (parsed.IsEmpty()) {
-        out.message = t.emptyBody;
+        out.message = t.absentRecord.empty() ? t.emptyBody : t.absentRecord;
         return out;
     }
     T& record = *parsed.record;

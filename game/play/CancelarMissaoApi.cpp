@@ -2,7 +2,6 @@
 #include "game/play/CancelarMissaoApi.h"
 
 #include "engine/util/Text.h"
-#include "game/play/MissionRequestTimeout.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -25,8 +24,7 @@ engine::Routine CancelarMissaoApi::CancelarMissao(const std::string& tokenSessao
     ApiRequest request = ApiRequest::Post(cancelarMissaoUrl);
     request.Auth(AuthStyle::FormField)
         .Field("token_sessao", tokenSessao)
-        .Field("motivo", engine::IsBlank(motivo) ? std::string(kMotivoPadrao) : motivo)
-        .Timeout(kMissionRequestTimeoutSeconds);
+        .Field("motivo", engine::IsBlank(motivo) ? std::string(kMotivoPadrao) : motivo);
     return Request<CancelarMissaoResponse>(std::move(request), std::move(onDone));
 }
 

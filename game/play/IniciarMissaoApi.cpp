@@ -5,23 +5,27 @@
 #include "engine/util/Text.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
-#include "game/play/MissionRequestTimeout.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
 
+// Filled in field by field: GCC 12's optimiser loses track of the nested texts' strings in the
+// equivalent designated initialiser and warns that they may be used uninitialised.
 const ApiClientOptions& IniciarMissaoApi::Options() {
-    static const ApiClientOptions options{
-        .instance = InstanceKind::OnDemand,
-        .outcome = OutcomeStyle::GatedWithRecord,
-        .guard = true,
-        .redactAnswer = true,
-        .texts = {.emptyBodyIsParseFailure = true,
-                  .httpStatusSuffix = true,
-                  .httpErrorLogPrefix = "[IniciarMissaoApi] Erro HTTP: ",
-                  .jsonErrorLogPrefix = "[IniciarMissaoApi] Erro JSON: "},
-        .createdLog = "[IniciarMissaoApi] Instância criada automaticamente."};
+    static const ApiClientOptions options = [] {
+        ApiClientOptions o;
+        o.instance = InstanceKind::OnDemand;
+        o.outcome = OutcomeStyle::GatedWithRecord;
+        o.guard = true;
+        o.redactAnswer = true;
+        o.texts.emptyBodyIsParseFailure = true;
+        o.texts.httpStatusSuffix = true;
+        o.texts.httpErrorLogPrefix = "[IniciarMissaoApi] Erro HTTP: ";
+        o.texts.jsonErrorLogPrefix = "[IniciarMissaoApi] Erro JSON: ";
+        o.createdLog = "[IniciarMissaoApi] Instância criada automaticamente.";
+        return o;
+    }();
     return options;
 }
 
@@ -78,7 +82,7 @@ engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
     request.Auth(AuthStyle::FormField)
         .Field("id_premio", std::to_string(idPremio))
         .Field("origem_inicio", OrigemInicio())
-        .Timeout(kMissionRequestTimeoutSeconds)
+
         .LogUrl("[IniciarMissaoApi] URL -> ")
         .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) +
                  " | auth_token=" + (SessionStore::HasAuthToken() ? "[enviado]" : "(vazio)"))

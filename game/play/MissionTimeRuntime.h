@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/LocalDateTime.h"
+#include "game/missions/PremioAtualRuntime.h"
 
 namespace engine {
 class Preferences;
@@ -18,7 +19,7 @@ class MissionTimeRuntime {
 public:
     MissionTimeRuntime() = delete;
 
-    static constexpr std::string_view kChaveDataTermino = "premio_atual_data_termino";
+    static constexpr std::string_view kChaveDataTermino = PremioAtualRuntime::kChaveDataTermino;
 
     // The text as stored ("" when none) and its reading (none when empty or unreadable).
     static std::string DataTerminoRaw;

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include "game/nav/SceneNames.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -11,13 +12,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/nav/SceneNames.h"
 #include "game/results/ResultadoDetalheDTO.h"
 
 namespace agente {
 
 class DetalheResultadoSceneManager : public engine::Component {
 public:
-    static constexpr const char* kVoltarScene = "ResultadosScene2";
+    static constexpr const char* kVoltarScene = SceneNames::kResultadosScene2;
     static constexpr float kAlturaMinimaBloco = 180;
 
     engine::Handle<engine::Text> txtTitulo;

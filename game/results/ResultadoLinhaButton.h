@@ -4,16 +4,19 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/nav/SceneNames.h"
 
 namespace agente {
 
 class ResultadoLinhaButton : public engine::Component {
 public:
-    static constexpr const char* kDetalheScene = "DetalheResultadoScene";
+    static constexpr const char* kDetalheScene = SceneNames::kDetalheResultadoScene;
 
     engine::Handle<engine::Button> button;
     engine::Handle<engine::Text> texto;
+    engine::Handle<engine::Graphic> fundo;  // the row's background, when it has one
 
     void SetupOnClickAbrirDetalhe();
 

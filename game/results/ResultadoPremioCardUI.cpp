@@ -3,6 +3,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/image/ImageDecodeJob.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpTransfer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/util/Text.h"
 #include "game/net/ApiResultHolder.h"
@@ -83,9 +86,11 @@ void ResultadoPremioCardUI::Setup(std::optional<ResultadoPremioListaItem> premio
     if (auto* img = imgPremio.Get()) {
         img->picture = placeholderPremio;
         img->preserveAspect = true;
-        // The picture itself is not fetched yet: the placeholder stands for it.
         std::string url = UrlImagemPremio(*premioAtual, baseImagensUrl);
-        if (!url.empty() && rotinaImagem) StopRoutine(rotinaImagem);
+        if (!url.empty()) {
+            if (rotinaImagem) StopRoutine(rotinaImagem);
+            rotinaImagem = StartRoutine(CarregarImagem(std::move(url)));
+        }
     }
     ConfigurarBotaoAcao();
 }
@@ -105,7 +110,9 @@ void ResultadoPremioCardUI::ConfigurarBotaoAcao() {
     if (!b || !premioAtual) return;
     b->onClick.RemoveAllListeners();
     Vencedores* vencedores = &premioAtual->vencedores;
-    if (JaReivindicadoPorMim(&*premioAtual, vencedores, meuUserIdAtual)) {
+    bool reivindicado = JaReivindicadoPorMim(&*premioAtual, vencedores, meuUserIdAtual);
+    estiloBotao.Aplicar(*b, reivindicado);
+    if (reivindicado) {
         DefinirRotulo("Reivindicado");
         b->interactable = false;
     } else if (PodeReivindicar(&*premioAtual, vencedores, meuUserIdAtual)) {
@@ -120,6 +127,32 @@ void ResultadoPremioCardUI::ConfigurarBotaoAcao() {
             if (onAbrirResultados2Atual) onAbrirResultados2Atual(id);
         });
     }
+}
+
+engine::Routine ResultadoPremioCardUI::CarregarImagem(std::string url) {
+    engine::HttpRequest request;
+    request.url = url;
+    request.timeoutSeconds = kTimeoutImagem;
+    // The transfer and the decoding belong to this routine: a card that goes away releases both.
+    std::unique_ptr<engine::HttpTransfer> transfer = Services().http.Send(std::move(request));
+    co_await engine::WaitDone(*transfer);
+    const engine::HttpResponse& response = transfer->Response();
+    if (!response.ok) {
+        engine::Log::Warning("[ResultadoPremioCardUI] Falha a carregar imagem: " + url + " | " +
+                             response.error);
+        co_return;
+    }
+    std::shared_ptr<engine::ImageDecodeJob> job = engine::ImageDecodeJob::Start(
+        response.body, url, engine::ImageDecoder::LimitsFromSettings());
+    transfer.reset();
+    co_await engine::WaitDone(*job);
+    const auto& decoded = job->Outcome();
+    if (!decoded) {
+        engine::Log::Warning("[ResultadoPremioCardUI] Imagem inválida: " + url + " | " +
+                             decoded.message);
+        co_return;
+    }
+    if (auto* img = imgPremio.Get()) img->picture = *decoded.value;
 }
 
 engine::Routine ResultadoPremioCardUI::ReivindicarPremio() {

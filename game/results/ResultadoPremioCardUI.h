@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/results/ResultadoBotaoEstilo.h"
 #include "game/results/ResultadoPremioListaItem.h"
 
 namespace agente {
@@ -36,6 +37,7 @@ public:
     int meuUserIdAtual = -1;
     std::function<void(int)> onAbrirResultados2Atual;
     bool reivindicacaoEmCurso = false;
+    ResultadoBotaoEstilo estiloBotao;
 
     static constexpr const char* kCorMeu = "#00FF00";
     static constexpr const char* kCorOutro = "#FFD400";
@@ -44,6 +46,9 @@ public:
     // `onAbrirResultados2` with the prize id. An absent prize is ignored.
     void Setup(std::optional<ResultadoPremioListaItem> premio, int meuUserId,
                std::function<void(int)> onAbrirResultados2);
+    // Seconds a card's picture may take to arrive.
+    static constexpr double kTimeoutImagem = 10;
+
     // The claim, started by the action button.
     engine::Routine ReivindicarPremio();
     // The text on the card (markup included).
@@ -61,6 +66,9 @@ protected:
     void Awake() override;
 
 private:
+    // Downloads and decodes the card's picture, shown in place of the placeholder; a failure
+    // leaves the placeholder.
+    engine::Routine CarregarImagem(std::string url);
     void ConfigurarBotaoAcao();
     void AtualizarTexto();
     void DefinirRotulo(const std::string& texto);

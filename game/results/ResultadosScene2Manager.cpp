@@ -14,13 +14,16 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/util/NumberFormat.h"
 #include "engine/util/Text.h"
+#include "game/missions/PremioDetalheContext.h"
+#include "game/missions/RemoteImageCache.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/ServerConfig.h"
 #include "game/results/DetalheResultadoContext.h"
 #include "game/results/ResultadoLinhaButton.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadoTexto.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/results/ResultadosContext.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"
 
@@ -87,9 +90,10 @@ void ResultadosScene2Manager::AbrirDetalhesPremio() {
     int id = respostaCache && respostaCache->premio ? respostaCache->premio->id_premio
                                                     : ResultadosContext::SelectedPremioId;
     if (id <= 0) return;
+    PremioDetalheContext::SelectedPremioId = id;
     engine::Preferences& prefs = Services().preferences;
-    prefs.SetInt(kChavePremioDetalheId, id);
-    prefs.SetInt(kChavePremioDetalheVoltarResultados, 1);
+    prefs.SetInt(PremioDetalheContext::kChaveId, id);
+    prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 1);
     if (engine::Status saved = prefs.Save(); !saved)
         engine::Log::Warning("[ResultadosScene2Manager] preferências não gravadas: " +
                              saved.message);
@@ -279,9 +283,7 @@ void ResultadosScene2Manager::MostrarRanking(engine::GameObject& holder) {
         if (!row) continue;
         if (meu && corFundoMeuUser) {
             auto* linha = row->GetComponent<ResultadoLinhaButton>();
-            engine::Button* b = linha ? linha->button.Get() : nullptr;
-            if (auto* fundo = b ? b->GetGameObject().GetComponent<engine::Image>() : nullptr)
-                fundo->color = *corFundoMeuUser;
+            if (auto* fundo = linha ? linha->fundo.Get() : nullptr) fundo->color = *corFundoMeuUser;
         }
         if (meu && !minhaLinhaRect) {
             minhaLinhaRect = engine::RectTransform::Of(*row);
@@ -334,10 +336,22 @@ void ResultadosScene2Manager::AtualizarTopo() {
         t->SetText("ID Prémio: " + std::to_string(p.id_premio) + "\nPrémio: " + p.nome_premio +
                    "\nData final: " + p.data_termino);
     if (auto* img = imgPremioTopo.Get()) {
-        // The picture cache shared with the mission screens is not wired in yet: the placeholder
-        // stands for the prize picture.
-        img->picture = placeholderPremioTopo;
         img->preserveAspect = true;
+        std::string url = RemoteImageCache::ResolverUrlImagem(p.imagem1, ServerConfig::BaseUrl());
+        RemoteImageCache::Sprite sprite;
+        if (!url.empty() && RemoteImageCache::TryGetSprite(url, &sprite)) {
+            img->picture = sprite;
+        } else {
+            img->picture = placeholderPremioTopo;
+            // The picture replaces the placeholder when it arrives; a failure leaves it.
+            if (!url.empty())
+                StartRoutine(RemoteImageCache::LoadSprite(
+                    Services().http, url,
+                    [this](RemoteImageCache::Sprite s) {
+                        if (auto* i = imgPremioTopo.Get(); i && s) i->picture = std::move(s);
+                    },
+                    RemoteImageCache::kTimeoutSeconds));
+        }
     }
     ConfigurarBotaoAcaoTopo();
 }
@@ -348,7 +362,10 @@ void ResultadosScene2Manager::ConfigurarBotaoAcaoTopo() {
     b->onClick.RemoveAllListeners();
     ResultadoPremioResumoApi& r = *respostaCache;
     const PremioModelDTO* premio = &*r.premio;
-    if (ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId)) {
+    bool reivindicado =
+        ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId);
+    estiloAcaoTopo.Aplicar(*b, reivindicado);
+    if (reivindicado) {
         RotuloAcao("Reivindicado");
         b->interactable = false;
     } else if (ResultadoPremioCardUI::PodeReivindicar(premio, &r.vencedores, meuUserId)) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "game/nav/SceneNames.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/results/ResultadoBotaoEstilo.h"
 #include "game/results/ResultadoPremioResumoApi.h"
 #include "game/results/ResultadosPaginacao.h"
 
@@ -24,13 +26,9 @@ namespace agente {
 
 class ResultadosScene2Manager : public engine::Component {
 public:
-    static constexpr const char* kJogarScene = "JogarScene";
-    static constexpr const char* kResultadosScene = "ResultadosScene";
-    static constexpr const char* kDetalhesPremioScene = "DetalhesPremioScene";
-    // The prize detail's hand-over keys: which prize, and that its way back leads here.
-    static constexpr std::string_view kChavePremioDetalheId = "premio_detalhe_id";
-    static constexpr std::string_view kChavePremioDetalheVoltarResultados =
-        "premio_detalhe_voltar_resultados";
+    static constexpr const char* kJogarScene = SceneNames::kJogarScene;
+    static constexpr const char* kResultadosScene = SceneNames::kResultadosScene;
+    static constexpr const char* kDetalhesPremioScene = SceneNames::kDetalhesPremioScene;
 
     engine::Handle<engine::Text> txtTitulo;
     engine::Handle<engine::Text> txtHeader;
@@ -63,6 +61,7 @@ public:
     engine::Handle<engine::RectTransform> minhaLinhaRect;
     int minhaLinhaIndexNaPagina = -1;
     bool reivindicacaoTopoEmCurso = false;
+    ResultadoBotaoEstilo estiloAcaoTopo;
 
     void Voltar();
     void AbrirDetalhesPremio();

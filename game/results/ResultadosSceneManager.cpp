@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/results/ResultadosContext.h"
 #include "game/results/ResultadosManager.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"
@@ -81,6 +81,7 @@ void ResultadosSceneManager::MostrarPagina() {
         if (!premios[i]) continue;
         engine::GameObject* card = cardTemplate(&holder);
         if (!card) continue;
+        card->SetName("Premio_" + std::to_string(premios[i]->id_premio));
         auto* ui = card->GetComponent<ResultadoPremioCardUI>();
         if (!ui) {
             engine::Log::Warning(

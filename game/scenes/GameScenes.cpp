@@ -6,6 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "game/account/TermosTexto.h"
+#include "game/missions/JogarSceneManager.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/SceneBuilders.h"
@@ -16,6 +17,7 @@ void DeclareGameSettings() {
     ServerConfig::DeclareSettings();
     engine::HttpClient::DeclareSettings();
     engine::ImageDecoder::DeclareSettings();
+    JogarSceneManager::DeclareSettings();
     engine::Platform::DeclareSettings();
     TermosTexto::DeclareSettings();
 }

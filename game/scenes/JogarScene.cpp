@@ -1,13 +1,73 @@
-// The "JogarScene" scene (a placeholder until it is built).
+// The "JogarScene" scene: the title, the player's balance, the scrolling list of mission cards,
+// the way back to the main menu, the rules, and the image viewer the cards share.
 #include "engine/scene/World.h"
-#include "game/nav/SceneNames.h"
-#include "game/scenes/PlaceholderScene.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
+#include "game/missions/JogarSceneManager.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/scenes/ImageViewerBuilder.h"
+#include "game/scenes/MissionCardBuilder.h"
+#include "game/scenes/MissionStartLink.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 
 namespace agente {
 
 void BuildJogarScene(engine::World& world) {
-    BuildPlaceholderScene(world, SceneNames::kJogarScene, SceneNames::kMainMenuScene);
+    using engine::UiBuilder;
+    engine::Canvas* canvas = UiBuilder::AddCanvas(world, "Canvas");
+    engine::GameObject* root = &canvas->GetGameObject();
+    UiBuilder::AddPanel(root, "Fundo", SceneStyle::kFundo);
+
+    engine::Text* titulo =
+        UiBuilder::AddLabel(root, "txtTitulo", "Missões", 44, SceneStyle::kAcento);
+    titulo->bold = true;
+    titulo->alignment = engine::Alignment::MiddleCenter;
+    engine::RectTransform::Of(titulo->GetGameObject())->StretchTop(90, 40, 40);
+    engine::RectTransform::Of(titulo->GetGameObject())->anchoredPosition = {0, -30};
+    engine::Text* tokens = UiBuilder::AddLabel(root, "txtTokens", "", 30, SceneStyle::kTexto);
+    tokens->alignment = engine::Alignment::MiddleCenter;
+    engine::RectTransform::Of(tokens->GetGameObject())->StretchTop(50, 40, 40);
+    engine::RectTransform::Of(tokens->GetGameObject())->anchoredPosition = {0, -120};
+
+    engine::ScrollView* scroll = UiBuilder::AddScrollView(root, "Scroll");
+    engine::RectTransform::Of(scroll->GetGameObject())->Stretch(50, 140, 50, 190);
+    engine::GameObject* content = &scroll->content->GetGameObject();
+    auto* layout = content->GetComponent<engine::VerticalLayout>();
+    layout->spacing = 26;
+    layout->padding.bottom = 20;
+    layout->controlChildHeight = true;
+
+    // The way back and the rules, side by side at the bottom.
+    engine::RectTransform* row = UiBuilder::AddRect(root, "Rodape");
+    row->Place({0.5f, 0}, {0, 36}, {620, 86}, {0.5f, 0});
+    engine::Button* voltar =
+        SceneStyle::AddSecondaryButton(&row->GetGameObject(), "btnVoltar", "Voltar");
+    engine::RectTransform::Of(voltar->GetGameObject())
+        ->Place({0, 0.5f}, {0, 0}, {300, 86}, {0, 0.5f});
+    engine::Button* regras =
+        SceneStyle::AddSecondaryButton(&row->GetGameObject(), "btnRegras", "Regras");
+    engine::RectTransform::Of(regras->GetGameObject())
+        ->Place({1, 0.5f}, {0, 0}, {300, 86}, {1, 0.5f});
+
+    ImageViewerBuilder::Add(root);
+
+    auto* manager = world.CreateObject("JogarSceneManager")->AddComponent<JogarSceneManager>();
+    manager->contentParent = scroll->content;
+    manager->missionCardTemplate = &MissionCardBuilder::Add;
+    manager->txtTokens = tokens;
+    manager->scrollRect = scroll;
+    manager->btnVoltar = voltar;
+    engine::Handle<JogarSceneManager> m(manager);
+    manager->iniciarMissao = &MissionStartLink::Iniciar;
+    manager->abrirRankingProvisorio = [m](int idPremio) {
+        if (auto* c = m.Get())
+            ResultadosContext::AbrirRanking(c->GetWorld(), c->Services().preferences, idPremio, -1,
+                                            true);
+    };
+    regras->onClick.AddListener([m] {
+        if (auto* c = m.Get()) c->AbrirRegras();
+    });
 }
 
 }  // namespace agente

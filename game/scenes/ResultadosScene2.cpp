@@ -15,20 +15,25 @@ namespace {
 constexpr float kMargem = 20;
 constexpr float kAlturaLinha = 46;
 
-// A ranking row: the whole row is its button, the label inside it.
+// A ranking row: its background, a clear button over the whole row, and the label beside the
+// button rather than inside it, so a row that opens nothing stays as legible as one that does.
 engine::GameObject* CriarLinhaRanking(engine::GameObject* parent) {
-    engine::Button* b = engine::UiBuilder::AddButton(parent, "Linha", "");
-    engine::GameObject* row = &b->GetGameObject();
-    if (auto* bg = row->GetComponent<engine::Image>()) bg->color = SceneStyle::kPainel;
-    // A row that cannot open anything keeps its colours: only its button is off.
-    b->colors.disabled = engine::Color{1, 1, 1, 1};
-    if (auto* t = b->Label()) {
-        t->fontSize = 20;
-        t->alignment = engine::Alignment::MiddleLeft;
-        t->wrap = true;
-        engine::RectTransform::Of(t->GetGameObject())->Stretch(14, 0, 10, 0);
-    }
-    row->AddComponent<ResultadoLinhaButton>();
+    engine::RectTransform* rect = engine::UiBuilder::AddRect(parent, "Linha");
+    engine::GameObject* row = &rect->GetGameObject();
+    engine::Panel* fundo = engine::UiBuilder::AddPanel(row, "Fundo", SceneStyle::kPainel);
+    engine::Button* b = engine::UiBuilder::AddButton(row, "Botao", "");
+    engine::RectTransform::Of(b->GetGameObject())->Stretch();
+    if (auto* bg = b->GetGameObject().GetComponent<engine::Image>())
+        bg->color = engine::Color::Clear();
+    if (auto* vazio = b->Label()) b->GetWorld().Destroy(&vazio->GetGameObject());
+    engine::Text* t = engine::UiBuilder::AddLabel(row, "Texto", "", 20, SceneStyle::kTexto);
+    t->alignment = engine::Alignment::MiddleLeft;
+    t->wrap = true;
+    engine::RectTransform::Of(t->GetGameObject())->Stretch(14, 0, 10, 0);
+    auto* linha = row->AddComponent<ResultadoLinhaButton>();
+    linha->button = b;
+    linha->texto = t;
+    linha->fundo = fundo;
     return row;
 }
 
@@ -79,6 +84,7 @@ void BuildResultadosScene2(engine::World& world) {
     }
     engine::RectTransform::Of(acao->GetGameObject())->Place({1, 0}, {-14, 14}, {300, 64}, {1, 0});
     m->btnAcaoTopo = acao;
+    m->estiloAcaoTopo = ResultadosSceneParts::EstiloAcao(acao);
 
     engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 560, 6);
     m->scrollView = lista;

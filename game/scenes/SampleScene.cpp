@@ -1,7 +1,8 @@
 // The "SampleScene" scene: the gameplay world. The Earth picture on a still planet of radius 200
 // with a turning cloud layer, the orbiting sun and storms, a starfield, the ship "Nave_Homem"
 // with its guidance arrow, the UFO over one of twelve region anchors, the mini radar, and the two
-// on-screen joysticks on phones. Until mission play drives it, the world is flown freely.
+// on-screen joysticks on phones. The mission drives it: the countdown, the points clock and its
+// HUD, the question popup at each UFO, the end screens and the rules for leaving the app.
 //
 // The radius: the UFO is placed at least 350 along the surface from the ship; with R = 200 that
 // is 100° of arc, and the next UFO lies a median of about 19 s away at the ship's speed of 23.
@@ -25,10 +26,19 @@
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/net/LogoutApiService.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
-#include "game/menu/SampleSceneUiScaleOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
+#include "game/menu/SampleSceneUiScaleOverride.h"
+#include "game/play/FinalizarMissaoApi.h"
+#include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionCountdownStart.h"
+#include "game/play/MissionEndWatcher.h"
+#include "game/play/MissionPauseGuard.h"
+#include "game/play/MissionPendingResume.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/play/SampleSceneBootstrap.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
@@ -37,6 +47,7 @@
 #include "game/world/CloudRotation.h"
 #include "game/world/JoystickVirtualUI.h"
 #include "game/world/MiniRadarWorldMap.h"
+#include "game/world/MissionFlightLink.h"
 #include "game/world/MouseCapture.h"
 #include "game/world/NaveSphereController.h"
 #include "game/world/NuvemTextureFactory.h"
@@ -48,7 +59,6 @@
 #include "game/world/TempestadesOrbitController.h"
 #include "game/world/UfoProximityTrigger.h"
 #include "game/world/UfoSpawnManager.h"
-#include "game/world/VooLivreController.h"
 #include "game/world/WorldMeshes.h"
 
 namespace agente {
@@ -144,6 +154,8 @@ struct Cena {
     GameObject* ufo = nullptr;
     GameObject* ancoras = nullptr;
     MouseCapture* rato = nullptr;
+    MissionFlightLink* ligacao = nullptr;
+    engine::AudioSource* som = nullptr;
 };
 
 void CriarPlaneta(engine::World& world, Cena& cena) {
@@ -339,15 +351,19 @@ void CriarJogo(engine::World& world, Cena& cena) {
     auto* fade = cena.seta->AddComponent<ArrowFadeGate>();
     fade->arrowRenderer = cena.setaModelo;
 
-    auto* voo = jogo->AddComponent<VooLivreController>();
-    voo->spawnManager = spawn;
-    voo->trigger = trigger;
-    voo->naveController = cena.controlador;
-    voo->mouseCapture = cena.rato;
-    voo->seta = setaUfo;
-    voo->setaFade = fade;
-    trigger->popupController = voo;
-    // After free flight has shown the arrow, so its report says what a player sees.
+    auto* ligacao = jogo->AddComponent<MissionFlightLink>();
+    ligacao->naveController = cena.controlador;
+    ligacao->naveRb = cena.nave->GetComponent<engine::Rigidbody>();
+    ligacao->mouseCapture = cena.rato;
+    ligacao->spawnManager = spawn;
+    ligacao->proximityTrigger = trigger;
+    ligacao->bipProximidade = beep;
+    ligacao->arrowGate = fade;
+    ligacao->seta = setaUfo;
+    trigger->popupController = ligacao;
+    cena.ligacao = ligacao;
+    cena.som = som;
+    // After the link, so its report says what a player sees.
     cena.seta->AddComponent<ArrowDebugProbe>();
 
     world.CreateObject("Orientacao")->AddComponent<SampleSceneLandscapeForce>();
@@ -374,7 +390,7 @@ void CriarJoystick(GameObject* hud, const char* nome, int indice, engine::Vector
     anel->GetGameObject().AddComponent<MobileOnlyUI>();
 }
 
-void CriarHud(engine::World& world, const Cena& cena) {
+GameObject* CriarHud(engine::World& world, const Cena& cena) {
     engine::Canvas* canvas = engine::UiBuilder::AddCanvas(world, "HUD");
     if (auto* scaler = canvas->GetGameObject().GetComponent<engine::CanvasScaler>()) {
         scaler->referenceResolution = {1280, 720};
@@ -434,6 +450,172 @@ void CriarHud(engine::World& world, const Cena& cena) {
     }
     CriarJoystick(hud, "JoystickEsquerdo", 0, {0, 0}, {170, 170});
     CriarJoystick(hud, "JoystickDireito", 1, {1, 0}, {-170, 170});
+    return hud;
+}
+
+engine::Text* Rotulo(GameObject* parent, const char* nome, std::string texto, int tamanho,
+                     Color cor, engine::Alignment alinhamento, engine::Vector2f anchor,
+                     engine::Vector2f pos, engine::Vector2f size, engine::Vector2f pivot) {
+    engine::Text* t = engine::UiBuilder::AddLabel(parent, nome, std::move(texto), tamanho, cor);
+    t->alignment = alinhamento;
+    t->raycastTarget = false;
+    engine::RectTransform::Of(t->GetGameObject())->Place(anchor, pos, size, pivot);
+    return t;
+}
+
+// The points bar, the points, the elapsed time and the answers, in the top-left corner.
+HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
+    constexpr Color kAcento{1.0f, 0.831f, 0.0f, 1};
+    engine::Panel* painel =
+        engine::UiBuilder::AddPanel(hud, "PainelPontos", {0.02f, 0.05f, 0.14f, 0.78f});
+    painel->raycastTarget = false;
+    engine::RectTransform::Of(painel->GetGameObject())
+        ->Place({0, 1}, {18, -18}, {430, 172}, {0, 1});
+    GameObject* p = &painel->GetGameObject();
+    engine::Slider* barra = engine::UiBuilder::AddSlider(p, "sliderPontos", 0, 1, 1);
+    barra->showHandle = false;
+    // Shown, not touched: a display of the points left in full colour.
+    barra->interactable = false;
+    barra->transition = engine::Selectable::Transition::None;
+    barra->fillColor = kAcento;
+    barra->backgroundColor = {0.2f, 0.24f, 0.4f, 1};
+    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -8}, {398, 40}, {0, 1});
+    auto* h = hud->AddComponent<HudTimerAndPoints>();
+    h->sliderPontos = barra;
+    h->txtPontos = Rotulo(p, "txtPontos", "Pontos: 180000", 32, Color::White(),
+                          engine::Alignment::MiddleLeft, {0, 1}, {16, -50}, {398, 40}, {0, 1});
+    h->txtPontos->bold = true;
+    h->txtTempoTotal = Rotulo(p, "txtTempoTotal", "Tempo Total: 00:00.00", 26, {0.85f, 0.9f, 1, 1},
+                              engine::Alignment::MiddleLeft, {0, 1}, {16, -92}, {398, 34}, {0, 1});
+    h->txtRespostasCertas =
+        Rotulo(p, "txtRespostasCertas", "0 : Respostas : 0", 26, {0.85f, 0.9f, 1, 1},
+               engine::Alignment::MiddleLeft, {0, 1}, {16, -128}, {398, 34}, {0, 1});
+    return h;
+}
+
+// The question popup over the flight view: the title, the question, three answer rows large
+// enough for a thumb and the one action button.
+PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
+    constexpr Color kPainel{0.082f, 0.110f, 0.239f, 1};
+    constexpr Color kAcento{1.0f, 0.831f, 0.0f, 1};
+    constexpr Color kLinha{0.188f, 0.231f, 0.420f, 1};
+    GameObject* dono = world.CreateObject("PerguntaPopupController");
+    auto* popup = dono->AddComponent<PerguntaPopupController>();
+
+    engine::RectTransform* raiz = engine::UiBuilder::AddRect(hud, "PerguntaPopup");
+    raiz->Stretch();
+    GameObject* r = &raiz->GetGameObject();
+    // No dimming layer over the whole view: on a phone's software-class GPU a full-screen blend
+    // costs more than the rest of the popup; the solid panel stands out on its own.
+    engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
+    engine::RectTransform::Of(caixa->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
+    GameObject* c = &caixa->GetGameObject();
+    // Mouse wheel or pinch enlarges the panel; every question opens at its normal size.
+    popup->zoomPergunta = c->AddComponent<PinchZoomUI>();
+    popup->popup = r;
+    popup->txtTitulo = Rotulo(c, "txtTitulo", "", 38, kAcento, engine::Alignment::MiddleCenter,
+                              {0.5f, 1}, {0, -24}, {800, 50}, {0.5f, 1});
+    popup->txtTitulo->bold = true;
+    popup->txtPergunta =
+        Rotulo(c, "txtPergunta", "", 30, Color::White(), engine::Alignment::MiddleCenter, {0.5f, 1},
+               {0, -84}, {800, 120}, {0.5f, 1});
+
+    engine::RectTransform* opcoes = engine::UiBuilder::AddRect(c, "TogglesContainer");
+    opcoes->Place({0.5f, 1}, {0, -214}, {800, 270}, {0.5f, 1});
+    auto* grupo = opcoes->GetGameObject().AddComponent<engine::ToggleGroup>();
+    popup->toggleGroup = grupo;
+    const char* nomesToggle[] = {"toggleA", "toggleB", "toggleC"};
+    const char* nomesTexto[] = {"txtA", "txtB", "txtC"};
+    engine::Toggle* toggles[3];
+    engine::Text* textos[3];
+    for (int i = 0; i < 3; ++i) {
+        float y = -float(i) * 90;
+        engine::Toggle* t = engine::UiBuilder::AddToggle(&opcoes->GetGameObject(), nomesToggle[i],
+                                                         "", false, grupo);
+        engine::RectTransform::Of(t->GetGameObject())
+            ->Place({0.5f, 1}, {0, y}, {800, 78}, {0.5f, 1});
+        if (auto* fundo = t->GetGameObject().GetComponent<engine::Image>()) fundo->color = kLinha;
+        t->checkColor = kAcento;
+        toggles[i] = t;
+        // The answer's text is the toggle's sibling, so the summary lines stay when the toggles
+        // are hidden.
+        textos[i] = Rotulo(&opcoes->GetGameObject(), nomesTexto[i], "", 28, Color::White(),
+                           engine::Alignment::MiddleLeft, {0.5f, 1}, {40, y}, {700, 78}, {0.5f, 1});
+    }
+    popup->toggleA = toggles[0];
+    popup->toggleB = toggles[1];
+    popup->toggleC = toggles[2];
+    popup->txtA = textos[0];
+    popup->txtB = textos[1];
+    popup->txtC = textos[2];
+
+    engine::Button* validar = engine::UiBuilder::AddButton(c, "btnValidar", "Validar resposta");
+    engine::RectTransform::Of(validar->GetGameObject())
+        ->Place({0.5f, 0}, {0, 28}, {460, 86}, {0.5f, 0});
+    if (auto* fundo = validar->GetGameObject().GetComponent<engine::Image>())
+        fundo->color = kAcento;
+    if (auto* t = validar->Label()) {
+        t->fontSize = 32;
+        t->bold = true;
+        t->color = {0.043f, 0.063f, 0.149f, 1};
+    }
+    popup->btnValidar = validar;
+    popup->btnValidarText = validar->Label();
+    popup->txtFeedback =
+        Rotulo(hud, "txtFeedback", "", 40, Color::White(), engine::Alignment::MiddleCenter,
+               {0.5f, 1}, {0, -40}, {900, 60}, {0.5f, 1});
+    popup->txtFeedback->bold = true;
+    popup->txtFeedback->GetGameObject().SetActive(false);
+    r->SetActive(false);
+    return popup;
+}
+
+// The mission: its components and its screens over the flight view.
+void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
+    // The finish client the popup and its retry use; kept across scenes like the other clients.
+    if (!FinalizarMissaoApi::Instance())
+        world.CreateObject(FinalizarMissaoApi::kName)->AddComponent<FinalizarMissaoApi>();
+
+    HudTimerAndPoints* pontos = CriarPainelPontos(hud);
+    PerguntaPopupController* popup = CriarPopup(world, hud);
+    popup->hud = pontos;
+    popup->flight = cena.ligacao;
+    popup->logoutServidor = [](std::function<void(bool, const std::string&)> done) {
+        if (LogoutApiService* api = LogoutApiService::GetOrCreateInstance())
+            return api->Logout(std::move(done));
+        return ReportWithoutRequest(ApiStatusDone(std::move(done)), "");
+    };
+    pontos->popupController = popup;
+    cena.ligacao->popup = popup;
+
+    engine::RectTransform* raizContagem = engine::UiBuilder::AddRect(hud, "Countdown");
+    raizContagem->Stretch();
+    engine::Text* contagem =
+        Rotulo(&raizContagem->GetGameObject(), "txtCountdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
+               engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 40}, {1000, 320}, {0.5f, 0.5f});
+    contagem->bold = true;
+    raizContagem->GetGameObject().SetActive(false);
+
+    GameObject* missao = world.CreateObject("Missao");
+    auto* som = missao->AddComponent<engine::AudioSource>();
+    auto* countdown = missao->AddComponent<MissionCountdownStart>();
+    countdown->txtCountdown = contagem;
+    countdown->countdownRoot = &raizContagem->GetGameObject();
+    countdown->audioSource = som;
+    countdown->beepNormal = engine::AudioClips::SineBeep("contagem", 660, 0.12f, 0.6f);
+    countdown->beepFinal = engine::AudioClips::SineBeep("partida", 990, 0.35f, 0.7f);
+    countdown->hud = pontos;
+    countdown->flight = cena.ligacao;
+    missao->AddComponent<MissionEndWatcher>()->perguntaPopupController = popup;
+    auto* resume = missao->AddComponent<MissionPendingResume>();
+    resume->popupController = popup;
+    auto* pausa = missao->AddComponent<MissionPauseGuard>();
+    pausa->hud = pontos;
+    pausa->popupController = popup;
+    auto* bootstrap = missao->AddComponent<SampleSceneBootstrap>();
+    bootstrap->countdown = countdown;
+    bootstrap->pendingResume = resume;
+    bootstrap->popup = popup;
 }
 
 }  // namespace
@@ -447,7 +629,8 @@ void BuildSampleScene(engine::World& world) {
     CriarTempestades(world, cena);
     CriarCeu(world, cena);
     CriarJogo(world, cena);
-    CriarHud(world, cena);
+    GameObject* hud = CriarHud(world, cena);
+    CriarMissao(world, cena, hud);
 }
 
 }  // namespace agente

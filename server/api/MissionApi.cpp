@@ -251,6 +251,10 @@ Json DoFinalizar(ApiRequest& req) {
     auto prizeId = req.PositiveId("id_premio");
     if (!prizeId) return Reply::Refuse(kBadPrizeId);
     Connection& db = req.Db();
+    // Read before the transaction: whether the prize is cancelled or over is all a finish needs
+    // of it, and a running prize is never cancelled later. Inside, its counts would tie every
+    // finish of the prize to every other on PostgreSQL.
+    auto p = PrizeRules::Load(db, *prizeId);
 
     Transaction tx(db);
     auto s = MissionRecords::FindSession(db, Text::Trim(req.Field("token_sessao")), auth->userId);
@@ -309,7 +313,6 @@ Json DoFinalizar(ApiRequest& req) {
         auto q = QuestionBank::Find(db, slot.question);
         if (q && std::to_string(q->certa) == slot.answer) ++certas;
     }
-    auto p = PrizeRules::Load(db, s->prize);
     bool counts = p && !p->cancelada && !p->Ended(req.Now());
 
     int64_t resultId = MissionRecords::RecordResult(db, *s, certas, *certasCliente, *pontos, *tempo,

@@ -84,8 +84,14 @@ bool ServerApp::Start(std::string& error) {
     if (!OpenDatabase(*ctx_, options_.db, Cores() + 4, error)) return false;
     if (options_.seed == "demo") {
         auto lease = ctx_->pool.Acquire();
+        // Processes starting together on one database take turns, so the seed is written once.
+        if (!lease->LockMigrations()) {
+            error = "semente demo: " + lease->ErrorText();
+            return false;
+        }
         Status s = DemoSeed::Apply(*lease, ctx_->hasher, ctx_->clock.NowText(),
                                    {options_.demoEmail, options_.demoPassword});
+        lease->UnlockMigrations();
         if (!s) {
             error = "semente demo: " + s.message;
             return false;

@@ -153,6 +153,20 @@ std::vector<PrizeRow> PrizeRules::Catalogue(Connection& db, const std::string& n
     return out;
 }
 
+std::string PrizeRules::CatalogueStamp(Connection& db) {
+    // Three indexed reads: this runs on every catalogue request.
+    Statement& st = db.Prepare(
+        "SELECT (SELECT versao FROM versao_catalogo WHERE id = 1), "
+        "(SELECT id FROM inscricoes ORDER BY id DESC LIMIT 1), "
+        "(SELECT id_resultado FROM resultados ORDER BY id_resultado DESC LIMIT 1)");
+    std::string stamp;
+    if (st.Step())
+        stamp = std::to_string(st.Int(0)) + "." + std::to_string(st.Int(1)) + "." +
+                std::to_string(st.Int(2));
+    st.Reset();
+    return stamp;
+}
+
 Json PrizeRules::ModelJson(const PrizeRow& p, const std::string& now) {
     std::string tipo, mensagem;
     if (p.IsFree()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 #include "server/core/Redactor.h"
@@ -36,6 +37,16 @@ void WidenBacklog(httplib::Server* s, bool tls) {
 }
 
 constexpr const char* kInternalError = "Erro interno do servidor. Tente novamente mais tarde.";
+constexpr const char* kBusy = "O servidor está ocupado. Tente novamente.";
+// Runs of one request that lost a race with a concurrent transaction, before it is refused.
+constexpr int kConflictAttempts = 12;
+
+// A short random pause, growing with the attempt, so the racing requests do not meet again.
+void ConflictPause(int attempt) {
+    thread_local std::minstd_rand random(std::random_device{}());
+    int ceilingMs = 1 << std::min(attempt, 6);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (ceilingMs * 1000)));
+}
 
 thread_local std::chrono::steady_clock::time_point requestStart{};
 
@@ -186,11 +197,32 @@ void ApiServer::Dispatch(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     auto lease = ctx_.pool.Acquire();
-    std::string now = ctx_.clock.NowText();
-    if (route->settlesPrizes) PrizeRules::SettleDuePrizes(*lease, now);
-    ApiRequest api(req, *lease, ctx_, now);
-    Reply reply = route->handler(api);
-    if (lease->HasError()) {
+    Reply reply;
+    for (int attempt = 1;; ++attempt) {
+        std::string now = ctx_.clock.NowText();
+        if (route->settlesPrizes) PrizeRules::SettleDuePrizes(*lease, now);
+        ApiRequest api(req, *lease, ctx_, now);
+        reply = route->handler(api);
+        if (!lease->HasError() || !lease->Conflicted() || attempt == kConflictAttempts) break;
+        // A concurrent transaction (another process, on PostgreSQL) won the race and this one
+        // was rolled back whole: run the request again, and it sees the winner's outcome.
+        lease->ResetAll();
+        lease->ClearError();
+        ConflictPause(attempt);
+    }
+    if (lease->HasError() && lease->Conflicted()) {
+        ServerLog::Error("[ApiServer] conflitos repetidos em " + req.path + ": " +
+                         lease->ErrorText());
+        // Nothing was committed; the route's own refusal stands when it gave one.
+        Json answer = Json::parse(reply.body, nullptr, false);
+        bool refusal = answer.is_object() && answer.value("ok", true) == false;
+        if (!refusal) {
+            if (reply.contentType.rfind("application/json", 0) == 0)
+                reply = Reply::FromJson(Reply::Envelope(false, kBusy));
+            else
+                reply = Reply::Html("<p>" + std::string(kBusy) + "</p>", 503);
+        }
+    } else if (lease->HasError()) {
         // Nothing was committed after the failure; the player is told to try again.
         ServerLog::Error("[ApiServer] erro de armazenamento em " + req.path + ": " +
                          lease->ErrorText());

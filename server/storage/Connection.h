@@ -30,6 +30,9 @@ public:
     virtual int Changes() const = 0;
     // Resets every cached statement so that no read snapshot stays open.
     virtual void ResetAll() = 0;
+    // Readies the connection for its next request when one gives it back: no statement or
+    // transaction left open, and a connection the server dropped opened again.
+    virtual void Recycle() = 0;
 
     // A write transaction (see Transaction): every check and write inside it sees one state
     // that no other writer, in this process or another, changes before the commit.
@@ -37,11 +40,12 @@ public:
     virtual bool CommitWrite() = 0;
     virtual void RollbackWrite() = 0;
 
-    // Schema bookkeeping for Schema::Migrate: the applied version (-1 when unreadable), the
-    // portable DDL of one migration, and a lock held by one starting process at a time.
+    // Schema bookkeeping for Schema::Migrate: the applied version (-1 when unreadable), one
+    // migration's DDL (SQLite's text, and PostgreSQL's own when it differs by more than the
+    // column types; empty otherwise), and a lock held by one starting process at a time.
     virtual int SchemaVersion() = 0;
     virtual bool SetSchemaVersion(int version) = 0;
-    virtual bool ApplyDdl(std::string_view portableDdl) = 0;
+    virtual bool ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) = 0;
     virtual bool LockMigrations() = 0;
     virtual void UnlockMigrations() = 0;
 

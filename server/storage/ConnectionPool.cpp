@@ -27,7 +27,7 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
 }
 
 void ConnectionPool::Release(std::unique_ptr<Connection> c) {
-    c->ResetAll();
+    c->Recycle();
     c->ClearError();
     {
         std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 #include "server/storage/DatabaseTarget.h"
 
 #include "server/core/Text.h"
+#include "server/storage/PgConnection.h"
 #include "server/storage/SqliteConnection.h"
 
 namespace agente::server {
@@ -16,11 +17,25 @@ Result<DatabaseTarget> DatabaseTarget::Parse(std::string_view text) {
     if (scheme != "postgresql" && scheme != "postgres")
         return R::Fail("--db: esquema desconhecido \"" + scheme +
                        "://\" (use um ficheiro SQLite ou postgresql://...)");
-    return R::Fail("--db: este servidor foi compilado sem PostgreSQL");
+    // libpq also reads a password from the URL's query (?password=...); both forms are refused.
+    std::string lower = Text::AsciiLower(t);
+    size_t hostStart = sep + 3;
+    size_t hostEnd = t.find_first_of("/?", hostStart);
+    std::string authority =
+        t.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    size_t at = authority.rfind('@');
+    bool inUserInfo =
+        at != std::string::npos && authority.substr(0, at).find(':') != std::string::npos;
+    if (inUserInfo || lower.find("password=") != std::string::npos)
+        return R::Fail(
+            "--db: o URL não pode levar a password (ficaria visível na lista de processos); "
+            "use PGPASSWORD ou ~/.pgpass");
+    return R::Ok({Backend::Postgres, t});
 }
 
 std::unique_ptr<Connection> DatabaseTarget::Open(std::mutex* sqliteWriter,
                                                  std::string& error) const {
+    if (IsPostgres()) return PgConnection::Open(location, error);
     return SqliteConnection::Open(location, sqliteWriter, error);
 }
 

@@ -115,9 +115,10 @@ std::vector<std::string> IncludeRules::Check(const IncludeGraph& graph,
     return findings;
 }
 
-std::vector<std::string> IncludeRules::GameArrows(const IncludeGraph& graph,
+std::vector<std::string> IncludeRules::RoomArrows(const IncludeGraph& graph,
+                                                  const std::string& prefix,
                                                   const std::vector<AllowedInclude>& allowed) {
-    auto all = graph.Arrows("game/", [](const Include&) { return false; });
+    auto all = graph.Arrows(prefix, [](const Include&) { return false; });
     std::vector<std::string> lines;
     for (const auto& [from, targets] : all) {
         for (const auto& [to, incs] : targets) {

@@ -4,8 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "engine/core/Settings.h"
+#include "game/scenes/GameScenes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameHarness.h"
 
@@ -98,6 +101,28 @@ TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
         ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--data-dir", roDir + "/sub"}, 15);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(roDir), std::string::npos) << run.output;
+    }
+}
+
+// --help names every setting the game declares, each with its default and its description, and
+// starts nothing (no data directory is made).
+TEST_F(AgenteProgramTest, HelpListsEverySettingWithItsDefaultAndDescription) {
+    std::string dir = data.File("never-made");
+    ProgramRun run = ChildProcess::Run({Agente(), "--help", "--data-dir", dir}, 15);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("usage: agente"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir));
+
+    agente::DeclareGameSettings();
+    auto entries = engine::Settings::Global().Entries();
+    ASSERT_FALSE(entries.empty());
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.name);
+        EXPECT_NE(run.output.find("  " + e.name + " = " + e.defaultValue + "\n      " +
+                                  e.description + "\n"),
+                  std::string::npos)
+            << run.output;
     }
 }
 

@@ -140,21 +140,26 @@ TEST_F(DriveScriptTest, RefusesMalformedLinesNamingTheLine) {
         const char* text;
         const char* message;
     };
-    for (auto c : {Case{"click", "line 1: expected \"click NAME\""},
-                   Case{"\nclick a b", "line 2: expected \"click NAME\""},
-                   Case{"toggle t maybe", "line 1: expected on or off, not \"maybe\""},
-                   Case{"select d -1", "line 1: INDEX must be a whole number from 0, not \"-1\""},
-                   Case{"key f13 down", "line 1: unknown key \"f13\""},
-                   Case{"key w pressed", "line 1: expected down or up, not \"pressed\""},
-                   Case{"axis Horizontal", "line 1: expected \"axis AXIS VALUE\""},
-                   Case{"axis Horizontal fast", "line 1: VALUE must be a number, not \"fast\""},
-                   Case{"app sleep", "line 1: unknown app event \"sleep\""},
-                   Case{"wait soon", "line 1: SECONDS must be a number of seconds, not \"soon\""},
-                   Case{"wait -1", "line 1: SECONDS must be a number of seconds, not \"-1\""},
-                   Case{"wait-text 5", "line 1: expected \"wait-text TIMEOUT TEXT\""},
-                   Case{"expect-text", "line 1: expected \"expect-text TEXT\""},
-                   Case{"quit now", "line 1: quit takes nothing after it"},
-                   Case{"dance", "line 1: unknown step \"dance\""}}) {
+    for (auto c :
+         {Case{"click", "line 1: expected \"click NAME\""},
+          Case{"\nclick a b", "line 2: expected \"click NAME\""},
+          Case{"toggle t maybe", "line 1: expected on or off, not \"maybe\""},
+          Case{"select d -1", "line 1: INDEX must be a whole number from 0, not \"-1\""},
+          Case{"key f13 down", "line 1: unknown key \"f13\""},
+          Case{"key w pressed", "line 1: expected down or up, not \"pressed\""},
+          Case{"axis Horizontal", "line 1: expected \"axis AXIS VALUE\""},
+          Case{"axis Horizontal fast", "line 1: VALUE must be a number, not \"fast\""},
+          Case{"app sleep", "line 1: unknown app event \"sleep\""},
+          Case{"wait soon", "line 1: SECONDS must be a number of seconds, not \"soon\""},
+          Case{"wait -1", "line 1: SECONDS must be a number of seconds, not \"-1\""},
+          Case{"wait-text 5", "line 1: expected \"wait-text TIMEOUT TEXT\""},
+          Case{"expect-text", "line 1: expected \"expect-text TEXT\""},
+          Case{"quit now", "line 1: quit takes nothing after it"},
+          Case{"steer-to-ufo", "line 1: expected \"steer-to-ufo TIMEOUT\""},
+          Case{"steer-to-ufo soon", "line 1: TIMEOUT must be a number of seconds, not \"soon\""},
+          Case{"answer maybe", "line 1: expected \"answer right|wrong\", not \"maybe\""},
+          Case{"answer", "line 1: expected \"answer right|wrong\""},
+          Case{"dance", "line 1: unknown step \"dance\""}}) {
         auto r = DriveScript::Parse(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
         EXPECT_EQ(r.message, c.message) << c.text;
@@ -261,6 +266,10 @@ TEST_F(DriveScriptTest, FailingStepsSayWhyAndStopTheScript) {
              Case{"screenshot a.png",
                   "line 1 \"screenshot a.png\" failed: screenshots need the window (no "
                   "screenshot hook is set)"},
+             Case{"answer right",
+                  "line 1 \"answer right\" failed: there is no question popup in this scene"},
+             Case{"steer-to-ufo 0.5",
+                  "line 1 \"steer-to-ufo 0.5\" failed: there is no ship in this scene"},
          }) {
         SCOPED_TRACE(c.script);
         DriveScript s = Parsed(c.script);
@@ -313,6 +322,84 @@ TEST_F(DriveScriptTest, AScriptWithoutQuitFinishes) {
     EXPECT_EQ(Drive(s), State::Finished);
     EXPECT_FALSE(world.QuitRequested());
     EXPECT_EQ(Parsed("").Tick(world, 0), State::Finished);
+}
+
+}  // namespace
+
+namespace {
+
+// Cards whose controls sit at different depths and repeat the same names and words.
+void BuildCards(World& w) {
+    GameObject* canvas = &UiBuilder::AddCanvas(w, "Canvas")->GetGameObject();
+    GameObject* content = &UiBuilder::AddRect(canvas, "Content")->GetGameObject();
+    for (int id : {3, 7}) {
+        GameObject* card =
+            &UiBuilder::AddRect(content, "Card_" + std::to_string(id))->GetGameObject();
+        GameObject* panel = &UiBuilder::AddRect(card, "Painel")->GetGameObject();
+        Text* msg = UiBuilder::AddLabel(panel, "txtMensagem", "A carregar...");
+        Button* b = UiBuilder::AddButton(panel, "btnAcao", "Inscrever");
+        b->onClick.AddListener([msg, id] { msg->SetText("Inscrito " + std::to_string(id)); });
+        // A namesake deeper down must not win over the nearer one.
+        GameObject* deep = &UiBuilder::AddRect(card, "Fundo")->GetGameObject();
+        UiBuilder::AddRect(&UiBuilder::AddRect(deep, "Mais")->GetGameObject(), "Painel");
+    }
+}
+
+class DriveScriptCardsTest : public DriveScriptTest {
+protected:
+    void SetUp() override {
+        DriveScriptTest::SetUp();
+        world.RegisterScene("Cards", BuildCards);
+        world.LoadSceneNow("Cards");
+    }
+};
+
+TEST_F(DriveScriptCardsTest, PathsSearchEveryDescendantAndTextStepsCanBeScoped) {
+    DriveScript s = Parsed(
+        "click Card_7/btnAcao\n"
+        "wait-text-in Card_7 1 Inscrito 7\n"
+        "wait-text-in Card_3/Painel 1 A carregar\n"
+        "click Canvas/Card_3/Painel/btnAcao\n"
+        "wait-text-in Card_3 1 Inscrito 3\n");
+    EXPECT_EQ(Drive(s), State::Finished) << s.FailureMessage();
+
+    // The text shows elsewhere, not in the card named: the step waits, then says what it saw.
+    DriveScript missing = Parsed("wait-text-in Card_3 0.5 Inscrito 7");
+    EXPECT_EQ(Drive(missing, wall + 5), State::Failed);
+    EXPECT_EQ(missing.FailureMessage(),
+              "line 1 \"wait-text-in Card_3 0.5 Inscrito 7\" failed: no text shown in Card_3 "
+              "contained \"Inscrito 7\" within 0.5 s; it shows \"Inscrito 3\", \"Inscrever\"");
+    DriveScript nowhere = Parsed("wait-text-in Card_9 0.2 x\nclick Card_9/btnAcao");
+    EXPECT_EQ(Drive(nowhere, wall + 5), State::Failed);
+    EXPECT_EQ(nowhere.FailureMessage(),
+              "line 1 \"wait-text-in Card_9 0.2 x\" failed: no shown object named Card_9 within "
+              "0.2 s");
+    for (const char* bad :
+         {"wait-text-in Card_3", "wait-text-in Card_3 1", "wait-text-in Card_3 x y"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(DriveScript::Parse(bad).ok());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveScriptCardsTest, WaitUsableWaitsForAControlAPersonCouldUse) {
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = false;
+    DriveScript waits = Parsed("wait-usable Card_3/btnAcao 0.3");
+    EXPECT_EQ(Drive(waits, wall + 5), State::Failed);
+    EXPECT_EQ(waits.FailureMessage(),
+              "line 1 \"wait-usable Card_3/btnAcao 0.3\" failed: Card_3/btnAcao is not "
+              "interactable after 0.3 s");
+    DriveScript later = Parsed("wait-usable Card_3/btnAcao 5\nclick Card_3/btnAcao");
+    later.Tick(world, wall);
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = true;
+    EXPECT_EQ(Drive(later), State::Finished) << later.FailureMessage();
+    DriveScript none = Parsed("wait-usable Card_9 0.2");
+    EXPECT_EQ(Drive(none, wall + 5), State::Failed);
+    EXPECT_EQ(none.FailureMessage(),
+              "line 1 \"wait-usable Card_9 0.2\" failed: no shown object named Card_9 after 0.2 s");
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ bool EnsureDisplay(std::string& why) {
     static std::string display;
     if (pid < 0) {
         for (int n = 140; n < 160 && pid < 0; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            std::string name = std::string(1, ':').append(std::to_string(n));
+            std::string socket = std::string("/tmp/.X11-unix/X").append(name, 1);
             if (std::filesystem::exists(socket)) continue;
             int started = testsupport::ChildProcess::Spawn(
-                {"/usr/bin/Xvfb", ":" + std::to_string(n), "-screen", "0", "1920x1920x24",
-                 "-nolisten", "tcp"},
+                {"/usr/bin/Xvfb", name, "-screen", "0", "1920x1920x24", "-nolisten", "tcp"},
                 "/dev/null");
             if (started < 0) break;
             for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
@@ -41,7 +41,7 @@ bool EnsureDisplay(std::string& why) {
                 continue;
             }
             pid = started;
-            display = ":" + std::to_string(n);
+            display = name;
             std::atexit([] { testsupport::ChildProcess::Stop(pid); });
         }
     }

@@ -11,7 +11,7 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/e2e/LoginFlowSupport.h"
 #include "tests/support/GameHarness.h"

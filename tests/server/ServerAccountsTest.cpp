@@ -44,7 +44,7 @@ std::string LinkToken(const std::string& outbox, const std::string& page) {
 
 using ServerAccounts = ServerFixture;
 
-TEST_F(ServerAccounts, RegisterRefusesWhatTheClientRefusesAndStoresNothing) {
+TEST_P(ServerAccounts, RegisterRefusesWhatTheClientRefusesAndStoresNothing) {
     CalendarDate today = DateTime::DateOf(App().Context().clock.Now());
     char underage[48];
     std::snprintf(underage, sizeof underage, "%04d-%02d-%02d", today.year - 18, today.month,
@@ -92,7 +92,7 @@ TEST_F(ServerAccounts, RegisterRefusesWhatTheClientRefusesAndStoresNothing) {
     EXPECT_EQ(ok.json["ok"], true) << ok.body;
 }
 
-TEST_F(ServerAccounts, RegisterRefusesDuplicateEmailOrNicknameWhateverTheCase) {
+TEST_P(ServerAccounts, RegisterRefusesDuplicateEmailOrNicknameWhateverTheCase) {
     ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);
     HttpAnswer sameEmail = Post("/api/register.php", RegisterForm("Outra", " ANA@Teste.pt "));
     EXPECT_EQ(sameEmail.json["ok"], false);
@@ -103,7 +103,7 @@ TEST_F(ServerAccounts, RegisterRefusesDuplicateEmailOrNicknameWhateverTheCase) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM utilizadores WHERE id > ?", 0), 1);
 }
 
-TEST_F(ServerAccounts, LoginWaitsForTheEmailConfirmationLinkWrittenToTheOutbox) {
+TEST_P(ServerAccounts, LoginWaitsForTheEmailConfirmationLinkWrittenToTheOutbox) {
     ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);
     auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(ServerAccounts, LoginWaitsForTheEmailConfirmationLinkWrittenToTheOutbox) 
               1);
 }
 
-TEST_F(ServerAccounts, LoginRefusalsSayNothingAboutWhichPartWasWrong) {
+TEST_P(ServerAccounts, LoginRefusalsSayNothingAboutWhichPartWasWrong) {
     ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);
     ASSERT_TRUE(AccountApi::ConfirmEmail(*App().Context().pool.Acquire(), "ana@teste.pt"));
     struct Case {
@@ -163,7 +163,7 @@ TEST_F(ServerAccounts, LoginRefusalsSayNothingAboutWhichPartWasWrong) {
     }
 }
 
-TEST_F(ServerAccounts, TokensEndWithLogoutPasswordChangeAndExpiryAndSlideWithUse) {
+TEST_P(ServerAccounts, TokensEndWithLogoutPasswordChangeAndExpiryAndSlideWithUse) {
     ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);
     ASSERT_TRUE(AccountApi::ConfirmEmail(*App().Context().pool.Acquire(), "ana@teste.pt"));
     auto login = [&](const std::string& password = "segredo123") {
@@ -216,7 +216,7 @@ TEST_F(ServerAccounts, TokensEndWithLogoutPasswordChangeAndExpiryAndSlideWithUse
     EXPECT_EQ(shortPass.json["msg"], "A password deve ter pelo menos 8 caracteres.");
 }
 
-TEST_F(ServerAccounts, PasswordRecoveryAnswersAlikeAndItsPageSetsANewPasswordOnce) {
+TEST_P(ServerAccounts, PasswordRecoveryAnswersAlikeAndItsPageSetsANewPasswordOnce) {
     ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);
     ASSERT_TRUE(AccountApi::ConfirmEmail(*App().Context().pool.Acquire(), "ana@teste.pt"));
     size_t before = OutboxFiles().size();
@@ -258,7 +258,7 @@ TEST_F(ServerAccounts, PasswordRecoveryAnswersAlikeAndItsPageSetsANewPasswordOnc
         false);
 }
 
-TEST_F(ServerAccounts, ProfileChangesKeepTheEmailAndRecheckTheFields) {
+TEST_P(ServerAccounts, ProfileChangesKeepTheEmailAndRecheckTheFields) {
     Player ana = NewPlayer("Ana");
     NewPlayer("Rui");
     HttpAnswer p = Get("/api/get_perfil.php", ana.token);
@@ -308,6 +308,8 @@ TEST_F(ServerAccounts, ProfileChangesKeepTheEmailAndRecheckTheFields) {
     }
     EXPECT_EQ(Get("/api/get_perfil.php", ana.token).json["perfil"]["nickname"], "AnaM");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerAccounts, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

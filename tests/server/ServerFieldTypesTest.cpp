@@ -241,7 +241,7 @@ protected:
     }
 };
 
-TEST_F(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
+TEST_P(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
     Expect(Get("/api/get_versao.php"), "VersaoResponse", "get_versao");
     Expect(Get("/api/gerar_premio_gratis_diario.php"), "Envelope", "gerar_premio_gratis_diario");
     Expect(Get("/api/get_configuracao_app.php"), "ConfiguracaoAppResponse", "get_configuracao_app");
@@ -342,6 +342,8 @@ TEST_F(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
     EXPECT_FALSE(refused.Ok());
     ExpectRecord(refused.json, "Envelope", "refusal");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerFieldTypes, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

@@ -10,15 +10,27 @@
 #include "server/core/DateTime.h"
 #include "server/domain/Sessions.h"
 #include "server/domain/TokenLedger.h"
+#include "tests/server/PgTestCluster.h"
 
 namespace agente::server::test {
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Postgres ? "PostgreSQL" : "SQLite";
+}
 
 void ServerFixture::SetUp() {
     char tmpl[] = "/tmp/agente-server-test-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     options_.port = 0;
-    options_.db = dir_ + "/server.db";
+    if (GetParam() == Backend::Postgres) {
+        std::string error;
+        pgUrl_ = PgTestCluster::NewDatabase(error);
+        ASSERT_FALSE(pgUrl_.empty()) << error;
+        options_.db = pgUrl_;
+    } else {
+        options_.db = dir_ + "/server.db";
+    }
     options_.outbox = dir_ + "/outbox";
     options_.quiet = true;
     options_.demoEmail = "demo@agente.local";
@@ -33,6 +45,7 @@ void ServerFixture::SetUp() {
 void ServerFixture::TearDown() {
     if (app_) app_->Stop();
     app_.reset();
+    if (!pgUrl_.empty()) PgTestCluster::DropDatabase(pgUrl_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }

@@ -1,6 +1,8 @@
-// Starts agente-server in-process on 127.0.0.1, port 0, with a fresh database in a temporary
-// folder, and talks to it over real HTTP. Players can be made quickly (stored directly, with a
-// login session) so that tests of other endpoints do not spend time on password hashing.
+// Starts agente-server in-process on 127.0.0.1, port 0, with a fresh database (a SQLite file in a
+// temporary folder, or a database of its own on the tests' PostgreSQL cluster: the suites run
+// once on each backend), and talks to it over real HTTP. Players can be made quickly (stored
+// directly, with a login session) so that tests of other endpoints do not spend time on password
+// hashing.
 #pragma once
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +46,17 @@ struct PrizePlan {
     int64_t valorCentimos = 10000;
 };
 
-class ServerFixture : public ::testing::Test {
+enum class Backend { Sqlite, Postgres };
+
+// Instantiates a suite on both backends: INSTANTIATE_TEST_SUITE_P(Storage, Suite, kBackends,
+// BackendName).
+inline const auto kBackends = ::testing::Values(Backend::Sqlite, Backend::Postgres);
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+inline void PrintTo(Backend b, std::ostream* os) {
+    *os << (b == Backend::Postgres ? "PostgreSQL" : "SQLite");
+}
+
+class ServerFixture : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -80,6 +93,7 @@ public:
     const std::string& Dir() const { return dir_; }
 
     std::string dir_;
+    std::string pgUrl_;
     ServerOptions options_;
     std::unique_ptr<ServerApp> app_;
 };

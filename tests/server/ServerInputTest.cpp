@@ -32,7 +32,7 @@ Snapshot Take(ServerFixture& f, int64_t player) {
     return s;
 }
 
-TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChangeNothing) {
+TEST_P(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChangeNothing) {
     Player ana = NewPlayer("Ana", 50);
     int64_t prize = AddPrize({});
     std::string p = std::to_string(prize);
@@ -151,7 +151,7 @@ TEST_F(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChange
     EXPECT_TRUE(Take(*this, ana.id) == before);
 }
 
-TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
+TEST_P(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
     struct Case {
         HttpAnswer answer;
         int status;
@@ -183,7 +183,7 @@ TEST_F(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
 
 // A POST with neither a length nor a body is an empty form: each route answers with its own
 // refusal straight away, and the connection goes on serving.
-TEST_F(ServerInput, APostWithoutALengthOrABodyIsAnEmptyForm) {
+TEST_P(ServerInput, APostWithoutALengthOrABodyIsAnEmptyForm) {
     struct Case {
         const char* path;
         const char* msg;
@@ -218,7 +218,7 @@ TEST_F(ServerInput, APostWithoutALengthOrABodyIsAnEmptyForm) {
     EXPECT_TRUE(Get("/api/get_versao.php").Ok());
 }
 
-TEST_F(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
+TEST_P(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
     const std::string nick = "Rob'); DROP TABLE premios;--";
     HttpAnswer r = Post("/api/register.php", {{"nome", "Robert \"Bobby\" Tables"},
                                               {"nickname", nick},
@@ -236,6 +236,8 @@ TEST_F(ServerInput, SqlMetacharactersAreKeptAsPlainText) {
                                                   {"data_nascimento", "1980-01-01"}});
     EXPECT_EQ(twice.json["msg"], "Já existe uma conta com este email.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerInput, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

@@ -28,7 +28,7 @@ int Parallel(int n, const std::function<bool()>& fn) {
     return ok;
 }
 
-TEST_F(ServerMissions, SignUpDebitsTheCostOnceAndOnlyBeforeTheStart) {
+TEST_P(ServerMissions, SignUpDebitsTheCostOnceAndOnlyBeforeTheStart) {
     int64_t prize = AddPrize({.custo = 5, .minimo = 1});
     Player ana = NewPlayer("Ana", 12);
     Player poor = NewPlayer("Pobre", 3);
@@ -72,7 +72,7 @@ TEST_F(ServerMissions, SignUpDebitsTheCostOnceAndOnlyBeforeTheStart) {
               "Prémio não encontrado.");
 }
 
-TEST_F(ServerMissions, ConcurrentSignUpsNeverDebitTwiceNorBelowZero) {
+TEST_P(ServerMissions, ConcurrentSignUpsNeverDebitTwiceNorBelowZero) {
     int64_t prize = AddPrize({.custo = 5});
     Player one = NewPlayer("Um", 5);
     int accepted = Parallel(16, [&] {
@@ -102,7 +102,7 @@ TEST_F(ServerMissions, ConcurrentSignUpsNeverDebitTwiceNorBelowZero) {
               0);
 }
 
-TEST_F(ServerMissions, TooFewSignUpsAtTheStartCancelTheMissionAndRefundEveryoneOnce) {
+TEST_P(ServerMissions, TooFewSignUpsAtTheStartCancelTheMissionAndRefundEveryoneOnce) {
     int64_t prize = AddPrize({.custo = 5, .minimo = 3});
     Player a = NewPlayer("A", 5), b = NewPlayer("B", 8);
     for (const Player& p : {a, b})
@@ -137,7 +137,7 @@ TEST_F(ServerMissions, TooFewSignUpsAtTheStartCancelTheMissionAndRefundEveryoneO
     EXPECT_EQ(start.json["msg"], "Esta missão foi cancelada por falta de inscrições.");
 }
 
-TEST_F(ServerMissions, APaidMissionIsPlayedOnceByItsSignedUpPlayersWithinItsWindow) {
+TEST_P(ServerMissions, APaidMissionIsPlayedOnceByItsSignedUpPlayersWithinItsWindow) {
     int64_t prize = AddPrize({.startsIn = 600, .custo = 2, .minimo = 1});
     Player ana = NewPlayer("Ana", 10), rui = NewPlayer("Rui", 10);
     ASSERT_EQ(Post("/api/inscrever_missao.php",
@@ -174,7 +174,7 @@ TEST_F(ServerMissions, APaidMissionIsPlayedOnceByItsSignedUpPlayersWithinItsWind
     EXPECT_EQ(a.json["msg"], "A missão já terminou.");
 }
 
-TEST_F(ServerMissions, AnAbandonedPaidMissionCountsAsPlayedAndItsResultIsRefused) {
+TEST_P(ServerMissions, AnAbandonedPaidMissionCountsAsPlayedAndItsResultIsRefused) {
     int64_t prize = AddPrize({.startsIn = 10, .custo = 1});
     Player ana = NewPlayer("Ana", 1), rui = NewPlayer("Rui");
     Post("/api/inscrever_missao.php",
@@ -207,7 +207,7 @@ TEST_F(ServerMissions, AnAbandonedPaidMissionCountsAsPlayedAndItsResultIsRefused
     EXPECT_EQ(again.json["msg"], "Já realizou esta missão.");
 }
 
-TEST_F(ServerMissions, AStartWhoseAnswerWasLostCanBeRetriedOnlyDuringTheCountdown) {
+TEST_P(ServerMissions, AStartWhoseAnswerWasLostCanBeRetriedOnlyDuringTheCountdown) {
     int64_t prize = AddPrize({.startsIn = 10, .custo = 1});
     Player ana = NewPlayer("Ana", 1);
     Post("/api/inscrever_missao.php",
@@ -254,7 +254,7 @@ TEST_F(ServerMissions, AStartWhoseAnswerWasLostCanBeRetriedOnlyDuringTheCountdow
     EXPECT_EQ(played(), true);
 }
 
-TEST_F(ServerMissions, TheFreeTrainingAllowsEightStartsPerPlayerPerDay) {
+TEST_P(ServerMissions, TheFreeTrainingAllowsEightStartsPerPlayerPerDay) {
     HttpAnswer g = Get("/api/gerar_premio_gratis_diario.php");
     ASSERT_EQ(g.json["ok"], true);
     int64_t free = g.json["id_premio"];
@@ -313,7 +313,7 @@ protected:
     Player ana_;
 };
 
-TEST_F(ServerFinish, RightAnswersAreRecountedFromTheAnswersAgainstTheBank) {
+TEST_P(ServerFinish, RightAnswersAreRecountedFromTheAnswersAgainstTheBank) {
     std::string token = StartMission(ana_, free_);
     // Right, wrong, right, a question the client did not have (-1), an unknown id, blanks.
     HttpAnswer f = Finish(ana_, free_, token,
@@ -338,7 +338,7 @@ TEST_F(ServerFinish, RightAnswersAreRecountedFromTheAnswersAgainstTheBank) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM resultados WHERE id_usuario = ?", ana_.id), 1);
 }
 
-TEST_F(ServerFinish, ParallelRetriesOfOneSessionRecordOneResult) {
+TEST_P(ServerFinish, ParallelRetriesOfOneSessionRecordOneResult) {
     std::string token = StartMission(ana_, free_);
     std::mutex m;
     std::set<int64_t> ids;
@@ -354,7 +354,7 @@ TEST_F(ServerFinish, ParallelRetriesOfOneSessionRecordOneResult) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM resultados WHERE id_usuario = ?", ana_.id), 1);
 }
 
-TEST_F(ServerFinish, ImpossibleOrMalformedResultsAreRefusedAndNothingIsRecorded) {
+TEST_P(ServerFinish, ImpossibleOrMalformedResultsAreRefusedAndNothingIsRecorded) {
     std::string token = StartMission(ana_, free_);
     struct Case {
         std::string certas, pontos, tempo;
@@ -388,7 +388,7 @@ TEST_F(ServerFinish, ImpossibleOrMalformedResultsAreRefusedAndNothingIsRecorded)
     EXPECT_EQ(edge.json["ok"], true) << edge.body;
 }
 
-TEST_F(ServerFinish, OnlyThePlayersOpenSessionOfThatPrizeIsAccepted) {
+TEST_P(ServerFinish, OnlyThePlayersOpenSessionOfThatPrizeIsAccepted) {
     std::string token = StartMission(ana_, free_);
     Player rui = NewPlayer("Rui");
     int64_t other = AddPrize({});
@@ -400,7 +400,7 @@ TEST_F(ServerFinish, OnlyThePlayersOpenSessionOfThatPrizeIsAccepted) {
     EXPECT_EQ(Finish(ana_, free_, token, {}, "0", "0", "1.00").json["ok"], true);
 }
 
-TEST_F(ServerFinish, AResultArrivingAfterThePrizeEndsIsKeptOutOfTheRanking) {
+TEST_P(ServerFinish, AResultArrivingAfterThePrizeEndsIsKeptOutOfTheRanking) {
     std::string early = StartMission(ana_, free_);
     std::string late = StartMission(ana_, free_);
     ASSERT_EQ(Finish(ana_, free_, early, {{9001, "1"}}, "1", "100", "100.00").json["ok"], true);
@@ -412,6 +412,9 @@ TEST_F(ServerFinish, AResultArrivingAfterThePrizeEndsIsKeptOutOfTheRanking) {
     ASSERT_EQ(r.json["ranking"].size(), 1u);
     EXPECT_EQ(r.json["ranking"][0]["numero_pontos_total"], 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerMissions, kBackends, BackendName);
+INSTANTIATE_TEST_SUITE_P(Storage, ServerFinish, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

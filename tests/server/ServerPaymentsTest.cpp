@@ -11,7 +11,7 @@ namespace {
 
 using ServerPayments = ServerFixture;
 
-TEST_F(ServerPayments, AnOrderIsPricedFromTheConfiguredTokenPrice) {
+TEST_P(ServerPayments, AnOrderIsPricedFromTheConfiguredTokenPrice) {
     Player ana = NewPlayer("Ana");
     {
         auto db = App().Context().pool.Acquire();
@@ -45,7 +45,7 @@ TEST_F(ServerPayments, AnOrderIsPricedFromTheConfiguredTokenPrice) {
               "Sessão inválida ou expirada.");
 }
 
-TEST_F(ServerPayments, ACaptureCreditsOncePaidAndOnlyForTheOrdersOwner) {
+TEST_P(ServerPayments, ACaptureCreditsOncePaidAndOnlyForTheOrdersOwner) {
     Player ana = NewPlayer("Ana", 3), rui = NewPlayer("Rui");
     HttpAnswer o =
         Post("/api/paypal_create_order.php", {{"auth_token", ana.token}, {"numero_tokens", "4"}});
@@ -90,6 +90,8 @@ TEST_F(ServerPayments, ACaptureCreditsOncePaidAndOnlyForTheOrdersOwner) {
             .json["ok"],
         false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerPayments, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

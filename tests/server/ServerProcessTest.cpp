@@ -2,129 +2,20 @@
 // real port, serves, keeps secrets out of its log, stops on SIGTERM and restarts on the same
 // database; the admin subcommands work on the database file beside it.
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <httplib.h>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/server/ChildServer.h"
 
 extern char** environ;
 
 namespace agente::server::test {
 namespace {
-
-const std::string kBinary = std::string(AGENTE_BINARY_DIR) + "/server/agente-server";
-
-std::vector<char*> Argv(std::vector<std::string>& args) {
-    std::vector<char*> v;
-    for (auto& a : args) v.push_back(a.data());
-    v.push_back(nullptr);
-    return v;
-}
-
-// Runs the program to its end; answers its exit code.
-int RunProgram(std::vector<std::string> args, const std::string& output) {
-    args.insert(args.begin(), kBinary);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = 0;
-    auto argv = Argv(args);
-    int rc = posix_spawnp(&pid, kBinary.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class ChildServer {
-public:
-    bool Start(std::vector<std::string> args, const std::string& logFile) {
-        args.insert(args.begin(), kBinary);
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        auto argv = Argv(args);
-        int rc = posix_spawnp(&pid_, kBinary.c_str(), &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        out_ = fds[0];
-        if (rc != 0) return false;
-        // The first line, within ten seconds.
-        while (firstLine_.empty() || firstLine_.back() != '\n') {
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0) return false;
-            char c;
-            if (read(out_, &c, 1) != 1) return false;
-            firstLine_ += c;
-        }
-        for (std::string scheme : {"http", "https"}) {
-            const std::string prefix = "agente-server: listening on " + scheme + "://127.0.0.1:";
-            if (firstLine_.rfind(prefix, 0) == 0) {
-                port_ = std::stoi(firstLine_.substr(prefix.size()));
-                return true;
-            }
-        }
-        return false;
-    }
-    // SIGTERM, then the exit code and whatever else reached stdout.
-    int Stop(std::string& rest) {
-        if (pid_ <= 0) return -1;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        char buf[256];
-        ssize_t n;
-        while ((n = read(out_, buf, sizeof buf)) > 0) rest.append(buf, static_cast<size_t>(n));
-        close(out_);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~ChildServer() {
-        std::string ignored;
-        if (pid_ > 0) Stop(ignored);
-    }
-    int Port() const { return port_; }
-    const std::string& FirstLine() const { return firstLine_; }
-    nlohmann::json Get(const std::string& path) {
-        httplib::Client cli("127.0.0.1", port_);
-        auto r = cli.Get(path);
-        return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
-    }
-    nlohmann::json Post(const std::string& path, const httplib::Params& params) {
-        httplib::Client cli("127.0.0.1", port_);
-        auto r = cli.Post(path, params);
-        return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
-    }
-
-private:
-    pid_t pid_ = 0;
-    int out_ = -1;
-    int port_ = 0;
-    std::string firstLine_;
-};
 
 class ServerProcess : public ::testing::Test {
 protected:
@@ -186,6 +77,31 @@ TEST_F(ServerProcess, PrintsOneLineKeepsSecretsOutOfItsLogAndRestartsOnTheSameDa
     EXPECT_EQ(again.Post("/api/login.php",
                          {{"email", "demo@agente.local"}, {"password", "agente123"}})["ok"],
               true);
+}
+
+TEST_F(ServerProcess, ADbThatIsNotAFileOrAReachablePostgresUrlStopsTheStartWithTheReason) {
+    struct Case {
+        std::string db;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"mysql://127.0.0.1/agente", 2, "esquema desconhecido"},
+        {"postgresql://agente:segredo@127.0.0.1/agente", 2, "PGPASSWORD"},
+        {"postgresql:///agente?host=" + dir_ + "/sem-servidor", 1, "sem-servidor/.s.PGSQL"},
+    };
+    std::string out = dir_ + "/start.txt";
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunProgram({"--port", "0", "--db", c.db, "--outbox", dir_ + "/outbox"}, out),
+                  c.exitCode)
+            << c.db;
+        std::string text = ReadFile(out);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find("segredo"), std::string::npos) << text;
+    }
+    // Nothing was taken for a file name: no folder named after a scheme appeared.
+    for (const char* folder : {"mysql:", "postgresql:"})
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
 }
 
 TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {

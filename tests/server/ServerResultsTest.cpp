@@ -54,7 +54,7 @@ std::vector<std::string> Nicknames(const nlohmann::json& lines) {
     return out;
 }
 
-TEST_F(ServerResults, RankingIsBestFirstWithOneLinePerPlayerAndHidesAnswersUntilTheEnd) {
+TEST_P(ServerResults, RankingIsBestFirstWithOneLinePerPlayerAndHidesAnswersUntilTheEnd) {
     int64_t free = Get("/api/gerar_premio_gratis_diario.php").json["id_premio"];
     Player ana = NewPlayer("Ana"), rui = NewPlayer("Rui"), eva = NewPlayer("Eva"),
            ivo = NewPlayer("Ivo");
@@ -99,7 +99,7 @@ TEST_F(ServerResults, RankingIsBestFirstWithOneLinePerPlayerAndHidesAnswersUntil
     EXPECT_EQ(res["perguntas"][2]["resposta_dada"], "A");
 }
 
-TEST_F(ServerResults, TiedWinnersShareThePrizeValue) {
+TEST_P(ServerResults, TiedWinnersShareThePrizeValue) {
     Player ana = NewPlayer("Ana", 1), rui = NewPlayer("Rui", 1), eva = NewPlayer("Eva", 1);
     int64_t prize = RunningPrize({ana, rui, eva}, 30000);
     Play(ana, prize, 7, "250000", "150.00");
@@ -111,7 +111,7 @@ TEST_F(ServerResults, TiedWinnersShareThePrizeValue) {
     EXPECT_DOUBLE_EQ(r.json["valor_por_vencedor"].get<double>(), 150.0);
 }
 
-TEST_F(ServerResults, OnlyTheWinnerOfAnEndedPaidPrizeClaimsItAndOnlyOnce) {
+TEST_P(ServerResults, OnlyTheWinnerOfAnEndedPaidPrizeClaimsItAndOnlyOnce) {
     Player win = NewPlayer("Vence", 1), lose = NewPlayer("Perde", 1);
     int64_t prize = RunningPrize({win, lose});
     int64_t winId = Play(win, prize, 8, "300000", "120.00").json["id_resultado"];
@@ -153,7 +153,7 @@ TEST_F(ServerResults, OnlyTheWinnerOfAnEndedPaidPrizeClaimsItAndOnlyOnce) {
     EXPECT_EQ(claim(win, trainId).json["msg"], "O treino diário não tem prémio para reivindicar.");
 }
 
-TEST_F(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) {
+TEST_P(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) {
     Player ana = NewPlayer("Ana", 10), rui = NewPlayer("Rui", 10);
     int64_t played = RunningPrize({ana, rui});
     Play(ana, played, 8, "300000", "120.00");
@@ -184,6 +184,8 @@ TEST_F(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) 
     }
     EXPECT_FALSE(Get("/api/get_premios_resultados.php?id_usuario=abc").Ok());
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerResults, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

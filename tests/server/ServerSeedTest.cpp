@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(ServerSeed, TheQuestionBankHasEightQuestionsPerRegionWithAnswersOverABC) {
+TEST_P(ServerSeed, TheQuestionBankHasEightQuestionsPerRegionWithAnswersOverABC) {
     HttpAnswer q = Get("/api/get_perguntas.php");
     ASSERT_TRUE(q.Ok());
     std::map<std::string, std::map<std::string, int>> byRegion;
@@ -62,7 +62,7 @@ TEST_F(ServerSeed, TheQuestionBankHasEightQuestionsPerRegionWithAnswersOverABC) 
     for (const char* letter : {"1", "2", "3"}) EXPECT_GE(overall[letter] * 4, total) << letter;
 }
 
-TEST_F(ServerSeed, PrizesCoverEveryStateAndTheDemoAccountCanPlayAndClaim) {
+TEST_P(ServerSeed, PrizesCoverEveryStateAndTheDemoAccountCanPlayAndClaim) {
     Player demo = DemoLogin();
     const std::string& token = demo.token;
     EXPECT_EQ(demo.nickname, "AgenteDemo");
@@ -130,7 +130,7 @@ TEST_F(ServerSeed, PrizesCoverEveryStateAndTheDemoAccountCanPlayAndClaim) {
     EXPECT_TRUE(ids.count(ended) && ids.count(cancelled));
 }
 
-TEST_F(ServerSeed, SeedingAgainKeepsItsDataAndReplacesOnlyPrizesThatTimeMovedOn) {
+TEST_P(ServerSeed, SeedingAgainKeepsItsDataAndReplacesOnlyPrizesThatTimeMovedOn) {
     auto count = [&](const char* table) {
         return Scalar(std::string("SELECT COUNT(*) FROM ") + table + " WHERE ? > 0", 1);
     };
@@ -165,6 +165,8 @@ TEST_F(ServerSeed, SeedingAgainKeepsItsDataAndReplacesOnlyPrizesThatTimeMovedOn)
     EXPECT_EQ(count("utilizadores"), users);
     EXPECT_FALSE(DemoLogin().token.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerSeed, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

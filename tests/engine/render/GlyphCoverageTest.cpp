@@ -77,7 +77,8 @@ std::vector<std::pair<std::string, int>> StringLiterals(const std::string& src) 
         } else if (c == 'R' && i + 1 < n && src[i + 1] == '"') {
             size_t open = src.find('(', i + 2);
             if (open == std::string::npos) break;
-            std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
+            std::string close(1, ')');
+            close.append(src, i + 2, open - i - 2).push_back('"');
             size_t end = src.find(close, open + 1);
             if (end == std::string::npos) end = n;
             out.push_back({src.substr(open + 1, end - open - 1), line});

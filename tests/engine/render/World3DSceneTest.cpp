@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/MeshShapes.h"
 #include "engine/ui/Canvas.h"
+#include "game/play/MissionCountdownStart.h"
+#include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
@@ -85,11 +88,19 @@ protected:
         ASSERT_TRUE(r.ok()) << r.message;
         renderer = std::move(*r);
         renderer->AttachTo(Window());
+        // The scene as a mission opens it, its countdown shortened to a few frames.
+        World().SetServices(&services.Services());
+        agente::MissionSessionRuntime::ForgetLoaded();
+        agente::MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-render");
         World().RegisterScene("SampleScene", BuildSampleScene);
         ASSERT_TRUE(World().LoadSceneNow("SampleScene"));
+        World().FindObjectOfType<agente::MissionCountdownStart>()->tempoEntreNumeros = 0.01f;
         nave = World().Find("Nave_Homem");
         ASSERT_NE(nave, nullptr);
         controller = nave->GetComponent<NaveSphereController>();
+        Frames(1);  // the first frame resets the flags and starts the countdown
+        for (int i = 0; i < 60 && !agente::MissionState::MissaoAtiva; ++i) Frames(1);
+        ASSERT_TRUE(agente::MissionState::MissaoAtiva);
     }
 
     void TearDown() override {
@@ -99,6 +110,8 @@ protected:
         RenderFixture::TearDown();
         engine::Input::Current().Reset();
         engine::Settings::Global().ResetToDefaults();
+        agente::MissionSessionRuntime::Clear(services.Services().preferences);
+        agente::MissionSessionRuntime::ForgetLoaded();
     }
 
     Pixels Picture(const std::string& name) { return {Shot(name)}; }
@@ -143,6 +156,7 @@ protected:
     }
 
     std::unique_ptr<engine::World3DRenderer> renderer;
+    engine::ServiceSet services;
     engine::GameObject* nave = nullptr;
     NaveSphereController* controller = nullptr;
 };

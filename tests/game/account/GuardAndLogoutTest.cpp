@@ -5,7 +5,7 @@
 
 #include "engine/storage/Preferences.h"
 #include "game/account/AuthSessionGuard.h"
-#include "game/account/LogoutApiService.h"
+#include "game/net/LogoutApiService.h"
 #include "game/session/ProtectedPreference.h"
 #include "game/session/SessionStore.h"
 #include "game/net/ApiResultHolder.h"

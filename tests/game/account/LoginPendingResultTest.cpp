@@ -6,7 +6,7 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/game/account/LoginTestSupport.h"
 
@@ -183,20 +183,22 @@ TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
     EXPECT_TRUE(server.RequestsTo(kFinalizarPath).empty());
 }
 
-TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDelivered) {
+// Kept when it could not reach the server or its answer was unreadable; a refusal the server
+// made is final, so nothing is kept and the player reads the server's reason.
+TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDroppedWhenRefused) {
     struct Case {
         const char* name;
         std::optional<ScriptedServer::Reply> finalizar;  // nullopt: offline after the login
         const char* message;
+        bool kept = true;
     };
     const Case cases[] = {
         {"offline", std::nullopt, "Login efetuado. Sem internet para enviar o resultado pendente."},
         {"refused", Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})"),
-         "Login efetuado. O resultado pendente continua guardado localmente. Sessão de jogo não "
-         "encontrada."},
+         "Login efetuado. O resultado pendente não foi registado: Sessão de jogo não encontrada.",
+         false},
         {"refused without a message", Json(R"({"ok":false,"msg":"  "})"),
-         "Login efetuado. O resultado pendente continua guardado localmente e será tentado "
-         "novamente mais tarde."},
+         "Login efetuado. O resultado pendente não foi aceite pelo servidor.", false},
         {"status 500", Json(R"({"ok":true})", 500),
          "Login efetuado. O resultado pendente continua guardado localmente. O servidor não "
          "conseguiu tratar o pedido. Tente mais tarde. | HTTP=500"},
@@ -227,8 +229,13 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDelivered) {
         std::string stored = prefs.GetString("login_success_msg");
         EXPECT_EQ(stored.rfind(c.message, 0), 0u) << stored;
         MissionPendingData kept = MissionPersistence::Load(engine::Preferences::Instance());
-        EXPECT_TRUE(kept.existeResultadoPendente);
-        EXPECT_EQ(kept.tokenSessao, kSessao);
+        EXPECT_EQ(kept.existeResultadoPendente, c.kept);
+        if (c.kept) {
+            EXPECT_EQ(kept.tokenSessao, kSessao);
+        } else {
+            // The next player can log in: no record blocks the device.
+            EXPECT_FALSE(prefs.HasKey(MissionPersistence::kChave));
+        }
         EXPECT_EQ(prefs.GetInt("id_usuario"), 5) << "the player is logged in";
         EXPECT_FALSE(prefs.HasKey("resultado_selected_premio_id")) << "no hand-over";
         prefs.DeleteKey("login_success_msg");

@@ -7,7 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/account/ForgotPasswordApi.h"
 #include "game/account/LoginApiService.h"
-#include "game/account/LogoutApiService.h"
+#include "game/net/LogoutApiService.h"
 #include "game/account/PremioGratisDiarioApi.h"
 #include "game/account/RegisterApi.h"
 #include "game/session/SessionStore.h"

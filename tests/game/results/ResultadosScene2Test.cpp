@@ -5,7 +5,13 @@
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/missions/PremioDetalheContext.h"
+#include "game/missions/RemoteImageCache.h"
+#include "game/results/ResultadoLinhaButton.h"
+#include "game/results/ResultadosManager.h"
 #include "game/results/ResultadosScene2Manager.h"
+#include "tests/game/missions/PictureSupport.h"
 #include "tests/game/results/ResultsHarness.h"
 
 using namespace agente;
@@ -16,8 +22,9 @@ namespace {
 class ResultadosScene2Test : public ResultsTest {
 protected:
     engine::Color RowColour(const std::string& name) {
-        auto* b = Widget<engine::Button>(name);
-        return b && b->Label() ? b->Label()->color : engine::Color::Clear();
+        engine::GameObject* o = World().Find(name, true);
+        auto* t = o ? o->GetComponentInChildren<engine::Text>(true) : nullptr;
+        return t ? t->color : engine::Color::Clear();
     }
     // Which of «, <, the page list, >, » are shown.
     std::string Controls() {
@@ -37,11 +44,13 @@ protected:
         for (int i = 1; i <= 71; ++i) {
             int user = i == 40 ? kEu : 1000 + i;
             int pontos = i <= 2 ? 900 : 900 - i;
-            linhas.push_back(
-                Linha(500 + i, user, "P" + std::to_string(i), 10, pontos, i <= 2 ? 750 : 12345));
+            linhas.push_back(Linha(500 + i, user, std::string("P").append(std::to_string(i)), 10,
+                                   pontos, i <= 2 ? 750 : 12345));
         }
-        return Ranking("ranking", Lista(linhas), "[" + Linha(501, 1001, "P1", 10, 900, 750) + "]",
-                       ",\"pode_abrir_detalhe_resultado\":" + std::to_string(detalhe));
+        return Ranking(
+            "ranking", Lista(linhas),
+            std::string("[").append(Linha(501, 1001, "P1", 10, 900, 750)).append("]"),
+            std::string(",\"pode_abrir_detalhe_resultado\":").append(std::to_string(detalhe)));
     }
 };
 
@@ -87,7 +96,7 @@ TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThro
     EXPECT_EQ(m->paginaAtual, 0);
 
     // A row opens that result's detail.
-    ASSERT_TRUE(Widget<engine::Button>("Linha_3")->Click());
+    ASSERT_TRUE(RowButton("Linha_3")->Click());
     harness.Step();
     EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
     EXPECT_EQ(DetalheResultadoContext::SelectedResultadoId, 503);
@@ -96,7 +105,7 @@ TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThro
 
 TEST_F(ResultadosScene2Test, RowsOpenNothingWhileTheServerHidesTheDetail) {
     AbrirRanking(SetentaEUma(0));
-    auto* row = Widget<engine::Button>("Linha_40");
+    auto* row = RowButton("Linha_40");
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->interactable);
     EXPECT_FALSE(row->Click());
@@ -149,7 +158,7 @@ TEST_F(ResultadosScene2Test, EachKindOfPageShowsItsRowsOrItsMessage) {
         std::vector<std::string> rows = RowNames();
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(RowText(rows[0]), c.primeira);
-        EXPECT_FALSE(Widget<engine::Button>(rows[0])->interactable);
+        EXPECT_FALSE(RowButton(rows[0])->interactable);
         EXPECT_EQ(Shown("dropdownPaginas"), c.paginas > 0);
         if (c.paginas == 2) {
             EXPECT_EQ(rows.size(), 35u);
@@ -169,7 +178,8 @@ TEST_F(ResultadosScene2Test, TheHeaderTheTitleAndAFailedLoad) {
     EXPECT_EQ(Label("txtInfoTopo"),
               "ID Prémio: 12\nPrémio: Bicicleta\nData final: 2026-12-20 18:00:00");
 
-    AbrirRanking(Ranking("ranking", dois, "[" + Linha(1, 3, "A", 8, 900, 100) + "]",
+    AbrirRanking(Ranking("ranking", dois,
+                         std::string("[").append(Linha(1, 3, "A", 8, 900, 100)).append("]"),
                          R"(,"valor_por_vencedor":450.0)"));
     EXPECT_EQ(Label("txtTitulo"), "Resultados da missão");
     EXPECT_EQ(Header(), "ID Prémio: 0012 | Prémio: Bicicleta | Data final: 2026-12-20 18:00:00")
@@ -255,8 +265,9 @@ TEST_F(ResultadosScene2Test, BackAndThePrizeDetailLeadWhereTheyShould) {
     ASSERT_TRUE(Widget<engine::Button>("btnAcaoTopo")->Click());
     harness.Step();
     EXPECT_EQ(World().CurrentSceneName(), "DetalhesPremioScene");
-    EXPECT_EQ(Prefs().GetInt(ResultadosScene2Manager::kChavePremioDetalheId), 31);
-    EXPECT_EQ(Prefs().GetInt(ResultadosScene2Manager::kChavePremioDetalheVoltarResultados), 1);
+    EXPECT_EQ(Prefs().GetInt(PremioDetalheContext::kChaveId), 31);
+    EXPECT_EQ(PremioDetalheContext::SelectedPremioId, 31);
+    EXPECT_EQ(Prefs().GetInt(PremioDetalheContext::kChaveVoltarResultados), 1);
 }
 
 TEST_F(ResultadosScene2Test, TheTopBlockClaimsOnceAndStampsTheDateWhenTheServerGivesNone) {
@@ -302,6 +313,52 @@ TEST_F(ResultadosScene2Test, AFailedClaimIsLoggedAndClaimableAgainAndAClaimedLin
                          "[" + meu + "]"));
     EXPECT_EQ(RowText("btnAcaoTopo"), "Reivindicado");
     EXPECT_FALSE(Widget<engine::Button>("btnAcaoTopo")->interactable);
+}
+
+TEST_F(ResultadosScene2Test, TheTopPictureComesThroughThePictureCache) {
+    RemoteImageCache::Clear();
+    testsupport::ScriptedServer::Reply png = Json(missionstest::Png(6, 3));
+    png.contentType = "image/png";
+    server.On("GET", "/imagens/topo.png", png);
+    const std::string comImagem = R"({"ok":true,"premio":)" +
+                                  Premio(12, 8, R"(,"imagem1":" imagens/topo.png ")") +
+                                  R"(,"tipo_resultado":"ranking","ranking":[]})";
+    AbrirRanking(comImagem);
+    auto* img = Widget<engine::Image>("btnPremioTopo");
+    ASSERT_TRUE(RunUntil([&] { return img->picture && img->picture->width == 6; }));
+    EXPECT_TRUE(img->preserveAspect);
+    EXPECT_TRUE(RemoteImageCache::TryGetSprite(server.Url("/imagens/topo.png")));
+
+    // Opened again: shown at once from the cache, no second download.
+    server.On("GET", kRankingPath, Json(comImagem));
+    Open("ResultadosScene2");
+    ASSERT_TRUE(RunUntil([&] { return Manager()->respostaCache.has_value(); }));
+    EXPECT_EQ(Widget<engine::Image>("btnPremioTopo")->picture->width, 6);
+    EXPECT_EQ(server.RequestsTo("/imagens/topo.png").size(), 1u);
+    RemoteImageCache::Clear();
+}
+
+TEST_F(ResultadosScene2Test, ARowButtonOpensTheLastChosenDetailAndTheManagerTheMenu) {
+    DetalheResultadoContext::Escolher(Prefs(), 41);
+    World().RegisterScene("Linha", [](engine::World& w) {
+        engine::GameObject* row = w.CreateObject("Linha");
+        engine::UiBuilder::AddButton(row, "Botao", "1º");
+        row->AddComponent<ResultadoLinhaButton>();
+        w.CreateObject("Gestor")->AddComponent<ResultadosManager>();
+    });
+    Open("Linha");
+    auto* linha = World().FindObjectOfType<ResultadoLinhaButton>();
+    ASSERT_TRUE(linha->button) << "found on the row when none was set";
+    linha->SetupOnClickAbrirDetalhe();
+    ASSERT_TRUE(linha->button->Click());
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
+    EXPECT_EQ(Prefs().GetInt(DetalheResultadoContext::kChaveResultadoId), 41) << "unchanged";
+
+    Open("Linha");
+    World().FindObjectOfType<ResultadosManager>()->VoltarAoMenu();
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
 }
 
 }  // namespace

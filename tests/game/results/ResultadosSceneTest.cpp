@@ -4,6 +4,7 @@
 
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosSceneManager.h"
+#include "tests/game/missions/PictureSupport.h"
 #include "tests/game/results/ResultsHarness.h"
 
 using namespace agente;
@@ -126,6 +127,41 @@ TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
     EXPECT_EQ(card->premioAtual->vencedores[1]->data_reivindicacao,
               harness.Clock().LocalNow().Format());
     EXPECT_EQ(Action(Cards().at(1)), "Reivindicar") << "cards are independent";
+    // Claimed reads as done, not as unavailable: the claimed look, not the usual one.
+    auto fill = [](ResultadoPremioCardUI* c) {
+        return c->btnDetalhes->GetGameObject().GetComponent<engine::Image>()->color;
+    };
+    ASSERT_TRUE(card->estiloBotao.fundoReivindicado);
+    EXPECT_EQ(fill(card), *card->estiloBotao.fundoReivindicado);
+    EXPECT_EQ(fill(Cards().at(1)), *card->estiloBotao.fundo);
+}
+
+TEST_F(ResultadosSceneTest, EachCardDownloadsItsOwnPictureAndKeepsThePlaceholderOnAFailure) {
+    testsupport::ScriptedServer::Reply png = Json(missionstest::Png(8, 4));
+    png.contentType = "image/png";
+    server.On("GET", "/imagens/p.png", png);
+    server.On("GET", "/imagens/lixo.png", Json("isto não é uma imagem"));
+    AbrirLista(R"({"ok":true,"premios":[)" +
+               Premio(12, 8, R"(,"imagem1":" ","imagem2":"//imagens/p.png","imagem3":"/x.png")") +
+               "," + Premio(13, 8, R"(,"imagem1":"/imagens/nao.png")") + "," +
+               Premio(14, 8, R"(,"imagem4":"imagens/lixo.png")") + "," + Premio(15, 8) + "]}");
+    std::vector<ResultadoPremioCardUI*> cards = Cards();
+    ASSERT_EQ(cards.size(), 4u);
+    ASSERT_TRUE(RunUntil(
+        [&] { return cards[0]->imgPremio->picture && cards[0]->imgPremio->picture->width == 8; }));
+    EXPECT_EQ(cards[0]->imgPremio->picture->height, 4);
+    EXPECT_TRUE(cards[0]->imgPremio->preserveAspect);
+    ASSERT_TRUE(RunUntil([&] {
+        return server.RequestsTo("/imagens/nao.png").size() == 1 &&
+               server.RequestsTo("/imagens/lixo.png").size() == 1;
+    }));
+    harness.RunFrames(10);
+    for (size_t i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cards[i]->imgPremio->picture, cards[i]->placeholderPremio);
+    }
+    EXPECT_TRUE(server.RequestsTo("/x.png").empty()) << "only the first picture";
+    EXPECT_EQ(server.RequestCount(), 4u) << "the list and three pictures; none for the fourth";
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/results/DetalheResultadoContext.h"
-#include "game/results/ResultadosContext.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
@@ -124,10 +124,16 @@ public:
         return t ? t->PlainText() : "(sem " + name + ")";
     }
     std::string Header() { return Label("txtHeader"); }
-    // The text of a row (its button's label).
+    // The text of a row, or of a button (the first label on it or under it).
     std::string RowText(const std::string& name) {
-        auto* b = Widget<engine::Button>(name);
-        return b && b->Label() ? b->Label()->PlainText() : "(sem " + name + ")";
+        engine::GameObject* o = World().Find(name, true);
+        auto* t = o ? o->GetComponentInChildren<engine::Text>(true) : nullptr;
+        return t ? t->PlainText() : "(sem " + name + ")";
+    }
+    // A row's button.
+    engine::Button* RowButton(const std::string& name) {
+        engine::GameObject* o = World().Find(name, true);
+        return o ? o->GetComponentInChildren<engine::Button>(true) : nullptr;
     }
     std::vector<std::string> RowNames() {
         std::vector<std::string> names;

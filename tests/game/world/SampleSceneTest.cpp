@@ -1,7 +1,8 @@
 // The gameplay scene as built, headless: the planet's radius and what it means for the UFO's
 // distance and the flight to it, the region anchors, the radar's markers against the globe's
-// mapping over every anchor, desktop flight with keys and mouse, cursor capture, free flight
-// moving the UFO on, the environment turning, storms slowing the ship, and the phone joysticks.
+// mapping over every anchor, desktop flight with keys and mouse, cursor capture, a mission's
+// countdown holding the ship and the UFO opening a question of its region, the scene opened
+// without a mission, the environment turning, storms slowing the ship, and the phone joysticks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +21,19 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionRun.h"
+#include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
+#include "game/play/PerguntaDTO.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/play/PerguntasCache.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/JoystickVirtualUI.h"
 #include "game/world/MiniRadarWorldMap.h"
@@ -32,7 +43,6 @@
 #include "game/world/NuvensOverlayController.h"
 #include "game/world/UfoProximityTrigger.h"
 #include "game/world/UfoSpawnManager.h"
-#include "game/world/VooLivreController.h"
 
 namespace agente::testing {
 namespace {
@@ -60,12 +70,21 @@ protected:
     void TearDown() override {
         if (world) world->RemoveService(&inputService);
         world.reset();
+        MissionSessionRuntime::Clear(services.Services().preferences);
+        MissionSessionRuntime::ForgetLoaded();
         Input::Current().Reset();
         engine::Platform::ResetDisplayState();
         engine::Settings::Global().ResetToDefaults();
     }
 
-    void Build(const char* platform) {
+    // The scene as a mission card opens it (a recorded session), run through the countdown to
+    // "GO"; without a session, as `--scene SampleScene` opens it.
+    void Build(const char* platform, bool comSessao = true) {
+        MissionSessionRuntime::ForgetLoaded();
+        if (comSessao)
+            MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-teste-1");
+        else
+            MissionSessionRuntime::Clear(services.Services().preferences);
         if (world) world->RemoveService(&inputService);
         world.reset();
         Input::Current().Reset();
@@ -83,6 +102,10 @@ protected:
         ASSERT_NE(controller, nullptr);
         ASSERT_NE(spawn, nullptr);
         Frames(1);
+        if (!comSessao) return;
+        EXPECT_FALSE(controller->Enabled()) << "held during the countdown";
+        for (int i = 0; i < 400 && !MissionState::MissaoAtiva; ++i) Frames(1);
+        ASSERT_TRUE(MissionState::MissaoAtiva) << "the countdown reached GO";
     }
 
     void Frames(int n) {
@@ -246,17 +269,42 @@ TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
     EXPECT_TRUE(Input::Current().PointerLocked());
 }
 
-TEST_F(SampleSceneTest, ReachingTheUfoInFreeFlightMovesItToItsNextPlace) {
-    EXPECT_TRUE(MissionState::MissaoAtiva);
+TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesItOn) {
+    // One question for every region, so the draw shows which region the popup asked for.
+    std::vector<PerguntaDTO> banco;
+    for (size_t i = 0; i < kRegioes.size(); ++i)
+        banco.push_back(
+            {int32_t(100 + i), kRegioes[i], "Pergunta de " + kRegioes[i], "x", "y", "z", "2"});
+    PerguntasCache::Carregar5PorLocalizacao(banco);
     GameObject* ufo = world->Find("UFO");
     auto* trigger = world->FindObjectOfType<UfoProximityTrigger>();
-    auto* voo = world->FindObjectOfType<VooLivreController>();
+    auto* popup = world->FindObjectOfType<PerguntaPopupController>();
     ASSERT_NE(trigger, nullptr);
-    ASSERT_NE(voo, nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(ufo->ActiveInHierarchy()) << "shown at GO";
     Vector3 alcancado = ufo->GetTransform().Position();
+    std::string regiao = spawn->LocalizacaoAtual;
+    ASSERT_NE(popup->zoomPergunta.Get(), nullptr);
+    popup->zoomPergunta->AplicarZoom(1.8f, true);  // left enlarged by an earlier question
     NaveSobre(alcancado.Normalized());
     Frames(2);
-    EXPECT_EQ(voo->ufosAlcancados, 1);
+    ASSERT_TRUE(MissionState::PerguntaAberta);
+    EXPECT_FLOAT_EQ(popup->zoomPergunta->zoomAtual, 1) << "every question opens unzoomed";
+    EXPECT_TRUE(popup->popup->ActiveInHierarchy());
+    EXPECT_EQ(popup->txtTitulo->GetText(), "Pergunta 1 de 8");
+    EXPECT_EQ(popup->txtPergunta->GetText(), "Pergunta de " + regiao);
+    EXPECT_FALSE(controller->Enabled()) << "the ship waits for the answer";
+    EXPECT_FALSE(Input::Current().PointerLocked()) << "the pointer is free for the popup";
+    Vector3 parado = Pos();
+    Frames(10);
+    EXPECT_LT((Pos() - parado).Magnitude(), 0.5f);
+
+    ASSERT_TRUE(popup->toggleB->Click());
+    ASSERT_TRUE(popup->btnValidar->Click());
+    EXPECT_FALSE(MissionState::PerguntaAberta);
+    EXPECT_FALSE(popup->popup->ActiveInHierarchy());
+    EXPECT_EQ(MissionRun::RespostasCertas, 1);
+    EXPECT_EQ(MissionRun::PerguntaAtual, 2);
     Vector3 proximo = ufo->GetTransform().Position();
     EXPECT_GE(Raio() * std::acos(std::clamp(
                            engine::Dot(alcancado.Normalized(), proximo.Normalized()), -1.0f, 1.0f)),
@@ -264,11 +312,41 @@ TEST_F(SampleSceneTest, ReachingTheUfoInFreeFlightMovesItToItsNextPlace) {
     EXPECT_FALSE(trigger->ativado) << "armed for the next UFO";
     EXPECT_TRUE(controller->Enabled());
     EXPECT_TRUE(Input::Current().PointerLocked());
+    auto* hud = world->FindObjectOfType<HudTimerAndPoints>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_GT(hud->pontosAtuais, 180000) << "the right answer refilled the points";
+    ASSERT_NE(popup->txtFeedback.Get(), nullptr);
+    EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta certa! +30000 pontos");
     // And the ship flies on.
     Vector3 antes = Pos();
     Input::Current().SetKey(Key::W, true);
     Frames(10);
     EXPECT_GT(Arco(antes, Pos()), 3);
+    Input::Current().SetKey(Key::W, false);
+    Frames(150);
+    EXPECT_FALSE(popup->txtFeedback->GetGameObject().ActiveInHierarchy()) << "shown a moment";
+}
+
+TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
+    Build("desktop", false);
+    world->RegisterScene("MainMenuScene", [](engine::World&) {});
+    auto* popup = world->FindObjectOfType<PerguntaPopupController>();
+    ASSERT_NE(popup, nullptr);
+    Frames(400);  // long past any countdown
+    EXPECT_FALSE(MissionState::MissaoAtiva);
+    EXPECT_EQ(popup->txtTitulo->GetText(), PerguntaPopupController::kTituloSemMissao);
+    EXPECT_FALSE(world->Find("UFO", true)->ActiveInHierarchy());
+    EXPECT_FALSE(controller->Enabled());
+    EXPECT_FALSE(world->Find("HUD/Countdown", true)->ActiveInHierarchy());
+    Vector3 antes = Pos();
+    Input::Current().SetKey(Key::W, true);
+    Frames(20);
+    Input::Current().SetKey(Key::W, false);
+    EXPECT_LT((Pos() - antes).Magnitude(), 0.5f) << "nothing to fly";
+    ASSERT_TRUE(popup->btnValidar->Click());
+    Frames(1);
+    EXPECT_EQ(world->CurrentSceneName(), "MainMenuScene");
 }
 
 TEST_F(SampleSceneTest, PlanetStandsStillWhileCloudsSunAndStormsTurn) {
@@ -276,20 +354,28 @@ TEST_F(SampleSceneTest, PlanetStandsStillWhileCloudsSunAndStormsTurn) {
     GameObject* nuvens = world->Find("Nuvens");
     GameObject* sol = world->Find("Sol");
     GameObject* tempestades = world->Find("Tempestades");
+    // Measured from now: the countdown has already let them turn for a few seconds.
     engine::Quaternion solAntes = sol->GetTransform().Rotation();
+    engine::Quaternion nuvensAntes = nuvens->GetTransform().Rotation();
+    engine::Quaternion tempestadesAntes = tempestades->GetTransform().Rotation();
+    auto* planetaDesenho = planeta->GetComponent<engine::MeshRenderer>();
+    float offsetAntes = planetaDesenho->material.overlayOffsetU;
     Vector3 tempestade = world->Find("Tempestades/Tempestade2")->GetTransform().Position();
     Frames(500);  // ten seconds
     EXPECT_FLOAT_EQ(engine::Quaternion::Angle(planeta->GetTransform().Rotation(), {}), 0);
-    EXPECT_NEAR(engine::Quaternion::Angle(nuvens->GetTransform().Rotation(), {}), 40, 0.1f);
+    EXPECT_NEAR(engine::Quaternion::Angle(nuvens->GetTransform().Rotation(), nuvensAntes), 40,
+                0.1f);
     EXPECT_NEAR(engine::Quaternion::Angle(sol->GetTransform().Rotation(), solAntes), 100, 0.2f);
-    EXPECT_NEAR(engine::Quaternion::Angle(tempestades->GetTransform().Rotation(), {}), 20, 0.1f);
+    EXPECT_NEAR(engine::Quaternion::Angle(tempestades->GetTransform().Rotation(), tempestadesAntes),
+                20, 0.1f);
     // The storms circle the axis, keeping their height.
     Vector3 agora = world->Find("Tempestades/Tempestade2")->GetTransform().Position();
     EXPECT_NEAR(agora.y, tempestade.y, 1e-2f);
     EXPECT_GT((agora - tempestade).Magnitude(), 5);
     // The cloud picture on the globe follows the cloud layer's turn: 40° of 360.
-    auto* planetaDesenho = planeta->GetComponent<engine::MeshRenderer>();
-    EXPECT_NEAR(std::fabs(planetaDesenho->material.overlayOffsetU), 40.0f / 360.0f, 1e-3f);
+    float volta = std::fabs(planetaDesenho->material.overlayOffsetU - offsetAntes);
+    volta = std::fmod(volta, 1.0f);
+    EXPECT_NEAR(std::min(volta, 1.0f - volta), 40.0f / 360.0f, 1e-3f);
 }
 
 TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {

@@ -1,5 +1,5 @@
 // LogoutApiService's frame options and its endpoint.
-#include "game/account/LogoutApiService.h"
+#include "game/net/LogoutApiService.h"
 
 #include "game/session/SessionStore.h"
 

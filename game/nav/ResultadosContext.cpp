@@ -1,5 +1,5 @@
 // The results hand-over and its keys.
-#include "game/results/ResultadosContext.h"
+#include "game/nav/ResultadosContext.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "game/account/LogoutResponse.h"
+#include "game/net/LogoutResponse.h"
 #include "game/net/ApiClient.h"
 
 namespace agente {

@@ -1,0 +1,227 @@
+// The prize detail: the prize's figures, pictures, viewer and way back.
+#include "game/missions/DetalhesPremioManager.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/util/NumberFormat.h"
+#include "game/missions/ImageViewerPopup.h"
+#include "game/missions/PremioDetalheApi.h"
+#include "game/missions/PremioDetalheContext.h"
+#include "game/missions/RemoteImageCache.h"
+#include "game/missions/ThumbClickHandler.h"
+#include "game/nav/SceneNames.h"
+#include "game/net/ServerConfig.h"
+
+namespace agente {
+
+std::string DetalhesPremioManager::TextoTitulo(int id, const std::string& nome) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, id < 0 ? "-%04d" : "%04d", id < 0 ? -id : id);
+    return std::string("ID: ") + buf + " - " + nome;
+}
+
+std::string DetalhesPremioManager::TextoValor(float valor) {
+    return "Valor: " + engine::FormatDecimalPt(valor, 2) + "€";
+}
+
+void DetalhesPremioManager::Start() {
+    engine::Handle<DetalhesPremioManager> self(this);
+    if (auto* b = btnVoltar.Get()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([self] {
+            if (auto* m = self.Get()) m->OnClickVoltar();
+        });
+    }
+    if (!imageViewerPopup.Get())
+        imageViewerPopup = GetWorld().FindObjectOfType<ImageViewerPopup>(true);
+    for (int i = 0; i < 6; ++i) {
+        engine::Image* thumb = imgThumb[size_t(i)].Get();
+        if (!thumb) continue;
+        thumb->raycastTarget = true;
+        auto* handler = thumb->GetGameObject().GetComponent<ThumbClickHandler>();
+        if (!handler) handler = thumb->GetGameObject().AddComponent<ThumbClickHandler>();
+        handler->Configurar(this, i + 1);
+    }
+    if (engine::Image* grande = imgGrande.Get()) {
+        auto* b = grande->GetGameObject().GetComponent<engine::Button>();
+        if (!b) b = grande->GetGameObject().AddComponent<engine::Button>();
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([self] {
+            if (auto* m = self.Get()) m->OnClickImagemGrande();
+        });
+        b->colors.SetAll(engine::Color::White());
+        b->transition = engine::Selectable::Transition::None;
+    }
+    CarregarDetalhe();
+}
+
+void DetalhesPremioManager::Titulo(const std::string& texto) {
+    if (auto* t = txtIdNome.Get()) t->SetText(texto);
+}
+
+void DetalhesPremioManager::AplicarSprite(engine::Image* img, const Sprite& s) {
+    if (!img || !s) return;
+    img->picture = s;
+    img->preserveAspect = true;
+    img->color = engine::Color::White();
+}
+
+void DetalhesPremioManager::CarregarDetalhe() {
+    int id = PremioDetalheContext::SelectedPremioId;
+    if (id <= 0) id = Services().preferences.GetInt(PremioDetalheContext::kChaveId, -1);
+    if (id <= 0) {
+        Titulo("Prémio inválido.");
+        AplicarSprite(imgGrande.Get(), placeholderGrande);
+        return;
+    }
+    const PremioDetalheApi* api = PremioDetalheApi::Instance();
+    if (!api) {
+        Titulo("Erro: PremioDetalheApi não encontrado.");
+        AplicarSprite(imgGrande.Get(), placeholderGrande);
+        return;
+    }
+    Titulo("A carregar prémio...");
+    for (auto& thumb : imgThumb) AplicarSprite(thumb.Get(), placeholderThumb);
+    AplicarSprite(imgGrande.Get(), placeholderGrande);
+    engine::Handle<DetalhesPremioManager> self(this);
+    StartRoutine(api->GetPremioDetalhe(
+        id, [self](bool ok, std::optional<PremioDetalheDTO> p, const std::string& msg) {
+            if (auto* m = self.Get()) m->OnPremioRecebido(ok, std::move(p), msg);
+        }));
+}
+
+void DetalhesPremioManager::OnPremioRecebido(bool ok, std::optional<PremioDetalheDTO> p,
+                                             const std::string& msg) {
+    if (!ok || !p) {
+        Titulo("Prémio não encontrado.");
+        AplicarSprite(imgGrande.Get(), placeholderGrande);
+        engine::Log::Warning("[DetalhesPremioManager] " + msg);
+        return;
+    }
+    premioAtual = std::move(p);
+    const PremioDetalheDTO& d = *premioAtual;
+    Titulo(TextoTitulo(d.id_premio, d.nome_premio));
+    if (auto* t = txtValor.Get()) t->SetText(TextoValor(d.valor_premio));
+    if (auto* t = txtInscritos.Get())
+        t->SetText("Inscritos: " + std::to_string(d.contador_inscricoes) + " / " +
+                   std::to_string(d.numero_inscricoes) + " mínimo");
+    if (auto* t = txtInicio.Get()) t->SetText("Inicializa: " + d.data_inicio);
+    if (auto* t = txtFim.Get()) t->SetText("Finaliza a: " + d.data_termino);
+    if (auto* t = txtCustoTokens.Get())
+        t->SetText("Custo de tokens: " + std::to_string(d.custo_tokens));
+    if (auto* t = txtDescricaoTexto.Get()) {
+        t->wrap = true;
+        t->SetText(d.descricao);
+    }
+    if (auto* s = scrollDescricao.Get()) {
+        engine::LayoutRebuilder::ForceRebuild(s->GetGameObject());
+        s->SetVerticalNormalizedPosition(1);
+    }
+    if (auto* t = txtBtnVoltar.Get())
+        t->SetText(Services().preferences.GetInt(PremioDetalheContext::kChaveVoltarResultados, 0) ==
+                           1
+                       ? "Voltar a Resultados"
+                       : "Voltar");
+    StartRoutine(CarregarTodasAsImagensEmParalelo());
+}
+
+engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
+    imagensCarregadas_ = false;
+    if (!premioAtual) co_return;
+    auto feitos = std::make_shared<std::array<bool, 7>>();
+    engine::Handle<DetalhesPremioManager> self(this);
+    std::string base = ServerConfig::BaseUrl();
+    for (int slot = 1; slot <= 6; ++slot) {
+        std::string url = RemoteImageCache::ResolverUrlImagem(premioAtual->Imagem(slot - 1), base);
+        engine::Image* thumb = imgThumb[size_t(slot - 1)].Get();
+        Sprite s;
+        if (url.empty()) {
+            (*feitos)[size_t(slot)] = true;
+        } else if (RemoteImageCache::TryGetSprite(url, &s)) {
+            sprites[size_t(slot)] = s;
+            AplicarSprite(thumb, s);
+            if (imgGrande.Get() && imgGrande->picture == placeholderGrande)
+                AplicarSprite(imgGrande.Get(), s);
+            (*feitos)[size_t(slot)] = true;
+        } else {
+            StartRoutine(RemoteImageCache::LoadSprite(
+                Services().http, url,
+                [self, slot, feitos](Sprite got) {
+                    (*feitos)[size_t(slot)] = true;
+                    auto* m = self.Get();
+                    if (!m) return;
+                    m->sprites[size_t(slot)] = got;
+                    if (!got) return;
+                    m->AplicarSprite(m->imgThumb[size_t(slot - 1)].Get(), got);
+                    engine::Image* g = m->imgGrande.Get();
+                    if (g && (!g->picture || g->picture == m->placeholderGrande))
+                        m->AplicarSprite(g, got);
+                },
+                RemoteImageCache::kTimeoutSeconds));
+        }
+    }
+    co_await engine::WaitUntil([feitos] {
+        for (int i = 1; i <= 6; ++i)
+            if (!(*feitos)[size_t(i)]) return false;
+        return true;
+    });
+    Sprite primeiro;
+    for (int i = 1; i <= 6 && !primeiro; ++i)
+        if (sprites[size_t(i)] && !sprites[size_t(i)]->Empty()) primeiro = sprites[size_t(i)];
+    AplicarSprite(imgGrande.Get(), primeiro ? primeiro : placeholderGrande);
+    imagensCarregadas_ = true;
+}
+
+void DetalhesPremioManager::MostrarImagem(int idx) {
+    engine::Image* grande = imgGrande.Get();
+    if (!grande) return;
+    bool valido = idx >= 1 && idx <= 6 && sprites[size_t(idx)] && !sprites[size_t(idx)]->Empty();
+    AplicarSprite(grande, valido ? sprites[size_t(idx)] : placeholderGrande);
+}
+
+void DetalhesPremioManager::OnClickImagemGrande() {
+    ImageViewerPopup* viewer = imageViewerPopup.Get();
+    if (!viewer) return;
+    viewer->AbrirLoading();
+    StartRoutine(EsperarEAbrirViewer());
+}
+
+engine::Routine DetalhesPremioManager::EsperarEAbrirViewer() {
+    float contador = 0;
+    while (true) {
+        std::vector<Sprite> validos;
+        int posicao = 0;
+        engine::Image* grande = imgGrande.Get();
+        for (int i = 1; i <= 6; ++i) {
+            const Sprite& s = sprites[size_t(i)];
+            if (!s || s->Empty()) continue;
+            if (grande && grande->picture == s) posicao = int(validos.size());
+            validos.push_back(s);
+        }
+        ImageViewerPopup* viewer = imageViewerPopup.Get();
+        if (!viewer) co_return;
+        if (!validos.empty()) {
+            viewer->Abrir(std::move(validos), posicao);
+            co_return;
+        }
+        if (!(contador < 5)) {
+            viewer->Fechar();
+            co_return;
+        }
+        contador += 0.1f;
+        co_await engine::WaitSeconds(0.1);
+    }
+}
+
+void DetalhesPremioManager::OnClickVoltar() {
+    bool resultados =
+        Services().preferences.GetInt(PremioDetalheContext::kChaveVoltarResultados, 0) == 1;
+    GetWorld().LoadScene(resultados ? SceneNames::kResultadosScene2 : SceneNames::kJogarScene);
+}
+
+}  // namespace agente

@@ -1,0 +1,265 @@
+// The mission list: loading flow, free-attempt sync, rendering and preload.
+#include "game/missions/JogarSceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/WallClock.h"
+#include "engine/net/Reachability.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "game/missions/MissionCardUI.h"
+#include "game/missions/PremiosApiService.h"
+#include "game/missions/PremiosRuntimeStore.h"
+#include "game/missions/RemoteImageCache.h"
+#include "game/missions/TentativasGratisApi.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/net/ServerConfig.h"
+
+namespace agente {
+
+void JogarSceneManager::DeclareSettings() {
+    engine::Settings::Global().Declare(
+        kPedidosEmCursoSetting, "4",
+        "Mission-state requests the mission list's cards may have in flight at once");
+}
+
+JogarSceneManager::JogarSceneManager() : apiBaseUrl(ServerConfig::BaseUrl()) {}
+
+void JogarSceneManager::Start() {
+    DeclareSettings();
+    filaEstados_ =
+        std::make_shared<RequestSlots>(Services().settings.GetInt(kPedidosEmCursoSetting, 4));
+    if (auto* b = btnVoltar.Get()) {
+        engine::Handle<JogarSceneManager> self(this);
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([self] {
+            if (auto* m = self.Get()) m->Voltar();
+        });
+    }
+    AtualizarTxtTokens();
+    StartRoutine(FluxoCarregamento());
+}
+
+std::string JogarSceneManager::TextoTokens(int saldo) {
+    return "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>" + std::to_string(saldo) +
+           "</color>";
+}
+
+void JogarSceneManager::AtualizarTxtTokens() {
+    auto* label = txtTokens.Get();
+    if (!label) return;
+    engine::Preferences& prefs = Services().preferences;
+    int saldo = prefs.HasKey("numero_tokens") ? prefs.GetInt("numero_tokens", 0)
+                                              : prefs.GetInt("tokens", 0);
+    label->SetText(TextoTokens(saldo));
+}
+
+bool JogarSceneManager::TemInternet() const {
+    return engine::Reachability::IsReachable();
+}
+
+std::string JogarSceneManager::ResolverUrlImagem(const std::string& caminho) const {
+    return RemoteImageCache::ResolverUrlImagem(caminho, apiBaseUrl);
+}
+
+void JogarSceneManager::AbrirRegras() {
+    GetWorld().LoadScene(SceneNames::kRegrasScene);
+}
+
+void JogarSceneManager::Voltar() {
+    GetWorld().LoadScene(nomeMainMenuScene);
+}
+
+bool JogarSceneManager::PremioEhGratis(const PremioModelDTO* premio) const {
+    return premio && premio->EhTreinoGratis();
+}
+
+bool JogarSceneManager::TentativasGratisServidorCarregadas(int idPremio) const {
+    return tentativasGratisCarregadas.count(idPremio) > 0;
+}
+
+int JogarSceneManager::ObterTentativasPremioGratisRestantes(int idPremio) const {
+    auto it = tentativasGratisRestantesServidor.find(idPremio);
+    return it == tentativasGratisRestantesServidor.end() ? tentativasPremioGratisPorDia
+                                                         : std::max(0, it->second);
+}
+
+int JogarSceneManager::ObterTentativasPremioGratisUsadasHoje(int idPremio) const {
+    auto it = tentativasGratisUsadasServidor.find(idPremio);
+    return it != tentativasGratisUsadasServidor.end() && it->second >= 0 ? it->second : 0;
+}
+
+bool JogarSceneManager::PodeJogarPremioGratis(int idPremio) const {
+    return !TentativasGratisServidorCarregadas(idPremio) ||
+           ObterTentativasPremioGratisRestantes(idPremio) > 0;
+}
+
+void JogarSceneManager::RegistarTentativaPremioGratis(int idPremio) {
+    if (!TentativasGratisServidorCarregadas(idPremio)) return;
+    int usadas = ObterTentativasPremioGratisUsadasHoje(idPremio) + 1;
+    int restantes = std::max(0, tentativasPremioGratisPorDia - usadas);
+    tentativasGratisUsadasServidor[idPremio] = usadas;
+    tentativasGratisRestantesServidor[idPremio] = restantes;
+    engine::Log::Info(
+        "[JogarScene] Tentativa grátis sincronizada localmente após sucesso API. "
+        "Premio=" +
+        std::to_string(idPremio) + " | usadasHoje=" + std::to_string(usadas) +
+        " | restantes=" + std::to_string(restantes));
+}
+
+std::vector<MissionCardUI*> JogarSceneManager::Cards() const {
+    std::vector<MissionCardUI*> out;
+    if (auto* parent = contentParent.Get())
+        for (auto* child : parent->GetGameObject().Children())
+            if (auto* card = child->GetComponent<MissionCardUI>()) out.push_back(card);
+    return out;
+}
+
+engine::Routine JogarSceneManager::FluxoCarregamento() {
+    bool mostrouCache = false;
+    if (usarCacheLocalSeExistir && PremiosRuntimeStore::TemCacheValida(60, Services().clock)) {
+        engine::Log::Info("[JogarScene] Usar prémios em cache.");
+        auto lista = PremiosRuntimeStore::Get();
+        if (!lista->empty()) {
+            if (precarregarImagens) StartRoutine(PrecarregarImagens(lista));
+            engine::Routine sync = SincronizarTentativasGratis(lista);
+            co_await sync;
+            Renderizar(lista);
+            mostrouCache = true;
+        }
+    }
+    engine::Routine servidor = CarregarDoServidor(!mostrouCache);
+    co_await servidor;
+    carregamentoTerminado_ = true;
+}
+
+engine::Routine JogarSceneManager::CarregarDoServidor(bool mostrarFalhaSeNaoHouverNada) {
+    const PremiosApiService* api = PremiosApiService::Instance();
+    if (!api) {
+        engine::Log::Error("[JogarScene] PremiosApiService.Instance está NULL.");
+        co_return;
+    }
+    ApiResultHolder<std::vector<PremioModelDTO>> result;
+    engine::Routine pedido = api->GetPremios(result.Callback());
+    co_await pedido;
+    if (!result.finished) {
+        engine::Log::Error("[JogarScene] A chamada dos prémios não terminou corretamente.");
+        co_return;
+    }
+    if (result.ok && result.answer) {
+        auto lista = std::make_shared<std::vector<PremioModelDTO>>(std::move(*result.answer));
+        PremiosRuntimeStore::Set(lista, Services().clock);
+        if (precarregarImagens) StartRoutine(PrecarregarImagens(lista));
+        engine::Routine sync = SincronizarTentativasGratis(lista);
+        co_await sync;
+        Renderizar(lista);
+        co_return;
+    }
+    engine::Log::Error("[JogarScene] Falha ao carregar prémios da API: " + result.message);
+    if (mostrarFalhaSeNaoHouverNada) RemoverCards();
+}
+
+engine::Routine JogarSceneManager::SincronizarTentativasGratis(
+    std::shared_ptr<std::vector<PremioModelDTO>> lista) {
+    const TentativasGratisApi* api = TentativasGratisApi::GetOrCreateInstance();
+    if (!api || !lista) co_return;
+    tentativasGratisRestantesServidor.clear();
+    tentativasGratisUsadasServidor.clear();
+    tentativasGratisCarregadas.clear();
+    // By id, not by reference: the list may be replaced while a request waits.
+    std::vector<int> gratis;
+    for (const PremioModelDTO& p : *lista)
+        if (p.EhTreinoGratis()) gratis.push_back(p.id_premio);
+    for (int id : gratis) {
+        ApiResultHolder<TentativasGratisApi::TentativasGratisResponse> r;
+        engine::Routine pedido = api->GetTentativas(id, r.Callback());
+        co_await pedido;
+        if (r.finished && r.ok && r.answer && r.answer->ok) {
+            tentativasGratisUsadasServidor[id] = r.answer->tentativas_usadas;
+            tentativasGratisRestantesServidor[id] = r.answer->tentativas_restantes;
+            tentativasGratisCarregadas.insert(id);
+            tentativasPremioGratisPorDia = r.answer->limite_tentativas_diarias;
+        } else {
+            tentativasGratisUsadasServidor[id] = 0;
+            tentativasGratisRestantesServidor[id] = tentativasPremioGratisPorDia;
+            tentativasGratisCarregadas.insert(id);
+            engine::Log::Warning(
+                "[JogarScene] Falha ao obter tentativas grátis do servidor para o "
+                "prémio " +
+                std::to_string(id) + ". Vai usar fallback visual e deixar o backend validar.");
+        }
+    }
+}
+
+void JogarSceneManager::RemoverCards() {
+    auto* parent = contentParent.Get();
+    if (!parent) return;
+    std::vector<engine::GameObject*> children = parent->GetGameObject().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) GetWorld().Destroy(*it);
+}
+
+void JogarSceneManager::Renderizar(const std::shared_ptr<std::vector<PremioModelDTO>>& lista) {
+    RemoverCards();
+    if (!lista || lista->empty()) {
+        engine::Log::Warning("[JogarScene] Não existem prémios para mostrar.");
+        return;
+    }
+    listaMostrada_ = lista;
+    cardsMostrados_.clear();
+    auto* parent = contentParent.Get();
+    for (PremioModelDTO& p : *lista) {
+        if (!missionCardTemplate || !parent) return;
+        MissionCardUI* card = missionCardTemplate(&parent->GetGameObject(), p);
+        if (!card) continue;
+        card->Setup(&p, this);
+        cardsMostrados_.emplace_back(card);
+    }
+    engine::LayoutRebuilder::ForceRebuild(parent->GetGameObject());
+    if (auto* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1);
+}
+
+void JogarSceneManager::LateUpdate() {
+    engine::ScrollView* scroll = scrollRect.Get();
+    engine::RectTransform* content = contentParent.Get();
+    if (!scroll || !content || cardsMostrados_.empty()) return;
+    engine::RectTransform* viewport = scroll->viewport.Get();
+    if (!viewport) viewport = engine::RectTransform::Of(scroll->GetGameObject());
+    if (!viewport) return;
+    const engine::UiRect dentro = content->RectInParent();  // in the viewport's space
+    const float altura = viewport->RectInParent().height;
+    for (const auto& handle : cardsMostrados_) {
+        MissionCardUI* card = handle.Get();
+        if (!card) continue;
+        engine::GameObject* desenho = card->conteudo.Get();
+        auto* rect = engine::RectTransform::Of(card->GetGameObject());
+        if (!desenho || !rect) continue;
+        engine::UiRect r = rect->RectInParent();
+        float y = dentro.y + r.y;
+        // A card's height of slack on each side, so a fast swipe never shows a gap.
+        bool visivel = y + 2 * r.height >= 0 && y - r.height <= altura;
+        if (desenho->ActiveSelf() != visivel) desenho->SetActive(visivel);
+    }
+}
+
+engine::Routine JogarSceneManager::PrecarregarImagens(
+    std::shared_ptr<std::vector<PremioModelDTO>> lista) {
+    if (!lista) co_return;
+    std::vector<std::string> urls;
+    for (const PremioModelDTO& p : *lista) {
+        const std::string* caminhos[] = {&p.imagem1, &p.imagem2, &p.imagem3,
+                                         &p.imagem4, &p.imagem5, &p.imagem6};
+        int n = p.EhTreinoGratis() ? 6 : 1;
+        for (int i = 0; i < n; ++i) urls.push_back(ResolverUrlImagem(*caminhos[i]));
+    }
+    for (const std::string& url : urls) {
+        if (url.empty() || RemoteImageCache::TryGetSprite(url)) continue;
+        engine::Routine load = RemoteImageCache::LoadSprite(Services().http, url, nullptr,
+                                                            RemoteImageCache::kTimeoutSeconds);
+        co_await load;
+    }
+}
+
+}  // namespace agente

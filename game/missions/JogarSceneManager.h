@@ -1,0 +1,116 @@
+// The mission list's controller: loads the catalogue (reusing a recent one when allowed), syncs
+// the free training counters one prize at a time, preloads pictures, builds one card per prize
+// in the server's order, and offers the cards the balance label, the connectivity test, the
+// picture URL rule and the queue their mission-state requests go through.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/missions/PremioModelDTO.h"
+#include "game/missions/RequestSlots.h"
+#include "game/nav/SceneNames.h"
+
+namespace engine {
+class Preferences;
+}
+
+namespace agente {
+
+class MissionCardUI;
+
+class JogarSceneManager : public engine::Component {
+public:
+    // How many mission-state requests the cards may have in flight at once.
+    static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
+    static void DeclareSettings();
+
+    // Creates the card of a prize under the container (the scene's card template).
+    using CardTemplate =
+        std::function<MissionCardUI*(engine::GameObject* container, const PremioModelDTO&)>;
+
+    engine::Handle<engine::RectTransform> contentParent;
+    CardTemplate missionCardTemplate;
+    // Opens the provisional ranking of a prize through the results hand-over (the scene wires
+    // it: the results room sits beside this one, not below it).
+    std::function<void(int idPremio)> abrirRankingProvisorio;
+    // Opens a mission session for the player on the server and stores it, reporting (accepted,
+    // message) once; the play room does it, the scene wires it in.
+    using IniciarMissaoFn =
+        std::function<engine::Routine(engine::Preferences&, int idUsuario, int idPremio,
+                                      std::function<void(bool, const std::string&)> onDone)>;
+    IniciarMissaoFn iniciarMissao;
+    engine::Handle<engine::Text> txtTokens;
+    engine::Handle<engine::ScrollView> scrollRect;
+    engine::Handle<engine::Button> btnVoltar;
+    std::string nomeMainMenuScene = SceneNames::kMainMenuScene;
+    int tentativasPremioGratisPorDia = 8;
+    std::string apiBaseUrl;
+    bool precarregarImagens = true;
+    bool usarCacheLocalSeExistir = false;
+    std::map<int, int> tentativasGratisRestantesServidor;
+    std::map<int, int> tentativasGratisUsadasServidor;
+    std::set<int> tentativasGratisCarregadas;
+
+    JogarSceneManager();
+
+    // The balance label from "numero_tokens", else "tokens", else 0.
+    void AtualizarTxtTokens();
+    bool TemInternet() const;
+    std::string ResolverUrlImagem(const std::string& caminho) const;
+    void AbrirRegras();
+    void Voltar();
+
+    bool PremioEhGratis(const PremioModelDTO* premio) const;
+    bool TentativasGratisServidorCarregadas(int idPremio) const;
+    int ObterTentativasPremioGratisRestantes(int idPremio) const;
+    int ObterTentativasPremioGratisUsadasHoje(int idPremio) const;
+    bool PodeJogarPremioGratis(int idPremio) const;
+    void RegistarTentativaPremioGratis(int idPremio);
+
+    // The queue the cards' mission-state requests wait in.
+    const std::shared_ptr<RequestSlots>& FilaEstados() const { return filaEstados_; }
+    // The cards on show, in list order.
+    std::vector<MissionCardUI*> Cards() const;
+    // Bumped whenever a card changes the stored balance itself (a sign-up): a mission-state
+    // answer sent before that carries an older balance and must not overwrite it.
+    int VersaoSaldo() const { return versaoSaldo_; }
+    void SaldoAlterado() { ++versaoSaldo_; }
+    // The loading flow has ended (with or without a list).
+    bool CarregamentoTerminado() const { return carregamentoTerminado_; }
+
+    static std::string TextoTokens(int saldo);
+
+    // The loading flow's parts, public for the list benchmark and tests.
+    engine::Routine SincronizarTentativasGratis(std::shared_ptr<std::vector<PremioModelDTO>> lista);
+    void Renderizar(const std::shared_ptr<std::vector<PremioModelDTO>>& lista);
+    engine::Routine PrecarregarImagens(std::shared_ptr<std::vector<PremioModelDTO>> lista);
+
+protected:
+    void Start() override;
+    // Hides what the cards out of view draw, so a long list costs a frame only what it shows.
+    void LateUpdate() override;
+
+private:
+    engine::Routine FluxoCarregamento();
+    engine::Routine CarregarDoServidor(bool mostrarFalhaSeNaoHouverNada);
+    void RemoverCards();
+
+    std::shared_ptr<RequestSlots> filaEstados_;
+    // The list the cards show; each card points into it.
+    std::shared_ptr<std::vector<PremioModelDTO>> listaMostrada_;
+    bool carregamentoTerminado_ = false;
+    int versaoSaldo_ = 0;
+    std::vector<engine::Handle<MissionCardUI>> cardsMostrados_;
+};
+
+}  // namespace agente

@@ -1,0 +1,625 @@
+// The mission card: its state, lines, message table, action button and panel, sign-up,
+// provisional results, detail, and pictures.
+#include "game/missions/MissionCardUI.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/util/DateParse.h"
+#include "engine/util/Text.h"
+#include "game/missions/ImageViewerPopup.h"
+#include "game/missions/InscreverMissaoApi.h"
+#include "game/missions/JogarSceneManager.h"
+#include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PremioAtualRuntime.h"
+#include "game/missions/PremioDetalheContext.h"
+#include "game/missions/RemoteImageCache.h"
+#include "game/nav/SceneNames.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/net/ServerConfig.h"
+
+namespace agente {
+namespace {
+
+// Two digits at least ("07", "123").
+void AppendNumero(std::string& out, int64_t n) {
+    if (n < 10) out += '0';
+    char digits[24];
+    int len = 0;
+    do {
+        digits[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (len > 0) out += digits[--len];
+}
+
+void AppendContagem(std::string& out, engine::LocalDateTime t, engine::LocalDateTime alvo) {
+    int64_t ms = alvo.ToMillis() - t.ToMillis();
+    int64_t s = ms > 0 ? ms / 1000 : 0;
+    AppendNumero(out, s / 86400);
+    out += ':';
+    AppendNumero(out, s / 3600 % 24);
+    out += ':';
+    AppendNumero(out, s / 60 % 60);
+    out += ':';
+    AppendNumero(out, s % 60);
+}
+
+void AppendData(std::string& out, const engine::LocalDateTime& d) {
+    auto pad = [&out](int v, int width) {
+        char b[8];
+        int len = 0;
+        for (int i = 0; i < width; ++i) {
+            b[len++] = char('0' + v % 10);
+            v /= 10;
+        }
+        while (len > 0) out += b[--len];
+    };
+    pad(d.year, 4);
+    out += '-';
+    pad(d.month, 2);
+    out += '-';
+    pad(d.day, 2);
+    out += ' ';
+    pad(d.hour, 2);
+    out += ':';
+    pad(d.minute, 2);
+    out += ':';
+    pad(d.second, 2);
+}
+
+}  // namespace
+
+MissionCardUI::Estado MissionCardUI::DerivarEstado(const PremioModelDTO& p,
+                                                   engine::LocalDateTime t) {
+    Estado e;
+    engine::LocalDateTime inicio = p.GetDataInicio();
+    engine::LocalDateTime fim = p.GetDataTermino();
+    e.antesInicio = t < inicio;
+    e.aDecorrer = !e.antesInicio && t < fim;
+    e.terminada = !(t < fim);
+    e.gratis = p.EhTreinoGratis();
+    bool datasLidas = engine::ParseLocalDateTime(p.data_inicio).has_value() &&
+                      engine::ParseLocalDateTime(p.data_termino).has_value();
+    e.cancelada = !e.gratis && p.contador_inscricoes < p.numero_inscricoes && datasLidas &&
+                  inicio.SameDay(fim);
+    return e;
+}
+
+std::string MissionCardUI::Contagem(engine::LocalDateTime t, engine::LocalDateTime alvo) {
+    std::string out;
+    AppendContagem(out, t, alvo);
+    return out;
+}
+
+void MissionCardUI::Definir(engine::Text* label, const std::string& texto) {
+    if (label && label->GetText() != texto) label->SetText(texto);
+}
+
+std::string MissionCardUI::ResolverUrlImagem(const std::string& caminho) const {
+    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl());
+}
+
+void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
+    premio = p;
+    jogarSceneManager = manager;
+    if (!premio) return;
+    dataInicio = premio->GetDataInicio();
+    dataTermino = premio->GetDataTermino();
+    hexVermelho_ = corVermelha.ToHexRgb();
+    hexAmarelo_ = corAmarela.ToHexRgb();
+    hexVerde_ = corVerde.ToHexRgb();
+    buf_.reserve(96);
+    GarantirPopupViewer();
+
+    bool gratis = premio->EhTreinoGratis();
+    if (auto* t = txtNomePremio.Get()) {
+        t->SetText(std::to_string(premio->id_premio) + " - " + premio->nome_premio);
+        t->color = gratis ? corTreinoTitulo : corMissaoRealTitulo;
+    }
+    if (auto* t = txtCusto.Get())
+        t->SetText(gratis ? "Custo: <color=#6EE7FF>Grátis</color>"
+                          : "Custo: <color=#FFD700>" + std::to_string(premio->custo_tokens) +
+                                " Tokens</color>");
+
+    engine::Handle<MissionCardUI> self(this);
+    auto wire = [&self](engine::Button* b, void (MissionCardUI::*op)()) {
+        if (!b) return;
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([self, op] {
+            if (auto* c = self.Get()) (c->*op)();
+        });
+    };
+    wire(btnDetalhes.Get(), &MissionCardUI::OnClickDetalhes);
+    wire(btnResultados.Get(), &MissionCardUI::OnClickResultados);
+    wire(btnAcao.Get(), &MissionCardUI::OnClickAcao);
+    wire(btnConfirmarAcao.Get(), &MissionCardUI::OnClickConfirmarAcao);
+    wire(btnCancelarAcao.Get(), &MissionCardUI::OnClickCancelarAcao);
+
+    EsconderConfirmacaoAcao();
+    ConfigurarCliqueImagem();
+    MostrarImagemPrincipalOMaisRapidoPossivel();
+    StartRoutine(PrecarregarImagensEmParalelo());
+    StartRoutine(RotinaEstado());
+    if (tickRoutine_) StopRoutine(tickRoutine_);
+    tickRoutine_ = StartRoutine(Ticking());
+}
+
+engine::Routine MissionCardUI::Ticking() {
+    while (true) {
+        AtualizarUI();
+        co_await engine::WaitSeconds(1);
+    }
+}
+
+void MissionCardUI::GuardarTokens(int numeroTokens) {
+    engine::Preferences& prefs = Services().preferences;
+    prefs.SetInt("numero_tokens", numeroTokens);
+    prefs.SetInt("tokens", numeroTokens);
+    if (engine::Status saved = prefs.Save(); !saved)
+        engine::Log::Warning("[MissionCardUI] " + saved.message);
+}
+
+engine::Routine MissionCardUI::RotinaEstado() {
+    int idUsuario = Services().preferences.GetInt("id_usuario", 0);
+    const MissaoEstadoApi* api = MissaoEstadoApi::Instance();
+    if (idUsuario > 0 && premio && api) {
+        // Through the list's queue: a long list must not open a connection per card at once.
+        RequestSlots::Ticket vez;
+        if (auto* m = jogarSceneManager.Get(); m && m->FilaEstados()) {
+            vez = RequestSlots::Join(m->FilaEstados());
+            co_await engine::WaitUntil([&vez] { return vez.Granted(); });
+        }
+        int versao = jogarSceneManager.Get() ? jogarSceneManager->VersaoSaldo() : 0;
+        ApiResultHolder<MissaoEstadoResponse> r;
+        engine::Routine pedido = api->GetEstado(idUsuario, premio->id_premio, r.Callback());
+        co_await pedido;
+        vez.Release();
+        if (r.finished && r.ok && r.answer && r.answer->ok) {
+            inscrito = r.answer->inscrito;
+            jaJogou = r.answer->ja_jogou;
+            if (premio->EhTreinoGratis() && r.answer->eh_treino_gratis) {
+                tentativasTreinoCarregadas = true;
+                tentativasTreinoRestantes = std::max(0, r.answer->tentativas_restantes);
+            }
+            // Only a balance newer than the last sign-up of any card on the list.
+            JogarSceneManager* lista = jogarSceneManager.Get();
+            if (!lista || lista->VersaoSaldo() == versao) GuardarTokens(r.answer->numero_tokens);
+        }
+    }
+    estadoCarregado = true;
+    AtualizarUI();  // at once rather than at the next tick
+}
+
+void MissionCardUI::AtualizarUI() {
+    if (!premio) return;
+    dataInicio = premio->GetDataInicio();
+    dataTermino = premio->GetDataTermino();
+    engine::LocalDateTime t = Services().clock.LocalNow();
+    Estado e = DerivarEstado(*premio, t);
+
+    if (auto* label = txtInicio.Get()) {
+        buf_.assign("Inicio: <color=#");
+        if (e.cancelada) {
+            buf_ += hexVermelho_;
+            buf_ += ">Missão cancelada.</color>";
+        } else if (e.antesInicio) {
+            buf_ += hexAmarelo_;
+            buf_ += '>';
+            AppendContagem(buf_, t, dataInicio);
+            buf_ += "</color>";
+        } else if (e.aDecorrer) {
+            buf_ += hexVerde_;
+            buf_ += ">Missão a decorrer.</color>";
+        } else {
+            buf_ += hexVermelho_;
+            buf_ += ">Missão terminada.</color>";
+        }
+        Definir(label, buf_);
+    }
+    if (auto* label = txtFim.Get()) {
+        buf_.assign("Finaliza a: <color=#");
+        if (e.cancelada || e.antesInicio) {
+            buf_ += e.cancelada ? hexVermelho_ : hexAmarelo_;
+            buf_ += '>';
+            AppendData(buf_, dataTermino);
+            buf_ += "</color>";
+        } else if (e.aDecorrer) {
+            buf_ += hexAmarelo_;
+            buf_ += '>';
+            AppendContagem(buf_, t, dataTermino);
+            buf_ += "</color>";
+        } else {
+            buf_ += hexVermelho_;
+            buf_ += ">Missão terminada.</color>";
+        }
+        Definir(label, buf_);
+    }
+    if (auto* label = txtInscritos.Get()) {
+        buf_.assign("Inscritos: <color=#");
+        buf_ += premio->contador_inscricoes < premio->numero_inscricoes ? hexVermelho_ : hexVerde_;
+        buf_ += '>';
+        std::string_view sinal = premio->contador_inscricoes < 0 ? "-" : "";
+        buf_ += sinal;
+        AppendNumero(buf_, std::llabs(premio->contador_inscricoes));
+        if (std::llabs(premio->contador_inscricoes) < 10) buf_.erase(buf_.size() - 2, 1);
+        buf_ += "</color> / <color=#";
+        buf_ += hexVerde_;
+        buf_ += '>';
+        buf_ += premio->numero_inscricoes < 0 ? "-" : "";
+        AppendNumero(buf_, std::llabs(premio->numero_inscricoes));
+        if (std::llabs(premio->numero_inscricoes) < 10) buf_.erase(buf_.size() - 2, 1);
+        buf_ += "</color> mínimo";
+        Definir(label, buf_);
+    }
+    AtualizarMensagem(e);
+    AtualizarBotaoAcao(e);
+    AtualizarBotaoResultados(e);
+}
+
+void MissionCardUI::AtualizarMensagem(const Estado& e) {
+    engine::Text* label = txtMensagem.Get();
+    if (!label) return;
+    auto show = [&](std::string_view texto, const engine::Color& cor) {
+        if (label->GetText() != texto) label->SetText(std::string(texto));
+        label->color = cor;
+    };
+    if (!engine::IsBlank(mensagemPersistente)) return show(mensagemPersistente, corVermelha);
+    if (!estadoCarregado) return show("A carregar estado da missão...", corVermelha);
+    if (e.cancelada) return show(kMsgCancelada, corVermelha);
+    if (e.gratis) {
+        if (e.terminada) return show("Treino diário terminado.", corVermelha);
+        if (!tentativasTreinoCarregadas)
+            return show("A carregar tentativas de hoje...", corTreinoMensagem);
+        buf_.assign("Tentativas restantes hoje: ");
+        buf_ += tentativasTreinoRestantes < 0 ? "-" : "";
+        AppendNumero(buf_, std::abs(tentativasTreinoRestantes));
+        if (std::abs(tentativasTreinoRestantes) < 10) buf_.erase(buf_.size() - 2, 1);
+        return show(buf_, corTreinoMensagem);
+    }
+    if (!e.terminada) {
+        if (inscrito) return show("*** Inscrito ***", corVermelha);
+        if (!label->GetText().empty()) label->SetText("");
+        return;
+    }
+    if (inscrito)
+        return show(jaJogou ? "Já realizou a missão." : "Inscrito mas não realizou a missão!",
+                    corVermelha);
+    show("Missão terminada.", corVermelha);
+}
+
+void MissionCardUI::AtualizarBotaoAcao(const Estado& e) {
+    engine::Button* botao = btnAcao.Get();
+    engine::Text* rotulo = btnAcaoText.Get();
+    if (!botao || !rotulo) return;
+    if (e.terminada || e.cancelada) {
+        if (confirmacaoAberta) {
+            confirmacaoPendente = TipoConfirmacaoAcao::Nenhuma;
+            confirmacaoAberta = false;
+            if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(false);
+        }
+        if (botao->GetGameObject().ActiveSelf()) botao->GetGameObject().SetActive(false);
+        return;
+    }
+    if (!botao->GetGameObject().ActiveSelf()) botao->GetGameObject().SetActive(true);
+    bool pagoAntesInscrito = !e.gratis && e.antesInicio && inscrito;
+    botao->interactable =
+        !pedidoEntrarEmCurso && estadoCarregado && !confirmacaoAberta && !pagoAntesInscrito;
+    const char* texto;
+    if (e.gratis)
+        texto = pedidoEntrarEmCurso ? "A entrar..." : "Treinar";
+    else if (e.antesInicio)
+        texto = inscrito ? "Inscrito" : "Inscrever";
+    else
+        texto = pedidoEntrarEmCurso ? "A entrar..." : "Jogar";
+    if (rotulo->GetText() != texto) rotulo->SetText(texto);
+    bool podeInscrever = !e.gratis && e.antesInicio && !inscrito;
+    if (confirmacaoAberta && !e.aDecorrer && !podeInscrever) EsconderConfirmacaoAcao();
+}
+
+void MissionCardUI::AtualizarBotaoResultados(const Estado& e) {
+    engine::Button* botao = btnResultados.Get();
+    engine::Text* rotulo = btnResultadosText.Get();
+    if (!botao || !rotulo) return;
+    bool mostrar = !e.terminada && !e.cancelada && (e.antesInicio || e.aDecorrer);
+    if (botao->GetGameObject().ActiveSelf() != mostrar) botao->GetGameObject().SetActive(mostrar);
+    if (mostrar && rotulo->GetText() != "Resultado Provisório")
+        rotulo->SetText("Resultado Provisório");
+}
+
+void MissionCardUI::DarMensagem(std::string texto) {
+    mensagemPersistente = std::move(texto);
+    if (!premio) return;
+    AtualizarMensagem(DerivarEstado(*premio, Services().clock.LocalNow()));
+}
+
+void MissionCardUI::OnClickAcao() {
+    if (pedidoEntrarEmCurso || !premio || !estadoCarregado) return;
+    Estado e = DerivarEstado(*premio, Services().clock.LocalNow());
+    if (e.cancelada) return DarMensagem(kMsgCancelada);
+    if (e.antesInicio) {
+        if (e.gratis) return DarMensagem("O treino diário ainda não começou.");
+        if (inscrito) return DarMensagem("Já está inscrito.");
+        return MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Inscrever);
+    }
+    if (e.terminada) return;
+    JogarSceneManager* lista = jogarSceneManager.Get();
+    if (lista && !lista->TemInternet()) return DarMensagem("Necessita de ter a internet ligada!");
+    if (e.gratis) {
+        if (tentativasTreinoCarregadas && tentativasTreinoRestantes <= 0)
+            return DarMensagem("Tentativas esgotadas de hoje.");
+        mensagemPersistente.clear();
+        return MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
+    }
+    if (!inscrito) return DarMensagem("Não se inscreveu a tempo.");
+    if (jaJogou) return DarMensagem("Já realizou a missão.");
+    mensagemPersistente.clear();
+    MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
+}
+
+void MissionCardUI::MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo) {
+    confirmacaoPendente = tipo;
+    confirmacaoAberta = true;
+    if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(true);
+    AtualizarUI();
+}
+
+void MissionCardUI::EsconderConfirmacaoAcao() {
+    confirmacaoPendente = TipoConfirmacaoAcao::Nenhuma;
+    confirmacaoAberta = false;
+    if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(false);
+    AtualizarUI();
+}
+
+void MissionCardUI::OnClickCancelarAcao() {
+    EsconderConfirmacaoAcao();
+}
+
+void MissionCardUI::OnClickConfirmarAcao() {
+    TipoConfirmacaoAcao tipo = confirmacaoPendente;
+    EsconderConfirmacaoAcao();
+    if (pedidoEntrarEmCurso) return;  // a second press while the first still runs
+    if (tipo == TipoConfirmacaoAcao::Treinar) StartRoutine(IniciarMissaoEREntrar());
+    if (tipo == TipoConfirmacaoAcao::Inscrever) StartRoutine(InscreverNaMissao());
+}
+
+engine::Routine MissionCardUI::InscreverNaMissao() {
+    const InscreverMissaoApi* api = InscreverMissaoApi::Instance();
+    if (!api) {
+        DarMensagem("Erro: InscreverMissaoApi não encontrado.");
+        co_return;
+    }
+    int idUsuario = Services().preferences.GetInt("id_usuario", 0);
+    if (idUsuario <= 0) {
+        DarMensagem("Sessão inválida. Faça login novamente.");
+        co_return;
+    }
+    pedidoEntrarEmCurso = true;
+    AtualizarUI();
+    ApiResultHolder<InscreverMissaoResponse> r;
+    engine::Routine pedido = api->Inscrever(idUsuario, premio->id_premio, r.Callback());
+    co_await pedido;
+    pedidoEntrarEmCurso = false;
+    if (r.finished && r.ok && r.answer && r.answer->ok) {
+        inscrito = true;
+        GuardarTokens(r.answer->numero_tokens);
+        if (auto* m = jogarSceneManager.Get()) {
+            m->SaldoAlterado();
+            m->AtualizarTxtTokens();
+        }
+        premio->contador_inscricoes += 1;
+        mensagemPersistente.clear();
+        AtualizarUI();
+        co_return;
+    }
+    if (r.message == "SEM_TOKENS") {
+        GetWorld().LoadScene(SceneNames::kComprarTokensScene);
+        co_return;
+    }
+    DarMensagem(engine::IsBlank(r.message) ? "Falha ao inscrever." : r.message);
+    if (!r.answer) {
+        // No answer from the server (a time-out, a broken body): the sign-up may have landed.
+        // Ask for the mission state again instead of letting the player send it twice.
+        estadoCarregado = false;
+        AtualizarUI();
+        engine::Routine estado = RotinaEstado();
+        co_await estado;
+        if (auto* m = jogarSceneManager.Get()) m->AtualizarTxtTokens();
+        if (inscrito) mensagemPersistente.clear();
+        AtualizarUI();
+    }
+}
+
+engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
+    JogarSceneManager* lista = jogarSceneManager.Get();
+    if (!lista || !lista->iniciarMissao) {
+        DarMensagem("Erro: IniciarMissaoApi não encontrado.");
+        co_return;
+    }
+    pedidoEntrarEmCurso = true;
+    AtualizarUI();
+    engine::Preferences& prefs = Services().preferences;
+    int idUsuario = prefs.GetInt("id_usuario", 0);
+    if (idUsuario <= 0) {
+        pedidoEntrarEmCurso = false;
+        DarMensagem("Sessão inválida. Faça login novamente.");
+        co_return;
+    }
+    bool aceite = false;
+    std::string mensagem;
+    engine::Routine pedido = lista->iniciarMissao(prefs, idUsuario, premio->id_premio,
+                                                  [&](bool ok, const std::string& m) {
+                                                      aceite = ok;
+                                                      mensagem = m;
+                                                  });
+    co_await pedido;
+    pedidoEntrarEmCurso = false;
+    if (aceite) {
+        if (premio->EhTreinoGratis()) {
+            tentativasTreinoCarregadas = true;
+            tentativasTreinoRestantes = std::max(0, tentativasTreinoRestantes - 1);
+        } else {
+            jaJogou = true;
+        }
+        // Written only now that the server accepted: the gameplay scene plays for this prize.
+        PremioAtualRuntime::Guardar(prefs, *premio);
+        GetWorld().LoadScene(SceneNames::kSampleScene);
+        co_return;
+    }
+    DarMensagem(engine::IsBlank(mensagem) ? "Falha ao iniciar missão." : mensagem);
+    AtualizarUI();
+}
+
+void MissionCardUI::OnClickResultados() {
+    if (!premio) return;
+    Estado e = DerivarEstado(*premio, Services().clock.LocalNow());
+    if (e.cancelada) return DarMensagem(kMsgCancelada);
+    if (e.terminada) return DarMensagem("Não há resultados provisórios.");
+    if (e.antesInicio) return DarMensagem("Não há Resultados provisórios!");
+    mensagemPersistente.clear();
+    auto* lista = jogarSceneManager.Get();
+    if (lista && lista->abrirRankingProvisorio) lista->abrirRankingProvisorio(premio->id_premio);
+}
+
+void MissionCardUI::OnClickDetalhes() {
+    if (!premio) return;
+    PremioDetalheContext::SelectedPremioId = premio->id_premio;
+    engine::Preferences& prefs = Services().preferences;
+    prefs.SetInt(PremioDetalheContext::kChaveId, premio->id_premio);
+    prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 0);
+    if (engine::Status saved = prefs.Save(); !saved)
+        engine::Log::Warning("[MissionCardUI] " + saved.message);
+    GetWorld().LoadScene(SceneNames::kDetalhesPremioScene);
+}
+
+// --- pictures
+
+void MissionCardUI::GarantirPopupViewer() {
+    if (imageViewerPopup.Get()) return;
+    imageViewerPopup = GetWorld().FindObjectOfType<ImageViewerPopup>(true);
+}
+
+void MissionCardUI::ConfigurarCliqueImagem() {
+    engine::Image* img = imgPremio.Get();
+    if (!img) return;
+    engine::Button* b = img->GetGameObject().GetComponent<engine::Button>();
+    if (!b) b = img->GetGameObject().AddComponent<engine::Button>();
+    b->onClick.RemoveAllListeners();
+    engine::Handle<MissionCardUI> self(this);
+    b->onClick.AddListener([self] {
+        if (auto* c = self.Get()) c->OnClickImagemPremio();
+    });
+    b->colors.SetAll(engine::Color::White());
+    b->transition = engine::Selectable::Transition::None;
+}
+
+void MissionCardUI::MostrarImagem(const Sprite& s) {
+    if (auto* img = imgPremio.Get()) {
+        img->picture = s;
+        img->preserveAspect = true;
+    }
+}
+
+void MissionCardUI::MostrarImagemPrincipalOMaisRapidoPossivel() {
+    if (!imgPremio.Get() || !premio) return;
+    Sprite s;
+    if (RemoteImageCache::TryGetSprite(ResolverUrlImagem(premio->imagem1), &s)) {
+        MostrarImagem(s);
+        spritesPremio[0] = s;
+    } else if (placeholderImagem) {
+        MostrarImagem(placeholderImagem);
+    }
+}
+
+engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
+    if (loadingImagens || !premio) co_return;
+    loadingImagens = true;
+    // Cleared on every path, also when the card goes away mid-load.
+    struct Flag {
+        bool& f;
+        ~Flag() { f = false; }
+    } flag{loadingImagens};
+    const std::string* caminhos[] = {&premio->imagem1, &premio->imagem2, &premio->imagem3,
+                                     &premio->imagem4, &premio->imagem5, &premio->imagem6};
+    auto feitos = std::make_shared<std::array<bool, 6>>();
+    engine::Handle<MissionCardUI> self(this);
+    for (int i = 0; i < 6; ++i) {
+        std::string url = ResolverUrlImagem(*caminhos[i]);
+        Sprite s;
+        if (url.empty()) {
+            (*feitos)[size_t(i)] = true;
+        } else if (RemoteImageCache::TryGetSprite(url, &s)) {
+            spritesPremio[size_t(i)] = s;
+            if (i == 0 && imgPremio.Get() && imgPremio->picture != s) MostrarImagem(s);
+            (*feitos)[size_t(i)] = true;
+        } else {
+            StartRoutine(RemoteImageCache::LoadSprite(
+                Services().http, url,
+                [self, i, feitos](Sprite got) {
+                    (*feitos)[size_t(i)] = true;
+                    auto* c = self.Get();
+                    if (!c) return;
+                    c->spritesPremio[size_t(i)] = got;
+                    if (i == 0 && got) c->MostrarImagem(got);
+                },
+                RemoteImageCache::kTimeoutSeconds));
+        }
+    }
+    co_await engine::WaitUntil([feitos] {
+        for (bool f : *feitos)
+            if (!f) return false;
+        return true;
+    });
+    std::vector<Sprite> validos = ObterSpritesValidos();
+    if (!validos.empty())
+        MostrarImagem(validos.front());
+    else if (placeholderImagem && imgPremio.Get())
+        MostrarImagem(placeholderImagem);
+}
+
+std::vector<MissionCardUI::Sprite> MissionCardUI::ObterSpritesValidos() const {
+    std::vector<Sprite> out;
+    for (const Sprite& s : spritesPremio)
+        if (s && !s->Empty()) out.push_back(s);
+    return out;
+}
+
+void MissionCardUI::OnClickImagemPremio() {
+    GarantirPopupViewer();
+    ImageViewerPopup* viewer = imageViewerPopup.Get();
+    if (!viewer) return;
+    viewer->AbrirLoading();
+    std::vector<Sprite> validos = ObterSpritesValidos();
+    if (!validos.empty()) return viewer->Abrir(std::move(validos), 0);
+    if (loadingImagens)
+        StartRoutine(EsperarImagensEAbrir());
+    else
+        StartRoutine(CarregarEAbrir());
+}
+
+engine::Routine MissionCardUI::CarregarEAbrir() {
+    engine::Routine load = PrecarregarImagensEmParalelo();
+    co_await load;
+    engine::Routine wait = EsperarImagensEAbrir();
+    co_await wait;
+}
+
+engine::Routine MissionCardUI::EsperarImagensEAbrir() {
+    float contador = 0;
+    while (true) {
+        std::vector<Sprite> validos = ObterSpritesValidos();
+        if (!validos.empty()) {
+            if (auto* viewer = imageViewerPopup.Get()) viewer->Abrir(std::move(validos), 0);
+            co_return;
+        }
+        if (!(contador < 5)) co_return;  // gives up: the viewer stays in its loading state
+        contador += 0.1f;
+        co_await engine::WaitSeconds(0.1);
+    }
+}
+
+}  // namespace agente

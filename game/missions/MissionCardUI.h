@@ -1,0 +1,140 @@
+// One mission card of the list: the prize's picture, title, cost, start and end lines with their
+// countdowns, the sign-ups against the minimum, a message line, and the action button (sign up,
+// train, play) behind a confirmation panel, the provisional results and the prize detail. It
+// derives its state every second from the prize, the device clock and the player's state that
+// the server reports for this mission.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/LocalDateTime.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/missions/PremioModelDTO.h"
+#include "game/missions/TipoConfirmacaoAcao.h"
+
+namespace agente {
+
+class ImageViewerPopup;
+class JogarSceneManager;
+
+class MissionCardUI : public engine::Component {
+public:
+    using Sprite = std::shared_ptr<const engine::Picture>;
+
+    static constexpr const char* kMsgCancelada =
+        "Não houve inscrições suficientes. Tokens devolvidos.";
+
+    // The state at one instant.
+    struct Estado {
+        bool antesInicio = false;
+        bool aDecorrer = false;
+        bool terminada = false;
+        bool gratis = false;
+        bool cancelada = false;
+    };
+
+    // Controls (every one may be missing).
+    engine::Handle<engine::Image> imgPremio;
+    engine::Handle<engine::Text> txtNomePremio;
+    engine::Handle<engine::Text> txtInicio;
+    engine::Handle<engine::Text> txtFim;
+    engine::Handle<engine::Text> txtInscritos;
+    engine::Handle<engine::Text> txtMensagem;
+    engine::Handle<engine::Text> txtCusto;
+    engine::Handle<engine::Button> btnAcao;
+    engine::Handle<engine::Text> btnAcaoText;
+    engine::Handle<engine::Button> btnDetalhes;
+    engine::Handle<engine::Button> btnResultados;
+    engine::Handle<engine::Text> btnResultadosText;
+    engine::Handle<engine::GameObject> painelConfirmacaoAcao;
+    engine::Handle<engine::Button> btnConfirmarAcao;
+    engine::Handle<engine::Button> btnCancelarAcao;
+    engine::Handle<ImageViewerPopup> imageViewerPopup;
+    Sprite placeholderImagem;
+    // What the card draws, under the card's own object: the list hides it while the card is
+    // scrolled out of view (the card keeps its place and goes on ticking).
+    engine::Handle<engine::GameObject> conteudo;
+
+    engine::Color corAmarela{1, 0.83f, 0, 1};
+    engine::Color corVerde{0, 1, 0, 1};
+    engine::Color corVermelha{1, 0, 0, 1};
+    engine::Color corTreinoTitulo{0.3f, 0.85f, 1, 1};
+    engine::Color corTreinoMensagem{0.55f, 0.9f, 1, 1};
+    engine::Color corMissaoRealTitulo{1, 0.83f, 0, 1};
+
+    std::string mensagemPersistente;
+    PremioModelDTO* premio = nullptr;
+    engine::Handle<JogarSceneManager> jogarSceneManager;
+    engine::LocalDateTime dataInicio, dataTermino;
+    bool pedidoEntrarEmCurso = false;
+    bool estadoCarregado = false;
+    bool inscrito = false;
+    bool jaJogou = false;
+    bool tentativasTreinoCarregadas = false;
+    int tentativasTreinoRestantes = 0;
+    TipoConfirmacaoAcao confirmacaoPendente = TipoConfirmacaoAcao::Nenhuma;
+    bool confirmacaoAberta = false;
+
+    std::array<Sprite, 6> spritesPremio;
+    bool loadingImagens = false;
+
+    // Called once by the list right after creating the card. `p` lives in the list's catalogue.
+    void Setup(PremioModelDTO* p, JogarSceneManager* manager);
+
+    // The refresh every tick runs.
+    void AtualizarUI();
+    // The state of `p` at `t` (the cancellation rule: a paid mission short of its minimum whose
+    // two readable dates fall on one calendar day).
+    static Estado DerivarEstado(const PremioModelDTO& p, engine::LocalDateTime t);
+    // "dd:hh:mm:ss" of what remains from `t` to `alvo` (zero when past; days may take three
+    // digits).
+    static std::string Contagem(engine::LocalDateTime t, engine::LocalDateTime alvo);
+
+    void OnClickAcao();
+    void OnClickConfirmarAcao();
+    void OnClickCancelarAcao();
+    void OnClickResultados();
+    void OnClickDetalhes();
+    void MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo);
+    void EsconderConfirmacaoAcao();
+
+    // Pictures.
+    void GarantirPopupViewer();
+    void ConfigurarCliqueImagem();
+    void MostrarImagemPrincipalOMaisRapidoPossivel();
+    engine::Routine PrecarregarImagensEmParalelo();
+    std::vector<Sprite> ObterSpritesValidos() const;
+    void OnClickImagemPremio();
+    std::string ResolverUrlImagem(const std::string& caminho) const;
+
+private:
+    engine::Routine RotinaEstado();
+    engine::Routine Ticking();
+    engine::Routine InscreverNaMissao();
+    engine::Routine IniciarMissaoEREntrar();
+    engine::Routine EsperarImagensEAbrir();
+    engine::Routine CarregarEAbrir();
+
+    void DarMensagem(std::string texto);
+    void AtualizarMensagem(const Estado& e);
+    void AtualizarBotaoAcao(const Estado& e);
+    void AtualizarBotaoResultados(const Estado& e);
+    void MostrarImagem(const Sprite& s);
+    void GuardarTokens(int numeroTokens);
+    // Sets the label's text only when it changed (a refresh that changes nothing allocates
+    // nothing).
+    static void Definir(engine::Text* label, const std::string& texto);
+
+    std::string hexVermelho_, hexAmarelo_, hexVerde_;
+    std::string buf_;  // scratch for the lines, reused every refresh
+    uint64_t tickRoutine_ = 0;
+};
+
+}  // namespace agente

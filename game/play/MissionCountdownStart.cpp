@@ -1,0 +1,95 @@
+// The start countdown.
+#include "game/play/MissionCountdownStart.h"
+
+#include "engine/scene/World.h"
+#include "game/play/HudTimerAndPoints.h"
+#include "game/play/IMissionFlight.h"
+#include "game/play/MissionState.h"
+
+namespace agente {
+
+IMissionFlight* MissionCountdownStart::Flight() {
+    if (!flight)
+        flight = dynamic_cast<engine::Component*>(GetWorld().FindObjectOfType<IMissionFlight>());
+    return dynamic_cast<IMissionFlight*>(flight.Get());
+}
+
+void MissionCountdownStart::Mostrar(const std::string& texto, float alpha) {
+    if (auto* t = txtCountdown.Get()) {
+        t->SetText(texto);
+        t->color.a = alpha;
+    }
+}
+
+void MissionCountdownStart::Tocar(const std::shared_ptr<const engine::AudioClip>& clip) {
+    if (auto* a = audioSource.Get(); a && clip) a->PlayOneShot(clip);
+}
+
+void MissionCountdownStart::Iniciar() {
+    if (emContagem_ || terminou_) return;
+    MissionState::MissaoAtiva = false;
+    MissionState::PerguntaAberta = false;
+    MissionState::MissaoTerminada = false;
+    if (!hud) hud = GetWorld().FindObjectOfType<HudTimerAndPoints>();
+    if (IMissionFlight* f = Flight()) {
+        f->SetControloNave(false);
+        f->SetProximidade(false);
+        f->SetBipProximidade(false);
+        f->SetSetaVisivel(false);
+        f->SetUfoVisivel(false);
+        f->CongelarNave();
+        f->LibertarPonteiro();
+    }
+    if (auto* root = countdownRoot.Get()) root->SetActive(true);
+    if (auto* t = txtCountdown.Get()) t->GetGameObject().SetActive(true);
+    emContagem_ = true;
+    StartRoutine(Contagem());
+}
+
+engine::Routine MissionCountdownStart::Contagem() {
+    for (int i = startFrom; i > 0; --i) {
+        Mostrar(std::to_string(i), alphaNumeros);
+        Tocar(beepNormal);
+        if (i == 1) {
+            if (IMissionFlight* f = Flight()) f->MoverUfo();
+        }
+        co_await engine::WaitSeconds(tempoEntreNumeros);
+    }
+    if (prontoParaComecar && !prontoParaComecar()) {
+        Mostrar(kTextoCarregar, alphaNumeros);
+        co_await engine::WaitUntil([this] { return prontoParaComecar(); });
+    }
+    // An end screen that came up meanwhile (the official end passing) keeps the world still.
+    if (MissionState::MissaoTerminada) {
+        if (auto* root = countdownRoot.Get()) root->SetActive(false);
+        emContagem_ = false;
+        terminou_ = true;
+        co_return;
+    }
+    Mostrar("GO", alphaGo);
+    Tocar(beepFinal);
+    MissionState::MissaoAtiva = true;
+    if (IMissionFlight* f = Flight()) {
+        f->SetSetaVisivel(true);
+        f->SetUfoVisivel(true);
+        f->LibertarNave();
+        f->SetControloNave(true);
+        f->CapturarPonteiro();
+    }
+    if (auto* h = hud.Get()) h->IniciarMissao();
+    if (IMissionFlight* f = Flight()) {
+        f->SetProximidade(true);
+        f->SetBipProximidade(true);
+    }
+    co_await engine::WaitSeconds(tempoEntreNumeros);
+    if (auto* root = countdownRoot.Get()) root->SetActive(false);
+    if (auto* t = txtCountdown.Get()) t->GetGameObject().SetActive(false);
+    if (IMissionFlight* f = Flight(); f && !MissionState::MissaoTerminada) {
+        f->SetProximidade(true);
+        f->SetBipProximidade(true);
+    }
+    emContagem_ = false;
+    terminou_ = true;
+}
+
+}  // namespace agente

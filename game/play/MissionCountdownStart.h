@@ -1,0 +1,54 @@
+// The start countdown: the ship held still and the UFO hidden while 5 … 1 count down with beeps,
+// then "GO" releases everything and starts the points clock. "GO" also waits for the question
+// bank, so the first UFO never opens a question the device does not have.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/async/Routine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Text.h"
+
+namespace agente {
+
+class HudTimerAndPoints;
+class IMissionFlight;
+
+class MissionCountdownStart : public engine::Component {
+public:
+    static constexpr const char* kTextoCarregar = "A carregar perguntas...";
+
+    engine::Handle<engine::Text> txtCountdown;
+    engine::Handle<engine::GameObject> countdownRoot;
+    float alphaNumeros = 0.75f;
+    float alphaGo = 1;
+    engine::Handle<engine::AudioSource> audioSource;
+    std::shared_ptr<const engine::AudioClip> beepNormal;
+    std::shared_ptr<const engine::AudioClip> beepFinal;
+    engine::Handle<HudTimerAndPoints> hud;
+    engine::Handle<engine::Component> flight;
+    int startFrom = 5;
+    float tempoEntreNumeros = 1;
+    // What "GO" waits for (the question bank loaded or given up); none: no wait.
+    std::function<bool()> prontoParaComecar;
+
+    // The countdown's first step and its routine; the gameplay bootstrap calls it on the first
+    // frame when a mission is to be played.
+    void Iniciar();
+    bool EmContagem() const { return emContagem_; }
+    bool Terminou() const { return terminou_; }
+
+private:
+    engine::Routine Contagem();
+    void Mostrar(const std::string& texto, float alpha);
+    void Tocar(const std::shared_ptr<const engine::AudioClip>& clip);
+    IMissionFlight* Flight();
+
+    bool emContagem_ = false;
+    bool terminou_ = false;
+};
+
+}  // namespace agente

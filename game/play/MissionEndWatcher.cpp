@@ -1,0 +1,24 @@
+// The official end watch.
+#include "game/play/MissionEndWatcher.h"
+
+#include "engine/core/Log.h"
+#include "game/play/MissionTimeRuntime.h"
+#include "game/play/PerguntaPopupController.h"
+
+namespace agente {
+
+void MissionEndWatcher::Start() {
+    MissionTimeRuntime::Carregar(Services().preferences);
+}
+
+void MissionEndWatcher::Update() {
+    if (missaoJaInterrompida) return;
+    PerguntaPopupController* popup = perguntaPopupController.Get();
+    if (popup && popup->enviandoResultado) return;
+    if (!MissionTimeRuntime::MissaoTerminouAgora(Services().clock)) return;
+    missaoJaInterrompida = true;
+    engine::Log::Info("[MissionEndWatcher] Missão terminou durante o jogo.");
+    if (popup) popup->InterromperMissaoPorFimDeTempoOficial();
+}
+
+}  // namespace agente

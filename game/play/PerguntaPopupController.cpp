@@ -1,0 +1,602 @@
+// The question popup, its end screens, the submission and the pending and abandonment rules.
+#include "game/play/PerguntaPopupController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/net/Reachability.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/util/IsoStamp.h"
+#include "engine/util/Text.h"
+#include "game/missions/PremioAtualRuntime.h"
+#include "game/nav/SceneNames.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/play/CancelarMissaoApi.h"
+#include "game/play/FinalizarMissaoApi.h"
+#include "game/play/HudTimerAndPoints.h"
+#include "game/play/IMissionFlight.h"
+#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionPersistence.h"
+#include "game/play/MissionRun.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntasCache.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/session/SessionStore.h"
+
+namespace agente {
+namespace {
+
+// The logged-in player's id, the first of the session keys.
+constexpr std::string_view kChaveIdUsuario = SessionStore::kSessionKeys[0];
+
+std::string Flag(bool v) {
+    return v ? "True" : "False";
+}
+
+engine::Routine NoProximoFrame(std::function<void()> acao) {
+    co_await engine::NextFrame();
+    acao();
+}
+
+}  // namespace
+
+IMissionFlight* PerguntaPopupController::Flight() {
+    if (!flight)
+        flight = dynamic_cast<engine::Component*>(GetWorld().FindObjectOfType<IMissionFlight>());
+    return dynamic_cast<IMissionFlight*>(flight.Get());
+}
+
+HudTimerAndPoints* PerguntaPopupController::Hud() {
+    if (!hud) hud = GetWorld().FindObjectOfType<HudTimerAndPoints>();
+    return hud.Get();
+}
+
+void PerguntaPopupController::Preparar() {
+    if (preparado_) return;
+    preparado_ = true;
+    if (auto* b = btnValidar.Get()) b->onClick.ReplaceListeners([this] { Validar(); });
+    if (!toggleGroup) {
+        if (auto* container = GetWorld().Find("TogglesContainer", true))
+            toggleGroup = container->GetComponent<engine::ToggleGroup>();
+    }
+    if (!toggleGroup) {
+        if (auto* p = popup.Get())
+            toggleGroup = p->GetComponentInChildren<engine::ToggleGroup>(true);
+    }
+    if (auto* g = toggleGroup.Get()) g->allowSwitchOff = false;
+}
+
+void PerguntaPopupController::Start() {
+    Preparar();
+    auto& prefs = Services().preferences;
+    engine::Log::Info("PerguntaPopupController -> Premio atual ID: " +
+                      std::to_string(prefs.GetInt(PremioAtualRuntime::kChaveId, 0)));
+    engine::Log::Info("PerguntaPopupController -> Premio atual Nome: " +
+                      prefs.GetString(PremioAtualRuntime::kChaveNome, ""));
+    engine::Log::Info("PerguntaPopupController -> Premio atual Custo: " +
+                      std::to_string(prefs.GetInt(PremioAtualRuntime::kChaveCustoTokens, 0)));
+    Hud();
+    Flight();
+}
+
+void PerguntaPopupController::SetAcao(std::function<void()> acao, const char* caption) {
+    Preparar();
+    if (auto* b = btnValidar.Get()) b->onClick.ReplaceListeners(std::move(acao));
+    if (auto* t = btnValidarText.Get()) t->SetText(caption);
+}
+
+void PerguntaPopupController::SetTitulo(const std::string& t) {
+    if (auto* l = txtTitulo.Get()) l->SetText(t);
+}
+
+void PerguntaPopupController::SetTexto(const std::string& t) {
+    if (auto* l = txtPergunta.Get()) l->SetText(t);
+}
+
+void PerguntaPopupController::SetLinhas(const std::string& a, const std::string& b,
+                                        const std::string& c) {
+    if (auto* l = txtA.Get()) l->SetText(a);
+    if (auto* l = txtB.Get()) l->SetText(b);
+    if (auto* l = txtC.Get()) l->SetText(c);
+}
+
+void PerguntaPopupController::MostrarPopup(bool mostrar) {
+    if (auto* p = popup.Get()) p->SetActive(mostrar);
+}
+
+void PerguntaPopupController::MostrarToggles(bool mostrar) {
+    for (auto* t : {toggleA.Get(), toggleB.Get(), toggleC.Get()})
+        if (t) t->GetGameObject().SetActive(mostrar);
+}
+
+void PerguntaPopupController::SetTogglesInteractable(bool interactable) {
+    for (auto* t : {toggleA.Get(), toggleB.Get(), toggleC.Get()})
+        if (t) t->interactable = interactable;
+}
+
+void PerguntaPopupController::LimparSelecao() {
+    Preparar();
+    if (auto* g = toggleGroup.Get()) {
+        g->allowSwitchOff = true;
+        g->SetAllTogglesOff(false);
+        g->allowSwitchOff = false;
+    }
+    for (auto* t : {toggleA.Get(), toggleB.Get(), toggleC.Get()})
+        if (t) t->SetIsOnWithoutNotify(false);
+    engine::Selectable::ClearFocus();
+}
+
+void PerguntaPopupController::FocarBotaoValidar() {
+    if (auto* b = btnValidar.Get()) b->Select();
+}
+
+void PerguntaPopupController::SelecionarToggle(engine::Toggle* toggle) {
+    if (!toggle || !toggle->GetGameObject().ActiveInHierarchy() || !toggle->interactable) return;
+    toggle->SetIsOn(true);
+    toggle->Select();
+}
+
+void PerguntaPopupController::AbrirPergunta(const std::string& localizacao) {
+    if (auto* z = zoomPergunta.Get()) z->ResetZoom();
+    if (MissionState::MissaoTerminada) return;
+    perguntaAtual.reset();
+    perguntaDeRecurso_ = false;
+    mostrandoFim = false;
+    lastValidateFrame = -1;
+    MostrarPopup(true);
+    MissionState::PerguntaAberta = true;
+    MostrarToggles(true);
+    SetTogglesInteractable(true);
+    SetAcao([this] { Validar(); }, kCaptionValidar);
+    SetTitulo("Pergunta " + std::to_string(MissionRun::PerguntaAtual) + " de " +
+              std::to_string(MissionRun::TotalPerguntas));
+
+    perguntaAtual = PerguntasCache::SorteiaNaoRepetida(localizacao);
+    if (perguntaAtual) {
+        respostaCerta = perguntaAtual->resposta_certa;
+        SetTexto(perguntaAtual->pergunta);
+        SetLinhas("A - " + perguntaAtual->hipotese1, "B - " + perguntaAtual->hipotese2,
+                  "C - " + perguntaAtual->hipotese3);
+    } else {
+        respostaCerta = "1";
+        perguntaDeRecurso_ = true;
+        SetTexto("Sem perguntas para: " + localizacao);
+        SetLinhas("A - ...", "B - ...", "C - ...");
+    }
+    LimparSelecao();
+    StartRoutine(NoProximoFrame([this] { LimparSelecao(); }));
+}
+
+void PerguntaPopupController::Validar() {
+    engine::Log::Info("VALIDAR CHAMADO");
+    engine::Log::Info("mostrandoFim = " + Flag(mostrandoFim));
+    engine::Log::Info("enviandoResultado = " + Flag(enviandoResultado));
+    if (enviandoResultado) return;
+    int64_t frame = Time().frameCount;
+    if (frame == lastValidateFrame) return;
+    lastValidateFrame = frame;
+    if (mostrandoFim) {
+        engine::Log::Info("CLIQUE NO BOTÃO FINAL - Encaminhando para resultados.");
+        StartRoutine(IrParaResultados());
+        return;
+    }
+    std::string escolha;
+    if (auto* a = toggleA.Get(); a && a->IsOn())
+        escolha = "1";
+    else if (auto* b = toggleB.Get(); b && b->IsOn())
+        escolha = "2";
+    else if (auto* c = toggleC.Get(); c && c->IsOn())
+        escolha = "3";
+    if (escolha.empty()) {
+        engine::Log::Warning(
+            "Validação ignorada: O jogador não selecionou nenhuma resposta (A, B ou C).");
+        return;
+    }
+    int n = MissionRun::PerguntaAtual;
+    MissionAnswerLog::SetPergunta(n, perguntaAtual ? perguntaAtual->id_pergunta : -1);
+    MissionAnswerLog::SetResposta(n, escolha);
+
+    HudTimerAndPoints* h = Hud();
+    MostrarFeedback(escolha == respostaCerta, !perguntaDeRecurso_);
+    if (perguntaDeRecurso_) {
+        // No question was drawn: the server never counts a slot without a question, so the
+        // device scores it neither way rather than show points the server would refuse.
+        engine::Log::Warning("Resposta a uma pergunta em falta: não conta para a pontuação.");
+    } else if (escolha == respostaCerta) {
+        MissionRun::Acertou();
+        if (h) h->AdicionarPontosRespostaCerta();
+        engine::Log::Info("Resposta CORRETA! Pontos adicionados.");
+    } else {
+        if (h) h->SubtrairPontosRespostaErrada();
+        engine::Log::Info("Resposta ERRADA! Pontos subtraídos.");
+    }
+
+    if (MissionState::MissaoTerminada || (h && h->MissaoTerminou())) {
+        engine::Log::Info("Missão terminada durante Validar(). A interromper continuação normal.");
+        return;
+    }
+    if (MissionRun::EstaNaUltimaPergunta()) {
+        MostrarResumoFinal(kMensagemConcluida, kTituloConcluida);
+        return;
+    }
+    MissionRun::ProximaPergunta();
+    MostrarPopup(false);
+    MissionState::PerguntaAberta = false;
+    if (IMissionFlight* f = Flight()) {
+        f->SetControloNave(true);
+        if (f->TemCapturaPonteiro()) f->CapturarPonteiro();
+        f->MoverUfo();
+        f->RearmarProximidade();
+    }
+    perguntaAtual.reset();
+    perguntaDeRecurso_ = false;
+}
+
+void PerguntaPopupController::MostrarFeedback(bool certa, bool contou) {
+    engine::Text* t = txtFeedback.Get();
+    if (!t) return;
+    HudTimerAndPoints* h = Hud();
+    if (!contou) {
+        t->SetText("Resposta registada (sem pergunta para avaliar).");
+        t->color = {1, 1, 1, 1};
+    } else if (certa) {
+        t->SetText("Resposta certa! +" + std::to_string(int(h ? h->pontosPorRespostaCerta : 0)) +
+                   " pontos");
+        t->color = {0.3f, 0.95f, 0.45f, 1};
+    } else {
+        t->SetText("Resposta errada! -" + std::to_string(int(h ? h->pontosPorRespostaErrada : 0)) +
+                   " pontos");
+        t->color = {1, 0.35f, 0.3f, 1};
+    }
+    t->GetGameObject().SetActive(true);
+    StartRoutine(EsconderFeedback(++vezFeedback_));
+}
+
+engine::Routine PerguntaPopupController::EsconderFeedback(uint64_t vez) {
+    co_await engine::WaitSeconds(segundosFeedback);
+    // A later answer's line stays for its own time.
+    if (vez != vezFeedback_) co_return;
+    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
+}
+
+void PerguntaPopupController::PararMundo() {
+    if (IMissionFlight* f = Flight()) {
+        f->SetControloNave(false);
+        f->SetProximidade(false);
+        f->LibertarPonteiro();
+        f->SetSpawn(false);
+    }
+}
+
+void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
+                                                 const std::string& titulo) {
+    engine::Log::Info("MOSTRAR RESUMO FINAL");
+    MissionState::MissaoAtiva = false;
+    MissionState::PerguntaAberta = true;
+    MissionState::MissaoTerminada = true;
+    HudTimerAndPoints* h = Hud();
+    if (h) h->TerminarMissaoFixarResultado();
+    PararMundo();
+    // The summary's own lines say how it went.
+    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
+    mostrandoFim = true;
+    SetTitulo(titulo);
+    SetTexto(mensagem);
+    MostrarToggles(false);
+    int certas = MissionRun::RespostasCertas;
+    SetLinhas("Respostas: " + std::to_string(certas) + " certas e " +
+                  std::to_string(MissionAnswerLog::GetErradas(certas)) + " erradas",
+              "Nº total de pontos: " + std::to_string(h ? h->GetPontosFinais() : 0),
+              "Tempo total da missão: " +
+                  HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0));
+    SetAcao([this] { StartRoutine(IrParaResultados()); }, kCaptionVoltarBase);
+    MostrarPopup(true);
+    FocarBotaoValidar();
+}
+
+void PerguntaPopupController::ForcarFimPorPontosZero() {
+    if (MissionState::MissaoTerminada) return;
+    MostrarResumoFinal(kMensagemIncompleta, kTituloIncompleta);
+}
+
+void PerguntaPopupController::InterromperMissaoPorFimDeTempoOficial() {
+    engine::Log::Info("[PerguntaPopupController] InterromperMissaoPorFimDeTempoOficial()");
+    MissionState::MissaoAtiva = false;
+    MissionState::PerguntaAberta = true;
+    MissionState::MissaoTerminada = true;
+    perguntaAtual.reset();
+    mostrandoFim = true;
+    enviandoResultado = false;
+    if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
+    PararMundo();
+    MostrarPopup(true);
+    SetTitulo(kTituloTerminada);
+    SetTexto(kMensagemTerminada);
+    MostrarToggles(false);
+    SetLinhas("", "", "");
+    SetAcao([this] { VoltarSemRegistarResultado(); }, "Voltar");
+    FocarBotaoValidar();
+}
+
+void PerguntaPopupController::VoltarSemRegistarResultado() {
+    auto& prefs = Services().preferences;
+    MissionSessionRuntime::EnsureLoaded(prefs);
+    int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
+    int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
+    ResultadosContext::Definir(Services().preferences, premio, usuario, false);
+    MissionSessionRuntime::Clear(prefs);
+    MissionAnswerLog::Reset();
+    GetWorld().LoadScene(ResultadosContext::kRankingScene);
+}
+
+void PerguntaPopupController::MostrarSemMissao() {
+    MissionState::MissaoAtiva = false;
+    MissionState::PerguntaAberta = true;
+    MissionState::MissaoTerminada = true;
+    mostrandoFim = true;
+    PararMundo();
+    if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
+    MostrarPopup(true);
+    SetTitulo(kTituloSemMissao);
+    SetTexto(kMensagemSemMissao);
+    MostrarToggles(false);
+    SetLinhas("", "", "");
+    SetAcao([this] { GetWorld().LoadScene(SceneNames::kMainMenuScene); }, "Voltar ao Menu");
+    FocarBotaoValidar();
+}
+
+void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
+    // The server refused the result for good (a cancelled session, for instance): nothing is
+    // kept to send again, and the player is told why.
+    auto& prefs = Services().preferences;
+    MissionPersistence::Clear(prefs);
+    MissionSessionRuntime::Clear(prefs);
+    MissionAnswerLog::Reset();
+    mostrandoFim = true;
+    SetTitulo(kTituloRecusado);
+    SetTexto(engine::IsBlank(mensagem) ? "O servidor não aceitou o resultado desta missão."
+                                       : mensagem);
+    MostrarToggles(false);
+    SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
+    MostrarPopup(true);
+    FocarBotaoValidar();
+}
+
+void PerguntaPopupController::EntregarResultado(int idPremio, int idUsuario, bool provisorio) {
+    ResultadosContext::Definir(Services().preferences, idPremio, idUsuario, provisorio);
+    auto& prefs = Services().preferences;
+    MissionPersistence::Clear(prefs);
+    MissionSessionRuntime::Clear(prefs);
+    MissionAnswerLog::Reset();
+    engine::Log::Info("IrParaSceneResultados FOI CHAMADO");
+    GetWorld().LoadScene(ResultadosContext::kRankingScene);
+}
+
+engine::Routine PerguntaPopupController::IrParaResultados() {
+    engine::Log::Info("IrParaResultados FOI CHAMADO");
+    if (enviandoResultado) co_return;
+    enviandoResultado = true;
+    auto& prefs = Services().preferences;
+    MissionSessionRuntime::EnsureLoaded(prefs);
+    int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
+    int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
+    std::string token = MissionSessionRuntime::TokenSessao;
+    int certas = MissionRun::RespostasCertas;
+    HudTimerAndPoints* h = Hud();
+    int pontos = h ? h->GetPontosFinais() : 0;
+    float tempo = h ? h->GetTempoTotalFloat() : 0;
+    engine::Log::Info("IrParaResultados -> idUsuario: " + std::to_string(usuario));
+    engine::Log::Info("IrParaResultados -> idPremio: " + std::to_string(premio));
+    engine::Log::Info("IrParaResultados -> certas: " + std::to_string(certas));
+    engine::Log::Info("IrParaResultados -> pontos: " + std::to_string(pontos));
+    engine::Log::Info("IrParaResultados -> tempo: " + FinalizarMissaoApi::FormatarTempo(tempo));
+    engine::Log::Info("IrParaResultados -> tokenSessao: [REDACTED]");
+    for (int n = 1; n <= MissionAnswerLog::kSlots; ++n)
+        engine::Log::Info("Log Pergunta " + std::to_string(n) +
+                          " -> id_pergunta=" + std::to_string(MissionAnswerLog::GetPergunta(n)) +
+                          " | resposta_dada=" + MissionAnswerLog::GetResposta(n));
+    if (usuario <= 0 || premio <= 0 || engine::IsBlank(token)) {
+        engine::Log::Error("Sessão de missão inválida. Não foi possível finalizar com segurança.");
+        enviandoResultado = false;
+        co_return;
+    }
+    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance();
+    if (!api) {
+        engine::Log::Error("FinalizarMissaoApi.Instance não encontrado.");
+        enviandoResultado = false;
+        co_return;
+    }
+    // Kept before it is sent: a forced logout or the app ending mid-send must not lose it.
+    GuardarResultadoPendente();
+    ApiResultHolder<FinalizarMissaoResponse> holder;
+    engine::Routine envio =
+        api->FinalizarMissao(usuario, premio, token, certas, pontos, tempo, holder.Callback());
+    co_await envio;
+    if (!holder.finished) {
+        // The login was refused and the scene is leaving; the stored record waits for the
+        // next login.
+        enviandoResultado = false;
+        co_return;
+    }
+    engine::Log::Info("FINALIZAR MISSAO -> " + Flag(holder.ok) + " | " + holder.message);
+    if (holder.Succeeded() && holder.answer->ok) {
+        bool provisorio = ResultadosContext::AindaProvisorio(
+            prefs.GetString(PremioAtualRuntime::kChaveDataTermino, ""));
+        enviandoResultado = false;
+        EntregarResultado(premio, usuario, provisorio);
+        co_return;
+    }
+    engine::Log::Error("Falha ao finalizar missão: " + holder.message);
+    if (holder.answer) {
+        MostrarRecusa(holder.message);
+        enviandoResultado = false;
+        co_return;
+    }
+    SetTitulo(kTituloPendente);
+    SetTexto(kMensagemPendente);
+    SetAcao([this] { StartRoutine(FazerLogoutParaLogin()); }, "Voltar");
+    FocarBotaoValidar();
+    enviandoResultado = false;
+}
+
+void PerguntaPopupController::GuardarResultadoPendente() {
+    auto& prefs = Services().preferences;
+    MissionPendingData record = MissionPersistence::Load(prefs);
+    MissionSessionRuntime::EnsureLoaded(prefs);
+    record.existeMissaoAtiva = false;
+    record.existeResultadoPendente = true;
+    record.tokenSessao = MissionSessionRuntime::TokenSessao;
+    record.idUsuario = MissionSessionRuntime::IdUsuario;
+    record.idPremio = MissionSessionRuntime::IdPremio;
+    record.dataTerminoRaw = prefs.GetString(PremioAtualRuntime::kChaveDataTermino, "");
+    HudTimerAndPoints* h = Hud();
+    record.tempoDecorrido = h ? h->GetTempoTotalFloat() : 0;
+    record.pontosAtuais = h ? h->GetPontosFinais() : 0;
+    record.respostasCertas = MissionRun::RespostasCertas;
+    record.ultimoTimestampUtc = engine::FormatIsoUtc(Services().clock.UtcMillis());
+    record.CopiarDoAnswerLog();
+    MissionPersistence::Save(prefs, record);
+}
+
+void PerguntaPopupController::MostrarResultadoPendenteParaEnvio(const MissionPendingData& record) {
+    MissionState::MissaoAtiva = false;
+    MissionState::PerguntaAberta = true;
+    MissionState::MissaoTerminada = true;
+    mostrandoFim = true;
+    enviandoResultado = false;
+    PararMundo();
+    if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
+    MostrarPopup(true);
+    SetTitulo(kTituloPendente);
+    SetTexto("Existe um resultado pendente de envio. Clique em validar para tentar registá-lo.");
+    MostrarToggles(false);
+    SetLinhas("Respostas certas: " + std::to_string(record.respostasCertas),
+              "Pontos: " + std::to_string(record.pontosAtuais),
+              "Tempo total: " + HudTimerAndPoints::TextoTempoPopup(record.tempoDecorrido));
+    SetAcao([this, record] { StartRoutine(TentarEnviarResultadoPendente(record)); }, "Validar");
+    FocarBotaoValidar();
+}
+
+engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPendingData record) {
+    if (enviandoResultado) co_return;
+    enviandoResultado = true;
+    // An expired mission is sent all the same: the server decides whether it still counts, and
+    // the login's retry sends the same record, so the device never drops it on its own word.
+    if (!engine::Reachability::IsReachable()) {
+        SetTexto("Continua sem ligação à internet. O resultado mantém-se pendente.");
+        enviandoResultado = false;
+        co_return;
+    }
+    record.CopiarParaAnswerLog();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance();
+    if (!api) {
+        enviandoResultado = false;
+        co_return;
+    }
+    ApiResultHolder<FinalizarMissaoResponse> holder;
+    engine::Routine envio = api->FinalizarMissao(
+        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
+        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
+    co_await envio;
+    if (!holder.finished) {
+        enviandoResultado = false;
+        co_return;
+    }
+    if (holder.Succeeded() && holder.answer->ok) {
+        enviandoResultado = false;
+        EntregarResultado(record.idPremio, record.idUsuario,
+                          ResultadosContext::AindaProvisorio(record.dataTerminoRaw.value_or("")));
+        co_return;
+    }
+    if (holder.answer) {
+        MostrarRecusa(holder.message);
+        enviandoResultado = false;
+        co_return;
+    }
+    SetTexto("Não foi possível enviar o resultado. Será tentado novamente mais tarde.");
+    enviandoResultado = false;
+}
+
+engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
+    if (enviandoResultado) co_return;
+    enviandoResultado = true;  // one return at a time
+    if (engine::Reachability::IsReachable() && SessionStore::HasAuthToken()) {
+        ApiStatusHolder holder;
+        if (logoutServidor) {
+            engine::Routine pedido = logoutServidor(holder.Callback());
+            co_await pedido;
+        }
+        if (!holder.finished)
+            engine::Log::Warning("[PerguntaPopupController] Logout não terminou corretamente.");
+        else if (holder.ok)
+            engine::Log::Info("[PerguntaPopupController] Logout servidor OK: " + holder.message);
+        else
+            engine::Log::Warning("[PerguntaPopupController] Logout servidor falhou: " +
+                                 holder.message);
+    } else {
+        engine::Log::Warning(
+            "[PerguntaPopupController] Sem internet ou sem auth_token. Logout servidor não foi "
+            "possível; será feito logout local.");
+    }
+    MissionSessionRuntime::Clear(Services().preferences);
+    MissionAnswerLog::Reset();
+    SessionStore::LocalLogoutKeepingRememberMe();
+    GetWorld().LoadScene(SceneNames::kLoginScene);
+}
+
+engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::string motivo) {
+    if (cancelamentoEmCurso || !MissionState::MissaoAtiva) co_return;
+    auto& prefs = Services().preferences;
+    MissionSessionRuntime::EnsureLoaded(prefs);
+    if (!MissionSessionRuntime::HasActiveSession(prefs)) co_return;
+    cancelamentoEmCurso = true;
+    ApiResultHolder<CancelarMissaoResponse> holder;
+    if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance()) {
+        engine::Routine pedido =
+            api->CancelarMissao(MissionSessionRuntime::TokenSessao, motivo, holder.Callback());
+        co_await pedido;
+    }
+    if (holder.finished && holder.ok) {
+        engine::Log::Info("[PerguntaPopupController] Sessão cancelada com sucesso: " +
+                          holder.message);
+        MissionSessionRuntime::Clear(prefs);
+        MissionAnswerLog::Reset();
+        MissionState::MissaoAtiva = false;
+        MissionState::MissaoTerminada = true;
+        // The player who comes back sees why the mission ended.
+        MissionState::PerguntaAberta = true;
+        mostrandoFim = true;
+        if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
+        PararMundo();
+        MostrarPopup(true);
+        SetTitulo(kTituloAbandonada);
+        SetTexto(kMensagemAbandonada);
+        MostrarToggles(false);
+        SetLinhas("", "", "");
+        SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
+        FocarBotaoValidar();
+    } else {
+        engine::Log::Warning("[PerguntaPopupController] Falha ao cancelar sessão abandonada: " +
+                             holder.message);
+    }
+    cancelamentoEmCurso = false;
+}
+
+void PerguntaPopupController::OnApplicationEvent(engine::AppEvent event) {
+    switch (event) {
+        case engine::AppEvent::Background:
+            StartRoutine(TentarCancelarSessaoAbandonada(kMotivoBackground));
+            break;
+        case engine::AppEvent::FocusLost:
+            StartRoutine(TentarCancelarSessaoAbandonada(kMotivoFoco));
+            break;
+        case engine::AppEvent::Quit:
+            StartRoutine(TentarCancelarSessaoAbandonada(kMotivoFechar));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace agente

@@ -1,0 +1,140 @@
+// The gameplay popup: a question of the UFO's region opened when the ship reaches it, answered
+// with one of three toggles and the validate button, logged and scored; the same panel then
+// serves the end screens, the result's submission, the pending-result screen and the screen of a
+// mission abandoned by leaving the app.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/async/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/missions/PinchZoomUI.h"
+#include "game/play/MissionPendingData.h"
+#include "game/play/PerguntaDTO.h"
+
+namespace agente {
+
+class HudTimerAndPoints;
+class IMissionFlight;
+
+class PerguntaPopupController : public engine::Component {
+public:
+    static constexpr const char* kCaptionValidar = "Validar resposta";
+    static constexpr const char* kCaptionVoltarBase = "Voltar à Base";
+    static constexpr const char* kTituloConcluida = "Missão Concluída";
+    static constexpr const char* kMensagemConcluida =
+        "Obrigado por esclarecer-me tão atempadamente. \nVemo-nos em breve?!";
+    static constexpr const char* kTituloIncompleta = "Missão Incompleta";
+    static constexpr const char* kMensagemIncompleta =
+        "Obrigado pela sua dedicação, mas tenho de ir, até breve!";
+    static constexpr const char* kTituloTerminada = "Missão Terminada";
+    static constexpr const char* kMensagemTerminada =
+        "O prazo de validade desta missão esgotou e não será contabilizado o seu resultado.";
+    static constexpr const char* kTituloPendente = "Resultado Pendente";
+    static constexpr const char* kMensagemPendente =
+        "Sem ligação à internet. O resultado ficou pendente de envio.";
+    static constexpr const char* kTituloSemMissao = "Sem missão em curso";
+    static constexpr const char* kMensagemSemMissao =
+        "Não há nenhuma missão a decorrer. Escolha uma missão na lista para jogar.";
+    static constexpr const char* kTituloAbandonada = "Missão Abandonada";
+    static constexpr const char* kMensagemAbandonada =
+        "A missão terminou porque saiu da aplicação durante o jogo. Uma missão paga conta como "
+        "jogada.";
+    static constexpr const char* kTituloRecusado = "Resultado Não Registado";
+    static constexpr const char* kMotivoBackground =
+        "Missão abandonada ao colocar a app em background.";
+    static constexpr const char* kMotivoFoco = "Missão abandonada ao perder foco da app.";
+    static constexpr const char* kMotivoFechar = "Missão abandonada ao fechar a app.";
+
+    // Scene settings (each optional).
+    engine::Handle<PinchZoomUI> zoomPergunta;
+    engine::Handle<HudTimerAndPoints> hud;
+    engine::Handle<engine::GameObject> popup;
+    engine::Handle<engine::Text> txtTitulo;
+    engine::Handle<engine::Text> txtPergunta;
+    engine::Handle<engine::ToggleGroup> toggleGroup;
+    engine::Handle<engine::Toggle> toggleA, toggleB, toggleC;
+    engine::Handle<engine::Text> txtA, txtB, txtC;
+    engine::Handle<engine::Button> btnValidar;
+    engine::Handle<engine::Text> btnValidarText;
+    // A line over the flight view that tells, for a moment after each answer, whether it was
+    // right; hidden otherwise.
+    engine::Handle<engine::Text> txtFeedback;
+    float segundosFeedback = 2.5f;
+    // The flight world (ship, pointer, UFO, proximity check); found in the scene when not set.
+    engine::Handle<engine::Component> flight;
+    // The server logout of the return to login (the accounts' client, wired by the scene):
+    // reports (success, message) once. Without it the return is local only.
+    std::function<engine::Routine(std::function<void(bool, const std::string&)>)> logoutServidor;
+
+    std::string respostaCerta = "1";
+    std::optional<PerguntaDTO> perguntaAtual;
+    bool mostrandoFim = false;
+    bool enviandoResultado = false;
+    int64_t lastValidateFrame = -1;
+    bool cancelamentoEmCurso = false;
+
+    // The proximity check's call when the ship reaches the UFO standing at `localizacao`.
+    void AbrirPergunta(const std::string& localizacao);
+    void Validar();
+    void SelecionarToggle(engine::Toggle* toggle);
+
+    void MostrarToggles(bool mostrar);
+    void SetTogglesInteractable(bool interactable);
+    void LimparSelecao();
+    void FocarBotaoValidar();
+
+    void MostrarResumoFinal(const std::string& mensagem, const std::string& titulo);
+    void ForcarFimPorPontosZero();
+    void InterromperMissaoPorFimDeTempoOficial();
+    void VoltarSemRegistarResultado();
+    // The gameplay scene opened with no mission session: nothing to play, the way back offered.
+    void MostrarSemMissao();
+
+    engine::Routine IrParaResultados();
+    void GuardarResultadoPendente();
+    void MostrarResultadoPendenteParaEnvio(const MissionPendingData& record);
+    engine::Routine TentarEnviarResultadoPendente(MissionPendingData record);
+    engine::Routine FazerLogoutParaLogin();
+    engine::Routine TentarCancelarSessaoAbandonada(std::string motivo);
+
+    // Whether the open question is the fallback shown when no question could be drawn.
+    bool PerguntaDeRecurso() const { return perguntaDeRecurso_; }
+
+protected:
+    void Start() override;
+    void OnApplicationEvent(engine::AppEvent event) override;
+
+private:
+    // What the popup does once when it first comes to life: the button's action and the toggle
+    // group. Run by Start, or by whichever call reaches the popup first on the scene's first
+    // frame, so a screen set up then is never overwritten.
+    void Preparar();
+    IMissionFlight* Flight();
+    HudTimerAndPoints* Hud();
+    void SetAcao(std::function<void()> acao, const char* caption);
+    void SetTitulo(const std::string& t);
+    void SetTexto(const std::string& t);
+    void SetLinhas(const std::string& a, const std::string& b, const std::string& c);
+    void MostrarPopup(bool mostrar);
+    void PararMundo();
+    void MostrarRecusa(const std::string& mensagem);
+    void EntregarResultado(int idPremio, int idUsuario, bool provisorio);
+
+    bool perguntaDeRecurso_ = false;
+    void MostrarFeedback(bool certa, bool contou);
+    engine::Routine EsconderFeedback(uint64_t vez);
+
+    bool preparado_ = false;
+    uint64_t vezFeedback_ = 0;
+};
+
+}  // namespace agente

@@ -1,0 +1,44 @@
+// The question bank filed by region for the popup's draws: each region's questions in a random
+// order fixed at load, the ids already drawn there (no repeat until the region is used up), and
+// every question by id. Process-wide; survives scene changes.
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/play/PerguntaDTO.h"
+
+namespace engine {
+class Random;
+}
+
+namespace agente {
+
+class PerguntasCache {
+public:
+    PerguntasCache() = delete;
+
+    static std::map<std::string, std::vector<PerguntaDTO>, std::less<>> perguntasPorLocal;
+    static std::map<std::string, std::set<int32_t>, std::less<>> usadosPorLocal;
+    static std::map<int32_t, PerguntaDTO> porId;
+
+    // Rebuilds the region lists and empties the used sets. Questions with a blank region are
+    // filed nowhere (they stay reachable by id).
+    static void Carregar5PorLocalizacao(const std::vector<PerguntaDTO>& perguntas);
+    static void IndexarPorId(const std::vector<PerguntaDTO>& perguntas);
+    // A question of the region not drawn since the region was last used up; a global draw
+    // (which marks nothing) for a blank or unknown region; none when the cache is empty.
+    static std::optional<PerguntaDTO> SorteiaNaoRepetida(std::string_view localizacao);
+    static std::optional<PerguntaDTO> TryGetById(int32_t id);
+
+    // The random source of the shuffles and draws (the shared one unless a test sets another).
+    static void SetRandom(engine::Random* random);
+
+private:
+    static std::optional<PerguntaDTO> SorteioGlobal();
+};
+
+}  // namespace agente

@@ -1,0 +1,91 @@
+// The gameplay bootstrap and the first frame's order.
+#include "game/play/SampleSceneBootstrap.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/play/LocalizacaoMapper.h"
+#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionCountdownStart.h"
+#include "game/play/MissionPendingResume.h"
+#include "game/play/MissionRun.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/play/PerguntasApiService.h"
+#include "game/play/PerguntasCache.h"
+#include "game/play/PerguntasRuntimeStore.h"
+
+namespace agente {
+
+void SampleSceneBootstrap::ReporEstado() {
+    MissionAnswerLog::ResetLog();
+    MissionState::MissaoAtiva = false;
+    MissionState::PerguntaAberta = false;
+    MissionState::MissaoTerminada = false;
+    MissionAnswerLog::ResetLog();
+    MissionRun::ResetRun();
+    MissionRun::TotalPerguntas = totalPerguntas;
+}
+
+void SampleSceneBootstrap::Start() {
+    ReporEstado();
+    StartRoutine(CarregarPerguntas());
+
+    if (!countdown) countdown = GetWorld().FindObjectOfType<MissionCountdownStart>();
+    if (!pendingResume) pendingResume = GetWorld().FindObjectOfType<MissionPendingResume>();
+    if (!popup) popup = GetWorld().FindObjectOfType<PerguntaPopupController>();
+
+    // A stored result comes first: it is shown and nothing of a new mission starts, so a second
+    // mission can never overwrite it.
+    if (auto* resume = pendingResume.Get(); resume && resume->Retomar()) {
+        escolha_ = Arranque::ResultadoPendente;
+        return;
+    }
+    if (!MissionSessionRuntime::HasActiveSession(Services().preferences)) {
+        escolha_ = Arranque::SemMissao;
+        engine::Log::Warning("[SampleSceneBootstrap] Sem sessão de missão: nada para jogar.");
+        if (auto* p = popup.Get()) p->MostrarSemMissao();
+        return;
+    }
+    escolha_ = Arranque::Missao;
+    if (auto* c = countdown.Get()) {
+        if (!c->prontoParaComecar) c->prontoParaComecar = [this] { return PerguntasResolvidas(); };
+        c->Iniciar();
+    }
+}
+
+engine::Routine SampleSceneBootstrap::CarregarPerguntas() {
+    PerguntasApiService* api = PerguntasApiService::Instance();
+    if (!api) {
+        engine::Log::Error("[SampleSceneBootstrap] PerguntasApiService.Instance está NULL.");
+        estado_ = EstadoPerguntas::Falhou;
+        co_return;
+    }
+    ApiResultHolder<std::vector<PerguntaDTO>> holder;
+    engine::Routine pedido = api->GetPerguntas(holder.Callback());
+    co_await pedido;
+    if (!holder.finished) {
+        engine::Log::Error("[SampleSceneBootstrap] A chamada à API não terminou corretamente.");
+        estado_ = EstadoPerguntas::Falhou;
+        co_return;
+    }
+    if (holder.ok && holder.answer && !holder.answer->empty()) {
+        std::vector<PerguntaDTO>& lista = *holder.answer;
+        for (PerguntaDTO& p : lista)
+            p.localizacao = LocalizacaoMapper::NormalizarLocalizacaoBD(p.localizacao);
+        PerguntasCache::Carregar5PorLocalizacao(lista);
+        PerguntasCache::IndexarPorId(lista);
+        PerguntasRuntimeStore::SetAll(lista);
+        engine::Log::Info("[SampleSceneBootstrap] Perguntas carregadas da API real: " +
+                          std::to_string(lista.size()));
+        estado_ = EstadoPerguntas::Carregadas;
+        co_return;
+    }
+    engine::Log::Error("[SampleSceneBootstrap] Falha ao carregar perguntas da API: " +
+                       holder.message);
+    estado_ = EstadoPerguntas::Falhou;
+}
+
+}  // namespace agente

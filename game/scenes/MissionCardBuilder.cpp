@@ -1,0 +1,154 @@
+// Builds one mission card and wires its controls into MissionCardUI.
+#include "game/scenes/MissionCardBuilder.h"
+
+#include <memory>
+
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/scenes/SceneStyle.h"
+
+namespace agente {
+namespace {
+
+using engine::UiBuilder;
+using engine::Vector2f;
+
+constexpr engine::Color kPainelTreino{0.047f, 0.196f, 0.259f};  // #0C3242
+constexpr engine::Color kCianoTreino{0.431f, 0.906f, 1.0f};     // #6EE7FF
+
+engine::Text* Line(engine::GameObject* card, const char* name, float top, int size,
+                   float left = 236, float height = 34) {
+    engine::Text* t = UiBuilder::AddLabel(card, name, "", size, SceneStyle::kTexto);
+    engine::RectTransform::Of(t->GetGameObject())
+        ->Place({0, 1}, {left, -top}, {600 - left - 20, height}, {0, 1});
+    return t;
+}
+
+engine::Button* CardButton(engine::GameObject* parent, const char* name, const char* label,
+                           engine::Color fill, engine::Color text, int fontSize) {
+    engine::Button* b = UiBuilder::AddButton(parent, name, label);
+    if (auto* bg = b->GetGameObject().GetComponent<engine::Image>()) bg->color = fill;
+    if (auto* t = b->Label()) {
+        t->color = text;
+        t->fontSize = fontSize;
+        t->bold = true;
+    }
+    return b;
+}
+
+// The placeholder shown while a prize has no picture: a dim square.
+std::shared_ptr<const engine::Picture> Placeholder() {
+    static std::shared_ptr<const engine::Picture> p =
+        engine::Picture::Solid("placeholderPremio", 8, 8, 48, 58, 102);
+    return p;
+}
+
+}  // namespace
+
+MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
+                                       const PremioModelDTO& premio) {
+    const bool gratis = premio.EhTreinoGratis();
+    engine::RectTransform* rect =
+        UiBuilder::AddRect(container, "Card_" + std::to_string(premio.id_premio));
+    rect->SetSize({600, kAltura});
+    engine::GameObject* card = &rect->GetGameObject();
+    auto* layout = card->AddComponent<engine::LayoutElement>();
+    layout->preferredHeight = layout->minHeight = kAltura;
+    engine::GameObject* root = card;
+    // Everything drawn sits in one child, which the list hides while the card is out of view.
+    engine::RectTransform* conteudo = UiBuilder::AddRect(root, "Conteudo");
+    conteudo->Stretch();
+    card = &conteudo->GetGameObject();
+
+    UiBuilder::AddPanel(card, "Fundo", gratis ? kPainelTreino : SceneStyle::kPainel);
+    if (gratis) {
+        // A cyan ribbon along the top marks the free training.
+        engine::Panel* faixa = UiBuilder::AddPanel(card, "FaixaTreino", kCianoTreino);
+        engine::RectTransform::Of(faixa->GetGameObject())->StretchTop(8, 18, 18);
+        engine::Text* selo =
+            UiBuilder::AddLabel(card, "txtSelo", "TREINO DIÁRIO", 18, kCianoTreino);
+        selo->bold = true;
+        selo->alignment = engine::Alignment::MiddleRight;
+        engine::RectTransform::Of(selo->GetGameObject())
+            ->Place({1, 1}, {-20, -14}, {220, 26}, {1, 1});
+    }
+
+    // The picture, in a frame of its own.
+    engine::Panel* moldura = UiBuilder::AddPanel(card, "MolduraImagem", SceneStyle::kFundo);
+    engine::RectTransform::Of(moldura->GetGameObject())
+        ->Place({0, 1}, {20, -24}, {196, 196}, {0, 1});
+    engine::Image* img = UiBuilder::AddImage(&moldura->GetGameObject(), "imgPremio", Placeholder());
+    img->preserveAspect = true;
+    engine::RectTransform::Of(img->GetGameObject())->Stretch(6, 6, 6, 6);
+
+    engine::Text* titulo = Line(card, "txtNomePremio", 40, 28, 236, 70);
+    titulo->bold = true;
+    titulo->wrap = true;
+    engine::Text* custo = Line(card, "txtCusto", 112, 24);
+    engine::Text* inicio = Line(card, "txtInicio", 148, 24);
+    engine::Text* fim = Line(card, "txtFim", 182, 24);
+    engine::Text* inscritos = Line(card, "txtInscritos", 238, 22, 20);
+    inscritos->color = SceneStyle::kTextoSuave;
+    engine::Text* mensagem = Line(card, "txtMensagem", 272, 24, 20, 36);
+    mensagem->alignment = engine::Alignment::MiddleCenter;
+    mensagem->bold = true;
+
+    engine::Button* acao = CardButton(
+        card, "btnAcao", "", gratis ? kCianoTreino : SceneStyle::kAcento, SceneStyle::kFundo, 32);
+    engine::RectTransform::Of(acao->GetGameObject())
+        ->Place({0.5f, 1}, {0, -326}, {560, 76}, {0.5f, 1});
+    engine::Button* detalhes = CardButton(card, "btnDetalhes", "Detalhes",
+                                          SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
+    engine::RectTransform::Of(detalhes->GetGameObject())
+        ->Place({0, 0}, {20, 20}, {272, 56}, {0, 0});
+    engine::Button* resultados = CardButton(card, "btnResultados", "Resultado Provisório",
+                                            SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
+    engine::RectTransform::Of(resultados->GetGameObject())
+        ->Place({1, 0}, {-20, 20}, {272, 56}, {1, 0});
+
+    // The confirmation panel lies over the whole card.
+    engine::RectTransform* painel = UiBuilder::AddRect(card, "painelConfirmacaoAcao");
+    painel->Stretch();
+    engine::GameObject* p = &painel->GetGameObject();
+    UiBuilder::AddPanel(p, "Fundo", engine::Color{0.02f, 0.03f, 0.08f, 0.94f});
+    engine::Text* pergunta = UiBuilder::AddLabel(
+        p, "txtConfirmacao",
+        gratis ? "Quer começar já? A missão começa assim que confirmar."
+               : "Confirma? A inscrição ou a entrada na missão não pode ser desfeita.",
+        28, SceneStyle::kTexto);
+    pergunta->wrap = true;
+    pergunta->alignment = engine::Alignment::MiddleCenter;
+    engine::RectTransform::Of(pergunta->GetGameObject())
+        ->Place({0.5f, 1}, {0, -60}, {520, 160}, {0.5f, 1});
+    engine::Button* confirmar =
+        CardButton(p, "btnConfirmarAcao", "Confirmar", SceneStyle::kAcento, SceneStyle::kFundo, 30);
+    engine::RectTransform::Of(confirmar->GetGameObject())
+        ->Place({0.5f, 0}, {0, 150}, {400, 80}, {0.5f, 0});
+    engine::Button* cancelar = CardButton(p, "btnCancelarAcao", "Cancelar",
+                                          SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 28);
+    engine::RectTransform::Of(cancelar->GetGameObject())
+        ->Place({0.5f, 0}, {0, 50}, {400, 76}, {0.5f, 0});
+    p->SetActive(false);
+
+    auto* ui = root->AddComponent<MissionCardUI>();
+    ui->conteudo = card;
+    ui->imgPremio = img;
+    ui->txtNomePremio = titulo;
+    ui->txtInicio = inicio;
+    ui->txtFim = fim;
+    ui->txtInscritos = inscritos;
+    ui->txtMensagem = mensagem;
+    ui->txtCusto = custo;
+    ui->btnAcao = acao;
+    ui->btnAcaoText = acao->Label();
+    ui->btnDetalhes = detalhes;
+    ui->btnResultados = resultados;
+    ui->btnResultadosText = resultados->Label();
+    ui->painelConfirmacaoAcao = p;
+    ui->btnConfirmarAcao = confirmar;
+    ui->btnCancelarAcao = cancelar;
+    ui->placeholderImagem = Placeholder();
+    return ui;
+}
+
+}  // namespace agente

@@ -1,0 +1,347 @@
+// The mission card: the state at each instant (the same-day cancellation rule, the exact start
+// and end), countdown forms, colours, the message table and the action button against the
+// mission state a scripted server reports, and the provisional results and detail buttons.
+#include <gtest/gtest.h>
+
+#include "game/missions/PremioDetalheContext.h"
+#include "game/nav/ResultadosContext.h"
+#include "tests/game/missions/MissionsHarness.h"
+
+using agente::MissionCardUI;
+using agente::PremioModelDTO;
+using engine::LocalDateTime;
+using namespace missionstest;
+
+namespace {
+
+PremioModelDTO Record(int custo, const char* inicio, const char* termino, int contador,
+                      int minimo) {
+    PremioModelDTO p;
+    p.custo_tokens = custo;
+    p.data_inicio = inicio;
+    p.data_termino = termino;
+    p.contador_inscricoes = contador;
+    p.numero_inscricoes = minimo;
+    return p;
+}
+
+TEST(MissionCardState, TheCancellationRuleAndTheExactInstants) {
+    const LocalDateTime t{2026, 6, 2, 12, 0, 0};
+    const struct {
+        PremioModelDTO p;
+        LocalDateTime t;
+        bool antes, decorrer, terminada, cancelada;
+    } cases[] = {
+        // Paid, one day, short of the minimum: cancelled, also before its start.
+        {Record(10, "2026-06-02 14:00:00", "2026-06-02 20:00:00", 3, 5), t, true, false, false,
+         true},
+        // The same counts over two days: not cancelled.
+        {Record(10, "2026-06-02 14:00:00", "2026-06-03 20:00:00", 3, 5), t, true, false, false,
+         false},
+        // Minimum reached: not cancelled.
+        {Record(10, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 5, 5), t, false, true, false,
+         false},
+        // Free training is never cancelled, whatever its counts.
+        {Record(0, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 0, 5), t, false, true, false,
+         false},
+        {Record(-5, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 0, 5), t, false, true, false,
+         false},
+        // An unreadable date never counts for the rule; an unreadable end means ended.
+        {Record(10, "2026-06-02 08:00:00", "amanhã", 0, 5), t, false, false, true, false},
+        {Record(10, "", "2026-06-02 20:00:00", 0, 5), t, false, true, false, false},
+        // The exact start instant runs; the exact end instant has ended.
+        {Record(10, "2026-06-02 12:00:00", "2026-06-04 12:00:00", 0, 0), t, false, true, false,
+         false},
+        {Record(10, "2026-06-01 12:00:00", "2026-06-02 12:00:00", 0, 0), t, false, false, true,
+         false},
+        {Record(10, "2026-06-02 12:00:00", "2026-06-04 12:00:00", 0, 0),
+         LocalDateTime{2026, 6, 2, 11, 59, 59, 999}, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p.data_inicio + " .. " + c.p.data_termino + " custo " +
+                     std::to_string(c.p.custo_tokens));
+        MissionCardUI::Estado e = MissionCardUI::DerivarEstado(c.p, c.t);
+        EXPECT_EQ(e.antesInicio, c.antes);
+        EXPECT_EQ(e.aDecorrer, c.decorrer);
+        EXPECT_EQ(e.terminada, c.terminada);
+        EXPECT_EQ(e.cancelada, c.cancelada);
+    }
+}
+
+TEST(MissionCardState, CountdownForms) {
+    const LocalDateTime t{2026, 6, 2, 12, 0, 0};
+    const struct {
+        double seconds;
+        const char* shown;
+    } cases[] = {
+        {86400 + 2 * 3600 + 3 * 60 + 4, "01:02:03:04"},
+        {59.9, "00:00:00:59"},
+        {0, "00:00:00:00"},
+        {-3600, "00:00:00:00"},
+        {123 * 86400.0 + 5, "123:00:00:05"},
+        {99 * 86400.0 + 23 * 3600 + 59 * 60 + 59, "99:23:59:59"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MissionCardUI::Contagem(t, t.AddSeconds(c.seconds)), c.shown) << c.seconds;
+}
+
+class MissionCardTest : public MissionsTest {};
+
+TEST_F(MissionCardTest, LinesShowTheirColoursAndCountdowns) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(1, false, false)));
+    Prize antes{.id = 1,
+                .inicio = "2026-06-03 13:02:03",
+                .termino = "2026-06-05 10:00:00",
+                .contador = 3,
+                .minimo = 5,
+                .nome = "Bicicleta"};
+    Prize decorre{.id = 2,
+                  .inicio = "2026-06-01 10:00:00",
+                  .termino = "2026-06-02 12:00:30",
+                  .contador = 5,
+                  .minimo = 5};
+    Prize cancelada{.id = 3,
+                    .inicio = "2026-06-02 18:00:00",
+                    .termino = "2026-06-02 20:00:00",
+                    .contador = 1,
+                    .minimo = 5};
+    Prize treino{.id = 4, .custo = 0, .nome = "Treino"};
+    OpenList({antes, decorre, cancelada, treino});
+    // The clock moves with the frames: set it, then refresh the cards at that instant.
+    harness.Clock().Set({2026, 6, 2, 12, 0, 0});
+    for (int id : {1, 2, 3, 4}) Card(id)->AtualizarUI();
+    EXPECT_EQ(Line(1, &MissionCardUI::txtNomePremio), "1 - Bicicleta");
+    EXPECT_EQ(Card(1)->txtNomePremio->color, Card(1)->corMissaoRealTitulo);
+    EXPECT_EQ(Card(4)->txtNomePremio->color, Card(4)->corTreinoTitulo);
+    EXPECT_EQ(Line(1, &MissionCardUI::txtCusto), "Custo: <color=#FFD700>10 Tokens</color>");
+    EXPECT_EQ(Line(4, &MissionCardUI::txtCusto), "Custo: <color=#6EE7FF>Grátis</color>");
+    EXPECT_EQ(Line(1, &MissionCardUI::txtInicio), "Inicio: <color=#FFD400>01:01:02:03</color>");
+    EXPECT_EQ(Line(1, &MissionCardUI::txtFim),
+              "Finaliza a: <color=#FFD400>2026-06-05 10:00:00</color>");
+    EXPECT_EQ(Line(1, &MissionCardUI::txtInscritos),
+              "Inscritos: <color=#FF0000>3</color> / <color=#00FF00>5</color> mínimo");
+    EXPECT_EQ(Line(2, &MissionCardUI::txtInicio),
+              "Inicio: <color=#00FF00>Missão a decorrer.</color>");
+    EXPECT_EQ(Line(2, &MissionCardUI::txtFim), "Finaliza a: <color=#FFD400>00:00:00:30</color>");
+    EXPECT_EQ(Line(2, &MissionCardUI::txtInscritos),
+              "Inscritos: <color=#00FF00>5</color> / <color=#00FF00>5</color> mínimo");
+    EXPECT_EQ(Line(3, &MissionCardUI::txtInicio),
+              "Inicio: <color=#FF0000>Missão cancelada.</color>");
+    EXPECT_EQ(Line(3, &MissionCardUI::txtFim),
+              "Finaliza a: <color=#FF0000>2026-06-02 20:00:00</color>");
+    EXPECT_FALSE(Card(3)->btnAcao->GetGameObject().ActiveSelf());
+
+    // The ticks move the countdowns on; past the end the running card ends.
+    harness.Clock().Advance(31);
+    harness.RunFrames(40);
+    EXPECT_EQ(Line(2, &MissionCardUI::txtInicio),
+              "Inicio: <color=#FF0000>Missão terminada.</color>");
+    EXPECT_EQ(Line(2, &MissionCardUI::txtFim),
+              "Finaliza a: <color=#FF0000>Missão terminada.</color>");
+    EXPECT_FALSE(Card(2)->btnAcao->GetGameObject().ActiveSelf());
+}
+
+TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
+    struct Case {
+        const char* what;
+        Prize prize;
+        std::string estado;  // the server's answer; empty: the request fails
+        const char* mensagem;
+        const char* botao;  // nullptr: hidden
+        bool interactable;
+        bool resultados;  // the provisional results button shows
+    };
+    const Prize antes{.id = 1, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"};
+    const Prize decorre{.id = 1, .inicio = "2026-06-01 10:00:00", .termino = "2026-06-04 10:00:00"};
+    const Prize terminada{
+        .id = 1, .inicio = "2026-05-01 10:00:00", .termino = "2026-06-01 10:00:00"};
+    const Prize cancelada{.id = 1,
+                          .inicio = "2026-06-02 10:00:00",
+                          .termino = "2026-06-02 20:00:00",
+                          .contador = 0,
+                          .minimo = 3};
+    Prize treino = decorre;
+    treino.custo = 0;
+    Prize treinoAcabado = terminada;
+    treinoAcabado.custo = 0;
+    Prize treinoAntes = antes;
+    treinoAntes.custo = 0;
+    const Case cases[] = {
+        {"paid before, not signed up", antes, Estado(1, false, false), "", "Inscrever", true, true},
+        {"paid before, signed up", antes, Estado(1, true, false), "*** Inscrito ***", "Inscrito",
+         false, true},
+        {"paid running, signed up", decorre, Estado(1, true, false), "*** Inscrito ***", "Jogar",
+         true, true},
+        {"paid ended, played", terminada, Estado(1, true, true), "Já realizou a missão.", nullptr,
+         false, false},
+        {"paid ended, not played", terminada, Estado(1, true, false),
+         "Inscrito mas não realizou a missão!", nullptr, false, false},
+        {"paid ended, not signed up", terminada, Estado(1, false, false), "Missão terminada.",
+         nullptr, false, false},
+        {"cancelled", cancelada, Estado(1, true, false),
+         "Não houve inscrições suficientes. Tokens devolvidos.", nullptr, false, false},
+        {"free with attempts", treino, Estado(1, false, false, 50, true, 3),
+         "Tentativas restantes hoje: 3", "Treinar", true, true},
+        {"free, state failed", treino, "", "A carregar tentativas de hoje...", "Treinar", true,
+         true},
+        {"free, before its start", treinoAntes, Estado(1, false, false, 50, true, 3),
+         "Tentativas restantes hoje: 3", "Treinar", true, true},
+        {"free ended", treinoAcabado, Estado(1, false, false, 50, true, 3),
+         "Treino diário terminado.", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogIn();
+        if (c.estado.empty())
+            server.On("GET", kEstadoPath, Json("<html>", 500));
+        else
+            server.On("GET", kEstadoPath, Json(c.estado));
+        OpenList({c.prize});
+        ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+        harness.RunFrames(2);
+        MissionCardUI* card = Card(1);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->txtMensagem->GetText(), c.mensagem);
+        bool shown = card->btnAcao->GetGameObject().ActiveSelf();
+        EXPECT_EQ(shown, c.botao != nullptr);
+        if (c.botao && shown) {
+            EXPECT_EQ(card->btnAcaoText->GetText(), c.botao);
+            EXPECT_EQ(card->btnAcao->interactable, c.interactable);
+        }
+        EXPECT_EQ(card->btnResultados->GetGameObject().ActiveSelf(), c.resultados);
+        if (c.resultados) {
+            EXPECT_EQ(card->btnResultadosText->GetText(), "Resultado Provisório");
+        }
+    }
+}
+
+TEST_F(MissionCardTest, BeforeTheStateArrivesTheButtonWaitsAndTheMessageSaysSo) {
+    LogIn();
+    server.On("GET", kEstadoPath, Held(Estado(1, false, false)));
+    server.On("GET", kPremiosPath, Json(Catalogue({{.id = 1, .inicio = "2026-06-03 10:00:00"}})));
+    World().LoadSceneNow("JogarScene");
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+    harness.RunFrames(2);
+    MissionCardUI* card = Card(1);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->txtMensagem->GetText(), "A carregar estado da missão...");
+    EXPECT_FALSE(card->btnAcao->interactable);
+    card->OnClickAcao();
+    EXPECT_FALSE(card->confirmacaoAberta);
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return card->estadoCarregado; }));
+    harness.RunFrames(2);
+    EXPECT_TRUE(card->btnAcao->interactable);
+}
+
+TEST_F(MissionCardTest, ActionClicksGiveTheirMessagesOrOpenThePanel) {
+    struct Case {
+        const char* what;
+        Prize prize;
+        std::string estado;
+        bool internet;
+        const char* mensagem;  // nullptr: the panel opens
+        agente::TipoConfirmacaoAcao tipo;
+    };
+    using agente::TipoConfirmacaoAcao;
+    const Prize antes{.id = 1, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"};
+    const Prize decorre{.id = 1, .inicio = "2026-06-01 10:00:00", .termino = "2026-06-04 10:00:00"};
+    Prize treino = decorre;
+    treino.custo = 0;
+    Prize treinoAntes = antes;
+    treinoAntes.custo = 0;
+    const Case cases[] = {
+        {"sign up", antes, Estado(1, false, false), true, nullptr, TipoConfirmacaoAcao::Inscrever},
+        {"free not started", treinoAntes, Estado(1, false, false, 5, true, 3), true,
+         "O treino diário ainda não começou.", TipoConfirmacaoAcao::Nenhuma},
+        {"no network", decorre, Estado(1, true, false), false,
+         "Necessita de ter a internet ligada!", TipoConfirmacaoAcao::Nenhuma},
+        {"no attempts", treino, Estado(1, false, false, 5, true, 0), true,
+         "Tentativas esgotadas de hoje.", TipoConfirmacaoAcao::Nenhuma},
+        {"train", treino, Estado(1, false, false, 5, true, 2), true, nullptr,
+         TipoConfirmacaoAcao::Treinar},
+        {"too late", decorre, Estado(1, false, false), true, "Não se inscreveu a tempo.",
+         TipoConfirmacaoAcao::Nenhuma},
+        {"played", decorre, Estado(1, true, true), true, "Já realizou a missão.",
+         TipoConfirmacaoAcao::Nenhuma},
+        {"play", decorre, Estado(1, true, false), true, nullptr, TipoConfirmacaoAcao::Treinar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogIn();
+        server.On("GET", kEstadoPath, Json(c.estado));
+        OpenList({c.prize});
+        ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+        engine::Reachability::SetOverride(c.internet);
+        MissionCardUI* card = Card(1);
+        card->OnClickAcao();
+        engine::Reachability::SetOverride(true);
+        if (c.mensagem) {
+            EXPECT_FALSE(card->confirmacaoAberta);
+            EXPECT_EQ(card->txtMensagem->GetText(), c.mensagem);
+        } else {
+            EXPECT_TRUE(card->confirmacaoAberta);
+            EXPECT_TRUE(card->painelConfirmacaoAcao->ActiveSelf());
+            EXPECT_EQ(card->confirmacaoPendente, c.tipo);
+            EXPECT_FALSE(card->btnAcao->interactable);
+            ASSERT_TRUE(card->btnCancelarAcao->Click());
+            EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
+            EXPECT_EQ(card->confirmacaoPendente, TipoConfirmacaoAcao::Nenhuma);
+        }
+    }
+}
+
+TEST_F(MissionCardTest, AnOpenConfirmationClosesWhenTheMissionEnds) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(1, true, false)));
+    OpenList({{.id = 1, .inicio = "2026-06-01 10:00:00", .termino = "2026-06-02 12:00:05"}});
+    ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+    MissionCardUI* card = Card(1);
+    card->OnClickAcao();
+    ASSERT_TRUE(card->confirmacaoAberta);
+    harness.Clock().Advance(6);
+    harness.RunFrames(40);
+    EXPECT_FALSE(card->confirmacaoAberta);
+    EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
+    EXPECT_FALSE(card->btnAcao->GetGameObject().ActiveSelf());
+}
+
+TEST_F(MissionCardTest, ProvisionalResultsAndDetailButtons) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(1, true, false)));
+    const struct {
+        Prize prize;
+        const char* mensagem;  // nullptr: the ranking opens
+    } cases[] = {
+        {{.id = 8, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"},
+         "Não há Resultados provisórios!"},
+        {{.id = 8, .inicio = "2026-05-01 10:00:00", .termino = "2026-06-01 10:00:00"},
+         "Não há resultados provisórios."},
+        {{.id = 8, .inicio = "2026-06-01 10:00:00", .termino = "2026-06-04 10:00:00"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prize.inicio);
+        OpenList({c.prize});
+        MissionCardUI* card = Card(8);
+        card->OnClickResultados();
+        if (c.mensagem) {
+            EXPECT_EQ(card->txtMensagem->GetText(), c.mensagem);
+            EXPECT_FALSE(World().LoadPending());
+        } else {
+            ASSERT_TRUE(WaitScene("ResultadosScene2"));
+            EXPECT_EQ(Prefs().GetInt("resultado_selected_premio_id"), 8);
+            EXPECT_EQ(Prefs().GetInt("resultado_highlight_user_id"), -1);
+            EXPECT_EQ(Prefs().GetInt("resultado_is_provisorio"), 1);
+            EXPECT_TRUE(agente::ResultadosContext::IsProvisorio);
+        }
+    }
+    OpenList({{.id = 8}});
+    ASSERT_TRUE(Card(8)->btnDetalhes->Click());
+    ASSERT_TRUE(WaitScene("DetalhesPremioScene"));
+    EXPECT_EQ(agente::PremioDetalheContext::SelectedPremioId, 8);
+    EXPECT_EQ(Prefs().GetInt("premio_detalhe_id"), 8);
+    EXPECT_EQ(Prefs().GetInt("premio_detalhe_voltar_resultados", -1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// The catalogue client and store, the mission list's loading flow (cache reuse, failures, the
+// free-attempt sync and its fallback, absent prizes), the balance label, the sign-up from a card
+// (balance and count, the token shop, a time-out that re-reads the state) and the bounded queue
+// the cards' state requests wait in.
+#include <gtest/gtest.h>
+
+#include "engine/core/Settings.h"
+#include "game/missions/PremiosApiService.h"
+#include "game/net/ApiResultHolder.h"
+#include "tests/game/missions/MissionsHarness.h"
+#include "tests/game/missions/PictureSupport.h"
+
+using agente::MissionCardUI;
+using agente::PremioModelDTO;
+using agente::PremiosRuntimeStore;
+using namespace missionstest;
+
+namespace {
+
+class MissionListTest : public MissionsTest {
+public:
+    // One catalogue call through the client, as the list makes it.
+    agente::ApiResultHolder<std::vector<PremioModelDTO>> GetPremios() {
+        agente::ApiResultHolder<std::vector<PremioModelDTO>> r;
+        auto* owner = MakeRequester(World());
+        owner->StartRoutine(agente::PremiosApiService::Instance()->GetPremios(r.Callback()));
+        EXPECT_TRUE(RunUntil([&] { return r.finished; }));
+        return r;
+    }
+};
+
+TEST_F(MissionListTest, TheCatalogueClientsOutcomesAndTexts) {
+    const struct {
+        testsupport::ScriptedServer::Reply reply;
+        bool ok;
+        size_t count;
+        const char* message;  // the whole message, or its start when it ends in "..."
+    } cases[] = {
+        {Json(R"({"ok":true,"msg":"","premios":[]})"), true, 0, "Prémios carregados."},
+        {Json(R"({"ok":true})"), true, 0, "Prémios carregados."},
+        {Json(R"({"ok":true,"msg":"Lista","premios":[null,{"id_premio":4},null,{"id_premio":2}]})"),
+         true, 2, "Lista"},
+        {Json(" \n "), false, 0, "Resposta vazia da API de prémios."},
+        {Json("null"), false, 0, "Resposta inválida."},
+        {Json(R"({"ok":false,"msg":"  "})"), false, 0, "Falha ao carregar prémios."},
+        {Json(R"({"ok":false,"msg":"Manutenção"})"), false, 0, "Manutenção"},
+        // Unreadable answers and HTTP errors reach the player in the frame's own words; the
+        // parser's and the transport's descriptions go to the log.
+        {Json("<html>"), false, 0, "Erro a interpretar JSON: a resposta do servidor não é válida."},
+        {Json(R"({"ok":true,"premios":[{"id_premio":"4"}]})"), false, 0,
+         "Erro a interpretar JSON: a resposta do servidor não é válida."},
+        {Json("{}", 503), false, 0, "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.body);
+        server.On("GET", kPremiosPath, c.reply);
+        auto r = GetPremios();
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.answer.has_value(), c.ok);
+        if (r.answer) {
+            EXPECT_EQ(r.answer->size(), c.count);
+        }
+        std::string expected = c.message;
+        if (expected.ends_with("..."))
+            EXPECT_TRUE(r.message.starts_with(expected.substr(0, expected.size() - 3)))
+                << r.message;
+        else
+            EXPECT_EQ(r.message, expected);
+    }
+    // The survivors keep the server's order.
+    server.On("GET", kPremiosPath,
+              Json(R"({"ok":true,"premios":[null,{"id_premio":4},null,{"id_premio":2}]})"));
+    auto r = GetPremios();
+    ASSERT_TRUE(r.answer);
+    EXPECT_EQ((*r.answer)[0].id_premio, 4);
+    EXPECT_EQ((*r.answer)[1].id_premio, 2);
+    EXPECT_TRUE(harness.Logs().Contains("URL get_premios final -> " + server.Url(kPremiosPath)));
+}
+
+TEST_F(MissionListTest, TheStoreIsValidForStrictlyLessThanItsSeconds) {
+    auto lista = std::make_shared<std::vector<PremioModelDTO>>(1);
+    const engine::FakeWallClock& clock = harness.Clock();
+    EXPECT_FALSE(PremiosRuntimeStore::TemCacheValida(60, clock));
+    PremiosRuntimeStore::Set(lista, clock);
+    EXPECT_EQ(PremiosRuntimeStore::Get(), lista);  // kept, not copied
+    const struct {
+        double after;
+        bool valid;
+    } cases[] = {{0, true}, {59.9, true}, {60, false}, {61, false}};
+    for (const auto& c : cases) {
+        engine::FakeWallClock later(clock.LocalNow().AddSeconds(c.after));
+        EXPECT_EQ(PremiosRuntimeStore::TemCacheValida(60, later), c.valid) << c.after;
+    }
+    PremiosRuntimeStore::Set(std::make_shared<std::vector<PremioModelDTO>>(), clock);
+    EXPECT_FALSE(PremiosRuntimeStore::TemCacheValida(60, clock));
+    PremiosRuntimeStore::Set(nullptr, clock);
+    EXPECT_TRUE(PremiosRuntimeStore::Get()->empty());
+    EXPECT_EQ(PremiosRuntimeStore::UltimaAtualizacao(), clock.LocalNow());
+    PremiosRuntimeStore::Clear();
+    EXPECT_EQ(PremiosRuntimeStore::UltimaAtualizacao(), engine::MinLocalDateTime());
+}
+
+TEST_F(MissionListTest, CardsFollowTheServersOrderAndAFailureEmptiesOrKeepsTheList) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    OpenList({{.id = 9}, {.id = 3}, {.id = 5}});
+    std::vector<int> ids;
+    for (MissionCardUI* c : Manager()->Cards()) ids.push_back(c->premio->id_premio);
+    EXPECT_EQ(ids, (std::vector<int>{9, 3, 5}));
+
+    // Without the cache allowed, a failure on the next opening leaves the list empty.
+    server.On("GET", kPremiosPath, Json("{}", 500));
+    World().LoadSceneNow("JogarScene");
+    ASSERT_TRUE(RunUntil([&] { return Manager() && Manager()->CarregamentoTerminado(); }));
+    EXPECT_TRUE(Manager()->Cards().empty());
+    EXPECT_TRUE(harness.Logs().Contains("[JogarScene] Falha ao carregar prémios da API: "));
+
+    // With the cache allowed and fresh, the cached cards show first and stay on a failure.
+    World().LoadSceneNow("JogarScene");
+    Manager()->usarCacheLocalSeExistir = true;
+    harness.Step();
+    ASSERT_TRUE(RunUntil([&] { return Manager()->CarregamentoTerminado(); }));
+    EXPECT_TRUE(harness.Logs().Contains("[JogarScene] Usar prémios em cache."));
+    EXPECT_EQ(Manager()->Cards().size(), 3u);
+
+    // An empty catalogue: no cards, a warning.
+    server.On("GET", kPremiosPath, Json(R"({"ok":true,"premios":[]})"));
+    World().LoadSceneNow("JogarScene");
+    ASSERT_TRUE(RunUntil([&] { return Manager() && Manager()->CarregamentoTerminado(); }));
+    EXPECT_TRUE(Manager()->Cards().empty());
+    EXPECT_TRUE(harness.Logs().Contains("[JogarScene] Não existem prémios para mostrar."));
+}
+
+TEST_F(MissionListTest, TheFreeAttemptSyncGoesOnePrizeAtATimeWithItsFallback) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    // Prize 1 answers with a limit of 5; prize 2 fails and falls back to that limit.
+    server.Once("POST", kTentativasPath,
+                Json(R"({"ok":true,"tentativas_usadas":2,"tentativas_restantes":-1,)"
+                     R"("limite_tentativas_diarias":5})"));
+    server.Once("POST", kTentativasPath, Json(R"({"ok":false,"msg":"erro"})"));
+    OpenList({{.id = 1, .custo = 0}, {.id = 7, .custo = 10}, {.id = 2, .custo = -1}});
+    auto* m = Manager();
+    auto asked = server.RequestsTo(kTentativasPath);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].FormField("id_premio"), "1");
+    EXPECT_EQ(asked[1].FormField("id_premio"), "2");
+    EXPECT_EQ(asked[0].Header("Authorization"), std::string("Bearer ") + kToken);
+    EXPECT_EQ(m->tentativasPremioGratisPorDia, 5);
+    EXPECT_EQ(m->ObterTentativasPremioGratisRestantes(1), 0);  // -1 raised to 0
+    EXPECT_EQ(m->ObterTentativasPremioGratisUsadasHoje(1), 2);
+    EXPECT_FALSE(m->PodeJogarPremioGratis(1));
+    EXPECT_EQ(m->ObterTentativasPremioGratisRestantes(2), 5);
+    EXPECT_EQ(m->ObterTentativasPremioGratisUsadasHoje(2), 0);
+    EXPECT_TRUE(m->TentativasGratisServidorCarregadas(2));
+    EXPECT_FALSE(m->TentativasGratisServidorCarregadas(7));
+    EXPECT_EQ(m->ObterTentativasPremioGratisRestantes(7), 5);
+    EXPECT_TRUE(m->PodeJogarPremioGratis(7));
+    EXPECT_TRUE(harness.Logs().Contains(
+        "[JogarScene] Falha ao obter tentativas grátis do servidor para o prémio 2. Vai usar "
+        "fallback visual e deixar o backend validar."));
+    m->RegistarTentativaPremioGratis(2);
+    EXPECT_EQ(m->ObterTentativasPremioGratisUsadasHoje(2), 1);
+    EXPECT_EQ(m->ObterTentativasPremioGratisRestantes(2), 4);
+    EXPECT_TRUE(harness.Logs().Contains("Premio=2 | usadasHoje=1 | restantes=4"));
+
+    // No free prize: no request. No token: the client refuses without sending.
+    size_t before = server.RequestsTo(kTentativasPath).size();
+    OpenList({{.id = 7, .custo = 10}});
+    EXPECT_EQ(server.RequestsTo(kTentativasPath).size(), before);
+    agente::SessionStore::SetAuthToken("");
+    OpenList({{.id = 1, .custo = 0}});
+    EXPECT_EQ(server.RequestsTo(kTentativasPath).size(), before);
+    EXPECT_TRUE(Manager()->TentativasGratisServidorCarregadas(1));
+}
+
+TEST_F(MissionListTest, TheBalanceLabelReadsNumeroTokensFirst) {
+    const struct {
+        int numero;  // -1: absent
+        int tokens;  // -1: absent
+        int shown;
+    } cases[] = {{12, 99, 12}, {-1, 7, 7}, {-1, -1, 0}};
+    for (const auto& c : cases) {
+        Prefs().DeleteKey("numero_tokens");
+        Prefs().DeleteKey("tokens");
+        if (c.numero >= 0) Prefs().SetInt("numero_tokens", c.numero);
+        if (c.tokens >= 0) Prefs().SetInt("tokens", c.tokens);
+        OpenList({});
+        EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
+                  agente::JogarSceneManager::TextoTokens(c.shown));
+    }
+    EXPECT_EQ(agente::JogarSceneManager::TextoTokens(3),
+              "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>3</color>");
+}
+
+class SignUpTest : public MissionListTest {
+public:
+    MissionCardUI* OpenOne(const std::string& estado) {
+        LogIn(7, 30);
+        server.On("GET", kEstadoPath, Json(estado));
+        OpenList({{.id = 4,
+                   .custo = 10,
+                   .inicio = "2026-06-03 10:00:00",
+                   .termino = "2026-06-04 10:00:00",
+                   .contador = 2,
+                   .minimo = 5}});
+        EXPECT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+        return Card(4);
+    }
+    void Confirm(MissionCardUI* card) {
+        ASSERT_TRUE(card->btnAcao->Click());
+        ASSERT_TRUE(card->btnConfirmarAcao->Click());
+    }
+};
+
+TEST_F(SignUpTest, ASignUpLowersTheBalanceAndCountsThePlayer) {
+    MissionCardUI* card = OpenOne(Estado(4, false, false, 30));
+    server.On("POST", kInscreverPath,
+              Json(R"({"ok":true,"msg":"Inscrição feita.","id_premio":4,"numero_tokens":20})"));
+    Confirm(card);
+    ASSERT_TRUE(RunUntil([&] { return card->inscrito && !card->pedidoEntrarEmCurso; }));
+    auto sent = server.RequestsTo(kInscreverPath);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].form.size(), 2u);
+    EXPECT_EQ(sent[0].form[0], (std::pair<std::string, std::string>{"auth_token", kToken}));
+    EXPECT_EQ(sent[0].form[1], (std::pair<std::string, std::string>{"id_premio", "4"}));
+    EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
+    EXPECT_EQ(Prefs().GetInt("tokens"), 20);
+    EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
+              agente::JogarSceneManager::TextoTokens(20));
+    EXPECT_EQ(card->premio->contador_inscricoes, 3);
+    EXPECT_EQ(card->txtMensagem->GetText(), "*** Inscrito ***");
+    EXPECT_EQ(card->btnAcaoText->GetText(), "Inscrito");
+    EXPECT_FALSE(card->btnAcao->interactable);
+    card->OnClickAcao();
+    EXPECT_EQ(card->txtMensagem->GetText(), "Já está inscrito.");
+}
+
+TEST_F(SignUpTest, RefusalsShowTheirTextOrOpenTheTokenShop) {
+    const struct {
+        std::string body;
+        const char* mensagem;  // nullptr: the token shop opens
+    } cases[] = {
+        {R"({"ok":false,"msg":"SEM_TOKENS"})", nullptr},
+        {R"({"ok":false,"msg":"Já está inscrito nesta missão."})",
+         "Já está inscrito nesta missão."},
+        {R"({"ok":false,"msg":""})", "Falha ao inscrever."},
+        {R"({"ok":false,"msg":"Token inválido ou expirado."})", "Token inválido ou expirado."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        MissionCardUI* card = OpenOne(Estado(4, false, false, 30));
+        server.On("POST", kInscreverPath, Json(c.body));
+        Confirm(card);
+        if (!c.mensagem) {
+            ASSERT_TRUE(WaitScene("ComprarTokensScene"));
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !card->pedidoEntrarEmCurso; }));
+        harness.Step();
+        EXPECT_EQ(card->txtMensagem->GetText(), c.mensagem);
+        EXPECT_FALSE(card->inscrito);
+        EXPECT_EQ(World().CurrentSceneName(), "JogarScene");
+        EXPECT_EQ(Prefs().GetInt("numero_tokens"), 30);
+    }
+}
+
+TEST_F(SignUpTest, ASignUpThatTimesOutReadsTheStateInsteadOfSendingAgain) {
+    ASSERT_TRUE(engine::Settings::Global().Set("http_default_timeout_seconds", "1").ok);
+    MissionCardUI* card = OpenOne(Estado(4, false, false, 30));
+    server.On("POST", kInscreverPath, Held(R"({"ok":true,"numero_tokens":20})"));
+    // The server took the sign-up; its answer never came back.
+    server.On("GET", kEstadoPath, Json(Estado(4, true, false, 20)));
+    size_t estados = server.RequestsTo(kEstadoPath).size();
+    Confirm(card);
+    EXPECT_EQ(card->btnAcaoText->GetText(), "Inscrever");
+    EXPECT_FALSE(card->btnAcao->interactable);
+    EXPECT_FALSE(card->btnAcao->Click());  // a second press while it waits does nothing
+    ASSERT_TRUE(RunUntil([&] { return server.RequestsTo(kEstadoPath).size() > estados; }));
+    ASSERT_TRUE(RunUntil([&] { return card->estadoCarregado; }));
+    engine::Settings::Global().Set("http_default_timeout_seconds", "30");
+    server.ReleaseHeld();
+    EXPECT_TRUE(card->inscrito);
+    EXPECT_EQ(server.RequestsTo(kInscreverPath).size(), 1u);
+    EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
+    EXPECT_EQ(card->txtMensagem->GetText(), "*** Inscrito ***");
+}
+
+TEST_F(MissionListTest, StateRequestsWaitInABoundedQueue) {
+    LogIn();
+    ASSERT_TRUE(engine::Settings::Global().Set("mission_state_requests_in_flight", "3").ok);
+    server.On("GET", kEstadoPath, Held(Estado(0, false, false)));
+    std::vector<Prize> many;
+    for (int i = 1; i <= 12; ++i) many.push_back({.id = i});
+    server.On("GET", kPremiosPath, Json(Catalogue(many)));
+    World().LoadSceneNow("JogarScene");
+    ASSERT_TRUE(RunUntil([&] { return Manager()->Cards().size() == 12; }));
+    int most = 0;
+    // Let the held answers go a batch at a time; never more than three are open at once.
+    for (int round = 0; round < 400 && !AllStatesLoaded(); ++round) {
+        harness.RunFrames(2);
+        server.WaitForHeld(3, 0.05);
+        most = std::max(most, server.HeldCount());
+        server.ReleaseHeld();
+    }
+    engine::Settings::Global().Set("mission_state_requests_in_flight", "4");
+    ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+    EXPECT_EQ(most, 3);
+    EXPECT_EQ(server.RequestsTo(kEstadoPath).size(), 12u);
+    EXPECT_EQ(Manager()->FilaEstados()->InFlight(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
+    LogIn(7, 30);
+    // Card 5's state is answered late, with the balance from before card 4's sign-up.
+    server.On("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
+    server.Once("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
+    server.Once("GET", kEstadoPath, Held(Estado(5, false, false, 30)));
+    OpenList({{.id = 4, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"},
+              {.id = 5, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"}});
+    ASSERT_TRUE(RunUntil([&] { return Card(4)->estadoCarregado && server.HeldCount() == 1; }));
+    server.On("POST", kInscreverPath, Json(R"({"ok":true,"numero_tokens":20})"));
+    Confirm(Card(4));
+    ASSERT_TRUE(RunUntil([&] { return Card(4)->inscrito; }));
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
+    EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
+    EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
+              agente::JogarSceneManager::TextoTokens(20));
+}
+
+TEST_F(MissionListTest, CardsOutOfViewDrawNothingUntilTheyScrollIn) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    std::vector<Prize> many;
+    for (int i = 1; i <= 30; ++i) many.push_back({.id = i});
+    OpenList(many);
+    ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+    harness.RunFrames(2);
+    auto shown = [&](int id) { return Card(id)->conteudo->ActiveSelf(); };
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(30));
+    int before = 0;
+    for (int i = 1; i <= 30; ++i) before += shown(i);
+    EXPECT_LT(before, 10);
+    Manager()->scrollRect->SetVerticalNormalizedPosition(0);  // the bottom
+    harness.RunFrames(2);
+    EXPECT_TRUE(shown(30));
+    EXPECT_FALSE(shown(1));
+    // Hidden cards still tick: their texts follow the clock.
+    EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
+    EXPECT_NE(Card(1)->txtInicio->GetText().find("Inicio: "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The points clock on its own (a HUD, a popup and nothing else in the scene): the drain, right and
+// wrong answers, the time limit a right answer moves, the result fixed with banker's rounding,
+// both time texts, and the time away charged by the pause guard on return.
+#include <gtest/gtest.h>
+
+#include "engine/storage/Preferences.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/util/Rounding.h"
+#include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionPauseGuard.h"
+#include "game/play/MissionPersistence.h"
+#include "game/play/MissionRun.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaPopupController.h"
+#include "tests/support/GameHarness.h"
+
+using namespace agente;
+using testsupport::GameHarness;
+
+namespace {
+
+class MissionClockTest : public ::testing::Test {
+protected:
+    MissionClockTest() {
+        harness.World().RegisterScene("Clock", [this](engine::World& w) {
+            engine::Canvas* canvas = engine::UiBuilder::AddCanvas(w, "HUD");
+            engine::GameObject* c = &canvas->GetGameObject();
+            hud = w.CreateObject("Hud")->AddComponent<HudTimerAndPoints>();
+            hud->sliderPontos = engine::UiBuilder::AddSlider(c, "sliderPontos");
+            hud->txtPontos = engine::UiBuilder::AddLabel(c, "txtPontos", "");
+            hud->txtTempoTotal = engine::UiBuilder::AddLabel(c, "txtTempoTotal", "");
+            hud->txtRespostasCertas = engine::UiBuilder::AddLabel(c, "txtRespostasCertas", "");
+            popup = w.CreateObject("Popup")->AddComponent<PerguntaPopupController>();
+            popup->txtTitulo = engine::UiBuilder::AddLabel(c, "txtTitulo", "");
+            popup->txtB = engine::UiBuilder::AddLabel(c, "txtB", "");
+            popup->hud = hud;
+            hud->popupController = popup;
+            guard = w.CreateObject("Guard")->AddComponent<MissionPauseGuard>();
+            guard->hud = hud;
+            guard->popupController = popup;
+        });
+        harness.World().LoadSceneNow("Clock");
+        MissionAnswerLog::Reset();
+        MissionRun::ResetRun();
+        MissionState::MissaoAtiva = true;
+        MissionState::PerguntaAberta = false;
+        MissionState::MissaoTerminada = false;
+        harness.Step();
+        hud->IniciarMissao();
+    }
+    ~MissionClockTest() override {
+        MissionState::MissaoAtiva = false;
+        MissionState::MissaoTerminada = false;
+    }
+
+    // Plays `seconds` of game time in frames of 1/50 s.
+    void Play(double seconds) {
+        for (int i = 0, n = int(seconds * 50 + 0.5); i < n; ++i) harness.Step(0.02);
+    }
+
+    GameHarness harness;
+    HudTimerAndPoints* hud = nullptr;
+    PerguntaPopupController* popup = nullptr;
+    MissionPauseGuard* guard = nullptr;
+};
+
+TEST_F(MissionClockTest, WithoutAnswersThePointsRunOutNearTheBaseDuration) {
+    EXPECT_FLOAT_EQ(hud->taxaDecrescimoPorSegundo, 1000);
+    Play(90);
+    EXPECT_NEAR(hud->pontosAtuais, 90000, 50);
+    EXPECT_NEAR(hud->sliderPontos->Value(), 0.5f, 0.001f);
+    EXPECT_EQ(hud->txtPontos->GetText(),
+              "Pontos: " + std::to_string(engine::RoundToIntHalfEven(hud->pontosAtuais)));
+    EXPECT_NEAR(hud->tempoDecorrido, 90, 0.01f);
+    EXPECT_EQ(hud->txtTempoTotal->GetText(),
+              "Tempo Total: " + HudTimerAndPoints::TextoTempoHud(hud->tempoDecorrido));
+    EXPECT_FALSE(hud->terminou);
+    Play(91);
+    EXPECT_TRUE(hud->terminou);
+    EXPECT_EQ(hud->GetPontosFinais(), 0);
+    EXPECT_LE(hud->GetTempoTotalFloat(), 180.0f);
+    EXPECT_GT(hud->GetTempoTotalFloat(), 179.9f);
+    EXPECT_EQ(popup->txtTitulo->GetText(), "Missão Incompleta");
+    EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: 0");
+    EXPECT_TRUE(MissionState::MissaoTerminada);
+    // Fixed: the clock no longer moves.
+    float fixo = hud->GetTempoTotalFloat();
+    Play(5);
+    EXPECT_FLOAT_EQ(hud->GetTempoTotalFloat(), fixo);
+    EXPECT_EQ(hud->txtPontos->GetText(), "Pontos: 0");
+}
+
+TEST_F(MissionClockTest, ARightAnswerRefillsThePointsAndMovesTheTimeLimit) {
+    Play(10);
+    EXPECT_NEAR(hud->pontosAtuais, 170000, 1);
+    EXPECT_FLOAT_EQ(hud->TempoTotalDinamico(), 180);
+    hud->AdicionarPontosRespostaCerta();
+    EXPECT_NEAR(hud->pontosAtuais, 200000, 1);
+    EXPECT_FLOAT_EQ(hud->TempoTotalDinamico(), 210);
+    EXPECT_FLOAT_EQ(hud->sliderPontos->Value(), 1) << "a new highest";
+    // A wrong answer takes points, not time.
+    hud->SubtrairPontosRespostaErrada();
+    EXPECT_NEAR(hud->pontosAtuais, 170000, 1);
+    EXPECT_FLOAT_EQ(hud->TempoTotalDinamico(), 210);
+    EXPECT_NEAR(hud->sliderPontos->Value(), 0.85f, 0.001f);
+}
+
+TEST_F(MissionClockTest, AWrongAnswerAtTheLastPointsEndsAtOnceAndARightOneAfterAddsNothing) {
+    Play(160);
+    EXPECT_NEAR(hud->pontosAtuais, 20000, 1);
+    hud->SubtrairPontosRespostaErrada();
+    EXPECT_EQ(hud->pontosAtuais, 0);
+    EXPECT_TRUE(hud->terminou);
+    EXPECT_TRUE(hud->jaDisparouFim);
+    EXPECT_EQ(popup->txtTitulo->GetText(), "Missão Incompleta");
+    EXPECT_NEAR(hud->GetTempoTotalFloat(), 160, 0.01f);
+    hud->AdicionarPontosRespostaCerta();
+    EXPECT_EQ(hud->pontosAtuais, 0);
+    EXPECT_EQ(hud->bonusPontosTotal, 0);
+    EXPECT_EQ(hud->GetPontosFinais(), 0);
+}
+
+TEST_F(MissionClockTest, TheFixedResultRoundsHalvesToEven) {
+    struct Case {
+        float pontos;
+        int fixed;
+    } cases[] = {{2.5f, 2}, {3.5f, 4}, {2.4f, 2}, {2.6f, 3}, {0.5f, 0}, {123456.5f, 123456}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pontos);
+        hud->IniciarMissao();
+        hud->pontosAtuais = c.pontos;
+        EXPECT_EQ(hud->GetPontosFinais(), c.fixed) << "before fixing";
+        hud->TerminarMissaoFixarResultado();
+        EXPECT_EQ(hud->GetPontosFinais(), c.fixed);
+        hud->pontosAtuais = 99;
+        EXPECT_EQ(hud->GetPontosFinais(), c.fixed) << "fixed once";
+    }
+}
+
+TEST(MissionTimeTextTest, BothTimeTextsAsTheHudAndThePopupShowThem) {
+    struct Case {
+        double seconds;
+        const char* hud;
+        const char* popup;
+    } cases[] = {
+        {0, "00:00.00", "00:00.00"},
+        {-3, "00:00.00", "00:00.00"},
+        {59.999, "00:59.99", "00:59.99"},
+        {95.25, "01:35.25", "01:35.25"},
+        {3599.5, "59:59.50", "59:59.50"},
+        {3600, "01:00:00.00", "01:00:00.00"},
+        {3725.5, "01:02:05.50", "01:02:05.50"},
+        {36000 * 10 + 1.07, "100:00:01.07", "100:00:01.07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(HudTimerAndPoints::TextoTempoHud(c.seconds), c.hud);
+        EXPECT_EQ(HudTimerAndPoints::TextoTempoPopup(c.seconds), c.popup);
+    }
+}
+
+TEST_F(MissionClockTest, TimeAwayIsChargedOnReturnFromTheStamp) {
+    struct Case {
+        double away;
+        float drained;
+    } cases[] = {{20, 20000}, {0.005, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        hud->IniciarMissao();
+        Play(10);
+        float pontos = hud->pontosAtuais, tempo = hud->tempoDecorrido;
+        harness.World().PostAppEvent(engine::AppEvent::Background);
+        EXPECT_TRUE(guard->appEmPause);
+        auto stamp = MissionPersistence::Load(engine::Preferences::Instance()).ultimoTimestampUtc;
+        ASSERT_TRUE(stamp.has_value());
+        EXPECT_FALSE(
+            MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
+        harness.Clock().Advance(c.away);
+        harness.World().PostAppEvent(engine::AppEvent::Foreground);
+        EXPECT_FALSE(guard->appEmPause);
+        EXPECT_NEAR(pontos - hud->pontosAtuais, c.drained, 1);
+        EXPECT_NEAR(hud->tempoDecorrido - tempo, c.drained / 1000, 0.001f);
+        // A second return without a departure charges nothing more.
+        harness.Clock().Advance(5);
+        harness.World().PostAppEvent(engine::AppEvent::FocusGained);
+        EXPECT_NEAR(pontos - hud->pontosAtuais, c.drained, 1);
+    }
+}
+
+TEST_F(MissionClockTest, TimeAwayPastThePointsEndsTheMissionAndAnUnreadableStampChargesNothing) {
+    harness.World().PostAppEvent(engine::AppEvent::FocusLost);
+    MissionPendingData record = MissionPersistence::Load(engine::Preferences::Instance());
+    record.ultimoTimestampUtc = "ontem à tarde";
+    MissionPersistence::Save(engine::Preferences::Instance(), record);
+    harness.Clock().Advance(60);
+    harness.World().PostAppEvent(engine::AppEvent::FocusGained);
+    EXPECT_NEAR(hud->pontosAtuais, 180000, 100);
+
+    harness.World().PostAppEvent(engine::AppEvent::Background);
+    harness.Clock().Advance(400);
+    harness.World().PostAppEvent(engine::AppEvent::Foreground);
+    EXPECT_TRUE(hud->terminou);
+    EXPECT_EQ(popup->txtTitulo->GetText(), "Missão Incompleta");
+    EXPECT_LE(hud->GetTempoTotalFloat(), 180.0f);
+}
+
+}  // namespace

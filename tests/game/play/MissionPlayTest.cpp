@@ -1,0 +1,476 @@
+// Whole missions in the real gameplay scene, headless, against a scripted loopback server: the
+// countdown waiting for the bank, questions at the UFO, the answer rules, the summary and the
+// finish form, each way a finish can fail, the official end, a pending result found on opening,
+// its retry, and abandonment when the app leaves.
+#include <gtest/gtest.h>
+
+#include "engine/core/LocalDateTime.h"
+#include "engine/net/Reachability.h"
+#include "engine/storage/Preferences.h"
+#include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionCountdownStart.h"
+#include "game/play/MissionPersistence.h"
+#include "game/play/MissionRun.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/play/PerguntasApiService.h"
+#include "game/play/PerguntasCache.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/session/SessionStore.h"
+#include "game/world/NaveSphereController.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedServer.h"
+
+using namespace agente;
+using testsupport::GameHarness;
+using testsupport::ScriptedServer;
+
+namespace {
+
+constexpr const char* kBanco = "/api/get_perguntas.php";
+constexpr const char* kFinalizar = "/api/finalizar_missao.php";
+constexpr const char* kCancelar = "/api/cancelar_missao.php";
+constexpr const char* kLogout = "/api/logout.php";
+constexpr const char* kAuth = "auth-play-4c1d";
+constexpr const char* kSessao = "sess-play-93ab71";
+constexpr const char* kRegistado = R"({"ok":true,"msg":"Resultado registado.","id_resultado":7})";
+
+ScriptedServer::Reply Json(std::string body, int status = 200) {
+    ScriptedServer::Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+// Two questions per region; the right answer of question id is (id % 3) + 1.
+std::string Banco() {
+    static const char* regioes[] = {"Europa",           "África",           "Ásia",
+                                    "América do Norte", "América do Sul",   "Oceânia",
+                                    "Antártida",        "Oceano Atlântico", "Oceano Pacífico",
+                                    "Oceano Índico",    "Oceano Ártico",    "Oceano Antártico"};
+    std::string body = R"({"ok":true,"msg":"ok","perguntas":[)";
+    int id = 100;
+    for (const char* r : regioes)
+        for (int k = 0; k < 2; ++k, ++id) {
+            if (id > 100) body += ",";
+            body +=
+                R"({"id_pergunta":)" + std::to_string(id) + R"(,"localizacao":")" + r +
+                R"(","pergunta":"Pergunta )" + std::to_string(id) +
+                R"(","hipotese1":"um","hipotese2":"dois","hipotese3":"três","resposta_certa":")" +
+                std::to_string(id % 3 + 1) + R"("})";
+        }
+    return body + "]}";
+}
+
+engine::Preferences& Prefs() {
+    return engine::Preferences::Instance();
+}
+
+class MissionPlayTest : public ::testing::Test {
+protected:
+    MissionPlayTest() : harness(server.BaseUrl()) {
+        auto& w = harness.World();
+        w.RegisterScene("SampleScene", BuildSampleScene);
+        for (const char* stub : {"ResultadosScene2", "LoginScene", "JogarScene", "MainMenuScene"})
+            w.RegisterScene(stub, [](engine::World&) {});
+        if (!PerguntasApiService::Instance())
+            w.CreateObject("PerguntasApiService")->AddComponent<PerguntasApiService>();
+        server.On("GET", kBanco, Json(Banco()));
+        SessionStore::SetAuthToken(kAuth);
+        Prefs().SetInt("id_usuario", 5);
+        Prefs().SetInt("premio_atual_id", 9);
+        Prefs().SetString("premio_atual_nome", "Treino");
+        Prefs().SetString("premio_atual_data_termino", "2026-06-02 12:00:00");
+        MissionSessionRuntime::ForgetLoaded();
+        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessao);
+        MissionPersistence::Clear(Prefs());
+        PerguntasCache::Carregar5PorLocalizacao({});
+    }
+    ~MissionPlayTest() override {
+        MissionSessionRuntime::ForgetLoaded();
+        MissionState::MissaoAtiva = MissionState::PerguntaAberta = MissionState::MissaoTerminada =
+            false;
+        engine::Reachability::SetOverride(std::nullopt);
+    }
+
+    void Open() {
+        ASSERT_TRUE(harness.World().LoadSceneNow("SampleScene"));
+        popup = harness.World().FindObjectOfType<PerguntaPopupController>();
+        hud = harness.World().FindObjectOfType<HudTimerAndPoints>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(hud, nullptr);
+    }
+    void OpenAndGo() {
+        Open();
+        harness.Step();  // the first frame resets the flags
+        ASSERT_FALSE(MissionState::MissaoAtiva);
+        ASSERT_TRUE(harness.RunUntil([] { return MissionState::MissaoAtiva; }));
+    }
+    std::string Scene() { return harness.World().CurrentSceneName(); }
+    std::string Title() { return popup->txtTitulo->GetText(); }
+
+    // The ship put over the UFO, until the popup asks.
+    void Reach() {
+        auto* nave = harness.World().Find("Nave_Homem");
+        auto* controller = nave->GetComponent<NaveSphereController>();
+        engine::Vector3 ufo = harness.World().Find("UFO")->GetTransform().Position();
+        nave->GetTransform().SetPosition(ufo.Normalized() *
+                                         (controller->GetRaioPlaneta() + controller->altura));
+        controller->ForcarForaDoPlaneta();
+        ASSERT_TRUE(harness.RunUntil([] { return MissionState::PerguntaAberta; }, 5));
+    }
+    // Turns on the right (or a wrong) answer's toggle and validates, as a player does.
+    void Answer(bool right) {
+        ASSERT_TRUE(popup->perguntaAtual.has_value());
+        int certa = std::stoi(popup->perguntaAtual->resposta_certa);
+        int escolha = right ? certa : certa % 3 + 1;
+        engine::Toggle* t[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
+        ASSERT_TRUE(t[escolha - 1]->Click());
+        ASSERT_TRUE(popup->btnValidar->Click());
+        harness.Step();
+    }
+    // Eight UFOs, the first `right` answered right.
+    void PlayEight(int right) {
+        for (int n = 1; n <= 8; ++n) {
+            Reach();
+            Answer(n <= right);
+        }
+    }
+    void Press() {
+        ASSERT_TRUE(popup->btnValidar->Click());
+        harness.Step();
+    }
+
+    ScriptedServer server;
+    GameHarness harness;
+    PerguntaPopupController* popup = nullptr;
+    HudTimerAndPoints* hud = nullptr;
+};
+
+TEST_F(MissionPlayTest, GoWaitsForTheQuestionBank) {
+    ScriptedServer::Reply held = Json(Banco());
+    held.hold = true;
+    server.Once("GET", kBanco, held);
+    Open();
+    auto* countdown = harness.World().FindObjectOfType<MissionCountdownStart>();
+    ASSERT_TRUE(harness.RunUntil([&] { return countdown->txtCountdown->GetText() == "1"; }));
+    EXPECT_FALSE(harness.World().Find("UFO", true)->ActiveInHierarchy()) << "hidden until GO";
+    harness.RunFrames(60);  // two seconds past the last digit
+    EXPECT_EQ(countdown->txtCountdown->GetText(), MissionCountdownStart::kTextoCarregar);
+    EXPECT_FALSE(MissionState::MissaoAtiva);
+    server.ReleaseHeld();
+    ASSERT_TRUE(harness.RunUntil([] { return MissionState::MissaoAtiva; }));
+    EXPECT_EQ(countdown->txtCountdown->GetText(), "GO");
+    EXPECT_TRUE(harness.World().Find("UFO")->ActiveInHierarchy());
+    Reach();
+    EXPECT_EQ(popup->txtPergunta->GetText().rfind("Pergunta 1", 0), 0u)
+        << "a question of the bank, not the fallback: " << popup->txtPergunta->GetText();
+}
+
+TEST_F(MissionPlayTest, AValidationNeedsAChoiceAndCountsOncePerFrame) {
+    OpenAndGo();
+    Reach();
+    EXPECT_EQ(Title(), "Pergunta 1 de 8");
+    float pontos = hud->pontosAtuais;
+    harness.Logs().Clear();
+    Press();
+    EXPECT_TRUE(harness.Logs().Contains(
+        "Validação ignorada: O jogador não selecionou nenhuma resposta (A, B ou C)."));
+    EXPECT_TRUE(MissionState::PerguntaAberta);
+    EXPECT_EQ(MissionRun::PerguntaAtual, 1);
+    EXPECT_EQ(MissionAnswerLog::GetTotalRespondidas(), 0);
+    EXPECT_NEAR(hud->pontosAtuais, pontos, 40) << "only the drain of a frame";
+
+    ASSERT_TRUE(popup->toggleA->Click());
+    popup->Validar();
+    popup->Validar();  // the same frame: a double tap
+    EXPECT_EQ(MissionRun::PerguntaAtual, 2);
+    EXPECT_EQ(MissionAnswerLog::GetTotalRespondidas(), 1);
+    EXPECT_EQ(MissionAnswerLog::GetResposta(2), "");
+    EXPECT_EQ(MissionAnswerLog::GetResposta(1), "1");
+    EXPECT_GE(MissionAnswerLog::GetPergunta(1), 100);
+}
+
+TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrder) {
+    ScriptedServer::Reply slow = Json(kRegistado);
+    slow.hold = true;
+    server.On("POST", kFinalizar, slow);
+    OpenAndGo();
+    PlayEight(5);
+    EXPECT_EQ(Title(), "Missão Concluída");
+    EXPECT_EQ(popup->txtPergunta->GetText(), PerguntaPopupController::kMensagemConcluida);
+    EXPECT_EQ(popup->txtA->GetText(), "Respostas: 5 certas e 3 erradas");
+    int pontos = hud->GetPontosFinais();
+    EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: " + std::to_string(pontos));
+    EXPECT_EQ(popup->btnValidarText->GetText(), "Voltar à Base");
+    EXPECT_FALSE(popup->toggleA->GetGameObject().ActiveSelf());
+    EXPECT_EQ(MissionRun::PerguntaAtual, 8);
+    EXPECT_TRUE(MissionState::MissaoTerminada);
+    std::array<int, 8> ids{};
+    for (int n = 1; n <= 8; ++n) ids[size_t(n - 1)] = MissionAnswerLog::GetPergunta(n);
+
+    Press();
+    Press();  // a second press while the finish runs
+    ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+    harness.RunFrames(5);
+    ASSERT_EQ(server.RequestsTo(kFinalizar).size(), 1u);
+    // Kept on the device while it travels.
+    EXPECT_TRUE(MissionPersistence::Load(Prefs()).existeResultadoPendente);
+    server.ReleaseHeld();
+    ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "ResultadosScene2"; }));
+
+    auto form = server.RequestsTo(kFinalizar).at(0).form;
+    ASSERT_EQ(form.size(), 22u);
+    std::vector<std::string> names;
+    for (auto& [k, v] : form) names.push_back(k);
+    std::vector<std::string> expected = {"auth_token",          "id_premio",
+                                         "token_sessao",        "numero_respostas_certas",
+                                         "numero_pontos_total", "tempo_total"};
+    for (int n = 1; n <= 8; ++n) {
+        expected.push_back("id_pergunta" + std::to_string(n));
+        expected.push_back("resposta_dada" + std::to_string(n));
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(form[1].second, "9");
+    EXPECT_EQ(form[2].second, kSessao);
+    EXPECT_EQ(form[3].second, "5");
+    EXPECT_EQ(form[4].second, std::to_string(pontos));
+    EXPECT_EQ(form[5].second.find(','), std::string::npos);
+    EXPECT_EQ(form[5].second.size() - form[5].second.find('.'), 3u) << "two decimals";
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(form[size_t(4 + 2 * n)].second, std::to_string(ids[size_t(n - 1)]));
+
+    EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChavePremioId), 9);
+    EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveHighlightUserId), 5);
+    EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 1) << "before the end date";
+    EXPECT_FALSE(MissionPersistence::Load(Prefs()).existeResultadoPendente);
+    MissionSessionRuntime::ForgetLoaded();
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+}
+
+TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands) {
+    OpenAndGo();
+    for (int n = 1; n <= 5; ++n) {
+        Reach();
+        Answer(false);
+        EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta errada! -30000 pontos");
+        EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
+    }
+    Reach();
+    engine::Vector3 ufo = harness.World().Find("UFO")->GetTransform().Position();
+    Answer(false);
+    EXPECT_EQ(Title(), "Missão Incompleta");
+    EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: 0");
+    EXPECT_EQ(MissionRun::PerguntaAtual, 6) << "the mission stopped at the sixth question";
+    EXPECT_EQ((harness.World().Find("UFO", true)->GetTransform().Position() - ufo).Magnitude(), 0)
+        << "the UFO did not move";
+}
+
+TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide) {
+    struct Case {
+        const char* name;
+        ScriptedServer::Reply reply;
+        bool kept;
+        std::string title, text;
+    } cases[] = {
+        {"server down", Json(R"({"ok":false})", 503), true, "Resultado Pendente",
+         PerguntaPopupController::kMensagemPendente},
+        {"unreadable answer", Json("<html>oops</html>"), true, "Resultado Pendente",
+         PerguntaPopupController::kMensagemPendente},
+        {"refused", Json(R"({"ok":false,"msg":"Esta missão foi cancelada (abandonada)."})"), false,
+         PerguntaPopupController::kTituloRecusado, "Esta missão foi cancelada (abandonada)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessao);
+        MissionPersistence::Clear(Prefs());
+        server.Once("POST", kFinalizar, c.reply);
+        OpenAndGo();
+        PlayEight(3);
+        int pontos = hud->GetPontosFinais();
+        float tempo = hud->GetTempoTotalFloat();
+        Press();
+        ASSERT_TRUE(harness.RunUntil([&] { return Title() == c.title; }));
+        EXPECT_EQ(popup->txtPergunta->GetText(), c.text);
+        MissionPendingData record = MissionPersistence::Load(Prefs());
+        EXPECT_EQ(record.existeResultadoPendente, c.kept);
+        if (c.kept) {
+            EXPECT_EQ(record.tokenSessao, kSessao);
+            EXPECT_EQ(record.idUsuario, 5);
+            EXPECT_EQ(record.idPremio, 9);
+            EXPECT_EQ(record.dataTerminoRaw, "2026-06-02 12:00:00");
+            EXPECT_EQ(record.pontosAtuais, pontos);
+            EXPECT_FLOAT_EQ(record.tempoDecorrido, tempo);
+            EXPECT_EQ(record.respostasCertas, 3);
+            for (int n = 1; n <= 8; ++n) {
+                EXPECT_GE(record.perguntaIds[size_t(n - 1)], 100);
+                EXPECT_FALSE(record.respostasDadas[size_t(n - 1)].empty());
+            }
+            // "Voltar" leads back to the login scene, the record staying.
+            server.Once("POST", kLogout, Json(R"({"ok":true,"msg":"Sessão terminada."})"));
+            EXPECT_EQ(popup->btnValidarText->GetText(), "Voltar");
+            Press();
+            ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "LoginScene"; }));
+            EXPECT_TRUE(MissionPersistence::Load(Prefs()).existeResultadoPendente);
+            EXPECT_FALSE(SessionStore::HasAuthToken());
+            SessionStore::SetAuthToken(kAuth);
+        } else {
+            MissionSessionRuntime::ForgetLoaded();
+            EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs())) << "nothing kept";
+            Press();
+            EXPECT_EQ(Scene(), "JogarScene");
+        }
+    }
+}
+
+TEST_F(MissionPlayTest, AResultRefusedForALostLoginWaitsOnTheDeviceForTheNextLogin) {
+    server.Once("POST", kFinalizar, Json(R"({"ok":false,"msg":"Sessão inválida ou expirada."})"));
+    OpenAndGo();
+    PlayEight(8);
+    Press();
+    ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "LoginScene"; }));
+    MissionPendingData record = MissionPersistence::Load(Prefs());
+    EXPECT_TRUE(record.existeResultadoPendente);
+    EXPECT_EQ(record.respostasCertas, 8);
+    EXPECT_EQ(record.tokenSessao, kSessao);
+    EXPECT_EQ(Prefs().GetString("login_pending_error_msg"), kSessaoExpiradaMsg);
+}
+
+TEST_F(MissionPlayTest, TheOfficialEndVoidsTheMissionButNeverInterruptsASubmission) {
+    Prefs().SetString("premio_atual_data_termino", "2026-06-01 12:10:00");
+    OpenAndGo();
+    PlayEight(4);
+    ASSERT_EQ(Title(), "Missão Concluída");
+    // While the finish travels, the end passing does not replace the screen ...
+    ScriptedServer::Reply held = Json(R"({"ok":false})", 503);
+    held.hold = true;
+    server.Once("POST", kFinalizar, held);
+    Press();
+    ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+    harness.Clock().Advance(3600);
+    harness.RunFrames(10);
+    EXPECT_EQ(Title(), "Missão Concluída");
+    server.ReleaseHeld();
+    ASSERT_TRUE(harness.RunUntil([&] { return Title() != "Missão Concluída"; }));
+    EXPECT_EQ(Title(), "Resultado Pendente");
+    // ... and once it has ended, "Missão Terminada" replaces what shows, and "Voltar" opens the
+    // results without a server call.
+    harness.RunFrames(2);
+    EXPECT_EQ(Title(), "Missão Terminada");
+    EXPECT_EQ(popup->txtPergunta->GetText(), PerguntaPopupController::kMensagemTerminada);
+    size_t before = server.RequestCount();
+    Press();
+    EXPECT_EQ(Scene(), "ResultadosScene2");
+    EXPECT_EQ(server.RequestCount(), before);
+    EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 0);
+}
+
+TEST_F(MissionPlayTest, AStoredPendingResultTakesTheSceneAndItsRetryLetsTheServerDecide) {
+    MissionPendingData record;
+    record.existeResultadoPendente = true;
+    record.idUsuario = 5;
+    record.idPremio = 9;
+    record.tokenSessao = "sess-pendente-1";
+    record.dataTerminoRaw = "2026-05-01 00:00:00";  // already past
+    record.tempoDecorrido = 95.25f;
+    record.pontosAtuais = 123456;
+    record.respostasCertas = 6;
+    for (int n = 0; n < 8; ++n) {
+        record.perguntaIds[size_t(n)] = 200 + n;
+        record.respostasDadas[size_t(n)] = "2";
+    }
+    MissionPersistence::Save(Prefs(), record);
+    std::string stored = Prefs().GetString(MissionPersistence::kChave);
+    Open();
+    harness.RunFrames(240);  // eight seconds: long past any countdown
+    EXPECT_EQ(Title(), "Resultado Pendente");
+    EXPECT_EQ(popup->txtA->GetText(), "Respostas certas: 6");
+    EXPECT_EQ(popup->txtB->GetText(), "Pontos: 123456");
+    EXPECT_EQ(popup->txtC->GetText(), "Tempo total: 01:35.25");
+    EXPECT_FALSE(MissionState::MissaoAtiva);
+    EXPECT_FALSE(harness.World().Find("UFO", true)->ActiveInHierarchy());
+    EXPECT_FALSE(harness.World().Find("HUD/Countdown", true)->ActiveInHierarchy());
+
+    // A failed retry leaves the record as it was.
+    server.Once("POST", kFinalizar, Json("", 502));
+    Press();
+    ASSERT_TRUE(harness.RunUntil([&] {
+        return popup->txtPergunta->GetText() ==
+               "Não foi possível enviar o resultado. Será tentado novamente mais tarde.";
+    }));
+    EXPECT_EQ(Prefs().GetString(MissionPersistence::kChave), stored);
+    // Offline: nothing sent.
+    engine::Reachability::SetOverride(false);
+    size_t before = server.RequestsTo(kFinalizar).size();
+    Press();
+    EXPECT_EQ(popup->txtPergunta->GetText(),
+              "Continua sem ligação à internet. O resultado mantém-se pendente.");
+    EXPECT_EQ(server.RequestsTo(kFinalizar).size(), before);
+    engine::Reachability::SetOverride(std::nullopt);
+    // Past the end date it is sent all the same, and the server's yes delivers it.
+    server.Once("POST", kFinalizar, Json(kRegistado));
+    Press();
+    ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "ResultadosScene2"; }));
+    auto form = server.RequestsTo(kFinalizar).back().form;
+    EXPECT_EQ(form[2].second, "sess-pendente-1");
+    EXPECT_EQ(form[4].second, "123456");
+    EXPECT_EQ(form[5].second, "95.25");
+    EXPECT_EQ(form[6].second, "200");
+    EXPECT_FALSE(Prefs().HasKey(MissionPersistence::kChave));
+    EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 0);
+}
+
+TEST_F(MissionPlayTest, LeavingTheAppCancelsTheSessionOnceAndTellsThePlayerOnReturn) {
+    ScriptedServer::Reply held =
+        Json(R"({"ok":true,"msg":"Sessão cancelada.","missao_paga":true})");
+    held.hold = true;
+    server.Once("POST", kCancelar, held);
+    OpenAndGo();
+    harness.World().PostAppEvent(engine::AppEvent::Background);
+    harness.World().PostAppEvent(engine::AppEvent::FocusLost);
+    ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+    harness.World().PostAppEvent(engine::AppEvent::FocusLost);
+    harness.RunFrames(5);
+    ASSERT_EQ(server.RequestsTo(kCancelar).size(), 1u);
+    ScriptedServer::Fields form = {{"auth_token", kAuth},
+                                   {"token_sessao", kSessao},
+                                   {"motivo", "Missão abandonada ao colocar a app em background."}};
+    EXPECT_EQ(server.RequestsTo(kCancelar)[0].form, form);
+    server.ReleaseHeld();
+    ASSERT_TRUE(harness.RunUntil([&] { return Title() == "Missão Abandonada"; }));
+    harness.World().PostAppEvent(engine::AppEvent::Foreground);
+    harness.Step();
+    EXPECT_TRUE(MissionState::MissaoTerminada);
+    EXPECT_FALSE(MissionState::MissaoAtiva);
+    MissionSessionRuntime::ForgetLoaded();
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    // No question opens any more.
+    auto* nave = harness.World().Find("Nave_Homem");
+    nave->GetTransform().SetPosition(harness.World().Find("UFO", true)->GetTransform().Position());
+    harness.RunFrames(3);
+    EXPECT_EQ(Title(), "Missão Abandonada");
+    EXPECT_EQ(popup->btnValidarText->GetText(), "Voltar à Base");
+    Press();
+    EXPECT_EQ(Scene(), "JogarScene");
+}
+
+TEST_F(MissionPlayTest, ACancelThatFailsKeepsTheSessionAndTheMissionGoesOn) {
+    server.Once("POST", kCancelar, Json("", 500));
+    OpenAndGo();
+    harness.World().PostAppEvent(engine::AppEvent::FocusLost);
+    ASSERT_TRUE(harness.RunUntil([&] { return server.RequestsTo(kCancelar).size() == 1; }));
+    harness.RunFrames(5);
+    harness.World().PostAppEvent(engine::AppEvent::FocusGained);
+    harness.RunFrames(2);
+    EXPECT_TRUE(MissionState::MissaoAtiva);
+    EXPECT_FALSE(MissionState::MissaoTerminada);
+    MissionSessionRuntime::ForgetLoaded();
+    EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    Reach();
+    EXPECT_EQ(Title(), "Pergunta 1 de 8");
+}
+
+}  // namespace
