@@ -45,7 +45,8 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
         configuracaoUrl, {"[MainMenuManager] ", "Erro a interpretar JSON da configuração: "},
         [&](const ConfiguracaoAppResponse& config) {
             std::string mensagem(engine::Trim(config.mensagem_publica));
-            if (auto* t = txtMensagem.Get()) {
+            // A logout the player asked for meanwhile keeps its line.
+            if (auto* t = txtMensagem.Get(); t && !logoutEmCurso) {
                 t->SetText(mensagem);
                 t->color = engine::Color::Green();
             }
@@ -65,7 +66,13 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
 }
 
 void MainMenuManager::Logout() {
-    if (!logoutEmCurso) StartRoutine(FazerLogout());
+    if (logoutEmCurso) return;
+    // The other buttons wait for the logout (at most the request's time-out): the player is told.
+    if (auto* t = txtMensagem.Get()) {
+        t->SetText(kTerminarSessaoMsg);
+        t->color = engine::Color::White();
+    }
+    StartRoutine(FazerLogout());
 }
 
 engine::Routine MainMenuManager::FazerLogout() {

@@ -1,5 +1,6 @@
 // The main menu against a scripted server: greeting and balance, the configuration's public
 // message and maintenance, the logout with and without a server session, and the navigation.
+#include "engine/core/Settings.h"
 #include "game/menu/MainMenuManager.h"
 #include "tests/game/menu/MenuHarness.h"
 
@@ -170,6 +171,26 @@ TEST_F(MainMenuTest, PressingLogoutTwiceSendsOneRequest) {
     server.ReleaseHeld();
     ASSERT_TRUE(WaitScene("LoginScene"));
     EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
+}
+
+// A logout server that never answers: the menu says what it waits for, a second press sends
+// nothing more, and the request's time-out lets the logout end locally instead of holding the
+// menu for ever.
+TEST_F(MainMenuTest, ASilentLogoutServerHoldsTheMenuOnlyUntilTheTimeOut) {
+    ASSERT_TRUE(engine::Settings::Global().Set("http_default_timeout_seconds", "1").ok);
+    LogIn();
+    server.On("POST", kLogoutPath, Held(R"({"ok":true,"msg":"tarde"})"));
+    Open("MainMenuScene");
+    ASSERT_TRUE(Click("btnLogout"));
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+    EXPECT_EQ(Label("txtMensagem"), "A terminar sessão...");
+    ASSERT_TRUE(Click("btnLogout"));
+    ASSERT_TRUE(WaitScene("LoginScene"));
+    EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
+    EXPECT_FALSE(agente::SessionStore::HasAuthToken());
+    EXPECT_TRUE(harness.Logs().Contains("[MainMenuManager] Logout servidor falhou: "));
+    engine::Settings::Global().Set("http_default_timeout_seconds", "30");
+    server.ReleaseHeld();
 }
 
 TEST_F(MainMenuTest, TheScreenButtonsWaitForALogoutUnderWay) {
