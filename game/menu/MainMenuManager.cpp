@@ -57,7 +57,11 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
         configuracaoEmCurso = false;
         co_return;
     }
-    if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) t->SetText(kManutencaoMsg);
+    // The server refuses play: its own notice is in the error colour, as every refusal.
+    if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) {
+        t->SetText(kManutencaoMsg);
+        t->color = engine::Color::Red();
+    }
     auto& prefs = engine::Preferences::Instance();
     prefs.SetString(SessionStore::kLoginPendingErrorMsg, kManutencaoMsg);
     prefs.Save();

@@ -109,6 +109,7 @@ TEST_F(MainMenuTest, MaintenanceWithoutMessageShowsItUntilTheLogoutEnds) {
     ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
     harness.RunFrames(5);
     EXPECT_EQ(Label("txtMensagem"), "Servidor em manutenção.");
+    EXPECT_EQ(Widget<engine::Text>("txtMensagem")->color, engine::Color::Red());
     EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
     // The server logout carries the token in the header.
     EXPECT_EQ(server.RequestsTo(kLogoutPath).at(0).Header("Authorization"),
