@@ -134,8 +134,9 @@ TEST_F(LoginPendingResultTest, ProvisionalOnlyWhileAReadableEndIsAhead) {
         std::optional<std::string> end;
         bool provisional;
     };
-    // The harness clock stands at 2026-06-01 12:00:00 local time.
-    const Case cases[] = {{"2026-06-01 12:00:01", true},
+    // The harness clock starts at 2026-06-01 12:00:00 local time and moves with every frame the
+    // login waits for the network, so the end still ahead lies an hour away, not a second.
+    const Case cases[] = {{"2026-06-01 13:00:00", true},
                           {"2026-06-01 12:00:00", false},
                           {"2026-05-31 23:59:59", false},
                           {"amanhã", false},
