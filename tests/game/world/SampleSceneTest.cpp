@@ -390,6 +390,29 @@ TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
     EXPECT_NEAR(Arco(antes, Pos()), controller->velocidade * 0.5f * 0.5f, 0.5f);
 }
 
+// Every HUD text that lies straight over the flight view has an outline; the others sit on a
+// panel of their own (the points, the popup) or on the help line's strip.
+TEST_F(SampleSceneTest, HudTextsOverThePlanetHaveAnOutlineOrABackdrop) {
+    GameObject* hud = world->Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    int outlined = 0;
+    for (engine::Text* text : world->FindObjectsOfType<engine::Text>(true)) {
+        GameObject* o = &text->GetGameObject();
+        bool inHud = false, onPanel = false;
+        for (GameObject* up = o->Parent(); up; up = up->Parent()) {
+            if (up == hud) inHud = true;
+            if (up != hud && up->GetComponent<engine::Panel>() &&
+                up->GetComponent<engine::Panel>()->color.a >= 0.6f)
+                onPanel = true;
+        }
+        if (!inHud || onPanel || o->Name() == "txtControlos") continue;
+        if (o->GetComponentInParent<engine::Button>()) continue;  // drawn on its button
+        EXPECT_GT(text->outlineColor.a, 0.5f) << o->Path();
+        ++outlined;
+    }
+    EXPECT_GT(outlined, 0);
+}
+
 // The desktop's flight help sits on a dark strip drawn before it, so bright ground under it
 // (desert, ice) does not swallow the light text.
 TEST_F(SampleSceneTest, TheFlightHelpLineHasADarkStripUnderIt) {
