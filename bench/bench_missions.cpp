@@ -86,6 +86,8 @@ void BM_RefreshAllCards(benchmark::State& state) {
     b.Reopen();
     b.Manager()->Renderizar(b.lista);
     std::vector<agente::MissionCardUI*> cards = b.Manager()->Cards();
+    // Every card drawn, as if all were in view: the refresh's worst case.
+    for (auto* c : cards) c->MostrarConteudo(true);
     for (auto* c : cards) c->estadoCarregado = true;
     for (auto* c : cards) c->AtualizarUI();
     // Which lines a refresh changes, told apart by the text's buffer (untimed, uncounted).

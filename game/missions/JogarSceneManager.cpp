@@ -232,15 +232,13 @@ void JogarSceneManager::LateUpdate() {
     const float altura = viewport->RectInParent().height;
     for (const auto& handle : cardsMostrados_) {
         MissionCardUI* card = handle.Get();
-        if (!card) continue;
-        engine::GameObject* desenho = card->conteudo.Get();
-        auto* rect = engine::RectTransform::Of(card->GetGameObject());
-        if (!desenho || !rect) continue;
+        auto* rect = card ? engine::RectTransform::Of(card->GetGameObject()) : nullptr;
+        if (!rect) continue;
         engine::UiRect r = rect->RectInParent();
         float y = dentro.y + r.y;
-        // A card's height of slack on each side, so a fast swipe never shows a gap.
-        bool visivel = y + 2 * r.height >= 0 && y - r.height <= altura;
-        if (desenho->ActiveSelf() != visivel) desenho->SetActive(visivel);
+        // Slack around the view (more below, where a list is read towards), so a fast swipe
+        // never shows a gap.
+        card->MostrarConteudo(y + 4 * r.height >= 0 && y - r.height <= altura);
     }
 }
 

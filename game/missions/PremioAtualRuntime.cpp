@@ -11,10 +11,6 @@ int PremioAtualRuntime::PremioId = 0;
 std::string PremioAtualRuntime::PremioNome;
 int PremioAtualRuntime::PremioCustoTokens = 0;
 
-void PremioAtualRuntime::CarregarDasPreferencias() {
-    CarregarDasPreferencias(engine::Preferences::Instance());
-}
-
 void PremioAtualRuntime::Guardar(engine::Preferences& prefs, const PremioModelDTO& premio) {
     prefs.SetInt(kChaveId, premio.id_premio);
     prefs.SetString(kChaveNome, premio.nome_premio);

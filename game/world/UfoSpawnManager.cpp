@@ -25,7 +25,7 @@ void UfoSpawnManager::Awake() {
 }
 
 void UfoSpawnManager::Start() {
-    PremioAtualRuntime::CarregarDasPreferencias();
+    PremioAtualRuntime::CarregarDasPreferencias(Services().preferences);
     engine::Log::Info("Premio atual ID: " + std::to_string(PremioAtualRuntime::PremioId));
     engine::Log::Info("Premio atual Nome: " + PremioAtualRuntime::PremioNome);
     engine::Log::Info("Premio atual Custo: " +

@@ -16,9 +16,9 @@ bool Starts(const std::string& s, std::string_view prefix) {
 }
 
 // Headers the game must reach only through the engine's own types.
-constexpr std::array<std::string_view, 13> kThirdParty = {
-    "SDL",   "GL/",     "GLES",   "epoxy/",     "curl/", "sqlite3",       "nlohmann/",
-    "imgui", "httplib", "sodium", "libsecret/", "stb_",  "backends/imgui"};
+constexpr std::array<std::string_view, 14> kThirdParty = {
+    "SDL",      "GL/",   "GLES",    "epoxy/", "curl/",      "sqlite3", "nlohmann/",
+    "simdjson", "imgui", "httplib", "sodium", "libsecret/", "stb_",    "backends/imgui"};
 
 bool IsThirdParty(const std::string& name) {
     for (std::string_view p : kThirdParty)
@@ -27,8 +27,8 @@ bool IsThirdParty(const std::string& name) {
 }
 
 // Libraries the engine links privately: no engine header may pass them on.
-constexpr std::array<std::string_view, 5> kEngineOnly = {"curl/", "sqlite3", "nlohmann/", "sodium",
-                                                         "libsecret/"};
+constexpr std::array<std::string_view, 7> kEngineOnly = {
+    "curl/", "sqlite3", "nlohmann/", "simdjson", "sodium", "libsecret/", "stb_"};
 
 bool IsEngineOnly(const std::string& name) {
     for (std::string_view p : kEngineOnly)

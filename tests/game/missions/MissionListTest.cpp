@@ -316,6 +316,8 @@ namespace {
 
 TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     LogIn(7, 30);
+    // One state request at a time, in card order, so the scripted answers meet their cards.
+    ASSERT_TRUE(engine::Settings::Global().Set("mission_state_requests_in_flight", "1").ok);
     // Card 5's state is answered late, with the balance from before card 4's sign-up.
     server.On("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
     server.Once("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
@@ -328,12 +330,13 @@ TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     ASSERT_TRUE(RunUntil([&] { return Card(4)->inscrito; }));
     server.ReleaseHeld();
     ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
+    engine::Settings::Global().Set("mission_state_requests_in_flight", "4");
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
               agente::JogarSceneManager::TextoTokens(20));
 }
 
-TEST_F(MissionListTest, CardsOutOfViewDrawNothingUntilTheyScrollIn) {
+TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyLeaveIt) {
     LogIn();
     server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
     std::vector<Prize> many;
@@ -341,15 +344,22 @@ TEST_F(MissionListTest, CardsOutOfViewDrawNothingUntilTheyScrollIn) {
     OpenList(many);
     ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
     harness.RunFrames(2);
-    auto shown = [&](int id) { return Card(id)->conteudo->ActiveSelf(); };
+    auto shown = [&](int id) {
+        auto* c = Card(id)->conteudo.Get();
+        return c && c->ActiveSelf();
+    };
     EXPECT_TRUE(shown(1));
     EXPECT_FALSE(shown(30));
+    // Never in view yet: nothing of it is built, its state is kept all the same.
+    EXPECT_EQ(Card(30)->txtInicio.Get(), nullptr);
+    EXPECT_TRUE(Card(30)->estadoCarregado);
     int before = 0;
     for (int i = 1; i <= 30; ++i) before += shown(i);
     EXPECT_LT(before, 10);
     Manager()->scrollRect->SetVerticalNormalizedPosition(0);  // the bottom
     harness.RunFrames(2);
     EXPECT_TRUE(shown(30));
+    EXPECT_EQ(Card(30)->btnAcaoText->GetText(), "Jogar");
     EXPECT_FALSE(shown(1));
     // Hidden cards still tick: their texts follow the clock.
     EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
