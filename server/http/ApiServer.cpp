@@ -112,8 +112,17 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
         // A POST that declares neither a length nor chunks carries no body (valid HTTP/1.1):
         // answered at once as an empty form, instead of the library reading for a body until
         // its time-out and refusing the request.
+        bool noBody =
+            !req.has_header("Transfer-Encoding") &&
+            (!req.has_header("Content-Length") || req.get_header_value("Content-Length") == "0");
         if (req.method == "POST" && !req.has_header("Content-Length") &&
             !req.has_header("Transfer-Encoding")) {
+            Dispatch(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // A GET without a body has nothing more to read: served here, it skips the library's
+        // pattern routing (a regular expression matched on every request).
+        if (req.method == "GET" && noBody) {
             Dispatch(req, res);
             return httplib::Server::HandlerResponse::Handled;
         }
