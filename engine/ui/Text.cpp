@@ -25,15 +25,10 @@ void SetOneSpan(std::vector<RichText::Span>& spans, std::string_view text) {
 void Text::SetText(std::string_view text) {
     if (text == text_) return;  // a label refreshed every frame with the same text costs nothing
     text_.assign(text);
-    // Text without markup (a clock, a score) is laid out in the buffers it used last time, so a
-    // label that changes every frame allocates nothing once it has grown to its longest.
-    if (text_.find_first_of("<&") == std::string::npos) {
-        parsed_.plain.assign(text_);
-        parsed_.hadMarkup = false;
-        SetOneSpan(parsed_.spans, text_);
-    } else {
-        parsed_ = RichText::Parse(text_);
-    }
+    // Parsed into the buffers it used last time, markup or not, so a label that changes every
+    // frame (a clock, a score, a coloured status) allocates nothing once it has grown to its
+    // longest.
+    RichText::Parse(text_, parsed_);
     SetOneSpan(raw_, text_);
 }
 

@@ -22,6 +22,8 @@ public:
     float lineSpacing = 1.0f;
 
     const std::string& GetText() const { return text_; }
+    // A new text reuses the label's buffers (a label changing every frame allocates nothing
+    // once they are large enough).
     void SetText(std::string_view text);
     // The text as shown: markup removed when richText is on.
     const std::string& PlainText() const { return richText ? parsed_.plain : text_; }

@@ -43,7 +43,7 @@ public:
     // True when it succeeded.
     bool Check(PGresult* result, std::string_view where);
     void NoteChanges(const PGresult* result);
-    std::string NextStatementName() { return "s" + std::to_string(++named_); }
+    std::string NextStatementName() { return std::string(1, 's').append(std::to_string(++named_)); }
 
 private:
     explicit PgConnection(PGconn* conn) : conn_(conn) {}

@@ -102,15 +102,23 @@ std::vector<std::string> IncludeRules::Check(const IncludeGraph& graph,
         findings.push_back(text);
     }
 
-    // An allowed include that the code no longer has is taken off the list, so it shrinks.
+    // An allowed include that the code no longer has, or that closes no cycle any more, is taken
+    // off the list, so it shrinks.
     for (const AllowedInclude& a : allowed) {
-        bool present = false;
+        const Include* present = nullptr;
         for (const Include& inc : graph.Includes())
-            present = present || (inc.from == a.from && inc.target == a.target);
-        if (!present)
-            findings.push_back(a.from + ": " + a.target +
-                               ": this allowed include is gone; delete it from the allowed list "
-                               "in tests/arch/IncludeRules.cpp");
+            if (inc.from == a.from && inc.target == a.target) present = &inc;
+        std::string why;
+        if (!present) {
+            why = "this allowed include is gone";
+        } else {
+            auto with = rooms;
+            with[IncludeGraph::RoomOf(a.from)].insert(IncludeGraph::RoomOf(a.target));
+            if (FindCycles(with).empty()) why = "this allowed include closes no cycle any more";
+        }
+        if (!why.empty())
+            findings.push_back(a.from + ": " + a.target + ": " + why +
+                               "; delete it from the allowed list in tests/arch/IncludeRules.cpp");
     }
     return findings;
 }
@@ -142,9 +150,6 @@ const std::vector<AllowedInclude>& KnownCycleIncludes() {
         // game/menu -> game/scenes -> game/menu: the exit popup controller builds its own
         // widgets; building them is the scene builders' job.
         {"game/menu/ExitPopupManager.cpp", "game/scenes/SceneStyle.h"},
-        // game/account -> game/menu -> game/account: registration takes the date-of-birth lists
-        // from the menu's profile while the main menu logs out through account.
-        {"game/account/RegisterManager.cpp", "game/menu/DataNascimentoListas.h"},
     };
     return list;
 }

@@ -1,6 +1,6 @@
 // The include checker on small trees written for each case: every forbidden arrow is found with
 // its file and line, a cycle between game folders is printed room by room, an allowed include
-// takes its cycle out, and an allowed include the code lost is reported.
+// takes its cycle out, and an allowed include the code lost or no longer needs is reported.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -112,7 +112,7 @@ TEST_F(Tree, ACycleBetweenGameFoldersIsPrintedEdgeByEdge) {
         << findings[0];
 }
 
-TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceItIsGone) {
+TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceNotNeeded) {
     Write("game/account/Login.cpp", "#include \"game/net/Api.h\"\n");
     Write("game/net/Api.h", "#pragma once\n");
     Write("game/net/Guard.cpp", "#include \"game/account/Login.h\"\n");
@@ -128,6 +128,13 @@ TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceItIsGone) {
     EXPECT_NE(findings[0].find("game/net/Other.cpp:1:"), std::string::npos) << findings[0];
 
     fs::remove(root / "game/net/Other.cpp");
+    // The cycle broken at its other end: the allowed include is no longer needed.
+    Write("game/account/Login.cpp", "// the login no longer reaches the frame\n");
+    findings = Findings(allowed);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("closes no cycle"), std::string::npos) << findings[0];
+
+    Write("game/account/Login.cpp", "#include \"game/net/Api.h\"\n");
     Write("game/net/Guard.cpp", "// the guard comes in from the boot scene now\n");
     findings = Findings(allowed);
     ASSERT_EQ(findings.size(), 1u);

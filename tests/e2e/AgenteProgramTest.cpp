@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -102,6 +103,26 @@ TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(roDir), std::string::npos) << run.output;
     }
+}
+
+// Without --data-dir the program keeps its files in its own folder under $XDG_DATA_HOME: the
+// engine takes the folder's name from the program.
+TEST_F(AgenteProgramTest, WithoutADataDirTheFilesGoUnderTheProgramsOwnFolder) {
+    std::string xdg = data.File("xdg");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--frames", "3", "--server-url",
+                                        "http://127.0.0.1:9", "--scene", "DetalheResultadoScene"},
+                                       20);
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(xdg + "/agente-orbital/preferences.db")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(xdg + "/agente-orbital/agente.log"));
 }
 
 // --help names every setting the game declares, each with its default and its description, and

@@ -258,7 +258,8 @@ TEST_F(ServerScaleOut, AProcessKilledMidLoadLeavesEveryBalanceExplainedAndTheOth
     constexpr int kPlayers = 160;
     int64_t mission = AddPrize(4, 3600, 86400);
     std::vector<Player> players;
-    for (int i = 0; i < kPlayers; ++i) players.push_back(NewPlayer("P" + std::to_string(i), 4));
+    for (int i = 0; i < kPlayers; ++i)
+        players.push_back(NewPlayer(std::string("P").append(std::to_string(i)), 4));
 
     std::atomic<int> next{0}, done{0};
     std::vector<std::thread> workers;

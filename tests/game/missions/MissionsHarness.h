@@ -60,7 +60,7 @@ struct Prize {
 
 inline std::string Catalogue(const std::vector<Prize>& prizes) {
     std::string body = R"({"ok":true,"msg":"","premios":[)";
-    for (size_t i = 0; i < prizes.size(); ++i) body += (i ? "," : "") + prizes[i].ToJson();
+    for (size_t i = 0; i < prizes.size(); ++i) body.append(i ? "," : "").append(prizes[i].ToJson());
     return body + "]}";
 }
 
