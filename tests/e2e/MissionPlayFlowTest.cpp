@@ -139,8 +139,9 @@ TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnT
 
 TEST_F(MissionPlayFlowTest, PointsRunningOutBeforeTheEighthAnswerEndTheMissionWithNothing) {
     StartMission();
-    ProgramRun run = Play(Flight("wwww") +
-                          "wait-text 10 Missão Incompleta\n"
+    // Two wrong answers leave points whatever the flights took; the clock drains the rest.
+    ProgramRun run = Play(Flight("ww") +
+                          "wait-text 60 Missão Incompleta\n"
                           "expect-text Nº total de pontos: 0\n"
                           "click btnValidar\n"
                           "wait-scene ResultadosScene2 30\n"
