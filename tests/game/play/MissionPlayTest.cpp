@@ -7,6 +7,7 @@
 #include "engine/core/LocalDateTime.h"
 #include "engine/net/Reachability.h"
 #include "engine/storage/Preferences.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionCountdownStart.h"
@@ -17,7 +18,6 @@
 #include "game/play/PerguntaPopupController.h"
 #include "game/play/PerguntasApiService.h"
 #include "game/play/PerguntasCache.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
 #include "game/world/NaveSphereController.h"
@@ -471,6 +471,22 @@ TEST_F(MissionPlayTest, ACancelThatFailsKeepsTheSessionAndTheMissionGoesOn) {
     EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(Prefs()));
     Reach();
     EXPECT_EQ(Title(), "Pergunta 1 de 8");
+}
+
+TEST_F(MissionPlayTest, QuittingMidMissionCancelsTheSessionBeforeTheProcessEnds) {
+    server.Once("POST", kCancelar, Json(R"({"ok":true,"msg":"Missão cancelada."})"));
+    OpenAndGo();
+    harness.Logs().Clear();
+    harness.World().RequestQuit();
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.World().QuitSettled(); }));
+    auto sent = server.RequestsTo(kCancelar);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].FormField("motivo"), "Missão abandonada ao fechar a app.");
+    EXPECT_TRUE(harness.Logs().Contains(
+        "[PerguntaPopupController] Sessão cancelada com sucesso: Missão cancelada."))
+        << "the answer arrived within the quit's grace";
+    MissionSessionRuntime::ForgetLoaded();
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
 }
 
 }  // namespace
