@@ -7,6 +7,8 @@
 #include "engine/core/LocalDateTime.h"
 #include "engine/net/Reachability.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/InputField.h"
+#include "game/account/LoginApiService.h"
 #include "game/nav/ResultadosContext.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAnswerLog.h"
@@ -326,7 +328,10 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide
     }
 }
 
-TEST_F(MissionPlayTest, AResultRefusedForALostLoginWaitsOnTheDeviceForTheNextLogin) {
+TEST_F(MissionPlayTest, AResultRefusedForALostLoginIsDeliveredAtTheNextLogin) {
+    harness.World().RegisterScene("LoginScene", BuildLoginScene);
+    if (!LoginApiService::Instance())
+        harness.World().CreateObject("LoginApiService")->AddComponent<LoginApiService>();
     server.Once("POST", kFinalizar, Json(R"({"ok":false,"msg":"Sessão inválida ou expirada."})"));
     OpenAndGo();
     PlayEight(8);
@@ -337,6 +342,26 @@ TEST_F(MissionPlayTest, AResultRefusedForALostLoginWaitsOnTheDeviceForTheNextLog
     EXPECT_EQ(record.respostasCertas, 8);
     EXPECT_EQ(record.tokenSessao, kSessao);
     EXPECT_EQ(Prefs().GetString("login_pending_error_msg"), kSessaoExpiradaMsg);
+
+    // The player logs in again: the login delivers the stored result with its session token.
+    server.Once("POST", "/api/login.php",
+                Json(R"({"ok":true,"msg":"Login efetuado com sucesso.","id_usuario":5,)"
+                     R"("nome":"Ana","nickname":"AnaS","email":"ana@orbital.pt",)"
+                     R"("numero_tokens":4,"auth_token":"auth-novo-77","sessao_expira_em":""})"));
+    server.Once("POST", kFinalizar, Json(kRegistado));
+    harness.RunFrames(3);
+    auto* email = harness.World().Find("inputEmail")->GetComponent<engine::InputField>();
+    auto* password = harness.World().Find("inputPassword")->GetComponent<engine::InputField>();
+    email->SetText("ana@orbital.pt");
+    password->SetText("segredo");
+    ASSERT_TRUE(harness.World().Find("btnLogin")->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "ResultadosScene2"; }));
+    auto sent = server.RequestsTo(kFinalizar);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].FormField("auth_token"), "auth-novo-77");
+    EXPECT_EQ(sent[1].FormField("token_sessao"), kSessao);
+    EXPECT_EQ(sent[1].FormField("numero_respostas_certas"), "8");
+    EXPECT_FALSE(MissionPersistence::Load(Prefs()).existeResultadoPendente) << "delivered once";
 }
 
 TEST_F(MissionPlayTest, TheOfficialEndVoidsTheMissionButNeverInterruptsASubmission) {
