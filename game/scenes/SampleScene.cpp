@@ -26,11 +26,11 @@
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/net/LogoutApiService.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
 #include "game/menu/SampleSceneUiScaleOverride.h"
+#include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionCountdownStart.h"
@@ -584,9 +584,9 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     cena.ligacao->popup = popup;
 
     // The countdown's big label is its own root: hiding it at "GO" touches no other object.
-    engine::Text* contagem = Rotulo(hud, "Countdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
-                                    engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 150},
-                                    {1000, 320}, {0.5f, 0.5f});
+    engine::Text* contagem =
+        Rotulo(hud, "Countdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
+               engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 150}, {1000, 320}, {0.5f, 0.5f});
     contagem->bold = true;
     contagem->GetGameObject().SetActive(false);
 

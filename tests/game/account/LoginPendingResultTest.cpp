@@ -3,10 +3,10 @@
 // fails, and the login refused for another player or an answer without a player.
 #include <gtest/gtest.h>
 
+#include "game/nav/ResultadosContext.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/game/account/LoginTestSupport.h"
 
