@@ -409,6 +409,8 @@ TEST_F(MissionPlayTest, AStoredPendingResultTakesTheSceneAndItsRetryLetsTheServe
     }
     MissionPersistence::Save(Prefs(), record);
     std::string stored = Prefs().GetString(MissionPersistence::kChave);
+    // The current prize has ended too: its end says nothing about the stored result.
+    Prefs().SetString("premio_atual_data_termino", "2026-05-01 00:00:00");
     Open();
     harness.RunFrames(240);  // eight seconds: long past any countdown
     EXPECT_EQ(Title(), "Resultado Pendente");
