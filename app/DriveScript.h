@@ -89,15 +89,14 @@ public:
 
     // Writes what the window shows to a file; the windowed program sets it.
     std::function<engine::Status(const std::string& file)> screenshotHook;
-    // The input that key and axis steps feed.
-    engine::Input* input = &engine::Input::Current();
 
 private:
-    enum class Outcome { Done, Wait, Fail };
-    Outcome Run(const Step& step, engine::World& world, double elapsed, std::string& why);
+    enum class Outcome { Done, Wait };
+    // Runs `step`, `elapsed` wall seconds after it began; fails saying why it could not.
+    engine::Result<Outcome> Run(const Step& step, engine::World& world, double elapsed);
     std::string Printed(const Step& step, const engine::World& world) const;
-    Outcome SteerToUfo(const Step& step, engine::World& world, double elapsed, std::string& why);
-    Outcome Answer(const Step& step, engine::World& world, std::string& why);
+    engine::Result<Outcome> SteerToUfo(const Step& step, engine::World& world, double elapsed);
+    engine::Result<Outcome> Answer(const Step& step, engine::World& world);
 
     std::vector<Step> steps_;
     size_t next_ = 0;

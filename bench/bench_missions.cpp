@@ -43,8 +43,7 @@ std::shared_ptr<std::vector<agente::PremioModelDTO>> Catalogue() {
 
 struct ListBench {
     engine::FakeWallClock clock{{2026, 6, 2, 12, 0, 0}};
-    engine::ScopedWallClock installed{clock};
-    engine::ServiceSet services;
+    engine::ServiceSet services{&clock};
     engine::World world;
     std::shared_ptr<std::vector<agente::PremioModelDTO>> lista = Catalogue();
 
@@ -86,6 +85,8 @@ void BM_RefreshAllCards(benchmark::State& state) {
     b.Reopen();
     b.Manager()->Renderizar(b.lista);
     std::vector<agente::MissionCardUI*> cards = b.Manager()->Cards();
+    // Every card drawn, as if all were in view: the refresh's worst case.
+    for (auto* c : cards) c->MostrarConteudo(true);
     for (auto* c : cards) c->estadoCarregado = true;
     for (auto* c : cards) c->AtualizarUI();
     // Which lines a refresh changes, told apart by the text's buffer (untimed, uncounted).

@@ -48,8 +48,7 @@ enum class Mode { Empty, Still, Paging };
 
 void Frames(benchmark::State& state, Mode mode) {
     bench::WindowSession r = bench::OpenWindow(false, false, "bench_results_render");
-    ServiceSet services;
-    r.world->SetServices(&services.Services());
+    agente::DeclareGameSettings(r.services->GetSettings());
     agente::ResultadosScene2Manager* m = nullptr;
     if (mode != Mode::Empty) {
         agente::RegisterGameScenes(*r.world);
@@ -95,7 +94,6 @@ BENCHMARK(BM_RankingPaging720x1280)->MinTime(3)->UseRealTime()->MeasureProcessCP
 int main(int argc, char** argv) {
     bench::RunUnderXvfb(argv, "bench_results_render");
     Log::SetStderr(false);
-    agente::DeclareGameSettings();
     benchmark::Initialize(&argc, argv);
     bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -41,17 +41,14 @@ namespace {
 using namespace engine;
 
 // Flying: forward held and the mouse turning a little every frame.
-void Fly() {
-    Input::Current().SetKey(Key::W, true);
-    Input::Current().AddMouseMotion(4, 0);
+void Fly(Input& input) {
+    input.SetKey(Key::W, true);
+    input.AddMouseMotion(4, 0);
 }
 
 void Prepare() {
     Log::SetStderr(false);
-    Platform::DeclareSettings();
-    Settings::Global().Set("platform", "desktop");
     Platform::ResetDisplayState();
-    Input::Current().Reset();
 }
 
 // The gameplay scene as a mission card opens it (a recorded session, a small question bank), its
@@ -72,7 +69,7 @@ void OpenMission(World& world, ServiceSet& services, bool popup) {
     hud->duracaoBaseSegundos = 1e6f;
     hud->pontosIniciais = 1e9f;
     for (int i = 0; i < 60 || !agente::MissionState::MissaoAtiva; ++i) {
-        Fly();
+        Fly(services.GetInput());
         world.Step(1.0 / 60);
         if (i > 600) break;
     }
@@ -87,7 +84,7 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
     ServiceSet services;
     World world;
     world.SetServices(&services.Services());
-    InputService input;
+    InputService input(services.GetInput());
     world.AddService(&input);
     world.Step(1.0 / 60);
     for (auto _ : state) world.Step(1.0 / 60);
@@ -100,24 +97,23 @@ void Headless(benchmark::State& state, bool popup) {
     ServiceSet services;
     World world;
     world.SetServices(&services.Services());
-    InputService input;
+    InputService input(services.GetInput());
     world.AddService(&input);
     OpenMission(world, services, popup);
     for (int i = 0; i < 30; ++i) {  // every text the HUD shows has been formatted once
-        Fly();
+        Fly(services.GetInput());
         world.Step(1.0 / 60);
     }
     long before = bench::allocations.load();
     long frames = 0;
     for (auto _ : state) {
-        Fly();
+        Fly(services.GetInput());
         world.Step(1.0 / 60);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
         double(bench::allocations.load() - before) / double(frames);
     world.RemoveService(&input);
-    Input::Current().Reset();
 }
 void BM_SampleSceneHeadless(benchmark::State& state) {
     Headless(state, false);
@@ -136,17 +132,15 @@ void Drawn(benchmark::State& state, bool sampleScene, bool popup = false) {
     }
     Prepare();
     bench::WindowSession r = bench::OpenWindow(true, sampleScene, "bench_world");
-    ServiceSet services;
-    r.world->SetServices(&services.Services());
-    if (sampleScene) OpenMission(*r.world, services, popup);
+    if (sampleScene) OpenMission(*r.world, *r.services, popup);
     for (int i = 0; i < 30; ++i) {  // the window's shape, pictures and meshes uploaded
-        Fly();
+        Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
     }
     state.SetLabel(r.Size());
     long before = bench::allocations.load();
     for (auto _ : state) {
-        Fly();
+        Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
     }
     state.counters["fps"] =

@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* LevelWord(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -37,7 +40,8 @@ void Log::Write(LogLevel level, std::string_view line) {
     std::vector<LogSink*> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.toStderr) std::fprintf(stderr, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
+        if (s.toStderr)
+            std::fprintf(stderr, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
         if (s.file) {
             std::fprintf(s.file, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
             std::fflush(s.file);
@@ -47,20 +51,19 @@ void Log::Write(LogLevel level, std::string_view line) {
     for (auto* sink : sinks) sink->Write(level, line);
 }
 
-bool Log::OpenFile(const std::string& path, std::string* error) {
+Status Log::OpenFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (path.empty()) return true;
+    if (path.empty()) return Status::Ok();
     s.file = std::fopen(path.c_str(), "a");
-    if (!s.file) {
-        if (error) *error = "não foi possível abrir o ficheiro de registo " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (!s.file)
+        return Status::Fail("não foi possível abrir o ficheiro de registo " + path + ": " +
+                            std::strerror(errno));
+    return Status::Ok();
 }
 
 void Log::SetStderr(bool on) {
@@ -81,8 +84,12 @@ void Log::RemoveSink(LogSink* sink) {
     s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
 }
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(mutex_);

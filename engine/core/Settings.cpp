@@ -16,18 +16,15 @@ std::string Trim(std::string_view s) {
 }
 }  // namespace
 
-Settings& Settings::Global() {
-    static Settings settings;
-    return settings;
-}
-
 void Settings::Declare(std::string_view name, std::string_view def, std::string_view description) {
     if (entries_.find(name) != entries_.end()) return;
     Entry e{std::string(name), std::string(def), std::string(description), std::string(def), false};
     entries_.emplace(std::string(name), std::move(e));
 }
 
-bool Settings::IsDeclared(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+bool Settings::IsDeclared(std::string_view name) const {
+    return entries_.find(name) != entries_.end();
+}
 
 std::string Settings::Get(std::string_view name) const {
     auto it = entries_.find(name);
@@ -81,10 +78,11 @@ Status Settings::LoadFile(const std::string& path) {
         std::string name = Trim(std::string_view(t).substr(0, eq));
         std::string value = Trim(std::string_view(t).substr(eq + 1));
         if (!IsDeclared(name))
-            return Status::Fail("ficheiro de definições " + where + ": definição desconhecida \"" + name + "\"");
+            return Status::Fail("ficheiro de definições " + where + ": definição desconhecida \"" +
+                                name + "\"");
         pending.emplace_back(std::move(name), std::move(value));
     }
-    for (auto& [n, v] : pending) Set(n, v);
+    for (auto& [n, v] : pending) TRY(Set(n, v));
     return Status::Ok();
 }
 

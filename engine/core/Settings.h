@@ -1,5 +1,6 @@
 // Settings are declared once with a name, a default and a description; a settings file and the
 // command line override them. Reading an undeclared name is a programming error (logged, "").
+// The run's services hold its table; each part declares its own settings on it.
 #pragma once
 #include <map>
 #include <string>
@@ -20,10 +21,9 @@ public:
         bool overridden = false;
     };
 
-    static Settings& Global();
-
     // Declares a setting; declaring it again keeps the first declaration and any value set.
-    void Declare(std::string_view name, std::string_view defaultValue, std::string_view description);
+    void Declare(std::string_view name, std::string_view defaultValue,
+                 std::string_view description);
     bool IsDeclared(std::string_view name) const;
     std::string Get(std::string_view name) const;
     int GetInt(std::string_view name, int fallback = 0) const;

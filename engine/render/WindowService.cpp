@@ -49,6 +49,7 @@ struct WindowService::Impl {
     int sceneLoads = -1;
     int64_t frames = 0;
     World* drawn = nullptr;  // the world of the last frame shown
+    bool drawnGone = false;  // that world let go of the window since
 
     ~Impl() {
         if (audio) {
@@ -109,7 +110,8 @@ std::string OrientationHint(const AllowedOrientations& a) {
 
 }  // namespace
 
-Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions& options) {
+Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions& options,
+                                                             Input& input) {
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER"))
         return Fail(
             "no display: DISPLAY is not set (run under xvfb-run for a virtual one, or use "
@@ -182,7 +184,7 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     TextMeasurer::Install(m->measurer.get());
     m->textures = std::make_unique<TextureCache>();
     m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures);
-    m->pump = std::make_unique<EventPump>(Input::Current(), m->ui);
+    m->pump = std::make_unique<EventPump>(input, m->ui);
     if (options.audio) {
         m->audio = SdlAudioBackend::Open();
         if (m->audio) AudioBackend::Install(m->audio.get());
@@ -275,6 +277,7 @@ void WindowService::Draw(World& world) {
     Render(world);
     SDL_GL_SwapWindow(m.window);
     m.drawn = &world;
+    m.drawnGone = false;
 
     if (m.audio) m.audio->Update();
     if (++m.frames % 120 == 0) m.textures->Collect();
@@ -311,11 +314,17 @@ void WindowService::Render(World& world) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void WindowService::Detached(World& world) {
+    if (impl_->drawn != &world) return;
+    impl_->drawn = nullptr;
+    impl_->drawnGone = true;
+}
+
 Status WindowService::Screenshot(const std::string& pngPath) {
     Impl& m = *impl_;
-    if (!m.drawn) return Status::Fail("no frame drawn yet: nothing to write to " + pngPath);
-    if (World::Current() != m.drawn)
+    if (m.drawnGone)
         return Status::Fail("the world last drawn is gone: nothing to write to " + pngPath);
+    if (!m.drawn) return Status::Fail("no frame drawn yet: nothing to write to " + pngPath);
     ImGui::SetCurrentContext(m.imgui);
     SDL_GL_MakeCurrent(m.window, m.gl);
     // The front buffer cannot be read back everywhere (it reads black under Xvfb), so the last

@@ -25,8 +25,8 @@ void MobileUiScalerOverride::Start() {
 }
 
 bool MobileUiScalerOverride::Aplicar() {
-    bool aplica = engine::Platform::IsPhone() ||
-                  (engine::Platform::IsDevelopmentPreview() && aplicarNoEditor);
+    bool aplica = engine::Platform::IsPhone(Services().settings) ||
+                  (engine::Platform::IsDevelopmentPreview(Services().settings) && aplicarNoEditor);
     if (!aplica) return false;
     auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>();
     if (!scaler) return false;

@@ -79,7 +79,7 @@ void DetalhesPremioManager::CarregarDetalhe() {
         AplicarSprite(imgGrande.Get(), placeholderGrande);
         return;
     }
-    const PremioDetalheApi* api = PremioDetalheApi::Instance();
+    const PremioDetalheApi* api = PremioDetalheApi::Instance(GetWorld());
     if (!api) {
         Titulo("Erro: PremioDetalheApi não encontrado.");
         AplicarSprite(imgGrande.Get(), placeholderGrande);
@@ -135,7 +135,7 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
     if (!premioAtual) co_return;
     auto feitos = std::make_shared<std::array<bool, 7>>();
     engine::Handle<DetalhesPremioManager> self(this);
-    std::string base = ServerConfig::BaseUrl();
+    std::string base = ServerConfig::BaseUrl(Services().settings);
     for (int slot = 1; slot <= 6; ++slot) {
         std::string url = RemoteImageCache::ResolverUrlImagem(premioAtual->Imagem(slot - 1), base);
         engine::Image* thumb = imgThumb[size_t(slot - 1)].Get();
@@ -150,7 +150,7 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
             (*feitos)[size_t(slot)] = true;
         } else {
             StartRoutine(RemoteImageCache::LoadSprite(
-                Services().http, url,
+                Services(), url,
                 [self, slot, feitos](Sprite got) {
                     (*feitos)[size_t(slot)] = true;
                     auto* m = self.Get();

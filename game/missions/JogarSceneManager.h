@@ -32,7 +32,7 @@ class JogarSceneManager : public engine::Component {
 public:
     // How many mission-state requests the cards may have in flight at once.
     static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
-    static void DeclareSettings();
+    static void DeclareSettings(engine::Settings& settings);
 
     // Creates the card of a prize under the container (the scene's card template).
     using CardTemplate =
@@ -46,7 +46,7 @@ public:
     // Opens a mission session for the player on the server and stores it, reporting (accepted,
     // message) once; the play room does it, the scene wires it in.
     using IniciarMissaoFn =
-        std::function<engine::Routine(engine::Preferences&, int idUsuario, int idPremio,
+        std::function<engine::Routine(engine::World&, int idUsuario, int idPremio,
                                       std::function<void(bool, const std::string&)> onDone)>;
     IniciarMissaoFn iniciarMissao;
     engine::Handle<engine::Text> txtTokens;

@@ -101,7 +101,7 @@ void MissionCardUI::Definir(engine::Text* label, const std::string& texto) {
 }
 
 std::string MissionCardUI::ResolverUrlImagem(const std::string& caminho) const {
-    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl());
+    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl(Services().settings));
 }
 
 void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
@@ -116,6 +116,15 @@ void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
     buf_.reserve(96);
     GarantirPopupViewer();
 
+    if (!construirConteudo) AplicarControlos();
+    StartRoutine(PrecarregarImagensEmParalelo());
+    StartRoutine(RotinaEstado());
+    if (tickRoutine_) StopRoutine(tickRoutine_);
+    tickRoutine_ = StartRoutine(Ticking());
+}
+
+void MissionCardUI::AplicarControlos() {
+    if (!premio) return;
     bool gratis = premio->EhTreinoGratis();
     if (auto* t = txtNomePremio.Get()) {
         t->SetText(std::to_string(premio->id_premio) + " - " + premio->nome_premio);
@@ -137,16 +146,22 @@ void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
     wire(btnDetalhes.Get(), &MissionCardUI::OnClickDetalhes);
     wire(btnResultados.Get(), &MissionCardUI::OnClickResultados);
     wire(btnAcao.Get(), &MissionCardUI::OnClickAcao);
-    wire(btnConfirmarAcao.Get(), &MissionCardUI::OnClickConfirmarAcao);
-    wire(btnCancelarAcao.Get(), &MissionCardUI::OnClickCancelarAcao);
 
+    LigarPainel();
     EsconderConfirmacaoAcao();
     ConfigurarCliqueImagem();
     MostrarImagemPrincipalOMaisRapidoPossivel();
-    StartRoutine(PrecarregarImagensEmParalelo());
-    StartRoutine(RotinaEstado());
-    if (tickRoutine_) StopRoutine(tickRoutine_);
-    tickRoutine_ = StartRoutine(Ticking());
+    // Built after its pictures arrived: the first one there is its picture.
+    std::vector<Sprite> validos = ObterSpritesValidos();
+    if (!validos.empty()) MostrarImagem(spritesPremio[0] ? spritesPremio[0] : validos.front());
+}
+
+void MissionCardUI::MostrarConteudo(bool visivel) {
+    if (visivel && !conteudo.Get() && construirConteudo) {
+        construirConteudo(*this);
+        AplicarControlos();
+    }
+    if (auto* c = conteudo.Get(); c && c->ActiveSelf() != visivel) c->SetActive(visivel);
 }
 
 engine::Routine MissionCardUI::Ticking() {
@@ -166,7 +181,7 @@ void MissionCardUI::GuardarTokens(int numeroTokens) {
 
 engine::Routine MissionCardUI::RotinaEstado() {
     int idUsuario = Services().preferences.GetInt("id_usuario", 0);
-    const MissaoEstadoApi* api = MissaoEstadoApi::Instance();
+    const MissaoEstadoApi* api = MissaoEstadoApi::Instance(GetWorld());
     if (idUsuario > 0 && premio && api) {
         // Through the list's queue: a long list must not open a connection per card at once.
         RequestSlots::Ticket vez;
@@ -361,7 +376,24 @@ void MissionCardUI::OnClickAcao() {
     MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
 }
 
+void MissionCardUI::LigarPainel() {
+    engine::Handle<MissionCardUI> self(this);
+    auto wire = [&self](engine::Button* b, void (MissionCardUI::*op)()) {
+        if (!b) return;
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([self, op] {
+            if (auto* c = self.Get()) (c->*op)();
+        });
+    };
+    wire(btnConfirmarAcao.Get(), &MissionCardUI::OnClickConfirmarAcao);
+    wire(btnCancelarAcao.Get(), &MissionCardUI::OnClickCancelarAcao);
+}
+
 void MissionCardUI::MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo) {
+    if (!painelConfirmacaoAcao.Get() && construirPainelConfirmacao) {
+        construirPainelConfirmacao(*this);
+        LigarPainel();
+    }
     confirmacaoPendente = tipo;
     confirmacaoAberta = true;
     if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(true);
@@ -388,7 +420,7 @@ void MissionCardUI::OnClickConfirmarAcao() {
 }
 
 engine::Routine MissionCardUI::InscreverNaMissao() {
-    const InscreverMissaoApi* api = InscreverMissaoApi::Instance();
+    const InscreverMissaoApi* api = InscreverMissaoApi::Instance(GetWorld());
     if (!api) {
         DarMensagem("Erro: InscreverMissaoApi não encontrado.");
         co_return;
@@ -451,7 +483,7 @@ engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
     }
     bool aceite = false;
     std::string mensagem;
-    engine::Routine pedido = lista->iniciarMissao(prefs, idUsuario, premio->id_premio,
+    engine::Routine pedido = lista->iniciarMissao(GetWorld(), idUsuario, premio->id_premio,
                                                   [&](bool ok, const std::string& m) {
                                                       aceite = ok;
                                                       mensagem = m;
@@ -558,7 +590,7 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
             (*feitos)[size_t(i)] = true;
         } else {
             StartRoutine(RemoteImageCache::LoadSprite(
-                Services().http, url,
+                Services(), url,
                 [self, i, feitos](Sprite got) {
                     (*feitos)[size_t(i)] = true;
                     auto* c = self.Get();

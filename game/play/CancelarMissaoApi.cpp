@@ -18,7 +18,7 @@ const ApiClientOptions& CancelarMissaoApi::Options() {
 engine::Routine CancelarMissaoApi::CancelarMissao(const std::string& tokenSessao,
                                                   const std::string& motivo,
                                                   ApiDone<CancelarMissaoResponse> onDone) const {
-    if (!SessionStore::HasAuthToken() || engine::IsBlank(tokenSessao))
+    if (!SessionStore(Services().preferences).HasAuthToken() || engine::IsBlank(tokenSessao))
         return ReportWithoutRequest<CancelarMissaoResponse>(std::move(onDone),
                                                             "Sessão local inválida.");
     ApiRequest request = ApiRequest::Post(cancelarMissaoUrl);

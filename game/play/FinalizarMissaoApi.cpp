@@ -49,7 +49,7 @@ engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPre
     request.LogUrl("[FinalizarMissaoApi] URL -> ")
         .LogLine("[FinalizarMissaoApi] id_premio=" + std::to_string(idPremio) +
                  " | token_sessao=[REDACTED] | auth_token=" +
-                 (SessionStore::HasAuthToken() ? "[enviado]" : "(vazio)"))
+                 (SessionStore(Services().preferences).HasAuthToken() ? "[enviado]" : "(vazio)"))
         .LogAnswer("[FinalizarMissaoApi] Resposta finalizar_missao.php -> ");
     return Request<FinalizarMissaoResponse>(std::move(request), std::move(onDone));
 }

@@ -9,6 +9,7 @@
 #include "engine/util/IsoStamp.h"
 #include "engine/util/Text.h"
 #include "game/missions/PremioAtualRuntime.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
@@ -21,7 +22,6 @@
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntasCache.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -401,7 +401,7 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
         enviandoResultado = false;
         co_return;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("FinalizarMissaoApi.Instance não encontrado.");
         enviandoResultado = false;
@@ -422,7 +422,7 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
     engine::Log::Info("FINALIZAR MISSAO -> " + Flag(holder.ok) + " | " + holder.message);
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = ResultadosContext::AindaProvisorio(
-            prefs.GetString(PremioAtualRuntime::kChaveDataTermino, ""));
+            Services().clock, prefs.GetString(PremioAtualRuntime::kChaveDataTermino, ""));
         enviandoResultado = false;
         EntregarResultado(premio, usuario, provisorio);
         co_return;
@@ -489,7 +489,7 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
         co_return;
     }
     record.CopiarParaAnswerLog();
-    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance(GetWorld());
     if (!api) {
         enviandoResultado = false;
         co_return;
@@ -506,7 +506,8 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
     if (holder.Succeeded() && holder.answer->ok) {
         enviandoResultado = false;
         EntregarResultado(record.idPremio, record.idUsuario,
-                          ResultadosContext::AindaProvisorio(record.dataTerminoRaw.value_or("")));
+                          ResultadosContext::AindaProvisorio(Services().clock,
+                                                             record.dataTerminoRaw.value_or("")));
         co_return;
     }
     if (holder.answer) {
@@ -521,7 +522,8 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
 engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
     if (enviandoResultado) co_return;
     enviandoResultado = true;  // one return at a time
-    if (engine::Reachability::IsReachable() && SessionStore::HasAuthToken()) {
+    if (engine::Reachability::IsReachable() &&
+        SessionStore(Services().preferences).HasAuthToken()) {
         ApiStatusHolder holder;
         if (logoutServidor) {
             engine::Routine pedido = logoutServidor(holder.Callback());
@@ -541,7 +543,7 @@ engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
     }
     MissionSessionRuntime::Clear(Services().preferences);
     MissionAnswerLog::Reset();
-    SessionStore::LocalLogoutKeepingRememberMe();
+    SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
@@ -552,7 +554,7 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
     if (!MissionSessionRuntime::HasActiveSession(prefs)) co_return;
     cancelamentoEmCurso = true;
     ApiResultHolder<CancelarMissaoResponse> holder;
-    if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance()) {
+    if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance(GetWorld())) {
         engine::Routine pedido =
             api->CancelarMissao(MissionSessionRuntime::TokenSessao, motivo, holder.Callback());
         co_await pedido;

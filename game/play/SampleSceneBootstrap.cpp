@@ -66,7 +66,7 @@ void SampleSceneBootstrap::PararVigia() {
 }
 
 engine::Routine SampleSceneBootstrap::CarregarPerguntas() {
-    PerguntasApiService* api = PerguntasApiService::Instance();
+    PerguntasApiService* api = PerguntasApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("[SampleSceneBootstrap] PerguntasApiService.Instance está NULL.");
         estado_ = EstadoPerguntas::Falhou;

@@ -73,7 +73,7 @@ void ResultadosScene2Manager::Carregar() {
                                                    : "Resultados da missão");
     int premio = ResultadosContext::SelectedPremioId;
     if (premio <= 0) return Header("ID Prémio inválido.");
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
     Header("A carregar dados do prémio " + D4(premio) + "...");
     StartRoutine(api->GetResultadosPorPremio(
@@ -337,7 +337,8 @@ void ResultadosScene2Manager::AtualizarTopo() {
                    "\nData final: " + p.data_termino);
     if (auto* img = imgPremioTopo.Get()) {
         img->preserveAspect = true;
-        std::string url = RemoteImageCache::ResolverUrlImagem(p.imagem1, ServerConfig::BaseUrl());
+        std::string url = RemoteImageCache::ResolverUrlImagem(
+            p.imagem1, ServerConfig::BaseUrl(Services().settings));
         RemoteImageCache::Sprite sprite;
         if (!url.empty() && RemoteImageCache::TryGetSprite(url, &sprite)) {
             img->picture = sprite;
@@ -346,7 +347,7 @@ void ResultadosScene2Manager::AtualizarTopo() {
             // The picture replaces the placeholder when it arrives; a failure leaves it.
             if (!url.empty())
                 StartRoutine(RemoteImageCache::LoadSprite(
-                    Services().http, url,
+                    Services(), url,
                     [this](RemoteImageCache::Sprite s) {
                         if (auto* i = imgPremioTopo.Get(); i && s) i->picture = std::move(s);
                     },
@@ -384,7 +385,7 @@ engine::Routine ResultadosScene2Manager::ReivindicarTopo() {
     ResultadoLinhaApi* meu =
         ResultadoPremioCardUI::ObterMeuResultadoVencedor(&respostaCache->vencedores, meuUserId);
     if (!meu) co_return;
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Warning(
             "[ResultadosScene2Manager] ResultadosApiService.Instance não encontrado.");

@@ -33,7 +33,7 @@ void ResultadosSceneManager::Info(const std::string& texto) {
 void ResultadosSceneManager::Carregar() {
     int idUsuario = Services().preferences.GetInt(SessionStore::kIdUsuario, 0);
     if (idUsuario <= 0) return Info("Sessão inválida.");
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Info("Erro: ResultadosApiService não encontrado.");
     StartRoutine(api->GetPremiosResultados(
         idUsuario, [this](bool ok, std::optional<ResultadoPremiosListaResponse> r,

@@ -13,13 +13,13 @@
 
 namespace agente {
 
-void DeclareGameSettings() {
-    ServerConfig::DeclareSettings();
-    engine::HttpClient::DeclareSettings();
-    engine::ImageDecoder::DeclareSettings();
-    JogarSceneManager::DeclareSettings();
-    engine::Platform::DeclareSettings();
-    TermosTexto::DeclareSettings();
+void DeclareGameSettings(engine::Settings& settings) {
+    ServerConfig::DeclareSettings(settings);
+    engine::HttpClient::DeclareSettings(settings);
+    engine::ImageDecoder::DeclareSettings(settings);
+    JogarSceneManager::DeclareSettings(settings);
+    engine::Platform::DeclareSettings(settings);
+    TermosTexto::DeclareSettings(settings);
 }
 
 void RegisterGameScenes(engine::World& world) {

@@ -31,7 +31,13 @@ void BuildJogarScene(engine::World& world) {
     engine::RectTransform::Of(tokens->GetGameObject())->anchoredPosition = {0, -120};
 
     engine::ScrollView* scroll = UiBuilder::AddScrollView(root, "Scroll");
-    engine::RectTransform::Of(scroll->GetGameObject())->Stretch(50, 140, 50, 190);
+    // A column as wide as a portrait screen's, centred: on a landscape window the cards keep
+    // their shape instead of stretching across.
+    engine::RectTransform* lista = engine::RectTransform::Of(scroll->GetGameObject());
+    lista->anchorMin = {0.5f, 0};
+    lista->anchorMax = {0.5f, 1};
+    lista->SetOffsetMin({-310, 140});
+    lista->SetOffsetMax({310, -190});
     engine::GameObject* content = &scroll->content->GetGameObject();
     auto* layout = content->GetComponent<engine::VerticalLayout>();
     layout->spacing = 26;

@@ -1,9 +1,9 @@
 // The "MainMenuScene" scene: the greeting, the balance, the server's public message, the four
 // screens it leads to, logout, the music button and the exit popup.
 #include "engine/scene/World.h"
-#include "game/menu/ExitPopupManager.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MusicToggleButtonUI.h"
+#include "game/scenes/ExitPopupBuilder.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -47,7 +47,7 @@ void BuildMainMenuScene(engine::World& world) {
     MusicToggleButtonUI* music = MusicToggleButtonUI::AddTo(screen.root);
     engine::RectTransform::Of(music->GetGameObject())->Place({1, 1}, {-24, -24}, {84, 84}, {1, 1});
     // Last, so the popup lies over everything else.
-    ExitPopupManager::AddTo(screen.root, col);
+    ExitPopupBuilder::AddTo(screen.root, col);
 }
 
 }  // namespace agente

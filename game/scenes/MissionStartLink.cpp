@@ -2,6 +2,7 @@
 #include "game/scenes/MissionStartLink.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/FinalizarMissaoApi.h"
@@ -12,9 +13,10 @@
 
 namespace agente {
 
-engine::Routine MissionStartLink::EnviarResultadoPendente(engine::Preferences& prefs, int idUsuario,
+engine::Routine MissionStartLink::EnviarResultadoPendente(engine::World& world, int idUsuario,
                                                           bool& podeIniciar, std::string& porque) {
     podeIniciar = true;
+    engine::Preferences& prefs = world.Services().preferences;
     MissionPendingData record = MissionPersistence::Load(prefs);
     if (!record.existeResultadoPendente) co_return;
     podeIniciar = false;
@@ -22,7 +24,7 @@ engine::Routine MissionStartLink::EnviarResultadoPendente(engine::Preferences& p
         porque = kMsgPendenteDeOutro;
         co_return;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(world);
     if (!api) {
         porque = kMsgPendenteNaoEnviado;
         co_return;
@@ -49,9 +51,10 @@ engine::Routine MissionStartLink::EnviarResultadoPendente(engine::Preferences& p
     podeIniciar = true;
 }
 
-engine::Routine MissionStartLink::Iniciar(engine::Preferences& prefs, int idUsuario, int idPremio,
+engine::Routine MissionStartLink::Iniciar(engine::World& world, int idUsuario, int idPremio,
                                           std::function<void(bool, const std::string&)> onDone) {
-    IniciarMissaoApi* api = IniciarMissaoApi::GetOrCreateInstance();
+    engine::Preferences& prefs = world.Services().preferences;
+    IniciarMissaoApi* api = IniciarMissaoApi::GetOrCreateInstance(world);
     if (!api) {
         onDone(false, "Erro: IniciarMissaoApi não encontrado.");
         co_return;
@@ -60,7 +63,7 @@ engine::Routine MissionStartLink::Iniciar(engine::Preferences& prefs, int idUsua
     // count as played) while the gameplay scene shows the pending result instead.
     bool podeIniciar = true;
     std::string porque;
-    engine::Routine pendente = EnviarResultadoPendente(prefs, idUsuario, podeIniciar, porque);
+    engine::Routine pendente = EnviarResultadoPendente(world, idUsuario, podeIniciar, porque);
     co_await pendente;
     if (!podeIniciar) {
         if (!porque.empty()) onDone(false, porque);

@@ -8,7 +8,7 @@
 #include "engine/async/Routine.h"
 
 namespace engine {
-class Preferences;
+class World;
 }
 
 namespace agente {
@@ -22,12 +22,13 @@ public:
 
     // Reports (true, msg) once the server accepted the start and the session is stored;
     // (false, the reason) otherwise. No report when an expired login ended the session.
-    static engine::Routine Iniciar(engine::Preferences& prefs, int idUsuario, int idPremio,
+    // The clients and the stores are `world`'s.
+    static engine::Routine Iniciar(engine::World& world, int idUsuario, int idPremio,
                                    std::function<void(bool, const std::string&)> onDone);
 
 private:
     // Sends a result still stored on the device: (true) when none waits or it is settled now.
-    static engine::Routine EnviarResultadoPendente(engine::Preferences& prefs, int idUsuario,
+    static engine::Routine EnviarResultadoPendente(engine::World& world, int idUsuario,
                                                    bool& podeIniciar, std::string& porque);
 };
 

@@ -39,6 +39,7 @@
 #include "game/play/MissionPendingResume.h"
 #include "game/play/PerguntaPopupController.h"
 #include "game/play/SampleSceneBootstrap.h"
+#include "game/scenes/PremioAtualFonte.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
@@ -326,6 +327,7 @@ void CriarJogo(engine::World& world, Cena& cena) {
     spawn->ufo = cena.ufo;
     spawn->spawnAnchorsParent = cena.ancoras;
     spawn->naveController = cena.controlador;
+    spawn->premioAtual = std::make_shared<PremioAtualFonte>();
     // A tighter zone than the default keeps a UFO placed near an anchor over its region.
     spawn->raioZonaGraus = 15;
     spawn->CarregarAnchors();
@@ -433,7 +435,7 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     radar->offsetGlobalX = 0;
     radar->offsetGlobalY = 0;
 
-    if (!engine::Platform::IsPhone()) {
+    if (!engine::Platform::IsPhone(world.Services().settings)) {
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
             "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "
@@ -568,15 +570,15 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
 // The mission: its components and its screens over the flight view.
 void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     // The finish client the popup and its retry use; kept across scenes like the other clients.
-    if (!FinalizarMissaoApi::Instance())
+    if (!FinalizarMissaoApi::Instance(world))
         world.CreateObject(FinalizarMissaoApi::kName)->AddComponent<FinalizarMissaoApi>();
 
     HudTimerAndPoints* pontos = CriarPainelPontos(hud);
     PerguntaPopupController* popup = CriarPopup(world, hud);
     popup->hud = pontos;
     popup->flight = cena.ligacao;
-    popup->logoutServidor = [](std::function<void(bool, const std::string&)> done) {
-        if (LogoutApiService* api = LogoutApiService::GetOrCreateInstance())
+    popup->logoutServidor = [&world](std::function<void(bool, const std::string&)> done) {
+        if (LogoutApiService* api = LogoutApiService::GetOrCreateInstance(world))
             return api->Logout(std::move(done));
         return ReportWithoutRequest(ApiStatusDone(std::move(done)), "");
     };

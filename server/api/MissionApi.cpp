@@ -26,6 +26,8 @@ constexpr const char* kMaintenance = "Servidor em manutenção.";
 constexpr const char* kNoGameSession = "Sessão de jogo não encontrada para este prémio.";
 constexpr const char* kUnavailable = "Esta missão não está disponível.";
 constexpr const char* kCancelled = "Esta missão foi cancelada por falta de inscrições.";
+constexpr const char* kAbandoned =
+    "Esta missão foi cancelada (abandonada) e o resultado não pode ser registado.";
 
 // How a route about one prize opens: the login, the id_premio field, the maintenance check when
 // the route changes state (before the transaction, so a refusal holds no write lock), then the
@@ -256,7 +258,9 @@ Json DoFinalizar(ApiRequest& req) {
     // finish of the prize to every other on PostgreSQL.
     auto p = PrizeRules::Load(db, *prizeId);
 
-    Transaction tx(db);
+    // The session's state is checked again by the write that closes it, so two copies of one
+    // finish (or a finish and a cancellation) racing on PostgreSQL meet on that row only.
+    Transaction tx(db, Transaction::Isolation::WritesRecheck);
     auto s = MissionRecords::FindSession(db, Text::Trim(req.Field("token_sessao")), auth->userId);
     if (!s || s->prize != *prizeId) return Reply::Refuse(kNoGameSession);
     if (s->estado == "terminada") {
@@ -264,9 +268,7 @@ Json DoFinalizar(ApiRequest& req) {
         int64_t existing = MissionRecords::ResultOfSession(db, s->id);
         return FinishReply(db, existing, "Resultado já registado.");
     }
-    if (s->estado == "cancelada")
-        return Reply::Refuse(
-            "Esta missão foi cancelada (abandonada) e o resultado não pode ser registado.");
+    if (s->estado == "cancelada") return Reply::Refuse(kAbandoned);
 
     auto certasCliente = Text::ParseInt(Text::Trim(req.Field("numero_respostas_certas")));
     if (!certasCliente || *certasCliente < 0 || *certasCliente > MissionApi::kSlots)
@@ -317,6 +319,13 @@ Json DoFinalizar(ApiRequest& req) {
 
     int64_t resultId = MissionRecords::RecordResult(db, *s, certas, *certasCliente, *pontos, *tempo,
                                                     counts, slots, req.Now());
+    if (resultId == 0 && !db.HasError()) {
+        // Another request closed the session between its read and this write: a copy of this
+        // finish, whose result stands, or its cancellation. Nothing was written here.
+        int64_t existing = MissionRecords::ResultOfSession(db, s->id);
+        if (existing == 0) return Reply::Refuse(kAbandoned);
+        return FinishReply(db, existing, "Resultado já registado.");
+    }
     if (!tx.Commit())
         return Reply::Refuse("Não foi possível registar o resultado. Tente novamente.");
 

@@ -205,8 +205,9 @@ void ApiServer::Dispatch(const httplib::Request& req, httplib::Response& res) {
         reply = route->handler(api);
         if (!lease->HasError() || !lease->Conflicted() || attempt == kConflictAttempts) break;
         // A concurrent transaction (another process, on PostgreSQL) won the race and this one
-        // was rolled back whole: run the request again, and it sees the winner's outcome.
-        lease->ResetAll();
+        // was rolled back whole, or the connection was lost: run the request again (on the
+        // connection opened again), and it sees the winner's outcome.
+        lease->Recycle();
         lease->ClearError();
         ConflictPause(attempt);
     }

@@ -55,9 +55,12 @@ bool PgConnection::Check(PGresult* result, std::string_view where) {
         const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         std::string msg = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
         while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        // A connection lost during a commit may or may not have committed: that one is not
+        // run again.
+        bool lost = PQstatus(conn_) == CONNECTION_BAD && where != "COMMIT";
         RecordError("PostgreSQL " + std::string(state ? state : "-") + " (" + msg + ") at " +
                         std::string(where.substr(0, 120)),
-                    IsConflict(state));
+                    IsConflict(state) || lost);
     }
     if (result) PQclear(result);
     return ok;
@@ -109,8 +112,9 @@ void PgConnection::Recycle() {
     }
 }
 
-bool PgConnection::BeginWrite() {
-    return Exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+bool PgConnection::BeginWrite(bool serializable) {
+    return Exec(serializable ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                             : "BEGIN ISOLATION LEVEL READ COMMITTED");
 }
 
 bool PgConnection::CommitWrite() {

@@ -86,7 +86,7 @@ int SqliteConnection::Changes() const {
     return sqlite3_changes(db_);
 }
 
-bool SqliteConnection::BeginWrite() {
+bool SqliteConnection::BeginWrite(bool) {
     if (writerLock_) turn_ = std::unique_lock<std::mutex>(*writerLock_);
     if (!HasError() && Exec("BEGIN IMMEDIATE")) return true;
     if (turn_.owns_lock()) turn_.unlock();

@@ -29,7 +29,7 @@ public:
     void ResetAll() override;
     void Recycle() override;
 
-    bool BeginWrite() override;
+    bool BeginWrite(bool serializable) override;
     bool CommitWrite() override;
     void RollbackWrite() override;
 

@@ -16,9 +16,9 @@ bool Starts(const std::string& s, std::string_view prefix) {
 }
 
 // Headers the game must reach only through the engine's own types.
-constexpr std::array<std::string_view, 13> kThirdParty = {
-    "SDL",   "GL/",     "GLES",   "epoxy/",     "curl/", "sqlite3",       "nlohmann/",
-    "imgui", "httplib", "sodium", "libsecret/", "stb_",  "backends/imgui"};
+constexpr std::array<std::string_view, 14> kThirdParty = {
+    "SDL",      "GL/",   "GLES",    "epoxy/", "curl/",      "sqlite3", "nlohmann/",
+    "simdjson", "imgui", "httplib", "sodium", "libsecret/", "stb_",    "backends/imgui"};
 
 bool IsThirdParty(const std::string& name) {
     for (std::string_view p : kThirdParty)
@@ -27,8 +27,8 @@ bool IsThirdParty(const std::string& name) {
 }
 
 // Libraries the engine links privately: no engine header may pass them on.
-constexpr std::array<std::string_view, 5> kEngineOnly = {"curl/", "sqlite3", "nlohmann/", "sodium",
-                                                         "libsecret/"};
+constexpr std::array<std::string_view, 7> kEngineOnly = {
+    "curl/", "sqlite3", "nlohmann/", "simdjson", "sodium", "libsecret/", "stb_"};
 
 bool IsEngineOnly(const std::string& name) {
     for (std::string_view p : kEngineOnly)
@@ -143,14 +143,7 @@ std::vector<std::string> IncludeRules::RoomArrows(const IncludeGraph& graph,
 // The includes that close today's cycles between game folders. Without them the folders stand
 // in layers (session, net, then the subsystems, scenes on top); each goes when its include does.
 const std::vector<AllowedInclude>& KnownCycleIncludes() {
-    static const std::vector<AllowedInclude> list = {
-        // game/net -> game/account -> game/net: the request frame finds the session guard that
-        // account installs; the guard is to be installed by the boot scene's kept objects.
-        {"game/net/AuthGuard.cpp", "game/account/AuthSessionGuard.h"},
-        // game/menu -> game/scenes -> game/menu: the exit popup controller builds its own
-        // widgets; building them is the scene builders' job.
-        {"game/menu/ExitPopupManager.cpp", "game/scenes/SceneStyle.h"},
-    };
+    static const std::vector<AllowedInclude> list = {};
     return list;
 }
 

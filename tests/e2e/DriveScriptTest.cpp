@@ -53,7 +53,6 @@ void BuildLogin(World& w) {
 class DriveScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Current().Reset();
         world.SetServices(&services.Services());
         world.RegisterScene("LoginScene", BuildLogin);
         world.RegisterScene("MenuScene", [](World& w) {
@@ -62,10 +61,7 @@ protected:
         });
         world.LoadSceneNow("LoginScene");
     }
-    void TearDown() override {
-        Selectable::ClearFocus();
-        Input::Current().Reset();
-    }
+    void TearDown() override { Selectable::ClearFocus(); }
 
     // Runs the script as the app does: a frame of `dt` wall seconds, then a tick.
     State Drive(DriveScript& script, double limitSeconds = 30, double dt = 1.0 / 30) {
@@ -219,8 +215,8 @@ TEST_F(DriveScriptTest, DrivesTheSceneThroughAPersonsCalls) {
     EXPECT_FALSE(remember->IsOn());
     EXPECT_EQ(sexo->Value(), 1);
     EXPECT_FALSE(a->IsOn());
-    EXPECT_TRUE(Input::Current().GetKey(Key::W));
-    EXPECT_EQ(Input::Current().GetAxis("Horizontal"), -1);
+    EXPECT_TRUE(services.GetInput().GetKey(Key::W));
+    EXPECT_EQ(services.GetInput().GetAxis("Horizontal"), -1);
     EXPECT_TRUE(world.AppAway());
 
     double waitStarted = wall;

@@ -59,7 +59,7 @@ public:
     }
     int Tokens() {
         DataDirStores stores(data);
-        return engine::Preferences::Instance().GetInt("numero_tokens", -1);
+        return stores.Prefs().GetInt("numero_tokens", -1);
     }
 
     testsupport::ServerProcess server;
@@ -111,7 +111,7 @@ TEST_F(MissionFlowTest, TheFreeTrainingUsesOneAttemptAndOpensTheGame) {
         "wait-scene SampleScene 15\n" + "quit\n");
     {
         DataDirStores stores(data);
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = stores.Prefs();
         EXPECT_EQ(prefs.GetInt("premio_atual_id"), kTreino);
         EXPECT_EQ(prefs.GetInt("premio_atual_custo_tokens", -1), 0);
         EXPECT_FALSE(prefs.GetString("premio_atual_data_termino").empty());

@@ -85,22 +85,23 @@ protected:
         prize = premio.value("id_premio", 0);
         ASSERT_GT(prize, 0) << premio.dump();
         DataDirStores stores(data);
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = stores.Prefs();
         demo = prefs.GetInt("id_usuario");
         ASSERT_GT(demo, 0);
-        json started = Answer(http.Post("/api/iniciar_missao.php",
-                                        httplib::Params{{"auth_token", SessionStore::AuthToken()},
-                                                        {"id_premio", std::to_string(prize)},
-                                                        {"origem_inicio", "Linux"}}));
+        json started = Answer(
+            http.Post("/api/iniciar_missao.php",
+                      httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
+                                      {"id_premio", std::to_string(prize)},
+                                      {"origem_inicio", "Linux"}}));
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
-        authToken = SessionStore::AuthToken();
+        authToken = SessionStore(stores.Prefs()).AuthToken();
         MissionSessionRuntime::ForgetLoaded();
         MissionSessionRuntime::Set(prefs, demo, prize, sessao);
         prefs.SetInt("premio_atual_id", prize);
         prefs.SetString("premio_atual_nome", premio.value("nome_premio", ""));
         prefs.SetString("premio_atual_data_termino", premio.value("data_termino", ""));
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         MissionSessionRuntime::ForgetLoaded();
     }
 
@@ -143,8 +144,8 @@ TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnT
     EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 5) << lines[0].dump();
     EXPECT_EQ(lines[0].value("numero_pontos_total", -1), shown) << lines[0].dump();
     DataDirStores stores(data);
-    EXPECT_FALSE(MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
-    EXPECT_EQ(engine::Preferences::Instance().GetInt("resultado_selected_premio_id"), prize);
+    EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
+    EXPECT_EQ(stores.Prefs().GetInt("resultado_selected_premio_id"), prize);
 }
 
 TEST_F(MissionPlayFlowTest, PointsRunningOutBeforeTheEighthAnswerEndTheMissionWithNothing) {
@@ -193,11 +194,11 @@ TEST_F(MissionPlayFlowTest, AResultTheServerNeverGotIsDeliveredOnceAtTheNextLogi
     long shown = LoggedNumber(output, "IrParaResultados -> pontos: ");
     {
         DataDirStores stores(data);
-        MissionPendingData record = MissionPersistence::Load(engine::Preferences::Instance());
+        MissionPendingData record = MissionPersistence::Load(stores.Prefs());
         EXPECT_TRUE(record.existeResultadoPendente);
         EXPECT_EQ(record.respostasCertas, 6);
         EXPECT_EQ(record.pontosAtuais, shown);
-        EXPECT_FALSE(SessionStore::HasAuthToken()) << "back at the login";
+        EXPECT_FALSE(SessionStore(stores.Prefs()).HasAuthToken()) << "back at the login";
     }
     httplib::Client again("127.0.0.1", server.Port());
     EXPECT_TRUE(Lines(again, prize, demo).empty());

@@ -77,7 +77,7 @@ TEST_F(ResultsAfterPlayFlow, AFinishedMissionOpensItsProvisionalRankingWithThePl
     engine::Preferences& prefs = World().Services().preferences;
     PremioModelDTO premio = *card->premio;
     ApiResultHolder<IniciarMissaoResponse> started;
-    card->StartRoutine(IniciarMissaoApi::GetOrCreateInstance()->IniciarMissao(
+    card->StartRoutine(IniciarMissaoApi::GetOrCreateInstance(World())->IniciarMissao(
         demo, premio.id_premio, started.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return started.finished; }));
     ASSERT_TRUE(started.Succeeded()) << started.message;

@@ -19,7 +19,7 @@ TEST_P(ServerCatalogue, TheStampMovesWithEveryChangeTheCatalogueShowsAndOnlyThen
     ASSERT_TRUE(Get("/api/get_premios.php").Ok());
     auto stamp = [&] {
         auto db = App().Context().pool.Acquire();
-        std::string s = PrizeRules::CatalogueStamp(*db);
+        std::string s = PrizeRules::StampOf(*db, App().Context().clock.NowText()).text;
         EXPECT_FALSE(db->HasError()) << db->ErrorText();
         return s;
     };

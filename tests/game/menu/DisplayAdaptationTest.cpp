@@ -21,13 +21,14 @@ namespace {
 class DisplayAdaptationTest : public ::testing::Test {
 public:
     DisplayAdaptationTest() {
-        engine::Platform::DeclareSettings();
         engine::Platform::ResetDisplayState();
         harness.World().RegisterScene("Ecra", [](engine::World&) {});
         harness.World().LoadSceneNow("Ecra");
     }
     ~DisplayAdaptationTest() override { engine::Platform::ResetDisplayState(); }
-    void SetPlatform(const char* kind) { engine::Settings::Global().Set("platform", kind); }
+    void SetPlatform(const char* kind) {
+        ASSERT_TRUE(harness.Services().settings.Set("platform", kind).ok);
+    }
     engine::Canvas* Canvas() { return UiBuilder::AddCanvas(harness.World(), "Canvas"); }
 
     testsupport::GameHarness harness;

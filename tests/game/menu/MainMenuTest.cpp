@@ -87,7 +87,7 @@ TEST_F(MainMenuTest, ShowsThePublicMessageInGreenAndStaysWithoutMaintenance) {
             EXPECT_EQ(Prefs().GetString(agente::SessionStore::kLoginPendingErrorMsg),
                       "Servidor em manutenção.");
             EXPECT_FALSE(Prefs().HasKey("id_usuario"));
-            EXPECT_FALSE(agente::SessionStore::HasAuthToken());
+            EXPECT_FALSE(agente::SessionStore(Prefs()).HasAuthToken());
         } else {
             ASSERT_TRUE(ConfigAnswered());
             harness.RunFrames(3);
@@ -143,13 +143,13 @@ TEST_F(MainMenuTest, AnUnusableConfigurationOnlyWarns) {
         EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
         EXPECT_TRUE(harness.Logs().Contains(c.warning)) << harness.Logs().Text();
         EXPECT_EQ(Label("txtMensagem"), "");
-        EXPECT_TRUE(agente::SessionStore::HasAuthToken());
+        EXPECT_TRUE(agente::SessionStore(Prefs()).HasAuthToken());
     }
 }
 
 TEST_F(MainMenuTest, LogoutWithoutTokenSendsNothingAndOpensTheLoginAtOnce) {
     LogIn();
-    agente::SessionStore::SetAuthToken("");
+    agente::SessionStore(Prefs()).SetAuthToken("");
     Open("MainMenuScene");
     ASSERT_TRUE(Click("btnLogout"));
     harness.Step();
@@ -195,7 +195,7 @@ TEST_F(MainMenuTest, TheScreenButtonsWaitForALogoutUnderWay) {
         ASSERT_TRUE(WaitScene("LoginScene"));
         EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), before + 1);
         EXPECT_FALSE(Prefs().HasKey("id_usuario"));
-        EXPECT_FALSE(agente::SessionStore::HasAuthToken());
+        EXPECT_FALSE(agente::SessionStore(Prefs()).HasAuthToken());
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(MainMenuTest, AFailedServerLogoutStillLogsOutLocallyKeepingRememberMe) {
     LogIn();
     Prefs().SetInt("rememberMe", 1);
     Prefs().SetString("saved_email", "falcao@exemplo.pt");
-    agente::SessionStore::SetSavedPassword("segredo-123");
+    agente::SessionStore(Prefs()).SetSavedPassword("segredo-123");
     server.On("POST", kLogoutPath, Json(R"({"ok":false,"msg":"Erro interno"})", 500));
     Open("MainMenuScene");
     ASSERT_TRUE(Click("btnLogout"));
@@ -212,7 +212,7 @@ TEST_F(MainMenuTest, AFailedServerLogoutStillLogsOutLocallyKeepingRememberMe) {
     EXPECT_FALSE(Prefs().HasKey("id_usuario"));
     EXPECT_FALSE(Prefs().HasKey("numero_tokens"));
     EXPECT_EQ(Prefs().GetString("saved_email"), "falcao@exemplo.pt");
-    EXPECT_EQ(agente::SessionStore::SavedPassword(), "segredo-123");
+    EXPECT_EQ(agente::SessionStore(Prefs()).SavedPassword(), "segredo-123");
     EXPECT_FALSE(Prefs().HasKey(agente::SessionStore::kLoginPendingErrorMsg));
 }
 
@@ -221,7 +221,7 @@ TEST_F(MainMenuTest, ASessionRefusedOnLogoutEndsThroughTheGuard) {
     LogIn();
     Prefs().SetInt("rememberMe", 1);
     Prefs().SetString("saved_email", "falcao@exemplo.pt");
-    agente::SessionStore::SetSavedPassword("segredo-123");
+    agente::SessionStore(Prefs()).SetSavedPassword("segredo-123");
     Config(R"({"ok":true,"manutencao":"S"})");
     server.On("POST", kLogoutPath, Json(R"({"ok":false,"msg":"Token inválido ou expirado."})"));
     Open("MainMenuScene");
@@ -229,7 +229,7 @@ TEST_F(MainMenuTest, ASessionRefusedOnLogoutEndsThroughTheGuard) {
     EXPECT_EQ(Prefs().GetString(agente::SessionStore::kLoginPendingErrorMsg),
               "A sua sessão expirou. Faça login novamente.");
     EXPECT_EQ(Prefs().GetString("saved_email"), "falcao@exemplo.pt");
-    EXPECT_EQ(agente::SessionStore::SavedPassword(), "");
+    EXPECT_EQ(agente::SessionStore(Prefs()).SavedPassword(), "");
     EXPECT_FALSE(harness.Logs().Contains("[MainMenuManager] Logout servidor"));
 }
 

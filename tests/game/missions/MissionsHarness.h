@@ -111,8 +111,8 @@ public:
         Prefs().SetInt("id_usuario", id);
         Prefs().SetInt("numero_tokens", tokens);
         Prefs().SetInt("tokens", tokens);
-        agente::SessionStore::SetAuthToken(kToken);
-        Prefs().Save();
+        agente::SessionStore(Prefs()).SetAuthToken(kToken);
+        EXPECT_TRUE(Prefs().Save().ok);
     }
 
     // Serves `prizes`, a default state for each, then opens the list and waits for its cards.

@@ -67,21 +67,19 @@ std::string Banco() {
     return body + "]}";
 }
 
-engine::Preferences& Prefs() {
-    return engine::Preferences::Instance();
-}
-
 class MissionPlayTest : public ::testing::Test {
 protected:
+    engine::Preferences& Prefs() { return harness.Prefs(); }
+
     MissionPlayTest() : harness(server.BaseUrl()) {
         auto& w = harness.World();
         w.RegisterScene("SampleScene", BuildSampleScene);
         for (const char* stub : {"ResultadosScene2", "LoginScene", "JogarScene", "MainMenuScene"})
             w.RegisterScene(stub, [](engine::World&) {});
-        if (!PerguntasApiService::Instance())
+        if (!PerguntasApiService::Instance(harness.World()))
             w.CreateObject("PerguntasApiService")->AddComponent<PerguntasApiService>();
         server.On("GET", kBanco, Json(Banco()));
-        SessionStore::SetAuthToken(kAuth);
+        SessionStore(Prefs()).SetAuthToken(kAuth);
         Prefs().SetInt("id_usuario", 5);
         Prefs().SetInt("premio_atual_id", 9);
         Prefs().SetString("premio_atual_nome", "Treino");
@@ -317,8 +315,8 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide
             Press();
             ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "LoginScene"; }));
             EXPECT_TRUE(MissionPersistence::Load(Prefs()).existeResultadoPendente);
-            EXPECT_FALSE(SessionStore::HasAuthToken());
-            SessionStore::SetAuthToken(kAuth);
+            EXPECT_FALSE(SessionStore(Prefs()).HasAuthToken());
+            SessionStore(Prefs()).SetAuthToken(kAuth);
         } else {
             MissionSessionRuntime::ForgetLoaded();
             EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs())) << "nothing kept";
@@ -330,7 +328,7 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide
 
 TEST_F(MissionPlayTest, AResultRefusedForALostLoginIsDeliveredAtTheNextLogin) {
     harness.World().RegisterScene("LoginScene", BuildLoginScene);
-    if (!LoginApiService::Instance())
+    if (!LoginApiService::Instance(harness.World()))
         harness.World().CreateObject("LoginApiService")->AddComponent<LoginApiService>();
     server.Once("POST", kFinalizar, Json(R"({"ok":false,"msg":"Sessão inválida ou expirada."})"));
     OpenAndGo();

@@ -87,7 +87,7 @@ public:
         agente::ResultadosContext::Reset();
         agente::DetalheResultadoContext::Clear();
         Prefs().SetInt("id_usuario", kEu);
-        agente::SessionStore::SetAuthToken(kToken);
+        agente::SessionStore(Prefs()).SetAuthToken(kToken);
     }
     ~ResultsTest() override {
         agente::ResultadosContext::Reset();
@@ -95,7 +95,7 @@ public:
     }
 
     engine::World& World() { return harness.World(); }
-    engine::Preferences& Prefs() { return engine::Preferences::Instance(); }
+    engine::Preferences& Prefs() { return harness.Prefs(); }
 
     // Opens the ranking of prize 12 as an opener does, and waits for its answer.
     void AbrirRanking(const std::string& answer, bool provisorio = false, int premio = 12) {

@@ -60,19 +60,15 @@ const std::vector<std::string> kRegioes = {"Europa",       "Africa",          "A
 
 class SampleSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Platform::DeclareSettings();
-        Build("desktop");
-    }
+    void SetUp() override { Build("desktop"); }
 
     void TearDown() override {
         if (world) world->RemoveService(&inputService);
         world.reset();
         MissionSessionRuntime::Clear(services.Services().preferences);
         MissionSessionRuntime::ForgetLoaded();
-        Input::Current().Reset();
+        services.GetInput().Reset();
         engine::Platform::ResetDisplayState();
-        engine::Settings::Global().ResetToDefaults();
     }
 
     // The scene as a mission card opens it (a recorded session), run through the countdown to
@@ -85,8 +81,8 @@ protected:
             MissionSessionRuntime::Clear(services.Services().preferences);
         if (world) world->RemoveService(&inputService);
         world.reset();
-        Input::Current().Reset();
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", platform).ok);
+        services.GetInput().Reset();
+        ASSERT_TRUE(services.GetSettings().Set("platform", platform).ok);
         engine::Platform::SetScreenSize(1280, 720);
         world = std::make_unique<engine::World>();
         world->SetServices(&services.Services());
@@ -124,8 +120,8 @@ protected:
         controller->ForcarForaDoPlaneta();
     }
 
-    engine::InputService inputService;
     engine::ServiceSet services;
+    engine::InputService inputService{services.GetInput()};
     std::unique_ptr<engine::World> world;
     GameObject* nave = nullptr;
     NaveSphereController* controller = nullptr;
@@ -237,9 +233,9 @@ TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
         SCOPED_TRACE(std::string(engine::KeyName(c.key)));
         Build("desktop");
         Vector3 antes = Pos();
-        Input::Current().SetKey(c.key, true);
+        services.GetInput().SetKey(c.key, true);
         Frames(50);  // one second
-        Input::Current().SetKey(c.key, false);
+        services.GetInput().SetKey(c.key, false);
         Frames(1);
         Vector3 depois = Pos();
         EXPECT_NEAR(depois.Magnitude(), RaioVoo(), 1e-2f);
@@ -249,22 +245,22 @@ TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
 
     Build("desktop");
     Vector3 frente = nave->GetTransform().Forward();
-    Input::Current().AddMouseMotion(60, 0);  // "Mouse X" to the right
+    services.GetInput().AddMouseMotion(60, 0);  // "Mouse X" to the right
     Frames(3);
     Vector3 agora = nave->GetTransform().Forward();
     EXPECT_LT(agora.x, frente.x - 0.1f) << "turned toward the east";
 }
 
 TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
-    EXPECT_TRUE(Input::Current().PointerLocked());
-    Input::Current().SetKey(Key::Escape, true);
+    EXPECT_TRUE(services.GetInput().PointerLocked());
+    services.GetInput().SetKey(Key::Escape, true);
     Frames(1);
-    Input::Current().SetKey(Key::Escape, false);
-    EXPECT_FALSE(Input::Current().PointerLocked());
-    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, true);
+    services.GetInput().SetKey(Key::Escape, false);
+    EXPECT_FALSE(services.GetInput().PointerLocked());
+    services.GetInput().SetMouseButton(MouseCapture::kBotaoDireito, true);
     Frames(1);
-    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, false);
-    EXPECT_TRUE(Input::Current().PointerLocked());
+    services.GetInput().SetMouseButton(MouseCapture::kBotaoDireito, false);
+    EXPECT_TRUE(services.GetInput().PointerLocked());
 }
 
 TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesItOn) {
@@ -292,7 +288,7 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     EXPECT_EQ(popup->txtTitulo->GetText(), "Pergunta 1 de 8");
     EXPECT_EQ(popup->txtPergunta->GetText(), "Pergunta de " + regiao);
     EXPECT_FALSE(controller->Enabled()) << "the ship waits for the answer";
-    EXPECT_FALSE(Input::Current().PointerLocked()) << "the pointer is free for the popup";
+    EXPECT_FALSE(services.GetInput().PointerLocked()) << "the pointer is free for the popup";
     Vector3 parado = Pos();
     Frames(10);
     EXPECT_LT((Pos() - parado).Magnitude(), 0.5f);
@@ -309,7 +305,7 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
               349.9f);
     EXPECT_FALSE(trigger->ativado) << "armed for the next UFO";
     EXPECT_TRUE(controller->Enabled());
-    EXPECT_TRUE(Input::Current().PointerLocked());
+    EXPECT_TRUE(services.GetInput().PointerLocked());
     auto* hud = world->FindObjectOfType<HudTimerAndPoints>();
     ASSERT_NE(hud, nullptr);
     EXPECT_GT(hud->pontosAtuais, 180000) << "the right answer refilled the points";
@@ -318,10 +314,10 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta certa! +30000 pontos");
     // And the ship flies on.
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(10);
     EXPECT_GT(Arco(antes, Pos()), 3);
-    Input::Current().SetKey(Key::W, false);
+    services.GetInput().SetKey(Key::W, false);
     Frames(150);
     EXPECT_FALSE(popup->txtFeedback->GetGameObject().ActiveInHierarchy()) << "shown a moment";
 }
@@ -338,9 +334,9 @@ TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
     EXPECT_FALSE(controller->Enabled());
     EXPECT_FALSE(world->Find("HUD/Countdown", true)->ActiveInHierarchy());
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(20);
-    Input::Current().SetKey(Key::W, false);
+    services.GetInput().SetKey(Key::W, false);
     EXPECT_LT((Pos() - antes).Magnitude(), 0.5f) << "nothing to fly";
     ASSERT_TRUE(popup->btnValidar->Click());
     Frames(1);
@@ -383,7 +379,7 @@ TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
     Frames(2);
     EXPECT_GE(controller->zonasTempestadeAtivas, 1);
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(25);  // half a second, still inside a storm 14 across its centre
     EXPECT_NEAR(Arco(antes, Pos()), controller->velocidade * 0.5f * 0.5f, 0.5f);
 }
@@ -403,23 +399,23 @@ TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {
     engine::Touch toque;
     toque.id = 7;
     toque.position = centro;
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
     toque.phase = engine::Touch::Phase::Moved;
     toque.position = {centro.x, centro.y - r.height};  // well past the rim
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
     EXPECT_NEAR(joystick->Deflexao().y, 1.0f, 1e-3f);
-    EXPECT_NEAR(Input::Current().Joystick(0).y, 1.0f, 1e-3f);
+    EXPECT_NEAR(services.GetInput().Joystick(0).y, 1.0f, 1e-3f);
     Vector3 antes = Pos();
     Frames(25);
     EXPECT_GT(Pos().y, antes.y + 5) << "flew north";
     toque.phase = engine::Touch::Phase::Ended;
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
-    Input::Current().SetTouches({});
+    services.GetInput().SetTouches({});
     Frames(1);
-    EXPECT_FLOAT_EQ(Input::Current().Joystick(0).y, 0);
+    EXPECT_FLOAT_EQ(services.GetInput().Joystick(0).y, 0);
 }
 
 TEST(SampleSceneCloudsTest, CloudPictureIsPartlyCoveredAndSeamless) {
