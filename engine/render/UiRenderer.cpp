@@ -283,6 +283,18 @@ void UiRenderer::DrawText(const Text& text, const Box& box, const Context& ctx) 
     style.alpha = TextAlpha(ctx);
     layout_.Build(fonts_, text.Spans(), style);
     if (text.clipOverflow) PushClip(Intersect(ctx.clip, box.min, box.max));
+    if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
+        // Eight copies round the glyphs in the outline colour, then the text over them.
+        Color ring = text.outlineColor;
+        ring.a *= TextAlpha(ctx);
+        const ImU32 color = ToImU32(ring);
+        const float w = text.outlineWidth * box.units;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy)
+                    layout_.DrawIn(*list_, box.min, box.Size(), text.alignment, color,
+                                   {float(dx) * w, float(dy) * w});
+    }
     layout_.Draw(*list_, box.min, box.Size(), text.alignment);
     if (text.clipOverflow) PopClip();
 }

@@ -46,7 +46,8 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
         {"[MainMenuManager] ", "Erro a interpretar JSON da configuração: "},
         [&](const ConfiguracaoAppResponse& config) {
             std::string mensagem(engine::Trim(config.mensagem_publica));
-            if (auto* t = txtMensagem.Get()) {
+            // A logout the player asked for meanwhile keeps its line.
+            if (auto* t = txtMensagem.Get(); t && !logoutEmCurso) {
                 t->SetText(mensagem);
                 t->color = engine::Color::Green();
             }
@@ -57,7 +58,11 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
         configuracaoEmCurso = false;
         co_return;
     }
-    if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) t->SetText(kManutencaoMsg);
+    // The server refuses play: its own notice is in the error colour, as every refusal.
+    if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) {
+        t->SetText(kManutencaoMsg);
+        t->color = engine::Color::Red();
+    }
     auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginPendingErrorMsg, kManutencaoMsg);
     prefs.SaveOrLog();
@@ -66,7 +71,13 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
 }
 
 void MainMenuManager::Logout() {
-    if (!logoutEmCurso) StartRoutine(FazerLogout());
+    if (logoutEmCurso) return;
+    // The other buttons wait for the logout (at most the request's time-out): the player is told.
+    if (auto* t = txtMensagem.Get()) {
+        t->SetText(kTerminarSessaoMsg);
+        t->color = engine::Color::White();
+    }
+    StartRoutine(FazerLogout());
 }
 
 engine::Routine MainMenuManager::FazerLogout() {

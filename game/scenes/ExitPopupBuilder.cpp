@@ -2,7 +2,6 @@
 #include "game/scenes/ExitPopupBuilder.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "game/menu/ExitPopupManager.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -11,9 +10,6 @@ namespace agente {
 ExitPopupManager* ExitPopupBuilder::AddTo(engine::GameObject* root, engine::GameObject* column) {
     engine::GameObject* panel = nullptr;
     engine::GameObject* p = SceneStyle::AddPopup(root, "PopupSair", &panel);
-    // A short question: the panel fits its two lines and two buttons.
-    if (engine::GameObject* box = p->FindChild("Painel"))
-        engine::RectTransform::Of(*box)->SetSize({620, 380});
     engine::Text* title = SceneStyle::AddHeading(panel, "txtTituloSair", "Sair do jogo");
     title->alignment = engine::Alignment::MiddleCenter;
     engine::Text* text = SceneStyle::AddParagraph(panel, "txtPerguntaSair",

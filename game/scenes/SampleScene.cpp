@@ -436,6 +436,11 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     radar->offsetGlobalY = 0;
 
     if (!engine::Platform::IsPhone(world.Services().settings)) {
+        // A dark strip under the line keeps it readable over bright desert or ice.
+        engine::Panel* fundo =
+            engine::UiBuilder::AddPanel(hud, "FundoControlos", {0.02f, 0.04f, 0.12f, 0.72f});
+        fundo->raycastTarget = false;
+        engine::RectTransform::Of(fundo->GetGameObject())->Place({0, 0}, {8, 6}, {920, 44}, {0, 0});
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
             "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "
@@ -562,6 +567,8 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
         Rotulo(hud, "txtFeedback", "", 40, Color::White(), engine::Alignment::MiddleCenter,
                {0.5f, 1}, {0, -40}, {900, 60}, {0.5f, 1});
     popup->txtFeedback->bold = true;
+    // Over the flight view, bright ground included: a dark outline keeps it readable.
+    popup->txtFeedback->outlineColor = {0, 0, 0, 0.85f};
     popup->txtFeedback->GetGameObject().SetActive(false);
     r->SetActive(false);
     return popup;
@@ -591,6 +598,8 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
         Rotulo(&raizContagem->GetGameObject(), "txtCountdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
                engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 40}, {1000, 320}, {0.5f, 0.5f});
     contagem->bold = true;
+    contagem->outlineColor = {0, 0, 0, 0.6f};
+    contagem->outlineWidth = 3;
     raizContagem->GetGameObject().SetActive(false);
 
     GameObject* missao = world.CreateObject("Missao");

@@ -2,12 +2,16 @@
 #include "game/scenes/SceneStyle.h"
 
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/FormNavigation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayout.h"
 
 namespace agente {
 namespace {
+
+// The width right of a scrolling column where its scroll bar is drawn.
+constexpr float kCalhaScroll = 20;
 
 using engine::UiBuilder;
 
@@ -62,8 +66,11 @@ SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::strin
     engine::GameObject* holder = s.root;
     if (scroll) {
         engine::ScrollView* view = UiBuilder::AddScrollView(s.root, "Scroll");
-        engine::RectTransform::Of(view->GetGameObject())->Stretch(60, 40, 60, top);
-        s.column = &view->content->GetGameObject();
+        // The scroll bar runs in a gutter of its own right of the column, over no text or field.
+        engine::RectTransform::Of(view->GetGameObject())->Stretch(60, 40, 60 - kCalhaScroll, top);
+        engine::RectTransform* content = view->content.Get();
+        content->SetOffsetMax({-kCalhaScroll, content->OffsetMax().y});
+        s.column = &content->GetGameObject();
     } else {
         engine::RectTransform* col = UiBuilder::AddRect(holder, "Coluna");
         col->Stretch(60, 40, 60, top);
@@ -219,15 +226,22 @@ engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string n
     popup->Stretch();
     engine::GameObject* p = &popup->GetGameObject();
     UiBuilder::AddPanel(p, "Fundo", engine::Color{0, 0, 0, 0.7f});
+    // The panel is as tall as what it holds: its column stacks the widgets inside a margin and
+    // the panel takes the column's height.
     engine::RectTransform* box = UiBuilder::AddRect(p, "Painel");
-    box->Place({0.5f, 0.5f}, {0, 0}, {620, 520});
-    UiBuilder::AddPanel(&box->GetGameObject(), "FundoPainel", kPainel);
-    engine::RectTransform* col = UiBuilder::AddRect(&box->GetGameObject(), "Coluna");
-    col->Stretch(30, 30, 30, 30);
-    auto* layout = col->GetGameObject().AddComponent<engine::VerticalLayout>();
+    box->Place({0.5f, 0.5f}, {0, 0}, {620, 200});
+    engine::GameObject* b = &box->GetGameObject();
+    UiBuilder::AddPanel(b, "FundoPainel", kPainel)
+        ->GetGameObject()
+        .AddComponent<engine::LayoutElement>()
+        ->ignoreLayout = true;
+    auto* layout = b->AddComponent<engine::VerticalLayout>();
+    layout->padding = {30, 30, 30, 30};
     layout->spacing = 16;
     layout->controlChildHeight = true;
-    if (panelColumn) *panelColumn = &col->GetGameObject();
+    b->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    if (panelColumn) *panelColumn = b;
     p->SetActive(false);
     return p;
 }

@@ -3,6 +3,7 @@
 // press while an attempt runs, and the session and remember-me choice stored on success.
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
 #include "engine/storage/CredentialStore.h"
 #include "game/session/ProtectedPreference.h"
 #include "game/session/SessionStore.h"
@@ -234,6 +235,21 @@ TEST_F(LoginManagerTest, ASecondPressWhileTheAttemptRunsIsIgnored) {
     server.ReleaseHeld();
     EXPECT_EQ(RunAttempt(), "MainMenuScene");
     EXPECT_EQ(server.RequestsTo(kLoginPath).size(), 1u);
+}
+
+// A login server that never answers: the attempt ends at the request's time-out with its
+// Portuguese text, and the form is usable again.
+TEST_F(LoginManagerTest, ASilentServerEndsTheAttemptAtTheTimeOut) {
+    ASSERT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "1").ok);
+    server.Once("POST", kLoginPath, sessiontest::Held(LoginAnswer(5)));
+    Open();
+    Submit("ana@orbital.pt", "segredo");
+    EXPECT_EQ(RunAttempt(), "");
+    EXPECT_EQ(Feedback()->GetText(), "O servidor não respondeu a tempo. Tente novamente.");
+    EXPECT_EQ(Feedback()->color, kRed);
+    EXPECT_TRUE(LoginButton()->interactable);
+    harness.Services().settings.Set("http_default_timeout_seconds", "30");
+    server.ReleaseHeld();
 }
 
 TEST_F(LoginManagerTest, SuccessStoresTheSessionAndTheRememberMeChoice) {

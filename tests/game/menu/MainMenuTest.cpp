@@ -1,5 +1,6 @@
 // The main menu against a scripted server: greeting and balance, the configuration's public
 // message and maintenance, the logout with and without a server session, and the navigation.
+#include "engine/core/Settings.h"
 #include "game/menu/MainMenuManager.h"
 #include "tests/game/menu/MenuHarness.h"
 
@@ -108,6 +109,7 @@ TEST_F(MainMenuTest, MaintenanceWithoutMessageShowsItUntilTheLogoutEnds) {
     ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
     harness.RunFrames(5);
     EXPECT_EQ(Label("txtMensagem"), "Servidor em manutenção.");
+    EXPECT_EQ(Widget<engine::Text>("txtMensagem")->color, engine::Color::Red());
     EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
     // The server logout carries the token in the header.
     EXPECT_EQ(server.RequestsTo(kLogoutPath).at(0).Header("Authorization"),
@@ -170,6 +172,26 @@ TEST_F(MainMenuTest, PressingLogoutTwiceSendsOneRequest) {
     server.ReleaseHeld();
     ASSERT_TRUE(WaitScene("LoginScene"));
     EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
+}
+
+// A logout server that never answers: the menu says what it waits for, a second press sends
+// nothing more, and the request's time-out lets the logout end locally instead of holding the
+// menu for ever.
+TEST_F(MainMenuTest, ASilentLogoutServerHoldsTheMenuOnlyUntilTheTimeOut) {
+    ASSERT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "1").ok);
+    LogIn();
+    server.On("POST", kLogoutPath, Held(R"({"ok":true,"msg":"tarde"})"));
+    Open("MainMenuScene");
+    ASSERT_TRUE(Click("btnLogout"));
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+    EXPECT_EQ(Label("txtMensagem"), "A terminar sessão...");
+    ASSERT_TRUE(Click("btnLogout"));
+    ASSERT_TRUE(WaitScene("LoginScene"));
+    EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
+    EXPECT_FALSE(agente::SessionStore(Prefs()).HasAuthToken());
+    EXPECT_TRUE(harness.Logs().Contains("[MainMenuManager] Logout servidor falhou: "));
+    harness.Services().settings.Set("http_default_timeout_seconds", "30");
+    server.ReleaseHeld();
 }
 
 TEST_F(MainMenuTest, TheScreenButtonsWaitForALogoutUnderWay) {

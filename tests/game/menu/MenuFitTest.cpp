@@ -62,6 +62,43 @@ TEST_F(MenuFitTest, EveryControlIsReachableInBothWindowShapes) {
     }
 }
 
+// A scroll bar runs in its own gutter: no text or field of a scrolling screen lies under it, and
+// a popup's panel is as tall as what it holds.
+TEST_F(MenuFitTest, ScrollBarsCoverNothingAndPopupsFitTheirText) {
+    for (const char* scene : {"RegistarScene", "TermosScene", "PerfilScene", "RegrasScene"}) {
+        SCOPED_TRACE(scene);
+        LogIn();
+        Open(scene);
+        engine::Platform::SetScreenSize(720, 1280);
+        engine::LayoutRebuilder::RebuildAll(World());
+        for (engine::ScrollView* view : World().FindObjectsOfType<engine::ScrollView>()) {
+            const engine::RectTransform* viewport = view->viewport.Get();
+            ASSERT_NE(viewport, nullptr);
+            // The bar is drawn 8 units wide at the viewport's right edge.
+            float bar = viewport->CanvasRect().x + viewport->CanvasRect().width - 8;
+            for (engine::GameObject* child : view->content->GetGameObject().Children()) {
+                engine::UiRect r = engine::RectTransform::Of(*child)->CanvasRect();
+                EXPECT_LE(r.x + r.width, bar + 0.5f) << child->Name();
+            }
+        }
+    }
+    Open("BootScene");
+    engine::GameObject* popup = World().Find("popupErro", true);
+    ASSERT_NE(popup, nullptr);
+    popup->SetActive(true);
+    World()
+        .Find("txtMensagemErro", true)
+        ->GetComponent<engine::Text>()
+        ->SetText("Necessita de ter a internet ligada para jogar.");
+    engine::LayoutRebuilder::RebuildAll(World());
+    engine::UiRect panel =
+        engine::RectTransform::Of(*World().Find("popupErro/Painel", true))->CanvasRect();
+    engine::UiRect button =
+        engine::RectTransform::Of(*World().Find("btnEntendi", true))->CanvasRect();
+    EXPECT_LE(button.y - panel.y, 40) << "no room left under the last widget";
+    EXPECT_GE(button.y - panel.y, 20);
+}
+
 // The profile's answer to a save is in sight wherever the player is in the scrolling form.
 TEST_F(MenuFitTest, TheProfilesFeedbackIsInSightWithoutScrolling) {
     LogIn();

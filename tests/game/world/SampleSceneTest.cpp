@@ -23,6 +23,8 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/play/HudTimerAndPoints.h"
@@ -382,6 +384,51 @@ TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
     services.GetInput().SetKey(Key::W, true);
     Frames(25);  // half a second, still inside a storm 14 across its centre
     EXPECT_NEAR(Arco(antes, Pos()), controller->velocidade * 0.5f * 0.5f, 0.5f);
+}
+
+// Every HUD text that lies straight over the flight view has an outline; the others sit on a
+// panel of their own (the points, the popup) or on the help line's strip.
+TEST_F(SampleSceneTest, HudTextsOverThePlanetHaveAnOutlineOrABackdrop) {
+    GameObject* hud = world->Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    int outlined = 0;
+    for (engine::Text* text : world->FindObjectsOfType<engine::Text>(true)) {
+        GameObject* o = &text->GetGameObject();
+        bool inHud = false, onPanel = false;
+        for (GameObject* up = o->Parent(); up; up = up->Parent()) {
+            if (up == hud) inHud = true;
+            if (up != hud && up->GetComponent<engine::Panel>() &&
+                up->GetComponent<engine::Panel>()->color.a >= 0.6f)
+                onPanel = true;
+        }
+        if (!inHud || onPanel || o->Name() == "txtControlos") continue;
+        if (o->GetComponentInParent<engine::Button>()) continue;  // drawn on its button
+        EXPECT_GT(text->outlineColor.a, 0.5f) << o->Path();
+        ++outlined;
+    }
+    EXPECT_GT(outlined, 0);
+}
+
+// The desktop's flight help sits on a dark strip drawn before it, so bright ground under it
+// (desert, ice) does not swallow the light text.
+TEST_F(SampleSceneTest, TheFlightHelpLineHasADarkStripUnderIt) {
+    GameObject* linha = world->Find("txtControlos", true);
+    GameObject* faixa = world->Find("FundoControlos", true);
+    ASSERT_NE(linha, nullptr);
+    ASSERT_NE(faixa, nullptr);
+    ASSERT_EQ(linha->Parent(), faixa->Parent());
+    const auto& irmaos = linha->Parent()->Children();
+    EXPECT_LT(std::find(irmaos.begin(), irmaos.end(), faixa),
+              std::find(irmaos.begin(), irmaos.end(), linha))
+        << "the strip is drawn first";
+    engine::UiRect texto = engine::RectTransform::Of(*linha)->CanvasRect();
+    engine::UiRect fundo = engine::RectTransform::Of(*faixa)->CanvasRect();
+    EXPECT_LE(fundo.x, texto.x);
+    EXPECT_LE(fundo.y, texto.y);
+    EXPECT_GE(fundo.y + fundo.height, texto.y + texto.height);
+    const engine::Color c = faixa->GetComponent<engine::Panel>()->color;
+    EXPECT_GE(c.a, 0.6f);
+    EXPECT_LT(c.r + c.g + c.b, 0.6f) << "dark under light text";
 }
 
 TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {
