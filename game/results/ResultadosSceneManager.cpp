@@ -88,7 +88,21 @@ void ResultadosSceneManager::MostrarPagina() {
                 "[ResultadosSceneManager] O cartão criado não tem ResultadoPremioCardUI.");
             continue;
         }
+        int idPremio = premios[i]->id_premio;
+        ui->onReivindicado = [this, idPremio](int idResultado, const std::string& data) {
+            MarcarReivindicado(idPremio, idResultado, data);
+        };
         ui->Setup(premios[i], meuUserId, [this](int id) { AbrirResultadosScene2PorPremio(id); });
+    }
+}
+
+void ResultadosSceneManager::MarcarReivindicado(int idPremio, int idResultado,
+                                                const std::string& data) {
+    if (!respostaCache) return;
+    for (auto& premio : respostaCache->premios) {
+        if (!premio || premio->id_premio != idPremio) continue;
+        for (auto& v : premio->vencedores)
+            if (v && v->id_resultado == idResultado) v->data_reivindicacao = data;
     }
 }
 

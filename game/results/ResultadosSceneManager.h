@@ -43,6 +43,8 @@ protected:
 
 private:
     void Info(const std::string& texto);
+    // Writes a claim made on a card into the answer the cards are built from.
+    void MarcarReivindicado(int idPremio, int idResultado, const std::string& data);
     void Carregar();
 };
 

@@ -136,6 +136,31 @@ TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
     EXPECT_EQ(fill(Cards().at(1)), *card->estiloBotao.fundo);
 }
 
+// The cards of a page are built again from the list's answer whenever the page is shown: a claim
+// made on a card must survive paging away and back, or the player is offered a second claim.
+TEST_F(ResultadosSceneTest, AClaimMadeOnACardStaysClaimedWhenItsPageIsShownAgain) {
+    std::vector<std::string> premios;
+    for (int i = 1; i <= 36; ++i) premios.push_back(Premio(100 + i, 5, ",\"tem_resultados\":0"));
+    premios[0] = Ganho(12);
+    premios[1] = Ganho(13);
+    AbrirLista(R"({"ok":true,"premios":)" + Lista(premios) + "}");
+    server.On("POST", kClaimPath,
+              Json(R"({"ok":true,"msg":"Prémio reivindicado.","data_reivindicacao":)"
+                   R"("2026-12-24 07:00:00"})"));
+    ASSERT_TRUE(Cards().at(0)->btnDetalhes->Click());
+    ASSERT_TRUE(RunUntil([&] { return Action(Cards().at(0)) == "Reivindicado"; }));
+
+    ASSERT_TRUE(Widget<engine::Button>("btnProximaPagina")->Click());
+    ASSERT_TRUE(Widget<engine::Button>("btnPrimeiraPagina")->Click());
+    std::vector<ResultadoPremioCardUI*> cards = Cards();
+    ASSERT_EQ(cards.size(), 35u);
+    EXPECT_EQ(Action(cards[0]), "Reivindicado");
+    EXPECT_FALSE(cards[0]->btnDetalhes->interactable);
+    EXPECT_EQ(cards[0]->premioAtual->vencedores[1]->data_reivindicacao, "2026-12-24 07:00:00");
+    EXPECT_EQ(Action(cards[1]), "Reivindicar") << "only the claimed prize's line";
+    EXPECT_EQ(server.RequestsTo(kClaimPath).size(), 1u);
+}
+
 TEST_F(ResultadosSceneTest, EachCardDownloadsItsOwnPictureAndKeepsThePlaceholderOnAFailure) {
     testsupport::ScriptedServer::Reply png = Json(missionstest::Png(8, 4));
     png.contentType = "image/png";
