@@ -73,6 +73,8 @@ void ResultadosSceneManager::MostrarPagina() {
     engine::GameObject& holder = container->GetGameObject();
     const auto& filhos = holder.Children();
     while (!filhos.empty()) GetWorld().Destroy(filhos.back());
+    // A new page is read from its first card, wherever the last one was left.
+    if (auto* view = scrollView.Get()) view->SetVerticalNormalizedPosition(1);
     if (!respostaCache || !cardTemplate) return;
     int meuUserId = Services().preferences.GetInt(SessionStore::kIdUsuario, -1);
     const auto& premios = respostaCache->premios;

@@ -2,6 +2,8 @@
 // its cards' text and action buttons, a card's claim, and the final ranking a card opens.
 #include <gtest/gtest.h>
 
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ScrollView.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosSceneManager.h"
 #include "tests/game/missions/PictureSupport.h"
@@ -97,6 +99,26 @@ TEST_F(ResultadosSceneTest, CardsPageAndShowTheirActions) {
     EXPECT_FALSE(ResultadosContext::IsProvisorio);
     EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChavePremioId), 137);
     EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 0);
+}
+
+// A player who scrolled to the last card of a page and turns the page starts the next one at its
+// first card, in either direction.
+TEST_F(ResultadosSceneTest, ANewPageOpensAtItsFirstCard) {
+    std::vector<std::string> premios;
+    for (int i = 1; i <= 70; ++i) premios.push_back(Premio(100 + i, 5, ",\"tem_resultados\":0"));
+    AbrirLista(R"({"ok":true,"premios":)" + Lista(premios) + "}");
+    auto* view = Widget<engine::ScrollView>("Scroll");
+    auto* root = World().Find("Scroll", true);
+    while (root->Parent()) root = root->Parent();
+    for (const char* button : {"btnProximaPagina", "btnPrimeiraPagina"}) {
+        SCOPED_TRACE(button);
+        engine::LayoutRebuilder::ForceRebuild(*root);
+        view->SetVerticalNormalizedPosition(0);
+        ASSERT_EQ(view->VerticalNormalizedPosition(), 0.0f) << "the page is taller than the view";
+        ASSERT_TRUE(Widget<engine::Button>(button)->Click());
+        engine::LayoutRebuilder::ForceRebuild(*root);
+        EXPECT_EQ(view->VerticalNormalizedPosition(), 1.0f);
+    }
 }
 
 TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
