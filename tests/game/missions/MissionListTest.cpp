@@ -328,7 +328,6 @@ TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     ASSERT_TRUE(RunUntil([&] { return Card(4)->inscrito; }));
     server.ReleaseHeld();
     ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
-    World().Services().settings.Set("mission_state_requests_in_flight", "4");
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
               agente::JogarSceneManager::TextoTokens(20));
