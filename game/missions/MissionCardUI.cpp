@@ -17,9 +17,9 @@
 #include "game/missions/MissaoEstadoApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
-#include "game/nav/ResultadosContext.h"
 
 namespace agente {
 namespace {
@@ -171,7 +171,8 @@ engine::Routine MissionCardUI::RotinaEstado() {
         RequestSlots::Ticket vez;
         if (auto* m = jogarSceneManager.Get(); m && m->FilaEstados()) {
             vez = RequestSlots::Join(m->FilaEstados());
-            co_await engine::WaitUntil([&vez] { return vez.Granted(); });
+            engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
+            co_await suaVez;
         }
         ApiResultHolder<MissaoEstadoResponse> r;
         engine::Routine pedido = api->GetEstado(idUsuario, premio->id_premio, r.Callback());
@@ -528,11 +529,14 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
                 RemoteImageCache::kTimeoutSeconds));
         }
     }
-    co_await engine::WaitUntil([feitos] {
+    // A named awaitable: g++ 12 destroys a co_await temporary twice, which here released the
+    // shared flags one time too many.
+    engine::WaitUntil todasCarregadas([feitos] {
         for (bool f : *feitos)
             if (!f) return false;
         return true;
     });
+    co_await todasCarregadas;
     std::vector<Sprite> validos = ObterSpritesValidos();
     if (!validos.empty())
         MostrarImagem(validos.front());
