@@ -27,7 +27,9 @@ void Settings::Declare(std::string_view name, std::string_view def, std::string_
     entries_.emplace(std::string(name), std::move(e));
 }
 
-bool Settings::IsDeclared(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+bool Settings::IsDeclared(std::string_view name) const {
+    return entries_.find(name) != entries_.end();
+}
 
 std::string Settings::Get(std::string_view name) const {
     auto it = entries_.find(name);
@@ -65,23 +67,32 @@ void Settings::ResetToDefaults() {
 }
 
 Status Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return Status::Fail("não foi possível ler o ficheiro de definições " + path);
+    std::ostringstream body;
+    body << in.rdbuf();
+    return LoadText(body.str(), path);
+}
+
+Status Settings::LoadText(std::string_view text, const std::string& source) {
     std::vector<std::pair<std::string, std::string>> pending;
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         ++number;
         std::string t = Trim(line);
         if (t.empty() || t[0] == '#') continue;
         size_t eq = t.find('=');
-        std::string where = path + ":" + std::to_string(number);
+        std::string where = source + ":" + std::to_string(number);
         if (eq == std::string::npos)
             return Status::Fail("ficheiro de definições " + where + ": falta '=' em \"" + t + "\"");
         std::string name = Trim(std::string_view(t).substr(0, eq));
         std::string value = Trim(std::string_view(t).substr(eq + 1));
         if (!IsDeclared(name))
-            return Status::Fail("ficheiro de definições " + where + ": definição desconhecida \"" + name + "\"");
+            return Status::Fail("ficheiro de definições " + where + ": definição desconhecida \"" +
+                                name + "\"");
         pending.emplace_back(std::move(name), std::move(value));
     }
     for (auto& [n, v] : pending) Set(n, v);

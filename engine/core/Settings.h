@@ -23,7 +23,8 @@ public:
     static Settings& Global();
 
     // Declares a setting; declaring it again keeps the first declaration and any value set.
-    void Declare(std::string_view name, std::string_view defaultValue, std::string_view description);
+    void Declare(std::string_view name, std::string_view defaultValue,
+                 std::string_view description);
     bool IsDeclared(std::string_view name) const;
     std::string Get(std::string_view name) const;
     int GetInt(std::string_view name, int fallback = 0) const;
@@ -35,6 +36,8 @@ public:
     // Reads "name = value" lines ('#' starts a comment). A malformed line or an unknown name
     // fails with a message naming the file and the line; nothing is applied then.
     Status LoadFile(const std::string& path);
+    // The same for text already read; `source` names it in the messages.
+    Status LoadText(std::string_view text, const std::string& source);
     std::vector<Entry> Entries() const;
 
 private:
