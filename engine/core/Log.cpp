@@ -1,6 +1,10 @@
 // The platform log: stderr, an optional file, and any number of attached sinks.
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -23,9 +27,12 @@ LogState& State() {
 
 const char* LevelWord(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -37,7 +44,8 @@ void Log::Write(LogLevel level, std::string_view line) {
     std::vector<LogSink*> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.toStderr) std::fprintf(stderr, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
+        if (s.toStderr)
+            std::fprintf(stderr, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
         if (s.file) {
             std::fprintf(s.file, "%s %.*s\n", LevelWord(level), (int)line.size(), line.data());
             std::fflush(s.file);
@@ -55,9 +63,17 @@ bool Log::OpenFile(const std::string& path, std::string* error) {
         s.file = nullptr;
     }
     if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
+    // The log is the user's alone (0600), as the other files of the data directory: a log
+    // left wider by an older version is narrowed.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    s.file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (!s.file && fd >= 0) ::close(fd);
     if (!s.file) {
-        if (error) *error = "não foi possível abrir o ficheiro de registo " + path + ": " + std::strerror(errno);
+        if (error)
+            *error = "não foi possível abrir o ficheiro de registo " + path + ": " +
+                     std::strerror(errno);
         return false;
     }
     return true;
@@ -81,8 +97,12 @@ void Log::RemoveSink(LogSink* sink) {
     s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
 }
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(mutex_);
