@@ -1,5 +1,5 @@
 // Fuzz target: the masking of secrets in text bound for the client's log. Whatever the text,
-// masking comes back, and masked text has no secret left to mask.
+// masking comes back, and a password pair that follows it is hidden.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,10 +10,11 @@
 
 namespace {
 
-size_t Masks(std::string_view text) {
+constexpr std::string_view kPlanted = "SEGREDOPLANTADO";
+
+size_t Count(std::string_view text, std::string_view what) {
     size_t n = 0;
-    for (size_t at = text.find("[REDACTED]"); at != std::string_view::npos;
-         at = text.find("[REDACTED]", at + 1))
+    for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
         ++n;
     return n;
 }
@@ -22,10 +23,11 @@ size_t Masks(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string masked = agente::SecurityLogUtil::Redact(text);
-    // Masked text holds no secret left in the clear: masking it again masks nothing new (the
-    // text around a mask may still be read differently, which hides nothing).
-    FUZZ_CHECK(Masks(agente::SecurityLogUtil::Redact(masked)) <= Masks(masked));
+    (void)agente::SecurityLogUtil::Redact(text);
+    // A password pair after whatever came before is hidden, whatever came before: masking
+    // shows the planted value no more often than the text itself holds it.
+    std::string planted = std::string(text) + "&password=" + std::string(kPlanted);
+    FUZZ_CHECK(Count(agente::SecurityLogUtil::Redact(planted), kPlanted) <= Count(text, kPlanted));
     std::string token = agente::SecurityLogUtil::MaskToken(text);
     FUZZ_CHECK(token == "(vazio)" || token == "[REDACTED]");
     if (token == "[REDACTED]")

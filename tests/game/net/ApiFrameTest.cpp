@@ -1,16 +1,22 @@
 // The request frame through every declared server client, over real HTTP to a scripted
 // loopback server: outcomes and texts per client, the guard, redaction, auth styles, instance
 // kinds, and release of abandoned requests.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Preferences.h"
 #include "game/account/ForgotPasswordApi.h"
 #include "game/account/LoginApiService.h"
-#include "game/net/LogoutApiService.h"
 #include "game/account/PremioGratisDiarioApi.h"
 #include "game/account/RegisterApi.h"
-#include "game/session/SessionStore.h"
 #include "game/menu/PaypalApi.h"
 #include "game/menu/PerfilApi.h"
 #include "game/missions/InscreverMissaoApi.h"
@@ -20,12 +26,15 @@
 #include "game/missions/TentativasGratisApi.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/GenericApiResponse.h"
+#include "game/net/LogoutApiService.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/IniciarMissaoApi.h"
 #include "game/play/PerguntasApiService.h"
 #include "game/results/ResultadoDetalheApi.h"
 #include "game/results/ResultadosApiService.h"
+#include "game/session/SessionStore.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -46,12 +55,12 @@ struct ClientRow {
     const char* name;
     std::function<engine::Routine(ApiRequest, ApiDone<GenericApiResponse>)> request;
     const ApiClientOptions& (*options)();
-    bool gated;           // ok false -> failure (otherwise the record's ok passes through)
-    bool recordOnFailure; // a refusal carries the record
+    bool gated;            // ok false -> failure (otherwise the record's ok passes through)
+    bool recordOnFailure;  // a refusal carries the record
     bool guard;
     bool redactUrl;
     bool redactAnswer;
-    const char* emptyBody;     // message for an empty body ("" = parse failure text instead)
+    const char* emptyBody;  // message for an empty body ("" = parse failure text instead)
     const char* parsePrefix;
     bool httpSuffix;
 };
@@ -63,7 +72,15 @@ ClientRow Row(bool gated, bool record, bool guard, bool rUrl, bool rAnswer, cons
             [](ApiRequest r, ApiDone<GenericApiResponse> d) {
                 return C::template Request<GenericApiResponse>(std::move(r), std::move(d));
             },
-            &C::Options, gated, record, guard, rUrl, rAnswer, empty, prefix, suffix};
+            &C::Options,
+            gated,
+            record,
+            guard,
+            rUrl,
+            rAnswer,
+            empty,
+            prefix,
+            suffix};
 }
 
 const char* kStd = "Resposta inválida.";
@@ -77,15 +94,18 @@ std::vector<ClientRow> AllClients() {
         Row<ForgotPasswordApi>(false, true, false, false, false, kStd, kJson, false),
         Row<PerfilApi>(true, false, true, false, true, kStd, kJson, false),
         Row<PaypalApi>(true, true, true, false, true, kStd, kJson, false),
-        Row<PremiosApiService>(true, false, false, false, false, "Resposta vazia da API de prémios.", kJson, false),
+        Row<PremiosApiService>(true, false, false, false, false,
+                               "Resposta vazia da API de prémios.", kJson, false),
         Row<InscreverMissaoApi>(false, true, false, false, false, kStd, kJson, false),
         Row<MissaoEstadoApi>(true, true, true, true, true, kStd, kJson, false),
-        Row<TentativasGratisApi>(false, true, false, false, false, "Resposta vazia.", "JSON inválido: ", false),
+        Row<TentativasGratisApi>(false, true, false, false, false, "Resposta vazia.",
+                                 "JSON inválido: ", false),
         Row<PremioDetalheApi>(true, false, false, false, false, kStd, kJson, false),
         Row<IniciarMissaoApi>(true, true, true, false, true, "", kJson, true),
         Row<PerguntasApiService>(true, false, false, false, false, kStd, kJson, false),
         Row<FinalizarMissaoApi>(true, true, true, false, true, "", kJson, true),
-        Row<CancelarMissaoApi>(false, true, false, false, false, "Resposta vazia.", "Erro JSON: ", true),
+        Row<CancelarMissaoApi>(false, true, false, false, false, "Resposta vazia.",
+                               "Erro JSON: ", true),
         Row<ResultadosApiService>(true, false, false, false, false, kStd, kJson, false),
         Row<ResultadoDetalheApi>(true, false, false, false, false, kStd, kJson, false),
     };
@@ -94,7 +114,8 @@ std::vector<ClientRow> AllClients() {
 class ApiFrameTest : public ::testing::Test {
 protected:
     ApiFrameTest() : harness(server.BaseUrl()) {
-        harness.World().RegisterScene("Test", [](engine::World& w) { w.CreateObject("caller")->AddComponent<Caller>(); });
+        harness.World().RegisterScene(
+            "Test", [](engine::World& w) { w.CreateObject("caller")->AddComponent<Caller>(); });
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
         SessionStore::SetAuthToken(kSecret);
@@ -232,7 +253,8 @@ TEST_F(ApiFrameTest, TheGuardEndsTheSessionOnlyForGuardedClients) {
             EXPECT_FALSE(result.finished) << "the callback must not run";
             harness.Step();
             EXPECT_EQ(harness.World().CurrentSceneName(), "LoginScene");
-            EXPECT_EQ(prefs.GetString("login_pending_error_msg"), "A sua sessão expirou. Faça login novamente.");
+            EXPECT_EQ(prefs.GetString("login_pending_error_msg"),
+                      "A sua sessão expirou. Faça login novamente.");
             EXPECT_FALSE(prefs.HasKey("id_usuario"));
             EXPECT_FALSE(prefs.HasKey("auth_token"));
             harness.World().LoadSceneNow("Test");
@@ -336,8 +358,12 @@ TEST_F(ApiFrameTest, AuthStylesAndFieldOrder) {
     for (const Case& c : cases) {
         SessionStore::SetAuthToken(c.token);
         ApiStatusHolder holder;
-        auto request = ApiRequest::Post(server.Url(kPath)).Auth(c.style).Field("id_premio", "9").Field("motivo", "a b&c=d");
-        caller()->StartRoutine(PerfilApi::RequestStatus<GenericApiResponse>(std::move(request), holder.Callback()));
+        auto request = ApiRequest::Post(server.Url(kPath))
+                           .Auth(c.style)
+                           .Field("id_premio", "9")
+                           .Field("motivo", "a b&c=d");
+        caller()->StartRoutine(
+            PerfilApi::RequestStatus<GenericApiResponse>(std::move(request), holder.Callback()));
         ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         auto sent = server.Requests().back();
         EXPECT_EQ(sent.Header("Authorization"), c.header);
@@ -358,7 +384,8 @@ TEST_F(ApiFrameTest, LeavingTheSceneAbandonsTheRequestWithoutACallback) {
     server.On("GET", kPath, held);
     bool called = false;
     caller()->StartRoutine(PremioDetalheApi::Request<GenericApiResponse>(
-        ApiRequest::Get(server.Url(kPath)), [&](bool, auto, const std::string&) { called = true; }));
+        ApiRequest::Get(server.Url(kPath)),
+        [&](bool, auto, const std::string&) { called = true; }));
     ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
     EXPECT_EQ(engine::HttpClient::Instance().ActiveTransfers(), 1);
     harness.World().LoadScene("LoginScene");
@@ -377,7 +404,8 @@ TEST_F(ApiFrameTest, RawClientPassesTheBodyUnreadAndTheErrorText) {
           std::pair{false,
                     std::string("O servidor não conseguiu tratar o pedido. Tente mais tarde.")}}) {
         ApiStatusHolder holder;
-        caller()->StartRoutine(PremioGratisDiarioApi::RequestRaw(ApiRequest::Get(server.Url(kPath)), holder.Callback()));
+        caller()->StartRoutine(PremioGratisDiarioApi::RequestRaw(ApiRequest::Get(server.Url(kPath)),
+                                                                 holder.Callback()));
         ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         EXPECT_EQ(holder.ok, expectOk);
         EXPECT_EQ(holder.message, expectText);
@@ -388,7 +416,9 @@ TEST_F(ApiFrameTest, RawClientPassesTheBodyUnreadAndTheErrorText) {
 
 TEST_F(ApiFrameTest, APlacedCopyInALaterSceneDestroysItselfAndTheFirstStays) {
     auto& world = harness.World();
-    world.RegisterScene("WithClient", [](engine::World& w) { w.CreateObject("RegisterApi")->AddComponent<RegisterApi>(); });
+    world.RegisterScene("WithClient", [](engine::World& w) {
+        w.CreateObject("RegisterApi")->AddComponent<RegisterApi>();
+    });
     world.LoadSceneNow("WithClient");
     RegisterApi* first = RegisterApi::Instance();
     ASSERT_NE(first, nullptr);
@@ -448,6 +478,152 @@ TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
     world.LoadSceneNow("Test");
     EXPECT_EQ(IniciarMissaoApi::Instance(), iniciar);
     EXPECT_EQ(TentativasGratisApi::Instance(), tentativas);
+}
+
+}  // namespace
+
+namespace {
+
+// A loopback peer that misbehaves the same way on every connection: an answer cut short, a
+// connection reset in the middle of the body, or a body that trickles a byte at a time for as
+// long as the client stays.
+class FaultyPeer {
+public:
+    enum class Fault { CutShort, ResetMidBody, Trickle };
+
+    explicit FaultyPeer(Fault fault) : fault_(fault) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 4);
+        socklen_t size = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                int client = accept(listener_, nullptr, nullptr);
+                if (client < 0) return;
+                Serve(client);
+            }
+        });
+    }
+    ~FaultyPeer() {
+        stopping_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + kPath; }
+
+private:
+    void Serve(int client) {
+        char request[8192];
+        (void)!recv(client, request, sizeof request, 0);
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        if (fault_ == Fault::CutShort) {
+            std::string raw = head + "Content-Length: 100\r\n\r\n{\"ok\":tr";
+            (void)!send(client, raw.data(), raw.size(), MSG_NOSIGNAL);
+        } else if (fault_ == Fault::ResetMidBody) {
+            std::string raw = head + "Content-Length: 100000\r\n\r\n{\"ok\":true,\"msg\":\"";
+            raw += std::string(4000, 'a');
+            (void)!send(client, raw.data(), raw.size(), MSG_NOSIGNAL);
+            linger hard{1, 0};  // closing with a zero linger sends a reset
+            setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        } else {
+            std::string raw = head + "Content-Length: 100000\r\n\r\n{";
+            if (send(client, raw.data(), raw.size(), MSG_NOSIGNAL) > 0) {
+                // Up to 30 s of a byte every 50 ms, over as soon as the client hangs up.
+                for (int i = 0; i < 600 && !stopping_; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    if (send(client, " ", 1, MSG_NOSIGNAL) <= 0) break;
+                }
+            }
+        }
+        close(client);
+    }
+
+    Fault fault_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// Every client of the frame, against the faults a hostile or broken peer can produce, ends in
+// that client's message for the failure: no crash, no hang, nothing read from a broken answer.
+TEST_F(ApiFrameTest, EveryClientEndsEachPeerFaultInItsOwnMessage) {
+    FaultyPeer cutShort(FaultyPeer::Fault::CutShort);
+    FaultyPeer reset(FaultyPeer::Fault::ResetMidBody);
+    FaultyPeer trickle(FaultyPeer::Fault::Trickle);
+    std::string closedUrl;
+    {
+        ScriptedServer gone;
+        closedUrl = gone.Url(kPath);
+    }
+    const std::string unreadable = "a resposta do servidor não é válida.";
+    ScriptedServer::Reply huge = Json(std::string(100u << 20, ' '));  // past the 32 MiB cap
+    enum class Shown { Transport, Parse, Empty };
+    struct Case {
+        const char* name;
+        std::function<ApiRequest()> request;
+        std::optional<ScriptedServer::Reply> reply;  // for the scripted server
+        Shown shown;
+        std::string_view text;  // the transport text (a prefix: some clients add the status)
+    };
+    auto scripted = [&] { return ApiRequest::Post(server.Url(kPath)); };
+    const Case cases[] = {
+        {"refused connection", [&] { return ApiRequest::Post(closedUrl); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kSemLigacao},
+        {"unknown host",
+         [] { return ApiRequest::Post("https://servidor.invalid/api/x.php").Timeout(10); },
+         std::nullopt, Shown::Transport, NetworkFailureText::kSemLigacao},
+        {"answer cut short", [&] { return ApiRequest::Post(cutShort.Url()); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kRespostaIlegivel},
+        {"reset mid-body", [&] { return ApiRequest::Post(reset.Url()); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kRespostaIlegivel},
+        {"slow trickle", [&] { return ApiRequest::Post(trickle.Url()).Timeout(0.5); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kSemResposta},
+        {"100 MB body", scripted, huge, Shown::Transport, NetworkFailureText::kRespostaIlegivel},
+        {"JSON cut short", scripted, Json(R"({"ok":true,"msg":"me)"), Shown::Parse, {}},
+        {"wrong field types", scripted, Json(R"({"ok":"sim","msg":7})"), Shown::Parse, {}},
+        {"an array, not an object", scripted, Json(R"([{"ok":true}])"), Shown::Parse, {}},
+        {"null, not an object", scripted, Json("null"), Shown::Empty, {}},
+    };
+    for (const ClientRow& row : AllClients()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(row.name) + ": " + c.name);
+            if (c.reply) server.Once("POST", kPath, *c.reply);
+            ApiResultHolder<GenericApiResponse> holder;
+            caller()->StartRoutine(row.request(c.request(), holder.Callback()));
+            ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }, 20));
+            EXPECT_FALSE(holder.ok);
+            EXPECT_FALSE(holder.answer.has_value());
+            switch (c.shown) {
+                case Shown::Transport:
+                    EXPECT_EQ(holder.message.rfind(c.text, 0), 0u) << holder.message;
+                    break;
+                case Shown::Parse:
+                    EXPECT_EQ(holder.message, row.parsePrefix + unreadable);
+                    break;
+                case Shown::Empty: {
+                    // A lone null is no record: the client's text for an absent record, else
+                    // its text for an empty body.
+                    const std::string& absent = row.options().texts.absentRecord;
+                    if (!absent.empty())
+                        EXPECT_EQ(holder.message, absent);
+                    else if (*row.emptyBody)
+                        EXPECT_EQ(holder.message, row.emptyBody);
+                    else
+                        EXPECT_EQ(holder.message.rfind(row.parsePrefix, 0), 0u) << holder.message;
+                    break;
+                }
+            }
+            EXPECT_EQ(harness.World().CurrentSceneName(), "Test");
+        }
+    }
+    EXPECT_EQ(harness.World().Services().http.ActiveTransfers(), 0);
 }
 
 }  // namespace
