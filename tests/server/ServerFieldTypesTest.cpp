@@ -330,9 +330,10 @@ TEST_P(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
            "get_resultado_detalhe");
     Expect(Post("/api/reivindicar_premio.php", {{"auth_token", t}, {"id_resultado", winner}}),
            "ReivindicarPremioResponse", "reivindicar_premio");
-    Expect(
-        Post("/api/update_password.php", {{"auth_token", t}, {"nova_password", "nova-password"}}),
-        "Envelope", "update_password");
+    Expect(Post("/api/update_password.php", {{"auth_token", t},
+                                             {"password_atual", DemoSeed::kDefaultPassword},
+                                             {"nova_password", "nova-password"}}),
+           "Envelope", "update_password");
     HttpAnswer again =
         Post("/api/login.php", {{"email", demo.email}, {"password", "nova-password"}});
     Expect(Post("/api/logout.php", {}, again.json["auth_token"]), "LogoutResponse", "logout");

@@ -319,7 +319,9 @@ TEST_F(ApiFrameTest, TheAccountRoutesLogTheirAnswersByLengthOnly) {
              return recuperar->EnviarPedido("a@b.pt", [done](bool, auto, auto&) { done(); });
          }},
         {"/api/update_password.php", "[PerfilApi] Resposta update_password -> ",
-         [&](auto done) { return perfil->UpdatePassword("pw", [done](bool, auto&) { done(); }); }},
+         [&](auto done) {
+             return perfil->UpdatePassword("atual", "pw", [done](bool, auto&) { done(); });
+         }},
     };
     const std::string bodies[] = {
         std::string(R"({"ok":true,"msg":"","auth_token":")") + kSecret + "\"}",
