@@ -44,8 +44,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 // Data directory, settings file, --server-url, log file and stores, in that order.
-engine::Status Prepare(const AppOptions& o) {
-    DeclareGameSettings();
+engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
+    engine::Settings& table = services.GetSettings();
+    DeclareGameSettings(table);
     if (!o.dataDir.empty()) engine::DataDir::Set(o.dataDir);
     if (auto s = engine::DataDir::Ensure(); !s) return s;
 
@@ -53,16 +54,14 @@ engine::Status Prepare(const AppOptions& o) {
     if (settings.empty() && std::filesystem::exists(engine::DataDir::File("agente.conf")))
         settings = engine::DataDir::File("agente.conf");
     if (!settings.empty())
-        if (auto s = engine::Settings::Global().LoadFile(settings); !s) return s;
+        if (auto s = table.LoadFile(settings); !s) return s;
     if (!o.serverUrl.empty())
-        engine::Settings::Global().Set(ServerConfig::kServerUrlSetting, o.serverUrl);
+        if (auto s = table.Set(ServerConfig::kServerUrlSetting, o.serverUrl); !s) return s;
 
-    std::string logError;
-    if (!engine::Log::OpenFile(engine::DataDir::File("agente.log"), &logError))
-        return engine::Status::Fail(logError);
-    if (auto s = engine::Preferences::Instance().Open(engine::DataDir::File("preferences.db")); !s)
+    TRY(engine::Log::OpenFile(engine::DataDir::File("agente.log")));
+    if (auto s = services.GetPreferences().Open(engine::DataDir::File("preferences.db")); !s)
         return s;
-    if (auto s = engine::CredentialStore::Instance().Open(engine::DataDir::Path()); !s) return s;
+    if (auto s = services.GetCredentials().Open(engine::DataDir::Path()); !s) return s;
     if (o.offline) engine::Reachability::SetOverride(false);
     return engine::Status::Ok();
 }
@@ -88,11 +87,14 @@ int RunAgente(int argc, char** argv) {
     }
     const AppOptions& o = *parsed;
     if (o.showHelp) {
-        DeclareGameSettings();
-        std::fputs(AppOptions::Help(engine::Settings::Global().Entries()).c_str(), stdout);
+        engine::Settings table;
+        DeclareGameSettings(table);
+        std::fputs(AppOptions::Help(table.Entries()).c_str(), stdout);
         return 0;
     }
-    if (auto s = Prepare(o); !s) return Fail(s.message);
+    // The run's services outlive its world and its window; they close their stores last.
+    engine::ServiceSet services;
+    if (auto s = Prepare(o, services); !s) return Fail(s.message);
 
     std::optional<DriveScript> drive;
     if (!o.driveFile.empty()) {
@@ -100,30 +102,40 @@ int RunAgente(int argc, char** argv) {
         if (!loaded) return Fail(loaded.message);
         drive = std::move(*loaded);
     }
-    if (o.headless && !o.screenshotFile.empty()) return Fail("--screenshot precisa da janela (sem --headless)");
+    if (o.headless && !o.screenshotFile.empty())
+        return Fail("--screenshot precisa da janela (sem --headless)");
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
     if (!o.headless) {
-        auto made = engine::WindowService::Create(engine::WindowOptions{});
+        engine::WindowOptions windowOptions;
+        if (o.windowWidth > 0) {
+            windowOptions.width = o.windowWidth;
+            windowOptions.height = o.windowHeight;
+            windowOptions.fixedSize = true;
+        }
+        auto made = engine::WindowService::Create(windowOptions, services.GetInput());
         if (!made) return Fail(made.message);
         window = std::move(*made);
         auto renderer = engine::World3DRenderer::Create();
         if (!renderer) return Fail(renderer.message);
         world3d = std::move(*renderer);
         world3d->AttachTo(*window);
-        if (drive) drive->screenshotHook = [&window](const std::string& file) { return window->Screenshot(file); };
+        if (drive)
+            drive->screenshotHook = [&window](const std::string& file) {
+                return window->Screenshot(file);
+            };
     }
 
     engine::Log::Info(std::string("[agente] version ") + ServerConfig::InstalledVersion() +
-                      ", server " + ServerConfig::BaseUrl() + ", data " + engine::DataDir::Path());
+                      ", server " + ServerConfig::BaseUrl(services.GetSettings()) + ", data " +
+                      engine::DataDir::Path());
 
     int exitCode = 0;
     {
-        engine::ServiceSet services;
         engine::World world;
         world.SetServices(&services.Services());
-        engine::InputService input;
-        engine::HttpPollService poll;
+        engine::InputService input(services.GetInput());
+        engine::HttpPollService poll(services.GetHttp());
         // The window first: events it reads in a frame count as pressed in that frame.
         if (window) world.AddService(window.get());
         world.AddService(&input);
@@ -143,19 +155,25 @@ int RunAgente(int argc, char** argv) {
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
-            // A cap of 0 or less is lifted: frames run as fast as they can.
-            if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
-                auto frameLength = std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+            if (o.fast) {
+                world.Step(1.0 / 60);
+            } else {
+                // A cap of 0 or less is lifted: frames run as fast as they can.
+                if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
+                    auto frameLength = std::chrono::duration<double>(1.0 / fps);
+                    std::this_thread::sleep_until(
+                        last + std::chrono::duration_cast<Clock::duration>(frameLength));
+                }
+                auto now = Clock::now();
+                world.Step(std::chrono::duration<double>(now - last).count());
+                last = now;
             }
-            auto now = Clock::now();
-            world.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
 
             if (drive && !quitAsked) {
                 auto state = drive->Tick(world, wall());
                 if (state == DriveScript::State::Failed) {
-                    std::fprintf(stderr, "agente: drive step failed: %s\n", drive->FailureMessage().c_str());
+                    std::fprintf(stderr, "agente: drive step failed: %s\n",
+                                 drive->FailureMessage().c_str());
                     exitCode = 3;
                     break;
                 }
@@ -180,9 +198,9 @@ int RunAgente(int argc, char** argv) {
         world.RemoveService(&input);
         if (window) world.RemoveService(window.get());
     }
-    engine::Preferences::Instance().Close();
-    engine::CredentialStore::Instance().Close();
-    engine::Log::OpenFile("");
+    services.GetPreferences().Close();
+    services.GetCredentials().Close();
+    engine::IgnoreResult(engine::Log::OpenFile(""));  // closing cannot fail
     return exitCode;
 }
 

@@ -1,6 +1,7 @@
 // Parsing of the game program's options.
 #include "app/AppOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace agente {
@@ -8,7 +9,9 @@ namespace agente {
 const char* AppOptions::Usage() {
     return "usage: agente [--headless] [--frames N] [--server-url URL] [--data-dir DIR]\n"
            "              [--settings FILE] [--offline] [--scene NAME] [--dump-ui FILE]\n"
-           "              [--drive FILE] [--screenshot FILE]\n";
+           "              [--drive FILE] [--screenshot FILE] [--window WxH] [--fast]\n"
+           "  --window WxH  the window's size in pixels (e.g. 1280x720)\n"
+           "  --fast   with --headless: frames run back to back, each 1/60 s of game time\n";
 }
 
 std::string AppOptions::Help(const std::vector<engine::Settings::Entry>& settings) {
@@ -33,6 +36,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
         bool ok = true;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fast") {
+            o.fast = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--help" || a == "-h") {
@@ -44,7 +49,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                 char* end = nullptr;
                 long v = std::strtol(n.c_str(), &end, 10);
                 if (n.empty() || *end != '\0' || v < 0)
-                    return engine::Result<AppOptions>::Fail("--frames precisa de um número inteiro: " + n);
+                    return engine::Result<AppOptions>::Fail(
+                        "--frames precisa de um número inteiro: " + n);
                 o.frames = int(v);
             }
         } else if (a == "--server-url") {
@@ -61,11 +67,24 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             ok = value(o.scene);
         } else if (a == "--screenshot") {
             ok = value(o.screenshotFile);
+        } else if (a == "--window") {
+            std::string size;
+            ok = value(size);
+            int w = 0, h = 0;
+            char rest = 0;
+            if (ok && (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 ||
+                       h < 64 || w > 8192 || h > 8192))
+                return engine::Result<AppOptions>::Fail("--window precisa de LARGURAxALTURA: " +
+                                                        size);
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else {
             return engine::Result<AppOptions>::Fail("opção desconhecida: " + a);
         }
         if (!ok) return engine::Result<AppOptions>::Fail("falta o valor de " + a);
     }
+    if (o.fast && !o.headless)
+        return engine::Result<AppOptions>::Fail("--fast só funciona com --headless");
     return engine::Result<AppOptions>::Ok(o);
 }
 

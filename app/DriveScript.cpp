@@ -11,14 +11,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/Utf8.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/world/NaveSphereController.h"
+#include "game/world/UfoSpawnManager.h"
 
 namespace agente {
 namespace {
 
 using engine::Result;
+using engine::Status;
 using Kind = DriveScript::Step::Kind;
 
 // The first word (up to the first space) and what follows that single space.
@@ -62,132 +69,160 @@ std::string SecondsText(double s) {
     return std::string(buf) + " s";
 }
 
-// Parses one line (not blank, not a comment) into `step`; returns an error text or "".
-std::string ParseLine(std::string_view line, DriveScript::Step& step) {
+// Parses one line (not blank, not a comment) into `step`, or fails saying what is wrong.
+Status ParseLine(std::string_view line, DriveScript::Step& step) {
     auto [command, rest] = Head(line);
     auto words = Words(rest);
-    auto wordCount = [&](size_t n, const char* usage) -> std::string {
-        return words.size() == n ? "" : std::string("expected \"") + usage + "\"";
+    auto wordCount = [&](size_t n, const char* usage) -> Status {
+        if (words.size() == n) return Status::Ok();
+        return Status::Fail(std::string("expected \"") + usage + "\"");
     };
-    auto seconds = [&](std::string_view w, double& out, const char* what) -> std::string {
+    auto seconds = [&](std::string_view w, double& out, const char* what) -> Status {
         if (!Number(w, out) || out < 0)
-            return std::string(what) + " must be a number of seconds, not " + Quoted(w);
-        return "";
+            return Status::Fail(std::string(what) + " must be a number of seconds, not " +
+                                Quoted(w));
+        return Status::Ok();
     };
 
     if (command == "type") {
         step.kind = Kind::Type;
         auto [name, text] = Head(rest);
-        if (name.empty()) return "expected \"type NAME TEXT\"";
+        if (name.empty()) return Status::Fail("expected \"type NAME TEXT\"");
         step.name = std::string(name);
         step.text = std::string(text);
-        return "";
+        return Status::Ok();
     }
     if (command == "click") {
         step.kind = Kind::Click;
-        if (auto e = wordCount(1, "click NAME"); !e.empty()) return e;
+        TRY(wordCount(1, "click NAME"));
         step.name = std::string(words[0]);
-        return "";
+        return Status::Ok();
     }
     if (command == "toggle") {
         step.kind = Kind::Toggle;
-        if (auto e = wordCount(2, "toggle NAME on|off"); !e.empty()) return e;
+        TRY(wordCount(2, "toggle NAME on|off"));
         if (words[1] != "on" && words[1] != "off")
-            return "expected on or off, not " + Quoted(words[1]);
+            return Status::Fail("expected on or off, not " + Quoted(words[1]));
         step.name = std::string(words[0]);
         step.on = words[1] == "on";
-        return "";
+        return Status::Ok();
     }
     if (command == "select") {
         step.kind = Kind::Select;
-        if (auto e = wordCount(2, "select NAME INDEX"); !e.empty()) return e;
+        TRY(wordCount(2, "select NAME INDEX"));
         int index = -1;
         auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), index);
         if (ec != std::errc() || end != words[1].data() + words[1].size() || index < 0)
-            return "INDEX must be a whole number from 0, not " + Quoted(words[1]);
+            return Status::Fail("INDEX must be a whole number from 0, not " + Quoted(words[1]));
         step.name = std::string(words[0]);
         step.number = index;
-        return "";
+        return Status::Ok();
     }
     if (command == "key") {
         step.kind = Kind::Key;
-        if (auto e = wordCount(2, "key KEY down|up"); !e.empty()) return e;
+        TRY(wordCount(2, "key KEY down|up"));
         step.key = engine::KeyFromName(words[0]);
-        if (step.key == engine::Key::Unknown) return "unknown key " + Quoted(words[0]);
+        if (step.key == engine::Key::Unknown)
+            return Status::Fail("unknown key " + Quoted(words[0]));
         if (words[1] != "down" && words[1] != "up")
-            return "expected down or up, not " + Quoted(words[1]);
+            return Status::Fail("expected down or up, not " + Quoted(words[1]));
         step.name = std::string(words[0]);
         step.on = words[1] == "down";
-        return "";
+        return Status::Ok();
     }
     if (command == "axis") {
         step.kind = Kind::Axis;
-        if (words.size() < 2) return "expected \"axis AXIS VALUE\"";
+        if (words.size() < 2) return Status::Fail("expected \"axis AXIS VALUE\"");
         if (!Number(words.back(), step.number))
-            return "VALUE must be a number, not " + Quoted(words.back());
+            return Status::Fail("VALUE must be a number, not " + Quoted(words.back()));
         for (size_t i = 0; i + 1 < words.size(); ++i) {
             if (i) step.name += ' ';
             step.name += words[i];
         }
-        return "";
+        return Status::Ok();
     }
     if (command == "app") {
         step.kind = Kind::App;
-        if (auto e = wordCount(1, "app background|foreground|focus-lost|focus-gained"); !e.empty())
-            return e;
+        TRY(wordCount(1, "app background|foreground|focus-lost|focus-gained"));
         for (auto ev : {engine::AppEvent::Background, engine::AppEvent::Foreground,
                         engine::AppEvent::FocusLost, engine::AppEvent::FocusGained})
             if (words[0] == engine::AppEventName(ev)) {
                 step.event = ev;
-                return "";
+                return Status::Ok();
             }
-        return "unknown app event " + Quoted(words[0]);
+        return Status::Fail("unknown app event " + Quoted(words[0]));
     }
     if (command == "wait") {
         step.kind = Kind::Wait;
-        if (auto e = wordCount(1, "wait SECONDS"); !e.empty()) return e;
+        TRY(wordCount(1, "wait SECONDS"));
         return seconds(words[0], step.number, "SECONDS");
     }
     if (command == "wait-scene") {
         step.kind = Kind::WaitScene;
-        if (auto e = wordCount(2, "wait-scene SCENE TIMEOUT"); !e.empty()) return e;
+        TRY(wordCount(2, "wait-scene SCENE TIMEOUT"));
         step.name = std::string(words[0]);
         return seconds(words[1], step.number, "TIMEOUT");
     }
     if (command == "wait-text") {
         step.kind = Kind::WaitText;
         auto [timeout, text] = Head(rest);
-        if (timeout.empty() || text.empty()) return "expected \"wait-text TIMEOUT TEXT\"";
+        if (timeout.empty() || text.empty())
+            return Status::Fail("expected \"wait-text TIMEOUT TEXT\"");
         step.text = std::string(text);
         return seconds(timeout, step.number, "TIMEOUT");
+    }
+    if (command == "scroll-to") {
+        step.kind = Kind::ScrollTo;
+        TRY(wordCount(2, "scroll-to NAME TIMEOUT"));
+        step.name = std::string(words[0]);
+        return seconds(words[1], step.number, "TIMEOUT");
+    }
+    if (command == "wait-usable") {
+        step.kind = Kind::WaitUsable;
+        TRY(wordCount(2, "wait-usable NAME TIMEOUT"));
+        step.name = std::string(words[0]);
+        return seconds(words[1], step.number, "TIMEOUT");
     }
     if (command == "wait-text-in") {
         step.kind = Kind::WaitTextIn;
         auto [name, more] = Head(rest);
         auto [timeout, text] = Head(more);
         if (name.empty() || timeout.empty() || text.empty())
-            return "expected \"wait-text-in NAME TIMEOUT TEXT\"";
+            return Status::Fail("expected \"wait-text-in NAME TIMEOUT TEXT\"");
         step.name = std::string(name);
         step.text = std::string(text);
         return seconds(timeout, step.number, "TIMEOUT");
     }
     if (command == "expect-text") {
         step.kind = Kind::ExpectText;
-        if (rest.empty()) return "expected \"expect-text TEXT\"";
+        if (rest.empty()) return Status::Fail("expected \"expect-text TEXT\"");
         step.text = std::string(rest);
-        return "";
+        return Status::Ok();
     }
     if (command == "quit") {
         step.kind = Kind::Quit;
-        return words.empty() ? "" : "quit takes nothing after it";
+        return words.empty() ? Status::Ok() : Status::Fail("quit takes nothing after it");
     }
     if (command == "screenshot") {
         step.kind = Kind::Screenshot;
-        if (IsBlank(rest)) return "expected \"screenshot FILE\"";
+        if (IsBlank(rest)) return Status::Fail("expected \"screenshot FILE\"");
         step.name = std::string(rest);
-        return "";
+        return Status::Ok();
     }
-    return "unknown step " + Quoted(command);
+    if (command == "steer-to-ufo") {
+        step.kind = Kind::SteerToUfo;
+        TRY(wordCount(1, "steer-to-ufo TIMEOUT"));
+        return seconds(words[0], step.number, "TIMEOUT");
+    }
+    if (command == "answer") {
+        step.kind = Kind::Answer;
+        TRY(wordCount(1, "answer right|wrong"));
+        if (words[0] != "right" && words[0] != "wrong")
+            return Status::Fail("expected \"answer right|wrong\", not " + Quoted(words[0]));
+        step.on = words[0] == "right";
+        return Status::Ok();
+    }
+    return Status::Fail("unknown step " + Quoted(command));
 }
 
 // The nearest object named `name` below `root` (not `root` itself): breadth first, so a direct
@@ -232,10 +267,10 @@ engine::GameObject* FindPath(const engine::World& world, std::string_view path,
 }
 
 // The object a person would act on: a shown one first; a hidden one only to say it is hidden.
-engine::GameObject* Target(engine::World& world, const std::string& name, std::string& why) {
-    if (auto* o = FindPath(world, name, false)) return o;
-    why = FindPath(world, name, true) ? name + " is hidden" : "no object named " + name;
-    return nullptr;
+Result<engine::GameObject*> Target(engine::World& world, const std::string& name) {
+    if (auto* o = FindPath(world, name, false)) return Result<engine::GameObject*>::Ok(o);
+    return Result<engine::GameObject*>::Fail(
+        FindPath(world, name, true) ? name + " is hidden" : "no object named " + name);
 }
 
 // The texts shown on `root` and everything below it.
@@ -254,12 +289,13 @@ std::vector<std::string> ShownTextsIn(const engine::GameObject& root) {
     return out;
 }
 
-// Why a person could not use `s` now, or "".
-std::string Unusable(const engine::Selectable& s, const std::string& name) {
-    if (!s.Enabled()) return name + " is disabled";
-    if (!s.interactable) return name + " is not interactable";
-    if (!s.IsInteractable()) return name + " cannot be used now (its scene is being left)";
-    return "";
+// Whether a person could use `s` now, and why not.
+Status Usable(const engine::Selectable& s, const std::string& name) {
+    if (!s.Enabled()) return Status::Fail(name + " is disabled");
+    if (!s.interactable) return Status::Fail(name + " is not interactable");
+    if (!s.IsInteractable())
+        return Status::Fail(name + " cannot be used now (its scene is being left)");
+    return Status::Ok();
 }
 
 std::string ShownTextsList(const engine::World& world) {
@@ -302,8 +338,9 @@ Result<DriveScript> DriveScript::Parse(std::string_view text) {
         Step step;
         step.line = number;
         step.source = std::string(line);
-        if (std::string why = ParseLine(line, step); !why.empty())
-            return Result<DriveScript>::Fail("line " + std::to_string(number) + ": " + why);
+        if (Status parsed = ParseLine(line, step); !parsed)
+            return Result<DriveScript>::Fail("line " + std::to_string(number) + ": " +
+                                             parsed.message);
         script.steps_.push_back(std::move(step));
     }
     return Result<DriveScript>::Ok(std::move(script));
@@ -337,12 +374,11 @@ DriveScript::State DriveScript::Tick(engine::World& world, double wallSeconds) {
             engine::Log::Info("[Drive] line " + std::to_string(step.line) + ": " +
                               Printed(step, world));
         }
-        std::string why;
-        Outcome outcome = Run(step, world, wallSeconds - stepStart_, why);
-        if (outcome == Outcome::Wait) return state_;
-        if (outcome == Outcome::Fail) {
+        Result<Outcome> outcome = Run(step, world, wallSeconds - stepStart_);
+        if (outcome && *outcome == Outcome::Wait) return state_;
+        if (!outcome) {
             failure_ = "line " + std::to_string(step.line) + " " + Quoted(Printed(step, world)) +
-                       " failed: " + why;
+                       " failed: " + outcome.message;
             engine::Log::Error("[Drive] " + failure_);
             state_ = State::Failed;
             return state_;
@@ -355,19 +391,19 @@ DriveScript::State DriveScript::Tick(engine::World& world, double wallSeconds) {
     return state_;
 }
 
-DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, double elapsed,
-                                      std::string& why) {
-    auto fail = [&](std::string reason) {
-        why = std::move(reason);
-        return Outcome::Fail;
-    };
+Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& world,
+                                              double elapsed) {
+    auto fail = [](std::string reason) { return Result<Outcome>::Fail(std::move(reason)); };
+    auto finished = [] { return Result<Outcome>::Ok(Outcome::Done); };
+    auto waiting = [] { return Result<Outcome>::Ok(Outcome::Wait); };
     switch (step.kind) {
         case Kind::Type: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             auto* input = o->GetComponent<engine::InputField>();
             if (!input) return fail(step.name + " is not a text input");
-            if (auto e = Unusable(*input, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*input, step.name));
             if (input->readOnly) return fail(step.name + " is read-only");
             if (!input->Activate()) return fail(step.name + " would not take the focus");
             input->SelectAll();
@@ -378,11 +414,12 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
                 engine::Log::Warning("[Drive] " + step.name + " took " + std::to_string(typed) +
                                      " of " + std::to_string(wanted) + " characters");
             input->Deactivate();
-            return Outcome::Done;
+            return finished();
         }
         case Kind::Click: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             engine::Selectable* target = o->GetComponent<engine::Button>();
             if (!target) target = o->GetComponent<engine::Toggle>();
             if (!target) target = o->GetComponent<engine::InputField>();
@@ -390,7 +427,7 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
             if (!target)
                 return fail(step.name +
                             " has nothing to click (no button, toggle, input or dropdown)");
-            if (auto e = Unusable(*target, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*target, step.name));
             bool done = false;
             if (auto* b = dynamic_cast<engine::Button*>(target))
                 done = b->Click();
@@ -400,63 +437,100 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
                 done = in->Activate();
             else if (auto* d = dynamic_cast<engine::Dropdown*>(target))
                 done = d->Show();
-            return done ? Outcome::Done : fail(step.name + " did not take the click");
+            return done ? finished() : fail(step.name + " did not take the click");
         }
         case Kind::Toggle: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             auto* toggle = o->GetComponent<engine::Toggle>();
             if (!toggle) return fail(step.name + " is not a toggle");
-            if (auto e = Unusable(*toggle, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*toggle, step.name));
             if (toggle->IsOn() != step.on) toggle->Click();
             if (toggle->IsOn() != step.on)
                 return fail(step.name + " stayed " + (toggle->IsOn() ? "on" : "off") +
                             " (its group keeps one toggle on)");
-            return Outcome::Done;
+            return finished();
         }
         case Kind::Select: {
-            auto* o = Target(world, step.name, why);
-            if (!o) return Outcome::Fail;
+            Result<engine::GameObject*> found = Target(world, step.name);
+            TRY(found);
+            engine::GameObject* o = *found;
             auto* dropdown = o->GetComponent<engine::Dropdown>();
             if (!dropdown) return fail(step.name + " is not a dropdown");
-            if (auto e = Unusable(*dropdown, step.name); !e.empty()) return fail(e);
+            TRY(Usable(*dropdown, step.name));
             int count = int(dropdown->Options().size());
             if (int(step.number) >= count)
                 return fail(step.name + " has " + std::to_string(count) + " options");
             dropdown->Choose(int(step.number));
-            return Outcome::Done;
+            return finished();
         }
         case Kind::Key:
-            input->SetKey(step.key, step.on);
-            return Outcome::Done;
+            world.Services().input.SetKey(step.key, step.on);
+            return finished();
         case Kind::Axis:
-            input->SetAxisOverride(step.name, float(step.number));
-            return Outcome::Done;
+            world.Services().input.SetAxisOverride(step.name, float(step.number));
+            return finished();
         case Kind::App:
             world.PostAppEvent(step.event);
-            return Outcome::Done;
+            return finished();
         case Kind::Wait:
-            return elapsed >= step.number ? Outcome::Done : Outcome::Wait;
+            return elapsed >= step.number ? finished() : waiting();
         case Kind::WaitScene:
             // A person meets a scene once it is on screen: its components have started and its
             // first-frame work is done.
             if (world.CurrentSceneName() == step.name && world.FramesSinceSceneLoad() >= 2)
-                return Outcome::Done;
-            if (elapsed < step.number) return Outcome::Wait;
+                return finished();
+            if (elapsed < step.number) return waiting();
             return fail("the scene is still " + Quoted(world.CurrentSceneName()) + " after " +
                         SecondsText(step.number));
         case Kind::WaitText:
-            if (AnyShownTextContains(world, step.text)) return Outcome::Done;
-            if (elapsed < step.number) return Outcome::Wait;
+            if (AnyShownTextContains(world, step.text)) return finished();
+            if (elapsed < step.number) return waiting();
             return fail("no shown text contained " + Quoted(step.text) + " within " +
                         SecondsText(step.number) + "; " + ShownTextsList(world));
+        case Kind::ScrollTo: {
+            // As a person swipes: a wheel step a frame towards NAME until it shows in its list.
+            engine::GameObject* o = FindPath(world, step.name, true);
+            engine::ScrollView* view = o ? o->GetComponentInParent<engine::ScrollView>() : nullptr;
+            auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;
+            auto* viewRect = view ? engine::RectTransform::Of(view->GetGameObject()) : nullptr;
+            if (o && rect && viewRect) {
+                engine::UiRect r = rect->CanvasRect(), v = viewRect->CanvasRect();
+                bool inside = r.y >= v.y && r.y + r.height <= v.y + v.height;
+                if (inside && o->ActiveInHierarchy()) return finished();
+                if (elapsed < step.number) {
+                    float c = r.y + r.height / 2, vc = v.y + v.height / 2;
+                    view->Scroll({0, c < vc ? -1.0f : 1.0f});
+                    return waiting();
+                }
+                return fail(step.name + " is still out of view after " + SecondsText(step.number));
+            }
+            if (elapsed < step.number) return waiting();
+            return fail(o ? step.name + " is not inside a scroll view"
+                          : "no object named " + step.name + " after " + SecondsText(step.number));
+        }
+        case Kind::WaitUsable: {
+            // A control a person could use now: shown, and interactable when it is one.
+            engine::GameObject* o = FindPath(world, step.name, false);
+            Status usable = o ? Status::Ok() : Status::Fail("no shown object named " + step.name);
+            if (o)
+                for (auto& c : o->Components())
+                    if (auto* sel = dynamic_cast<engine::Selectable*>(c.get())) {
+                        usable = Usable(*sel, step.name);
+                        break;
+                    }
+            if (usable) return finished();
+            if (elapsed < step.number) return waiting();
+            return fail(usable.message + " after " + SecondsText(step.number));
+        }
         case Kind::WaitTextIn: {
             engine::GameObject* scope = FindPath(world, step.name, false);
             std::vector<std::string> shown;
             if (scope) shown = ShownTextsIn(*scope);
             for (const auto& t : shown)
-                if (t.find(step.text) != std::string::npos) return Outcome::Done;
-            if (elapsed < step.number) return Outcome::Wait;
+                if (t.find(step.text) != std::string::npos) return finished();
+            if (elapsed < step.number) return waiting();
             std::string list;
             for (const auto& t : shown)
                 if (!t.empty()) list += (list.empty() ? "" : ", ") + Quoted(t);
@@ -467,20 +541,100 @@ DriveScript::Outcome DriveScript::Run(const Step& step, engine::World& world, do
                                     SecondsText(step.number));
         }
         case Kind::ExpectText:
-            if (AnyShownTextContains(world, step.text)) return Outcome::Done;
+            if (AnyShownTextContains(world, step.text)) return finished();
             return fail("no shown text contains " + Quoted(step.text) + "; " +
                         ShownTextsList(world));
         case Kind::Quit:
             world.RequestQuit();
-            return Outcome::Done;
+            return finished();
+        case Kind::SteerToUfo:
+            return SteerToUfo(step, world, elapsed);
+        case Kind::Answer:
+            return Answer(step, world);
         case Kind::Screenshot: {
             if (!screenshotHook)
                 return fail("screenshots need the window (no screenshot hook is set)");
             engine::Status s = screenshotHook(step.name);
-            return s.ok ? Outcome::Done : fail(s.message);
+            return s.ok ? finished() : fail(s.message);
         }
     }
     return fail("unknown step");
+}
+
+Result<DriveScript::Outcome> DriveScript::SteerToUfo(const Step& step, engine::World& world,
+                                                     double elapsed) {
+    engine::Input& input = world.Services().input;
+    auto release = [&] {
+        input.ClearAxisOverride("Horizontal");
+        input.ClearAxisOverride("Vertical");
+    };
+    if (MissionState::PerguntaAberta && !MissionState::MissaoTerminada) {
+        release();
+        return Result<Outcome>::Ok(Outcome::Done);
+    }
+    if (elapsed >= step.number) {
+        release();
+        return Result<Outcome>::Fail("the question popup did not open within " +
+                                     SecondsText(step.number));
+    }
+    if (MissionState::MissaoTerminada) {
+        release();
+        return Result<Outcome>::Fail("the mission is over; there is no UFO to reach");
+    }
+    auto* nave = world.FindObjectOfType<NaveSphereController>();
+    auto* spawn = world.FindObjectOfType<UfoSpawnManager>();
+    engine::GameObject* ufo = spawn ? spawn->CurrentUfo() : nullptr;
+    if (!nave || !ufo) {
+        release();
+        return Result<Outcome>::Fail(nave ? "there is no UFO in this scene"
+                                          : "there is no ship in this scene");
+    }
+    // Before "GO" the UFO is hidden: the stick stays still until there is something to fly to.
+    if (!ufo->ActiveInHierarchy() || !MissionState::MissaoAtiva) {
+        input.SetAxisOverride("Horizontal", 0);
+        input.SetAxisOverride("Vertical", 0);
+        return Result<Outcome>::Ok(Outcome::Wait);
+    }
+    const engine::Transform& t = nave->GetTransform();
+    engine::Vector3 p = t.Position();
+    engine::Vector3 n = p.Normalized();
+    engine::Vector3 frente = engine::ProjectOnPlane(t.Forward(), n).Normalized();
+    engine::Vector3 lado = engine::Cross(n, frente).Normalized();
+    engine::Vector3 rumo = engine::ProjectOnPlane(ufo->GetTransform().Position() - p, n);
+    if (engine::Dot(rumo, rumo) > 1e-6f) rumo = rumo.Normalized();
+    input.SetAxisOverride("Horizontal", engine::Dot(rumo, lado));
+    input.SetAxisOverride("Vertical", engine::Dot(rumo, frente));
+    return Result<Outcome>::Ok(Outcome::Wait);
+}
+
+Result<DriveScript::Outcome> DriveScript::Answer(const Step& step, engine::World& world) {
+    auto* popup = world.FindObjectOfType<PerguntaPopupController>();
+    if (!popup) {
+        return Result<Outcome>::Fail("there is no question popup in this scene");
+    }
+    if (!MissionState::PerguntaAberta || popup->mostrandoFim) {
+        return Result<Outcome>::Fail("no question is open");
+    }
+    // The right answer as the loaded question has it ("1" for A when none could be drawn).
+    int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;
+    int escolha = step.on ? certa : certa % 3 + 1;
+    engine::Toggle* toggles[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
+    const char* nomes[] = {"toggleA", "toggleB", "toggleC"};
+    engine::Toggle* toggle = toggles[escolha - 1];
+    if (!toggle || !toggle->GetGameObject().ActiveInHierarchy()) {
+        return Result<Outcome>::Fail(std::string(nomes[escolha - 1]) + " is hidden");
+    }
+    TRY(Usable(*toggle, nomes[escolha - 1]));
+    if (!toggle->IsOn()) toggle->Click();
+    engine::Button* validar = popup->btnValidar.Get();
+    if (!validar || !validar->GetGameObject().ActiveInHierarchy()) {
+        return Result<Outcome>::Fail("btnValidar is hidden");
+    }
+    TRY(Usable(*validar, "btnValidar"));
+    if (!validar->Click()) {
+        return Result<Outcome>::Fail("btnValidar did not take the click");
+    }
+    return Result<Outcome>::Ok(Outcome::Done);
 }
 
 }  // namespace agente

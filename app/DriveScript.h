@@ -16,7 +16,13 @@
 //   app background|foreground|focus-lost|focus-gained
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
 //   wait-text-in NAME TIMEOUT TEXT  (a text shown on NAME or below it)
+//   wait-usable NAME TIMEOUT        (NAME shown, and interactable when it is a control)
+//   scroll-to NAME TIMEOUT          (wheel steps on NAME's scroll view until NAME is in view)
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
+//   steer-to-ufo TIMEOUT  steers the ship toward the UFO through the "Horizontal" and "Vertical"
+//                         axes, as a player's stick does, until the question popup opens
+//   answer right|wrong    turns on the open question's right (or a wrong) answer toggle and
+//                         clicks "btnValidar"
 // NAME is an object name or a path A/B/C: an object named A, then one named B anywhere below it,
 // then C anywhere below that ("Card_7/btnAcao"). Acting on a hidden widget, or on one that is
 // not interactable, fails as it would for a person.
@@ -48,9 +54,13 @@ public:
             WaitScene,
             WaitText,
             WaitTextIn,
+            WaitUsable,
+            ScrollTo,
             ExpectText,
             Quit,
-            Screenshot
+            Screenshot,
+            SteerToUfo,
+            Answer
         };
         Kind kind = Kind::Quit;
         int line = 0;
@@ -58,7 +68,7 @@ public:
         std::string name;    // NAME, SCENE, AXIS or FILE
         std::string text;    // TEXT
         double number = 0;   // SECONDS, TIMEOUT, VALUE or INDEX
-        bool on = false;     // on / down
+        bool on = false;     // on / down / right
         engine::Key key = engine::Key::Unknown;
         engine::AppEvent event = engine::AppEvent::Background;
     };
@@ -79,13 +89,14 @@ public:
 
     // Writes what the window shows to a file; the windowed program sets it.
     std::function<engine::Status(const std::string& file)> screenshotHook;
-    // The input that key and axis steps feed.
-    engine::Input* input = &engine::Input::Current();
 
 private:
-    enum class Outcome { Done, Wait, Fail };
-    Outcome Run(const Step& step, engine::World& world, double elapsed, std::string& why);
+    enum class Outcome { Done, Wait };
+    // Runs `step`, `elapsed` wall seconds after it began; fails saying why it could not.
+    engine::Result<Outcome> Run(const Step& step, engine::World& world, double elapsed);
     std::string Printed(const Step& step, const engine::World& world) const;
+    engine::Result<Outcome> SteerToUfo(const Step& step, engine::World& world, double elapsed);
+    engine::Result<Outcome> Answer(const Step& step, engine::World& world);
 
     std::vector<Step> steps_;
     size_t next_ = 0;

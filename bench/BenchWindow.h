@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
@@ -47,6 +48,7 @@ inline void RunUnderXvfb(char** argv, const char* name) {
 }
 
 struct WindowSession {
+    std::unique_ptr<engine::ServiceSet> services;  // outlives the world
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> renderer;  // freed before the window
@@ -68,11 +70,13 @@ inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name) {
         Platform::SetAllowed({false, false, true, true});
         Platform::SetOrientation(ScreenOrientation::LandscapeLeft);
     }
+    r.services = std::make_unique<ServiceSet>();
     r.world = std::make_unique<World>();
+    r.world->SetServices(&r.services->Services());
     WindowOptions options;
     options.vsync = false;
     options.audio = false;
-    auto window = WindowService::Create(options);
+    auto window = WindowService::Create(options, r.services->GetInput());
     if (!window) {
         std::fprintf(stderr, "%s: %s\n", name, window.message.c_str());
         std::exit(1);
@@ -89,7 +93,7 @@ inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name) {
     } else {
         r.window->draw3D = [](World&, int, int) {};
     }
-    r.input = std::make_unique<InputService>();
+    r.input = std::make_unique<InputService>(r.services->GetInput());
     r.world->AddService(r.window.get());
     r.world->AddService(r.input.get());
     return r;
@@ -102,7 +106,7 @@ inline void CloseWindow(WindowSession& r) {
     r.window->draw3D = nullptr;
     r.renderer.reset();
     r.window.reset();
-    engine::Input::Current().Reset();
+    r.services.reset();
 }
 
 // Keeps each run's counters and times, to print figures beside their baselines.

@@ -19,6 +19,7 @@ enum class Screen { Empty, Login, Sky, Gameplay };
 void Frames(benchmark::State& state, Screen screen) {
     bench::WindowSession r = bench::OpenWindow(screen == Screen::Gameplay, false, "bench_render");
     if (screen == Screen::Login) {
+        agente::DeclareGameSettings(r.services->GetSettings());
         agente::RegisterGameScenes(*r.world);
         r.world->LoadSceneNow("LoginScene");
     } else if (screen == Screen::Sky) {
@@ -28,14 +29,23 @@ void Frames(benchmark::State& state, Screen screen) {
     for (int i = 0; i < 10; ++i) r.world->Step(1.0 / 60);  // shape applied, textures made
     state.SetLabel(r.Size());
     for (auto _ : state) r.world->Step(1.0 / 60);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     bench::CloseWindow(r);
 }
 
-void BM_EmptyFramePortrait(benchmark::State& s) { Frames(s, Screen::Empty); }
-void BM_LoginScene720x1280(benchmark::State& s) { Frames(s, Screen::Login); }
-void BM_MenuSky720x1280(benchmark::State& s) { Frames(s, Screen::Sky); }
-void BM_EmptyGameplay1280x720(benchmark::State& s) { Frames(s, Screen::Gameplay); }
+void BM_EmptyFramePortrait(benchmark::State& s) {
+    Frames(s, Screen::Empty);
+}
+void BM_LoginScene720x1280(benchmark::State& s) {
+    Frames(s, Screen::Login);
+}
+void BM_MenuSky720x1280(benchmark::State& s) {
+    Frames(s, Screen::Sky);
+}
+void BM_EmptyGameplay1280x720(benchmark::State& s) {
+    Frames(s, Screen::Gameplay);
+}
 
 BENCHMARK(BM_EmptyFramePortrait)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LoginScene720x1280)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
@@ -47,7 +57,6 @@ BENCHMARK(BM_EmptyGameplay1280x720)->MinTime(3)->UseRealTime()->MeasureProcessCP
 int main(int argc, char** argv) {
     bench::RunUnderXvfb(argv, "bench_render");
     Log::SetStderr(false);
-    agente::DeclareGameSettings();
     benchmark::Initialize(&argc, argv);
     bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,8 +1,9 @@
-// The gameplay scene ("SampleScene") frame by frame: headless (the ship flying and turning, the
-// storms, clouds, sun, radar, arrow and UFO trigger at work) with its heap allocations per frame,
-// beside an empty world's frame; and drawn in the window at 1280 × 720 with the cap lifted (no
-// vertical sync, no sleeping) under Xvfb with Mesa's software renderer on two threads, in frames
-// a second and CPU time per frame, beside an empty gameplay frame.
+// The gameplay scene ("SampleScene") frame by frame, a mission running: headless (the ship flying
+// and turning, the storms, clouds, sun, radar, arrow, UFO trigger, points clock and HUD at work,
+// then with a question's popup open) with its heap allocations per frame, beside an empty world's
+// frame; and drawn in the window at 1280 × 720 with the HUD and the popup, the cap lifted (no
+// vertical sync, no sleeping) under Xvfb with Mesa's software renderer, in frames a second and CPU
+// time per frame, beside an empty gameplay frame.
 //
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,31 +20,63 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchWindow.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
-#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
+#include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionCountdownStart.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaDTO.h"
+#include "game/play/PerguntasCache.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/world/MissionFlightLink.h"
 
 namespace {
 
 using namespace engine;
 
 // Flying: forward held and the mouse turning a little every frame.
-void Fly() {
-    Input::Current().SetKey(Key::W, true);
-    Input::Current().AddMouseMotion(4, 0);
+void Fly(Input& input) {
+    input.SetKey(Key::W, true);
+    input.AddMouseMotion(4, 0);
 }
 
 void Prepare() {
     Log::SetStderr(false);
-    Platform::DeclareSettings();
-    Settings::Global().Set("platform", "desktop");
     Platform::ResetDisplayState();
-    Input::Current().Reset();
+}
+
+// The gameplay scene as a mission card opens it (a recorded session, a small question bank), its
+// countdown shortened, run past "GO" with the ship flying; with `popup`, a question then opens.
+void OpenMission(World& world, ServiceSet& services, bool popup) {
+    agente::MissionSessionRuntime::ForgetLoaded();
+    agente::MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-bench");
+    std::vector<agente::PerguntaDTO> banco;
+    for (int i = 0; i < 24; ++i)
+        banco.push_back({i + 1, "Europa", "Que navegador português chegou ao Brasil em 1500?",
+                         "Vasco da Gama", "Bartolomeu Dias", "Pedro Álvares Cabral", "3"});
+    agente::PerguntasCache::Carregar5PorLocalizacao(banco);
+    world.RegisterScene("SampleScene", agente::BuildSampleScene);
+    world.LoadSceneNow("SampleScene");
+    world.FindObjectOfType<agente::MissionCountdownStart>()->tempoEntreNumeros = 0.02f;
+    // The same drain, over a mission long enough that no run of the benchmark reaches its end.
+    auto* hud = world.FindObjectOfType<agente::HudTimerAndPoints>();
+    hud->duracaoBaseSegundos = 1e6f;
+    hud->pontosIniciais = 1e9f;
+    for (int i = 0; i < 60 || !agente::MissionState::MissaoAtiva; ++i) {
+        Fly(services.GetInput());
+        world.Step(1.0 / 60);
+        if (i > 600) break;
+    }
+    if (popup) {
+        world.FindObjectOfType<agente::MissionFlightLink>()->AbrirPergunta("Europa");
+        for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);
+    }
 }
 
 void BM_EmptyWorldFrame(benchmark::State& state) {
@@ -51,7 +84,7 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
     ServiceSet services;
     World world;
     world.SetServices(&services.Services());
-    InputService input;
+    InputService input(services.GetInput());
     world.AddService(&input);
     world.Step(1.0 / 60);
     for (auto _ : state) world.Step(1.0 / 60);
@@ -59,34 +92,39 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyWorldFrame);
 
-void BM_SampleSceneHeadless(benchmark::State& state) {
+void Headless(benchmark::State& state, bool popup) {
     Prepare();
     ServiceSet services;
     World world;
     world.SetServices(&services.Services());
-    InputService input;
+    InputService input(services.GetInput());
     world.AddService(&input);
-    world.RegisterScene("SampleScene", agente::BuildSampleScene);
-    world.LoadSceneNow("SampleScene");
-    for (int i = 0; i < 30; ++i) {  // every Start has run, the physics world exists
-        Fly();
+    OpenMission(world, services, popup);
+    for (int i = 0; i < 30; ++i) {  // every text the HUD shows has been formatted once
+        Fly(services.GetInput());
         world.Step(1.0 / 60);
     }
     long before = bench::allocations.load();
     long frames = 0;
     for (auto _ : state) {
-        Fly();
+        Fly(services.GetInput());
         world.Step(1.0 / 60);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
         double(bench::allocations.load() - before) / double(frames);
     world.RemoveService(&input);
-    Input::Current().Reset();
+}
+void BM_SampleSceneHeadless(benchmark::State& state) {
+    Headless(state, false);
+}
+void BM_SampleScenePopupHeadless(benchmark::State& state) {
+    Headless(state, true);
 }
 BENCHMARK(BM_SampleSceneHeadless);
+BENCHMARK(BM_SampleScenePopupHeadless);
 
-void Drawn(benchmark::State& state, bool sampleScene) {
+void Drawn(benchmark::State& state, bool sampleScene, bool popup = false) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display and no xvfb-run (package xvfb)");
@@ -94,18 +132,15 @@ void Drawn(benchmark::State& state, bool sampleScene) {
     }
     Prepare();
     bench::WindowSession r = bench::OpenWindow(true, sampleScene, "bench_world");
-    if (sampleScene) {
-        r.world->RegisterScene("SampleScene", agente::BuildSampleScene);
-        r.world->LoadSceneNow("SampleScene");
-    }
+    if (sampleScene) OpenMission(*r.world, *r.services, popup);
     for (int i = 0; i < 30; ++i) {  // the window's shape, pictures and meshes uploaded
-        Fly();
+        Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
     }
     state.SetLabel(r.Size());
     long before = bench::allocations.load();
     for (auto _ : state) {
-        Fly();
+        Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
     }
     state.counters["fps"] =
@@ -125,8 +160,12 @@ void BM_EmptyGameplayDrawn(benchmark::State& s) {
 void BM_SampleSceneDrawn(benchmark::State& s) {
     Drawn(s, true);
 }
+void BM_SampleScenePopupDrawn(benchmark::State& s) {
+    Drawn(s, true, true);
+}
 BENCHMARK(BM_EmptyGameplayDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_SampleSceneDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SampleScenePopupDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -138,22 +177,25 @@ int main(int argc, char** argv) {
 
     auto& c = reporter.counters;
     double empty = reporter.real["BM_EmptyWorldFrame"];
-    double scene = reporter.real["BM_SampleSceneHeadless"];
-    if (empty > 0 && scene > 0)
-        std::printf(
-            "headless gameplay frame %8.1f us, %.2f allocations a frame; empty world frame %.2f "
-            "us (ratio %.1f)\n",
-            scene / 1e3, c["BM_SampleSceneHeadless"]["allocs_per_frame"], empty / 1e3,
-            scene / empty);
+    for (const char* name : {"BM_SampleSceneHeadless", "BM_SampleScenePopupHeadless"}) {
+        double scene = reporter.real[name];
+        if (empty > 0 && scene > 0)
+            std::printf(
+                "%s: headless gameplay frame %8.1f us (goal 200), %.2f allocations a frame "
+                "(goal 0); empty world frame %.2f us (ratio %.1f)\n",
+                name, scene / 1e3, c[name]["allocs_per_frame"], empty / 1e3, scene / empty);
+    }
     const std::string suffix = "/min_time:3.000/process_time/real_time";
-    double fps = c["BM_SampleSceneDrawn" + suffix]["fps"];
     double base = c["BM_EmptyGameplayDrawn" + suffix]["fps"];
-    if (fps > 0 && base > 0)
-        std::printf(
-            "SampleScene drawn 1280x720, LP_NUM_THREADS=%s: %6.1f fps (goal 60), %.2f ms CPU and "
-            "%.1f allocations a frame; empty gameplay frame %6.1f fps (ratio %.2f)\n",
-            std::getenv("LP_NUM_THREADS"), fps, reporter.cpu["BM_SampleSceneDrawn" + suffix] / 1e6,
-            c["BM_SampleSceneDrawn" + suffix]["allocs_per_frame"], base, fps / base);
+    for (std::string name : {"BM_SampleSceneDrawn", "BM_SampleScenePopupDrawn"}) {
+        double fps = c[name + suffix]["fps"];
+        if (fps > 0 && base > 0)
+            std::printf(
+                "%s 1280x720, LP_NUM_THREADS=%s: %6.1f fps (goal 60), %.2f ms CPU and %.1f "
+                "allocations a frame (goal 0); empty gameplay frame %6.1f fps (ratio %.2f)\n",
+                name.c_str(), std::getenv("LP_NUM_THREADS"), fps, reporter.cpu[name + suffix] / 1e6,
+                c[name + suffix]["allocs_per_frame"], base, fps / base);
+    }
     benchmark::Shutdown();
     return 0;
 }

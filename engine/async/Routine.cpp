@@ -8,9 +8,6 @@
 
 namespace engine {
 
-int64_t RoutineClock::frame = 0;
-double RoutineClock::gameTime = 0;
-
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.continuation) {
@@ -40,9 +37,10 @@ RoutineSet::~RoutineSet() {
     for (auto* e : entries_) delete e;
 }
 
-uint64_t RoutineSet::Start(Routine routine) {
+uint64_t RoutineSet::Start(Routine routine, const RoutineClock& clock) {
     auto* e = new Entry{nextId_++, {}, std::move(routine)};
-    e->root.startedFrame = RoutineClock::frame;
+    e->root.clock = &clock;
+    e->root.startedFrame = clock.frame;
     entries_.push_back(e);
     e->routine.StartOn(&e->root);
     if (e->root.done) ReportEnd(*e, "routine");
@@ -72,10 +70,18 @@ void RoutineSet::Resume(const char* ownerName, const bool* halt) {
         if (r.done || r.cancelled) continue;
         bool ready = false;
         switch (r.wait.kind) {
-            case RoutineWait::Kind::None: ready = true; break;
-            case RoutineWait::Kind::NextFrame: ready = RoutineClock::frame > r.wait.suspendedFrame; break;
-            case RoutineWait::Kind::Seconds: ready = RoutineClock::gameTime >= r.wait.untilGameTime; break;
-            case RoutineWait::Kind::Poll: ready = r.wait.poll(r.wait.pollContext); break;
+            case RoutineWait::Kind::None:
+                ready = true;
+                break;
+            case RoutineWait::Kind::NextFrame:
+                ready = r.clock->frame > r.wait.suspendedFrame;
+                break;
+            case RoutineWait::Kind::Seconds:
+                ready = r.clock->gameTime >= r.wait.untilGameTime;
+                break;
+            case RoutineWait::Kind::Poll:
+                ready = r.wait.poll(r.wait.pollContext);
+                break;
         }
         if (!ready) continue;
         r.wait = {};

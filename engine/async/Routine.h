@@ -33,8 +33,16 @@ struct RoutineWait {
     const void* pollContext = nullptr;
 };
 
+// Frame facts that awaiters need: the frame loop of the world that resumes a routine keeps them.
+struct RoutineClock {
+    int64_t frame = 0;
+    double gameTime = 0;
+};
+
 // The shared state of one started routine and its nested routines.
 struct RoutineRoot {
+    // The clock of the frame loop that resumes it.
+    const RoutineClock* clock = nullptr;
     std::coroutine_handle<> current;
     RoutineWait wait;
     bool done = false;
@@ -42,12 +50,6 @@ struct RoutineRoot {
     bool running = false;
     int64_t startedFrame = 0;
     std::exception_ptr error;
-};
-
-// Frame facts that awaiters need. The scene's frame loop publishes them.
-struct RoutineClock {
-    static int64_t frame;
-    static double gameTime;
 };
 
 class [[nodiscard]] Routine {
@@ -122,7 +124,7 @@ RoutineRoot* RootOf(std::coroutine_handle<P> h) {
 }
 inline void Suspend(RoutineRoot* root, std::coroutine_handle<> h, RoutineWait wait) {
     if (!root) return;
-    wait.suspendedFrame = RoutineClock::frame;
+    wait.suspendedFrame = root->clock->frame;
     root->wait = wait;
     root->current = h;
 }
@@ -146,9 +148,10 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const noexcept {
+        RoutineRoot* root = detail::RootOf(h);
         RoutineWait w{RoutineWait::Kind::Seconds};
-        w.untilGameTime = RoutineClock::gameTime + seconds;
-        detail::Suspend(detail::RootOf(h), h, w);
+        w.untilGameTime = (root ? root->clock->gameTime : 0) + seconds;
+        detail::Suspend(root, h, w);
     }
     void await_resume() const noexcept {}
 };
@@ -184,7 +187,8 @@ struct WaitDone {
     void await_resume() const noexcept {}
 };
 
-// Runs the started routines of one owner: start, resume when their waits are over, stop.
+// Runs the started routines of one owner: start, resume when their waits are over, stop. The
+// owner's frame loop gives the clock its routines wait by.
 class RoutineSet {
 public:
     RoutineSet() = default;
@@ -192,8 +196,9 @@ public:
     RoutineSet& operator=(const RoutineSet&) = delete;
     ~RoutineSet();
 
-    // Starts `routine` and runs it until its first wait. Returns an id for Stop.
-    uint64_t Start(Routine routine);
+    // Starts `routine` on `clock` (which must outlive it) and runs it until its first wait.
+    // Returns an id for Stop.
+    uint64_t Start(Routine routine, const RoutineClock& clock);
     // Resumes every routine whose wait is over, until `*halt` turns true (the owner's scene was
     // left by one of them). `ownerName` names the owner in error logs.
     void Resume(const char* ownerName, const bool* halt = nullptr);

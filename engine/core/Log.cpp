@@ -55,14 +55,14 @@ void Log::Write(LogLevel level, std::string_view line) {
     for (auto* sink : sinks) sink->Write(level, line);
 }
 
-bool Log::OpenFile(const std::string& path, std::string* error) {
+Status Log::OpenFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (path.empty()) return true;
+    if (path.empty()) return Status::Ok();
     // The log is the user's alone (0600), as the other files of the data directory: a log
     // left wider by an older version is narrowed.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -70,13 +70,10 @@ bool Log::OpenFile(const std::string& path, std::string* error) {
     if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
     s.file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
     if (!s.file && fd >= 0) ::close(fd);
-    if (!s.file) {
-        if (error)
-            *error = "não foi possível abrir o ficheiro de registo " + path + ": " +
-                     std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (!s.file)
+        return Status::Fail("não foi possível abrir o ficheiro de registo " + path + ": " +
+                            std::strerror(errno));
+    return Status::Ok();
 }
 
 void Log::SetStderr(bool on) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -23,9 +25,9 @@ public:
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
     static void Write(LogLevel level, std::string_view line);
 
-    // Opens (appends to) the log file; an empty path closes it. Returns false when it cannot be
-    // opened, with the reason in `error`.
-    static bool OpenFile(const std::string& path, std::string* error = nullptr);
+    // Opens (appends to) the log file; an empty path closes it. Fails with the reason when it
+    // cannot be opened.
+    static Status OpenFile(const std::string& path);
     static void SetStderr(bool on);
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);

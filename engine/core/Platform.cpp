@@ -24,21 +24,22 @@ DisplayState& State() {
 
 }  // namespace
 
-void Platform::DeclareSettings() {
-    Settings::Global().Declare(
-        kSetting, "desktop", "platform identity: desktop, phone, or editor (development preview)");
+void Platform::DeclareSettings(Settings& settings) {
+    settings.Declare(kSetting, "desktop",
+                     "platform identity: desktop, phone, or editor (development preview)");
 }
 
-PlatformKind Platform::Kind() {
-    DeclareSettings();
-    std::string v = Settings::Global().Get(kSetting);
+PlatformKind Platform::Kind(const Settings& settings) {
+    // Undeclared (a table that is not the run's): the default, without the undeclared error.
+    if (!settings.IsDeclared(kSetting)) return PlatformKind::Desktop;
+    std::string v = settings.Get(kSetting);
     if (v == "phone") return PlatformKind::Phone;
     if (v == "editor") return PlatformKind::DevelopmentPreview;
     return PlatformKind::Desktop;
 }
 
-DesktopSystem Platform::System() {
-    if (!IsDesktop()) return DesktopSystem::None;
+DesktopSystem Platform::System(const Settings& settings) {
+    if (!IsDesktop(settings)) return DesktopSystem::None;
 #if defined(_WIN32)
     return DesktopSystem::Windows;
 #elif defined(__APPLE__)

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Settings;
+
 enum class PlatformKind { Desktop, Phone, DevelopmentPreview };
 // The desktop system a desktop build runs on; None off the desktop.
 enum class DesktopSystem { None, Linux, Windows, MacOS };
@@ -27,17 +29,19 @@ struct AllowedOrientations {
 
 class Platform {
 public:
-    // Declares the "platform" setting ("desktop", "phone" or "editor"); the app calls it before
-    // it reads the settings file and the command line.
-    static void DeclareSettings();
+    // Declares the "platform" setting ("desktop", "phone" or "editor") in `settings`; the run's
+    // services do it before the settings file and the command line are read.
+    static void DeclareSettings(Settings& settings);
 
-    // Read from the "platform" setting each time; an unknown value reads as desktop.
-    static PlatformKind Kind();
-    static bool IsPhone() { return Kind() == PlatformKind::Phone; }
-    static bool IsDesktop() { return Kind() == PlatformKind::Desktop; }
-    static bool IsDevelopmentPreview() { return Kind() == PlatformKind::DevelopmentPreview; }
+    // Read from the run's "platform" setting each time; an unknown value reads as desktop.
+    static PlatformKind Kind(const Settings& settings);
+    static bool IsPhone(const Settings& s) { return Kind(s) == PlatformKind::Phone; }
+    static bool IsDesktop(const Settings& s) { return Kind(s) == PlatformKind::Desktop; }
+    static bool IsDevelopmentPreview(const Settings& s) {
+        return Kind(s) == PlatformKind::DevelopmentPreview;
+    }
     // The system this desktop build was compiled for; None on a phone or in the preview.
-    static DesktopSystem System();
+    static DesktopSystem System(const Settings& settings);
     static std::string_view KindName(PlatformKind kind);
 
     // Frames a second the loop aims at (default 30); 0 or less means no cap.

@@ -1,4 +1,7 @@
-// Failures travel as values: a success flag and a message, or a value with its message.
+// Failures travel as values: Status (a success flag and a message) or Result<T> (a value or the
+// message of its failure). Both must be looked at: dropping one is a compile warning, unless it
+// is dropped on purpose with IgnoreResult where the reason is written. TRY returns a failure to
+// the caller at once.
 #pragma once
 #include <optional>
 #include <string>
@@ -6,9 +9,18 @@
 
 namespace engine {
 
-struct Status {
+// A failure on its way out of a function: converts to the function's Status or Result<T>.
+struct Failure {
+    std::string message;
+};
+
+struct [[nodiscard]] Status {
     bool ok = true;
     std::string message;
+
+    Status() = default;
+    Status(bool ok, std::string message) : ok(ok), message(std::move(message)) {}
+    Status(Failure f) : ok(false), message(std::move(f.message)) {}
 
     static Status Ok() { return {}; }
     static Status Fail(std::string message) { return {false, std::move(message)}; }
@@ -16,9 +28,14 @@ struct Status {
 };
 
 template <class T>
-struct Result {
+struct [[nodiscard]] Result {
     std::optional<T> value;
     std::string message;
+
+    Result() = default;
+    Result(std::optional<T> value, std::string message)
+        : value(std::move(value)), message(std::move(message)) {}
+    Result(Failure f) : message(std::move(f.message)) {}
 
     static Result Ok(T v) { return {std::move(v), {}}; }
     static Result Fail(std::string message) { return {std::nullopt, std::move(message)}; }
@@ -30,4 +47,17 @@ struct Result {
     const T* operator->() const { return &*value; }
 };
 
+// Drops a result on purpose: write beside the call why nothing is to be done with a failure
+// (the callee logged it already, or the caller goes on the same way either way).
+template <class R>
+void IgnoreResult(const R&) {}
+
 }  // namespace engine
+
+// Evaluates a Status or Result<T>; on failure returns that failure's message from the enclosing
+// function (which returns Status or any Result<U>).
+#define TRY(...)                                                         \
+    do {                                                                 \
+        auto&& try_result_ = (__VA_ARGS__);                              \
+        if (!try_result_) return ::engine::Failure{try_result_.message}; \
+    } while (0)

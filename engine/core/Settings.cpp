@@ -16,11 +16,6 @@ std::string Trim(std::string_view s) {
 }
 }  // namespace
 
-Settings& Settings::Global() {
-    static Settings settings;
-    return settings;
-}
-
 void Settings::Declare(std::string_view name, std::string_view def, std::string_view description) {
     if (entries_.find(name) != entries_.end()) return;
     Entry e{std::string(name), std::string(def), std::string(description), std::string(def), false};
@@ -95,7 +90,7 @@ Status Settings::LoadText(std::string_view text, const std::string& source) {
                                 name + "\"");
         pending.emplace_back(std::move(name), std::move(value));
     }
-    for (auto& [n, v] : pending) Set(n, v);
+    for (auto& [n, v] : pending) TRY(Set(n, v));
     return Status::Ok();
 }
 

@@ -1,5 +1,6 @@
 // Settings are declared once with a name, a default and a description; a settings file and the
 // command line override them. Reading an undeclared name is a programming error (logged, "").
+// The run's services hold its table; each part declares its own settings on it.
 #pragma once
 #include <map>
 #include <string>
@@ -19,8 +20,6 @@ public:
         std::string value;
         bool overridden = false;
     };
-
-    static Settings& Global();
 
     // Declares a setting; declaring it again keeps the first declaration and any value set.
     void Declare(std::string_view name, std::string_view defaultValue,

@@ -1,19 +1,9 @@
-// The system wall clock and the process-wide slot that tests can fill with a fake.
+// The system wall clock.
 #include "engine/core/WallClock.h"
 
 #include <ctime>
 
 namespace engine {
-namespace {
-const WallClock* installed = nullptr;
-}
-
-const WallClock& WallClock::Current() {
-    static SystemWallClock system;
-    return installed ? *installed : system;
-}
-
-void WallClock::Install(const WallClock* clock) { installed = clock; }
 
 LocalDateTime SystemWallClock::LocalNow() const {
     auto now = std::chrono::system_clock::now();
@@ -21,8 +11,8 @@ LocalDateTime SystemWallClock::LocalNow() const {
     std::time_t secs = std::time_t(ms / 1000);
     std::tm tm{};
     localtime_r(&secs, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-            int(ms % 1000)};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,    tm.tm_hour,
+            tm.tm_min,         tm.tm_sec,     int(ms % 1000)};
 }
 
 int64_t SystemWallClock::UtcMillis() const {

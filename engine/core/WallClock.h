@@ -1,4 +1,5 @@
-// The wall clock: local date-time and UTC. Tests install a FakeWallClock they move by hand.
+// The wall clock: local date-time and UTC. The run's services hold the clock in force; tests give
+// theirs a FakeWallClock they move by hand.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -15,11 +16,6 @@ public:
     // UTC as milliseconds since the Unix epoch.
     virtual int64_t UtcMillis() const = 0;
     LocalDateTime UtcNow() const { return LocalDateTime::FromMillis(UtcMillis()); }
-
-    // The clock in force: the system clock unless a test installed another.
-    static const WallClock& Current();
-    // Installs `clock` (not owned); nullptr restores the system clock.
-    static void Install(const WallClock* clock);
 };
 
 class SystemWallClock : public WallClock {
@@ -34,22 +30,15 @@ public:
     explicit FakeWallClock(LocalDateTime localNow = {2026, 6, 1, 12, 0, 0}, int offsetMinutes = 60)
         : local_(localNow), offsetMinutes_(offsetMinutes) {}
     LocalDateTime LocalNow() const override { return local_; }
-    int64_t UtcMillis() const override { return local_.ToMillis() - int64_t(offsetMinutes_) * 60000; }
+    int64_t UtcMillis() const override {
+        return local_.ToMillis() - int64_t(offsetMinutes_) * 60000;
+    }
     void Set(LocalDateTime localNow) { local_ = localNow; }
     void Advance(double seconds) { local_ = local_.AddSeconds(seconds); }
 
 private:
     LocalDateTime local_;
     int offsetMinutes_;
-};
-
-// Installs a clock for the lifetime of a scope.
-class ScopedWallClock {
-public:
-    explicit ScopedWallClock(const WallClock& clock) { WallClock::Install(&clock); }
-    ~ScopedWallClock() { WallClock::Install(nullptr); }
-    ScopedWallClock(const ScopedWallClock&) = delete;
-    ScopedWallClock& operator=(const ScopedWallClock&) = delete;
 };
 
 }  // namespace engine

@@ -29,20 +29,20 @@ R Wrap(stbi_uc* pixels, int w, int h, std::string name) {
 
 }  // namespace
 
-void ImageDecoder::DeclareSettings() {
+void ImageDecoder::DeclareSettings(Settings& settings) {
     ImageLimits d;
-    Settings::Global().Declare(kMaxBytesSetting, std::to_string(d.maxBytes),
-                               "Largest downloaded picture in bytes; a larger one is refused");
-    Settings::Global().Declare(kMaxPixelsSetting, std::to_string(d.maxPixels),
-                               "Most pixels (width times height) a downloaded picture may have; "
-                               "its header is read first, so a larger one is never decoded");
+    settings.Declare(kMaxBytesSetting, std::to_string(d.maxBytes),
+                     "Largest downloaded picture in bytes; a larger one is refused");
+    settings.Declare(kMaxPixelsSetting, std::to_string(d.maxPixels),
+                     "Most pixels (width times height) a downloaded picture may have; "
+                     "its header is read first, so a larger one is never decoded");
 }
 
-ImageLimits ImageDecoder::LimitsFromSettings() {
-    DeclareSettings();
+ImageLimits ImageDecoder::LimitsFromSettings(Settings& settings) {
+    DeclareSettings(settings);
     ImageLimits limits;
-    std::string bytes = Settings::Global().Get(kMaxBytesSetting);
-    std::string pixels = Settings::Global().Get(kMaxPixelsSetting);
+    std::string bytes = settings.Get(kMaxBytesSetting);
+    std::string pixels = settings.Get(kMaxPixelsSetting);
     try {
         if (!bytes.empty()) limits.maxBytes = size_t(std::stoull(bytes));
         if (!pixels.empty()) limits.maxPixels = int64_t(std::stoll(pixels));

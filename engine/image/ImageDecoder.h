@@ -17,12 +17,15 @@ struct ImageLimits {
     int64_t maxPixels = int64_t(4096) * 4096;
 };
 
+class Settings;
+
 class ImageDecoder {
 public:
-    // Declares "image_max_bytes" and "image_max_pixels"; call before a settings file is read.
-    static void DeclareSettings();
-    // The caps the settings give.
-    static ImageLimits LimitsFromSettings();
+    // Declares "image_max_bytes" and "image_max_pixels" in `settings`; call before a settings
+    // file is read.
+    static void DeclareSettings(Settings& settings);
+    // The caps `settings` give.
+    static ImageLimits LimitsFromSettings(Settings& settings);
 
     // Fails with the decoder's reason when the bytes are no picture it reads.
     static Result<std::shared_ptr<const Picture>> Decode(std::span<const uint8_t> bytes,

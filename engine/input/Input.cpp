@@ -88,11 +88,6 @@ struct Input::State {
 Input::Input() : state_(std::make_unique<State>()) {}
 Input::~Input() = default;
 
-Input& Input::Current() {
-    static Input input;
-    return input;
-}
-
 bool Input::GetKey(Key key) const {
     return key != Key::Unknown && S().held[size_t(key)];
 }

@@ -58,9 +58,6 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // The process's input, which the window and the drive script feed and the game reads.
-    static Input& Current();
-
     // --- reading
     bool GetKey(Key key) const;
     bool GetKeyDown(Key key) const;

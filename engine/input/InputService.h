@@ -8,7 +8,7 @@ namespace engine {
 
 class InputService : public FrameService {
 public:
-    explicit InputService(Input& input = Input::Current()) : input_(input) {}
+    explicit InputService(Input& input) : input_(input) {}
     void BeginFrame(World&) override { input_.BeginFrame(); }
 
 private:

@@ -195,31 +195,34 @@ bool ReadList(const JsonValue& value, T& out, ReadError& error) {
 
 template <class T>
 bool Read(const JsonValue& value, T& out, ReadError& error) {
+    // A scalar's reader says what did not fit; the error keeps it for the field path.
+    auto kept = [&error](Status read) {
+        if (!read) error.message = std::move(read.message);
+        return read.ok;
+    };
     if constexpr (std::is_same_v<T, bool>) {
-        return value.ReadBool(out, error.message);
+        return kept(value.ReadBool(out));
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
         int64_t v = 0;
-        if (!value.ReadInteger(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                               int(sizeof(T) * 8), error.message))
+        if (!kept(value.ReadInteger(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                    int(sizeof(T) * 8))))
             return false;
         out = T(v);
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         uint64_t v = 0;
-        if (!value.ReadUnsigned(v, std::numeric_limits<T>::max(), int(sizeof(T) * 8),
-                                error.message))
+        if (!kept(value.ReadUnsigned(v, std::numeric_limits<T>::max(), int(sizeof(T) * 8))))
             return false;
         out = T(v);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         double v = 0;
-        if (!value.ReadNumber(v, double(std::numeric_limits<T>::max()), int(sizeof(T) * 8),
-                              error.message))
+        if (!kept(value.ReadNumber(v, double(std::numeric_limits<T>::max()), int(sizeof(T) * 8))))
             return false;
         out = T(v);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return value.ReadString(out, error.message);
+        return kept(value.ReadString(out));
     } else if constexpr (kIsOptional<T>) {
         out.emplace();
         return Read(value, *out, error);

@@ -161,59 +161,52 @@ JsonValue JsonValue::Element(size_t index, JsonCursor& cursor) const {
     return out;
 }
 
-bool JsonValue::ReadBool(bool& out, std::string& error) const {
+Status JsonValue::ReadBool(bool& out) const {
     element e = NODE;
     if (e.type() != element_type::BOOL) {
-        error = TypeMismatch("boolean", TypeName());
-        return false;
+        return Status::Fail(TypeMismatch("boolean", TypeName()));
     }
     out = e.get_bool().value_unsafe();
-    return true;
+    return Status::Ok();
 }
 
-bool JsonValue::ReadInteger(int64_t& out, int64_t min, int64_t max, int bits,
-                            std::string& error) const {
+Status JsonValue::ReadInteger(int64_t& out, int64_t min, int64_t max, int bits) const {
     element e = NODE;
     switch (e.type()) {
         case element_type::UINT64: {
             uint64_t u = e.get_uint64().value_unsafe();
             if (max < 0 || u > uint64_t(max)) {
-                error = OutOfRange(e, bits, "integer");
-                return false;
+                return Status::Fail(OutOfRange(e, bits, "integer"));
             }
             out = int64_t(u);
-            return true;
+            return Status::Ok();
         }
         case element_type::INT64: {
             int64_t i = e.get_int64().value_unsafe();
             if (i < min || i > max) {
-                error = OutOfRange(e, bits, "integer");
-                return false;
+                return Status::Fail(OutOfRange(e, bits, "integer"));
             }
             out = i;
-            return true;
+            return Status::Ok();
         }
         case element_type::DOUBLE: {
             double d = e.get_double().value_unsafe();
             if (!std::isfinite(d) || std::trunc(d) != d) {
-                error = "number " + NumberText(e) + " is not a whole number";
-                return false;
+                return Status::Fail("number " + NumberText(e) + " is not a whole number");
             }
             // double(max) + 1 is exact for 32 bits and rounds to 2^63 for 64: both are the bound.
             if (d < double(min) || d >= double(max) + 1.0) {
-                error = OutOfRange(e, bits, "integer");
-                return false;
+                return Status::Fail(OutOfRange(e, bits, "integer"));
             }
             out = int64_t(d);
-            return true;
+            return Status::Ok();
         }
         default:
-            error = TypeMismatch("number", TypeName());
-            return false;
+            return Status::Fail(TypeMismatch("number", TypeName()));
     }
 }
 
-bool JsonValue::ReadUnsigned(uint64_t& out, uint64_t max, int bits, std::string& error) const {
+Status JsonValue::ReadUnsigned(uint64_t& out, uint64_t max, int bits) const {
     element e = NODE;
     switch (e.type()) {
         case element_type::UINT64:
@@ -221,32 +214,28 @@ bool JsonValue::ReadUnsigned(uint64_t& out, uint64_t max, int bits, std::string&
             bool negative = e.type() == element_type::INT64 && e.get_int64().value_unsafe() < 0;
             uint64_t u = negative ? 0 : e.get_uint64().value_unsafe();
             if (negative || u > max) {
-                error = OutOfRange(e, bits, "unsigned integer");
-                return false;
+                return Status::Fail(OutOfRange(e, bits, "unsigned integer"));
             }
             out = u;
-            return true;
+            return Status::Ok();
         }
         case element_type::DOUBLE: {
             double d = e.get_double().value_unsafe();
             if (!std::isfinite(d) || std::trunc(d) != d) {
-                error = "number " + NumberText(e) + " is not a whole number";
-                return false;
+                return Status::Fail("number " + NumberText(e) + " is not a whole number");
             }
             if (d < 0 || d >= double(max) + 1.0) {
-                error = OutOfRange(e, bits, "unsigned integer");
-                return false;
+                return Status::Fail(OutOfRange(e, bits, "unsigned integer"));
             }
             out = uint64_t(d);
-            return true;
+            return Status::Ok();
         }
         default:
-            error = TypeMismatch("number", TypeName());
-            return false;
+            return Status::Fail(TypeMismatch("number", TypeName()));
     }
 }
 
-bool JsonValue::ReadNumber(double& out, double maxMagnitude, int bits, std::string& error) const {
+Status JsonValue::ReadNumber(double& out, double maxMagnitude, int bits) const {
     element e = NODE;
     double d = 0;
     switch (e.type()) {
@@ -260,27 +249,24 @@ bool JsonValue::ReadNumber(double& out, double maxMagnitude, int bits, std::stri
             d = e.get_double().value_unsafe();
             break;
         default:
-            error = TypeMismatch("number", TypeName());
-            return false;
+            return Status::Fail(TypeMismatch("number", TypeName()));
     }
     if (!std::isfinite(d) || std::fabs(d) > maxMagnitude) {
-        error = "number " + NumberText(e) + " is out of range for a " + std::to_string(bits) +
-                "-bit float";
-        return false;
+        return Status::Fail("number " + NumberText(e) + " is out of range for a " +
+                            std::to_string(bits) + "-bit float");
     }
     out = d;
-    return true;
+    return Status::Ok();
 }
 
-bool JsonValue::ReadString(std::string& out, std::string& error) const {
+Status JsonValue::ReadString(std::string& out) const {
     element e = NODE;
     if (e.type() != element_type::STRING) {
-        error = TypeMismatch("string", TypeName());
-        return false;
+        return Status::Fail(TypeMismatch("string", TypeName()));
     }
     std::string_view s = e.get_string().value_unsafe();
     out.assign(s.data(), s.size());
-    return true;
+    return Status::Ok();
 }
 
 #undef NODE

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class JsonValue;
@@ -47,15 +49,16 @@ public:
     JsonValue Element(size_t index) const;
     JsonValue Element(size_t index, JsonCursor& cursor) const;
 
-    // Each returns false with a description in `error` when the value does not fit.
-    bool ReadBool(bool& out, std::string& error) const;
+    // Each fills `out` (in place, so a text costs no extra move) or fails with a description
+    // when the value does not fit.
+    Status ReadBool(bool& out) const;
     // A whole number within [min, max]: integers, and numbers written with a fraction that is
     // zero (1.0, 1e2). `bits` names the field's size in the message.
-    bool ReadInteger(int64_t& out, int64_t min, int64_t max, int bits, std::string& error) const;
-    bool ReadUnsigned(uint64_t& out, uint64_t max, int bits, std::string& error) const;
+    Status ReadInteger(int64_t& out, int64_t min, int64_t max, int bits) const;
+    Status ReadUnsigned(uint64_t& out, uint64_t max, int bits) const;
     // Any finite number whose magnitude is at most `maxMagnitude`.
-    bool ReadNumber(double& out, double maxMagnitude, int bits, std::string& error) const;
-    bool ReadString(std::string& out, std::string& error) const;
+    Status ReadNumber(double& out, double maxMagnitude, int bits) const;
+    Status ReadString(std::string& out) const;
 
 private:
     friend class JsonDocument;

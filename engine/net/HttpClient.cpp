@@ -97,25 +97,20 @@ std::string Escape(CURL* easy, const std::string& s) {
 
 }  // namespace
 
-HttpClient& HttpClient::Instance() {
-    static HttpClient client;
-    return client;
+void HttpClient::DeclareSettings(Settings& settings) {
+    settings.Declare(kCaFileSetting, "",
+                     "CA certificate file that verifies the game server's TLS peer "
+                     "(empty: the system's store)");
+    settings.Declare(kDefaultTimeoutSetting, "30",
+                     "Seconds a request may take when its caller sets no time-out of its own "
+                     "(0: no limit)");
+    settings.Declare(kMaxBodySetting, std::to_string(kDefaultMaxBodyBytes),
+                     "Largest response body accepted, in bytes; a longer one fails the request "
+                     "(0: no limit)");
 }
 
-void HttpClient::DeclareSettings() {
-    Settings::Global().Declare(kCaFileSetting, "",
-                               "CA certificate file that verifies the game server's TLS peer "
-                               "(empty: the system's store)");
-    Settings::Global().Declare(kDefaultTimeoutSetting, "30",
-                               "Seconds a request may take when its caller sets no time-out of "
-                               "its own (0: no limit)");
-    Settings::Global().Declare(kMaxBodySetting, std::to_string(kDefaultMaxBodyBytes),
-                               "Largest response body accepted, in bytes; a longer one fails the "
-                               "request (0: no limit)");
-}
-
-HttpClient::HttpClient() {
-    DeclareSettings();
+HttpClient::HttpClient(Settings& settings) : settings_(settings) {
+    DeclareSettings(settings);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }
@@ -187,7 +182,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer_);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    int maxBody = Settings::Global().GetInt(kMaxBodySetting, kDefaultMaxBodyBytes);
+    int maxBody = settings_.GetInt(kMaxBodySetting, kDefaultMaxBodyBytes);
     t->maxBodyBytes_ = maxBody > 0 ? size_t(maxBody) : 0;
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -195,14 +190,14 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, Product::Get().userAgent.c_str());
-    std::string caFile = Settings::Global().Get(kCaFileSetting);
+    std::string caFile = settings_.Get(kCaFileSetting);
     if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
     if (t->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers_);
     // A request without its own limit gets the default, so a peer that never answers cannot
     // keep a caller waiting for ever.
     double timeout = request.timeoutSeconds > 0
                          ? request.timeoutSeconds
-                         : double(Settings::Global().GetInt(kDefaultTimeoutSetting, 30));
+                         : double(settings_.GetInt(kDefaultTimeoutSetting, 30));
     if (timeout > 0) {
         long ms = std::max(1L, std::lround(timeout * 1000.0));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);

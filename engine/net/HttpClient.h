@@ -16,11 +16,15 @@
 
 namespace engine {
 
+class Settings;
+
 class HttpClient {
 public:
-    static HttpClient& Instance();
+    // `settings` gives the CA file of each request (read when it is sent); the client declares
+    // its setting there.
+    explicit HttpClient(Settings& settings);
     // Declares the client's settings ("http_ca_file"); call before a settings file is read.
-    static void DeclareSettings();
+    static void DeclareSettings(Settings& settings);
 
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -38,10 +42,10 @@ private:
     friend class HttpTransfer;
     // curl's write callback: appends to the transfer's body up to its cap.
     static size_t AppendBody(char* data, size_t size, size_t count, void* transfer);
-    HttpClient();
     void Complete(HttpTransfer& transfer, int curlCode);
     void Remove(HttpTransfer& transfer);
 
+    const Settings& settings_;
     void* multi_ = nullptr;
     std::vector<HttpTransfer*> active_;
 };

@@ -1,4 +1,4 @@
-// Polls the process's HTTP client from the frame loop.
+// Polls the run's HTTP client from the frame loop.
 #include "engine/net/HttpPollService.h"
 
 #include "engine/net/HttpClient.h"
@@ -6,7 +6,7 @@
 namespace engine {
 
 void HttpPollService::Poll(World&) {
-    HttpClient::Instance().Poll();
+    http_.Poll();
 }
 
 }  // namespace engine

@@ -15,36 +15,6 @@ extern char** environ;
 namespace engine {
 namespace {
 
-class SystemBrowser : public UrlOpener {
-public:
-    Status Open(const std::string& url) override {
-        Status check = CheckUrl(url);
-        if (!check) return check;
-        ReapFinished();
-        std::string program = "xdg-open";
-        std::string arg = url;
-        char* argv[] = {program.data(), arg.data(), nullptr};
-        pid_t pid = 0;
-        int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-        if (rc != 0)
-            return Status::Fail("Não foi possível abrir o navegador (xdg-open: " +
-                                std::string(std::strerror(rc)) + ").");
-        children_.push_back(pid);
-        return Status::Ok();
-    }
-
-private:
-    void ReapFinished() {
-        std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-    }
-    std::vector<pid_t> children_;
-};
-
-UrlOpener*& Installed() {
-    static UrlOpener* installed = nullptr;
-    return installed;
-}
-
 std::string Part(CURLU* url, CURLUPart part) {
     char* text = nullptr;
     if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return {};
@@ -55,14 +25,24 @@ std::string Part(CURLU* url, CURLUPart part) {
 
 }  // namespace
 
-UrlOpener& UrlOpener::Current() {
-    static SystemBrowser system;
-    UrlOpener* installed = Installed();
-    return installed ? *installed : system;
+Status SystemUrlOpener::Open(const std::string& url) {
+    Status check = CheckUrl(url);
+    if (!check) return check;
+    ReapFinished();
+    std::string program = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0)
+        return Status::Fail("Não foi possível abrir o navegador (xdg-open: " +
+                            std::string(std::strerror(rc)) + ").");
+    children_.push_back(pid);
+    return Status::Ok();
 }
 
-void UrlOpener::Install(UrlOpener* opener) {
-    Installed() = opener;
+void SystemUrlOpener::ReapFinished() {
+    std::erase_if(children_, [](int pid) { return waitpid(pid_t(pid), nullptr, WNOHANG) != 0; });
 }
 
 Status UrlOpener::CheckUrl(const std::string& url) {

@@ -155,14 +155,24 @@ Vector2f TextLayout::Size() const {
 }
 
 void TextLayout::Draw(ImDrawList& list, ImVec2 boxMin, ImVec2 boxSize, Alignment alignment) const {
+    DrawRuns(list, boxMin, boxSize, alignment, 0, {0, 0});
+}
+
+void TextLayout::DrawIn(ImDrawList& list, ImVec2 boxMin, ImVec2 boxSize, Alignment alignment,
+                        ImU32 color, ImVec2 offset) const {
+    DrawRuns(list, boxMin, boxSize, alignment, color, offset);
+}
+
+void TextLayout::DrawRuns(ImDrawList& list, ImVec2 boxMin, ImVec2 boxSize, Alignment alignment,
+                          ImU32 color, ImVec2 offset) const {
     float blockHeight = float(lineWidths_.size()) * lineHeight_;
-    float y0 = boxMin.y + (boxSize.y - blockHeight) * (1 - VerticalFraction(alignment));
+    float y0 = boxMin.y + offset.y + (boxSize.y - blockHeight) * (1 - VerticalFraction(alignment));
     float hx = HorizontalFraction(alignment);
     float glyphTop = (lineHeight_ - pixelSize_) * 0.5f;
     for (const Run& run : runs_) {
-        float lineX = boxMin.x + (boxSize.x - lineWidths_[size_t(run.line)]) * hx;
+        float lineX = boxMin.x + offset.x + (boxSize.x - lineWidths_[size_t(run.line)]) * hx;
         ImVec2 pos(lineX + run.x, y0 + float(run.line) * lineHeight_ + glyphTop);
-        list.AddText(run.font, pixelSize_, pos, run.color, run.begin, run.end);
+        list.AddText(run.font, pixelSize_, pos, color ? color : run.color, run.begin, run.end);
     }
 }
 

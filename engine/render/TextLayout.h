@@ -39,11 +39,18 @@ public:
 
     // Draws inside the box (pixels, y down), placed by `alignment`.
     void Draw(ImDrawList& list, ImVec2 boxMin, ImVec2 boxSize, Alignment alignment) const;
+    // The same glyphs in one colour, moved by `offset`: one pass of an outline.
+    void DrawIn(ImDrawList& list, ImVec2 boxMin, ImVec2 boxSize, Alignment alignment, ImU32 color,
+                ImVec2 offset) const;
 
     // The width of `text` in one line at `pixelSize` in `font`.
     static float Advance(const ImFont& font, float pixelSize, std::string_view text);
 
 private:
+    // Every run at its place moved by `offset`, in `color` (0: each run's own).
+    void DrawRuns(ImDrawList& list, ImVec2 boxMin, ImVec2 boxSize, Alignment alignment, ImU32 color,
+                  ImVec2 offset) const;
+
     struct Run {
         const char* begin;
         const char* end;

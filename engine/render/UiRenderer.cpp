@@ -61,11 +61,13 @@ void UiRenderer::Draw(const World& world, ImDrawList& back, ImDrawList& front, I
     time_ = realTime;
     list_ = &back;
 
-    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (const Canvas* canvas : canvases) {
+    world.FindObjectsOfType(canvases_);
+    // Insertion sort: stable, in place, and the canvases are few.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder;
+             --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
+    for (const Canvas* canvas : canvases_) {
         if (!canvas->IsActiveAndEnabled()) continue;
         Context ctx;
         ctx.scale = canvas->ScaleFactor();
@@ -98,10 +100,12 @@ void UiRenderer::DrawSky(ImDrawList& list, ImVec2 screen) {
 void UiRenderer::Prepare(const World& world, ImVec2 screen) {
     LayoutRebuilder::RebuildAll(world);
     tintTargets_.clear();
-    for (const Selectable* s : world.FindObjectsOfType<Selectable>())
+    world.FindObjectsOfType(selectables_);
+    for (const Selectable* s : selectables_)
         if (const Graphic* g = s->targetGraphic.Get()) tintTargets_.push_back({g, s});
     backdrop_ = nullptr;
-    for (const Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+    world.FindObjectsOfType(canvases_);
+    for (const Canvas* canvas : canvases_) {
         if (!canvas->IsActiveAndEnabled()) continue;
         float s = canvas->ScaleFactor();
         for (const GameObject* child : canvas->GetGameObject().Children()) {
@@ -182,11 +186,13 @@ void UiRenderer::DrawObject(const GameObject& object, Context ctx, bool isRoot) 
     if (!object.ActiveSelf()) return;
     if (!isRoot && object.GetComponent<Canvas>()) return;  // a nested canvas draws as its own root
 
-    for (Selectable* s : object.GetComponents<Selectable>())
-        if (s->Enabled()) {
-            ctx.control = s;
-            break;
-        }
+    // The object's first enabled control, found without building a list (once per widget a frame).
+    object.ForEachComponent([&](Component& c) {
+        auto* s = dynamic_cast<Selectable*>(&c);
+        if (!s || !s->Enabled()) return true;
+        ctx.control = s;
+        return false;
+    });
     ScrollView* view = object.GetComponent<ScrollView>();
     if (view && !view->Enabled()) view = nullptr;
     if (view) ctx.scroll = view;
@@ -277,6 +283,18 @@ void UiRenderer::DrawText(const Text& text, const Box& box, const Context& ctx) 
     style.alpha = TextAlpha(ctx);
     layout_.Build(fonts_, text.Spans(), style);
     if (text.clipOverflow) PushClip(Intersect(ctx.clip, box.min, box.max));
+    if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
+        // Eight copies round the glyphs in the outline colour, then the text over them.
+        Color ring = text.outlineColor;
+        ring.a *= TextAlpha(ctx);
+        const ImU32 color = ToImU32(ring);
+        const float w = text.outlineWidth * box.units;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy)
+                    layout_.DrawIn(*list_, box.min, box.Size(), text.alignment, color,
+                                   {float(dx) * w, float(dy) * w});
+    }
     layout_.Draw(*list_, box.min, box.Size(), text.alignment);
     if (text.clipOverflow) PopClip();
 }

@@ -96,6 +96,9 @@ private:
     const Graphic* backdrop_ = nullptr;
     std::vector<std::pair<const Graphic*, const Selectable*>> tintTargets_;
     std::vector<OpenList> openLists_;
+    // Reused every frame, so a steady frame allocates nothing for them.
+    std::vector<Canvas*> canvases_;
+    std::vector<Selectable*> selectables_;
     TextLayout layout_;
     TextLayout caretLayout_;
 };

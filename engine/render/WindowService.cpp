@@ -49,6 +49,7 @@ struct WindowService::Impl {
     int sceneLoads = -1;
     int64_t frames = 0;
     World* drawn = nullptr;  // the world of the last frame shown
+    bool drawnGone = false;  // that world let go of the window since
 
     ~Impl() {
         if (audio) {
@@ -109,7 +110,8 @@ std::string OrientationHint(const AllowedOrientations& a) {
 
 }  // namespace
 
-Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions& options) {
+Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions& options,
+                                                             Input& input) {
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER"))
         return Fail(
             "no display: DISPLAY is not set (run under xvfb-run for a virtual one, or use "
@@ -151,6 +153,7 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     int w = std::min(options.width, options.height), h = std::max(options.width, options.height);
+    if (options.fixedSize) w = options.width, h = options.height;
     FitToScreen(nullptr, w, h);
     m->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
@@ -181,7 +184,7 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     TextMeasurer::Install(m->measurer.get());
     m->textures = std::make_unique<TextureCache>();
     m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures);
-    m->pump = std::make_unique<EventPump>(Input::Current(), m->ui);
+    m->pump = std::make_unique<EventPump>(input, m->ui);
     if (options.audio) {
         m->audio = SdlAudioBackend::Open();
         if (m->audio) AudioBackend::Install(m->audio.get());
@@ -246,7 +249,7 @@ void WindowService::Draw(World& world) {
 
     // Portrait or landscape: the window takes the shape, keeping its centre on the screen.
     bool landscape = Platform::WantsLandscape();
-    if (int(landscape) != m.landscape) {
+    if (int(landscape) != m.landscape && !m.options.fixedSize) {
         m.landscape = int(landscape);
         int longSide = std::max(m.options.width, m.options.height);
         int shortSide = std::min(m.options.width, m.options.height);
@@ -274,6 +277,7 @@ void WindowService::Draw(World& world) {
     Render(world);
     SDL_GL_SwapWindow(m.window);
     m.drawn = &world;
+    m.drawnGone = false;
 
     if (m.audio) m.audio->Update();
     if (++m.frames % 120 == 0) m.textures->Collect();
@@ -310,11 +314,17 @@ void WindowService::Render(World& world) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void WindowService::Detached(World& world) {
+    if (impl_->drawn != &world) return;
+    impl_->drawn = nullptr;
+    impl_->drawnGone = true;
+}
+
 Status WindowService::Screenshot(const std::string& pngPath) {
     Impl& m = *impl_;
-    if (!m.drawn) return Status::Fail("no frame drawn yet: nothing to write to " + pngPath);
-    if (World::Current() != m.drawn)
+    if (m.drawnGone)
         return Status::Fail("the world last drawn is gone: nothing to write to " + pngPath);
+    if (!m.drawn) return Status::Fail("no frame drawn yet: nothing to write to " + pngPath);
     ImGui::SetCurrentContext(m.imgui);
     SDL_GL_MakeCurrent(m.window, m.gl);
     // The front buffer cannot be read back everywhere (it reads black under Xvfb), so the last

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Input;
 struct UiHit;
 
 struct WindowOptions {
@@ -24,12 +25,16 @@ struct WindowOptions {
     std::string title = Product::Get().title;
     bool vsync = true;
     bool audio = true;  // open the mixer and install it as the audio back end
+    // Keep width × height as given instead of turning the window with the scene's orientation.
+    bool fixedSize = false;
 };
 
 class WindowService : public FrameService {
 public:
     // Fails with a clear message when there is no display, no GL 3.3 core context or no fonts.
-    static Result<std::unique_ptr<WindowService>> Create(const WindowOptions& options);
+    // The window's events feed `input` (the run's input, which must outlive the window).
+    static Result<std::unique_ptr<WindowService>> Create(const WindowOptions& options,
+                                                         Input& input);
     ~WindowService() override;
     WindowService(const WindowService&) = delete;
     WindowService& operator=(const WindowService&) = delete;
@@ -38,6 +43,7 @@ public:
     void BeginFrame(World& world) override;
     // Applies orientation and vertical sync, draws the 3D hook, then the UI, and shows it.
     void Draw(World& world) override;
+    void Detached(World& world) override;
     // Writes what the window shows as a PNG file (call it while the world last drawn lives).
     Status Screenshot(const std::string& pngPath);
 

@@ -467,8 +467,8 @@ void World3DRenderer::Draw(World& world, int width, int height) {
     m.opaque.clear();
     m.blended.clear();
     m.ranges.clear();
-    for (const MeshRenderer* r : MeshRenderer::All()) {
-        if (&r->GetWorld() != &world || !r->IsActiveAndEnabled() || !r->mesh) continue;
+    for (const MeshRenderer* r : world.MeshRenderers()) {
+        if (!r->IsActiveAndEnabled() || !r->mesh) continue;
         if (!camera->DrawsLayer(r->layer)) continue;
         const MeshMaterial& mat = r->material;
         if (mat.background && camera->clearFlags != Camera::ClearFlags::Skybox) continue;

@@ -13,10 +13,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
-EngineServices& Component::Services() const { return owner_->GetWorld().Services(); }
-const FrameTime& Component::Time() const { return owner_->GetWorld().Time(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
+EngineServices& Component::Services() const {
+    return owner_->GetWorld().Services();
+}
+const FrameTime& Component::Time() const {
+    return owner_->GetWorld().Time();
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
@@ -47,7 +55,7 @@ void Component::SetEnabled(bool enabled) {
 
 uint64_t Component::StartRoutine(Routine routine) {
     if (destroyed_ || owner_->Frozen()) return 0;
-    return routines_.Start(std::move(routine));
+    return routines_.Start(std::move(routine), owner_->GetWorld().RoutineTime());
 }
 
 }  // namespace engine

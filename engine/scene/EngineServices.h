@@ -1,6 +1,7 @@
 // The engine services one run of the game owns: preferences, protected credentials, HTTP, input,
-// settings and the wall clock. The app (or a test fixture) builds one set and hands it to its
-// world; a component reaches it through `Services()`, never through a process-wide lookup.
+// settings, the wall clock and the URL opener (the browser). The app (or a test fixture) builds one
+// set and hands it to its world; a component reaches it through `Services()`, never through a
+// process-wide lookup.
 #pragma once
 
 namespace engine {
@@ -11,6 +12,7 @@ class HttpClient;
 class Input;
 class Settings;
 class WallClock;
+class UrlOpener;
 
 struct EngineServices {
     Preferences& preferences;
@@ -19,6 +21,7 @@ struct EngineServices {
     Input& input;
     Settings& settings;
     const WallClock& clock;
+    UrlOpener& urls;
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@ public:
     virtual void Poll(World&) {}
     // After LateUpdate.
     virtual void Draw(World&) {}
+    // The world lets go of this service (RemoveService, or the world itself goes away).
+    virtual void Detached(World&) {}
 };
 
 }  // namespace engine

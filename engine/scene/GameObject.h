@@ -58,6 +58,13 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // Calls f(Component&) for each live component in order until f returns false; allocates
+    // nothing (per-frame use).
+    template <class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (!c->destroyed_ && !f(*c)) return;
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

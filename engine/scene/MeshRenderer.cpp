@@ -1,27 +1,2 @@
-// The list of live mesh renderers.
+// Mesh renderers are data for the renderer; their world lists them as they are added.
 #include "engine/scene/MeshRenderer.h"
-
-#include <algorithm>
-
-namespace engine {
-namespace {
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> all;
-    return all;
-}
-}  // namespace
-
-MeshRenderer::MeshRenderer() {
-    Registry().push_back(this);
-}
-
-MeshRenderer::~MeshRenderer() {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
-
-const std::vector<MeshRenderer*>& MeshRenderer::All() {
-    return Registry();
-}
-
-}  // namespace engine

@@ -3,7 +3,8 @@
 // (engine/ui/ColorOverride.h) tints it without touching the material, and an override that
 // lowers the opacity makes it blend.
 //
-// Every live renderer is listed (All), so the renderer finds them each frame without a search.
+// Its world lists every live renderer (World::MeshRenderers), so the renderer finds them each frame
+// without a search.
 #pragma once
 #include <memory>
 #include <vector>
@@ -18,9 +19,6 @@ class MeshRenderer : public Component {
 public:
     enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
-    MeshRenderer();
-    ~MeshRenderer() override;
-
     std::shared_ptr<const Mesh> mesh;
     MeshMaterial material;
     // Kept as data for diagnostics: the renderer draws no shadows.
@@ -28,9 +26,6 @@ public:
     bool receiveShadows = false;
     // 0..31; a camera draws the layers in its culling mask.
     int layer = 0;
-
-    // Every renderer that exists, in creation order (all worlds).
-    static const std::vector<MeshRenderer*>& All();
 };
 
 }  // namespace engine

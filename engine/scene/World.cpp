@@ -5,27 +5,19 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/scene/MeshRenderer.h"
 
 namespace engine {
-namespace {
-World* current = nullptr;
-}
 
-World::World() {
-    current = this;
-    // The routine clock follows the live world's frame count and game time.
-    RoutineClock::frame = 0;
-    RoutineClock::gameTime = 0;
-}
+World::World() = default;
 
 World::~World() {
+    for (auto* s : std::vector<FrameService*>(frameServices_)) RemoveService(s);
     for (auto* root : RootObjects()) DestroyTree(root);
     components_.clear();
+    meshRenderers_.clear();
     objects_.clear();
-    if (current == this) current = nullptr;
 }
-
-World* World::Current() { return current; }
 
 EngineServices& World::Services() const {
     if (!services_) {
@@ -97,16 +89,32 @@ void World::DestroyComponent(Component* c) {
     hasDestroyed_ = true;
 }
 
+Component* World::SingleInstanceOf(const std::type_info& type) const {
+    auto it = singleInstances_.find(std::type_index(type));
+    return it == singleInstances_.end() ? nullptr : it->second.Get();
+}
+
+void World::SetSingleInstance(const std::type_info& type, Component* component) {
+    singleInstances_[std::type_index(type)] = component;
+}
+
+void World::Register(Component* c) {
+    components_.push_back(c);
+    if (auto* r = dynamic_cast<MeshRenderer*>(c)) meshRenderers_.push_back(r);
+}
+
 void World::FreeDestroyed() {
     if (!hasDestroyed_) return;
     hasDestroyed_ = false;
+    std::erase_if(meshRenderers_, [](MeshRenderer* r) { return r->destroyed_; });
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->destroyed_; }),
                       components_.end());
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
         auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }),
+                 cs.end());
         std::erase_if(o->children_, [](GameObject* ch) { return ch->destroyed_; });
     }
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
@@ -116,7 +124,9 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
     scenes_[std::move(name)] = std::move(builder);
 }
 
-bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool World::HasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 std::vector<std::string> World::SceneNames() const {
     std::vector<std::string> names;
@@ -172,9 +182,13 @@ void World::BuildScene(const std::string& name) {
     }
 }
 
-void World::AddService(FrameService* service) { frameServices_.push_back(service); }
+void World::AddService(FrameService* service) {
+    frameServices_.push_back(service);
+}
 
-void World::RemoveService(FrameService* service) { std::erase(frameServices_, service); }
+void World::RemoveService(FrameService* service) {
+    if (std::erase(frameServices_, service) > 0) service->Detached(*this);
+}
 
 bool World::Visible(const Component* c, bool includeInactive) {
     if (c->destroyed_) return false;
@@ -210,8 +224,8 @@ void World::Step(double realDelta) {
     time_.realTime += realDelta;
     time_.deltaTime = away ? 0.0 : dt;
     time_.time += time_.deltaTime;
-    RoutineClock::frame = time_.frameCount;
-    RoutineClock::gameTime = time_.time;
+    routineClock_.frame = time_.frameCount;
+    routineClock_.gameTime = time_.time;
 
     for (auto* s : frameServices_) s->BeginFrame(*this);
     RunStarts();
@@ -252,10 +266,18 @@ void World::Step(double realDelta) {
 
 void World::PostAppEvent(AppEvent event) {
     switch (event) {
-        case AppEvent::Background: background_ = true; break;
-        case AppEvent::Foreground: background_ = false; break;
-        case AppEvent::FocusLost: focused_ = false; break;
-        case AppEvent::FocusGained: focused_ = true; break;
+        case AppEvent::Background:
+            background_ = true;
+            break;
+        case AppEvent::Foreground:
+            background_ = false;
+            break;
+        case AppEvent::FocusLost:
+            focused_ = false;
+            break;
+        case AppEvent::FocusGained:
+            focused_ = true;
+            break;
         case AppEvent::Quit:
             if (quitRequested_) return;
             quitRequested_ = true;
@@ -270,7 +292,9 @@ void World::PostAppEvent(AppEvent event) {
     }
 }
 
-void World::RequestQuit() { PostAppEvent(AppEvent::Quit); }
+void World::RequestQuit() {
+    PostAppEvent(AppEvent::Quit);
+}
 
 bool World::QuitSettled(double graceSeconds) const {
     if (!quitRequested_) return false;
@@ -295,7 +319,8 @@ GameObject* World::Find(std::string_view nameOrPath, bool includeInactive) const
 
 GameObject* World::FindWithTag(std::string_view tag, bool includeInactive) const {
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && (includeInactive || o->ActiveInHierarchy())) return o.get();
+        if (!o->destroyed_ && o->tag_ == tag && (includeInactive || o->ActiveInHierarchy()))
+            return o.get();
     return nullptr;
 }
 

@@ -14,8 +14,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
+#include "engine/async/Routine.h"
 #include "engine/scene/AppEvent.h"
 #include "engine/scene/EngineServices.h"
 #include "engine/scene/FrameService.h"
@@ -23,6 +25,8 @@
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+class MeshRenderer;
 
 using SceneBuilder = std::function<void(World&)>;
 
@@ -32,9 +36,6 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    // The world of this process (the last one created and still alive).
-    static World* Current();
 
     // --- services
     // The run's engine services; the app or the test fixture sets them before the first scene.
@@ -72,6 +73,8 @@ public:
     // Runs one frame of `realDeltaSeconds` wall seconds.
     void Step(double realDeltaSeconds);
     const FrameTime& Time() const { return time_; }
+    // The frame count and game time the routines of this world wait by.
+    const RoutineClock& RoutineTime() const { return routineClock_; }
     void AddService(FrameService* service);
     void RemoveService(FrameService* service);
 
@@ -102,11 +105,23 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into `out` (emptied first), whose memory a per-frame caller reuses.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (auto* c : components_)
             if (Visible(c, includeInactive))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
     }
+    // The shared instance of a component type that claimed one (SingleInstance), or nullptr.
+    Component* SingleInstanceOf(const std::type_info& type) const;
+    void SetSingleInstance(const std::type_info& type, Component* component);
+
+    // The mesh renderers of this world in creation order (destroyed ones until the frame ends).
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
     // Live objects in creation order.
     std::vector<GameObject*> Objects() const;
     std::vector<GameObject*> RootObjects() const;
@@ -124,7 +139,7 @@ private:
     friend class Component;
 
     static bool Visible(const Component* c, bool includeInactive);
-    void Register(Component* c) { components_.push_back(c); }
+    void Register(Component* c);
     void DestroyTree(GameObject* object);
     void DestroyComponent(Component* c);
     void FreeDestroyed();
@@ -136,12 +151,15 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::map<std::type_index, Handle<Component>> singleInstances_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::vector<FrameService*> frameServices_;
     EngineServices* services_ = nullptr;
     std::string currentScene_;
     std::string pendingScene_;
     FrameTime time_;
+    RoutineClock routineClock_;
     double fixedAccumulator_ = 0;
     bool background_ = false;
     bool focused_ = true;

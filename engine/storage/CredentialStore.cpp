@@ -23,11 +23,6 @@ CredentialBackend FromEnvironment(CredentialBackend requested) {
 
 }  // namespace
 
-CredentialStore& CredentialStore::Instance() {
-    static CredentialStore instance;
-    return instance;
-}
-
 CredentialStore::CredentialStore() = default;
 CredentialStore::~CredentialStore() = default;
 
@@ -43,15 +38,15 @@ Status CredentialStore::Open(const std::string& dataDir, CredentialBackend reque
     CredentialBackend backend = FromEnvironment(requested);
     if (backend != CredentialBackend::File) {
         auto keyring = std::make_unique<KeyringStore>(scope);
-        std::string why;
-        if (keyring->Answers(&why)) {
+        Status answers = keyring->Answers();
+        if (answers) {
             store_ = std::move(keyring);
             backend_ = CredentialBackend::Keyring;
             Log::Info("[CredentialStore] credenciais no porta-chaves do sistema");
             return Status::Ok();
         }
         if (backend == CredentialBackend::Keyring)
-            return Status::Fail("o porta-chaves do sistema não respondeu: " + why);
+            return Status::Fail("o porta-chaves do sistema não respondeu: " + answers.message);
     }
 
     auto file = std::make_unique<EncryptedFileStore>();

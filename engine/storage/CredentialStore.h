@@ -24,9 +24,6 @@ public:
     // The environment variable that overrides Auto: "file" or "keyring".
     static constexpr const char* kBackendVariable = "AGENTE_CREDENTIAL_STORE";
 
-    // The process-wide store.
-    static CredentialStore& Instance();
-
     CredentialStore();
     ~CredentialStore();
     CredentialStore(const CredentialStore&) = delete;

@@ -32,15 +32,13 @@ std::string TakeError(GError* error) {
 
 }  // namespace
 
-bool KeyringStore::Answers(std::string* why) const {
+Status KeyringStore::Answers() const {
     GError* error = nullptr;
     gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "data_dir",
                                                scope_.c_str(), "key", "(probe)", nullptr);
     if (found) secret_password_free(found);
-    if (!error) return true;
-    std::string text = TakeError(error);
-    if (why) *why = text;
-    return false;
+    if (!error) return Status::Ok();
+    return Status::Fail(TakeError(error));
 }
 
 std::optional<std::string> KeyringStore::Get(std::string_view key) {

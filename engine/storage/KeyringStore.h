@@ -12,9 +12,9 @@ public:
     // `scope` separates the values of one data directory from another's.
     explicit KeyringStore(std::string scope) : scope_(std::move(scope)) {}
 
-    // Asks the keyring for a value that does not exist: true when it answers. `why` receives
-    // the keyring's error otherwise.
-    bool Answers(std::string* why = nullptr) const;
+    // Asks the keyring for a value that does not exist: succeeds when it answers, otherwise
+    // fails with the keyring's error.
+    Status Answers() const;
 
     std::optional<std::string> Get(std::string_view key) override;
     // Values travel as C text: a value holding a NUL byte is refused.

@@ -114,11 +114,6 @@ struct Preferences::Impl {
     }
 };
 
-Preferences& Preferences::Instance() {
-    static Preferences instance;
-    return instance;
-}
-
 Preferences::Preferences() : impl_(new Impl) {}
 
 Preferences::~Preferences() {
@@ -171,7 +166,7 @@ Status Preferences::Open(const std::string& path) {
 void Preferences::Close() {
     Impl& m = *impl_;
     if (!m.db) return;
-    Save();  // a failure is logged there; the changes stay in memory for the next Open
+    SaveOrLog();  // the changes stay in memory for the next Open
     m.CloseDb();
 }
 

@@ -9,11 +9,11 @@
 
 namespace engine {
 
+class CredentialStore;
+
 class Preferences {
 public:
-    // The process-wide store. Until Open succeeds it works in memory only.
-    static Preferences& Instance();
-
+    // Until Open succeeds the store works in memory only.
     // Opens (creating when missing, mode 0600) the store file and loads every value; the failure
     // message names the file (a directory that cannot be written, a file that is not a store).
     Status Open(const std::string& path);
@@ -37,11 +37,19 @@ public:
     // the changes wait, and the next Open keeps them on top of what the file holds. A failed save
     // is logged, returns the reason (naming the file) and keeps the changes for the next save.
     Status Save();
+    // Save for callers that go on the same way either way: a failure is logged by Save and the
+    // changes wait for the next save.
+    void SaveOrLog() { IgnoreResult(Save()); }
 
     // How long a save waits for another process holding the file's write lock (2 s by default).
     void SetBusyTimeout(int milliseconds);
     // The file given to the last Open (empty before).
     std::string Path() const;
+
+    // The run's protected store, where the secrets that preference values stand for are kept
+    // (not owned; null when the run has none).
+    void SetProtectedStore(CredentialStore* store) { protectedStore_ = store; }
+    CredentialStore* ProtectedStore() const { return protectedStore_; }
 
     Preferences();
     ~Preferences();
@@ -51,6 +59,7 @@ public:
 private:
     struct Impl;
     Impl* impl_;
+    CredentialStore* protectedStore_ = nullptr;
 };
 
 }  // namespace engine

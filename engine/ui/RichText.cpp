@@ -55,7 +55,17 @@ std::string RichText::Escape(std::string_view text) {
 
 RichText::Parsed RichText::Parse(std::string_view text) {
     Parsed out;
-    std::vector<OpenTag> open;
+    Parse(text, out);
+    return out;
+}
+
+void RichText::Parse(std::string_view text, Parsed& out) {
+    // Reused from call to call (a label that changes every frame parses without allocating).
+    static thread_local std::vector<OpenTag> open;
+    open.clear();
+    out.plain.clear();
+    out.hadMarkup = false;
+    size_t used = 0;  // spans of `out` written so far; the rest are old ones, reused in place
 
     auto style = [&] {
         Span s;
@@ -71,13 +81,16 @@ RichText::Parsed RichText::Parse(std::string_view text) {
         if (piece.empty()) return;
         out.plain.append(piece);
         Span s = style();
-        if (!out.spans.empty() && out.spans.back().bold == s.bold &&
-            out.spans.back().color == s.color) {
-            out.spans.back().text.append(piece);
+        if (used > 0 && out.spans[used - 1].bold == s.bold &&
+            out.spans[used - 1].color == s.color) {
+            out.spans[used - 1].text.append(piece);
             return;
         }
-        s.text = std::string(piece);
-        out.spans.push_back(std::move(s));
+        if (used == out.spans.size()) out.spans.emplace_back();
+        Span& into = out.spans[used++];
+        into.text.assign(piece);
+        into.color = s.color;
+        into.bold = s.bold;
     };
 
     size_t i = 0;
@@ -138,7 +151,7 @@ RichText::Parsed RichText::Parse(std::string_view text) {
             i = gt + 1;
         }
     }
-    return out;
+    out.spans.resize(used);
 }
 
 }  // namespace engine

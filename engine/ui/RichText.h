@@ -27,6 +27,9 @@ public:
     };
 
     static Parsed Parse(std::string_view text);
+    // The same into `out`, reusing its strings: a text of the same shape parses without
+    // allocating.
+    static void Parse(std::string_view text, Parsed& out);
     static std::string Strip(std::string_view text) { return Parse(text).plain; }
     // `text` written so that Parse shows it as it is: its '<', '>' and '&' as references.
     static std::string Escape(std::string_view text);

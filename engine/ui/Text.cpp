@@ -6,12 +6,30 @@
 
 namespace engine {
 
-void Text::SetText(std::string text) {
+namespace {
+
+// One plain piece in `spans`, reusing the piece already there (and its capacity).
+void SetOneSpan(std::vector<RichText::Span>& spans, std::string_view text) {
+    if (text.empty()) {
+        spans.clear();
+        return;
+    }
+    spans.resize(1);
+    spans[0].text.assign(text);
+    spans[0].color.reset();
+    spans[0].bold = false;
+}
+
+}  // namespace
+
+void Text::SetText(std::string_view text) {
     if (text == text_) return;  // a label refreshed every frame with the same text costs nothing
-    text_ = std::move(text);
-    parsed_ = RichText::Parse(text_);
-    raw_.clear();
-    if (!text_.empty()) raw_.push_back({text_, std::nullopt, false});
+    text_.assign(text);
+    // Parsed into the buffers it used last time, markup or not, so a label that changes every
+    // frame (a clock, a score, a coloured status) allocates nothing once it has grown to its
+    // longest.
+    RichText::Parse(text_, parsed_);
+    SetOneSpan(raw_, text_);
 }
 
 float Text::PreferredHeight() const {

@@ -20,9 +20,15 @@ public:
     bool clipOverflow = false;  // cut lines that fall below the rectangle
     bool richText = true;
     float lineSpacing = 1.0f;
+    // An outline round every glyph, `outlineWidth` canvas units wide, so that the text reads over
+    // any picture (a HUD line over the planet); a clear colour draws none.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 2.0f;
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string text);
+    // A new text reuses the label's buffers (a label changing every frame allocates nothing
+    // once they are large enough).
+    void SetText(std::string_view text);
     // The text as shown: markup removed when richText is on.
     const std::string& PlainText() const { return richText ? parsed_.plain : text_; }
     // Pieces to draw, each with its colour (none: DrawColor()) and face.

@@ -24,7 +24,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 std::string Hex(Color c) {
-    return "#" + (c.a >= 1.0f ? c.ToHexRgb() : c.ToHexRgba());
+    return std::string(1, '#').append(c.a >= 1.0f ? c.ToHexRgb() : c.ToHexRgba());
 }
 
 bool HasUi(const GameObject& o) {

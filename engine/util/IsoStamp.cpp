@@ -35,8 +35,8 @@ std::string FormatIsoUtc(int64_t utcMillis) {
     return buf;
 }
 
-std::string IsoUtcNow() {
-    return FormatIsoUtc(WallClock::Current().UtcMillis());
+std::string IsoUtcNow(const WallClock& clock) {
+    return FormatIsoUtc(clock.UtcMillis());
 }
 
 std::optional<int64_t> ParseIsoUtc(std::string_view text) {

@@ -10,8 +10,10 @@ namespace engine {
 
 // Milliseconds since the Unix epoch, written with seven fractional digits and the suffix Z.
 std::string FormatIsoUtc(int64_t utcMillis);
-// The current UTC time of the wall clock in force.
-std::string IsoUtcNow();
+class WallClock;
+
+// The current UTC time of `clock`.
+std::string IsoUtcNow(const WallClock& clock);
 
 // Reads yyyy-MM-ddTHH:mm:ss, an optional fraction of one to seven digits, then "Z" or an offset
 // "+hh:mm"/"-hh:mm" (converted to UTC). Digits below the millisecond are dropped. A stamp without

@@ -27,11 +27,16 @@ bool AuthSessionGuard::IsAuthErrorMsg(std::string_view msg) {
     return false;
 }
 
-void AuthSessionGuard::ForceLogout(const std::string& message) {
-    engine::Preferences::Instance().SetString(SessionStore::kLoginPendingErrorMsg, message);
-    SessionStore::LocalLogoutForgettingPassword();
+void AuthSessionGuard::ForceLogout(engine::World& world, const std::string& message) {
+    engine::Preferences& prefs = world.Services().preferences;
+    prefs.SetString(SessionStore::kLoginPendingErrorMsg, message);
+    SessionStore(prefs).LocalLogoutForgettingPassword();
     engine::Log::Warning("[AuthSessionGuard] sessão terminada pelo servidor; a abrir LoginScene");
-    if (auto* world = engine::World::Current()) world->LoadScene(SceneNames::kLoginScene);
+    world.LoadScene(SceneNames::kLoginScene);
+}
+
+void AuthSessionGuard::ForceLogoutToLogin(const std::string& message) {
+    ForceLogout(GetWorld(), message);
 }
 
 }  // namespace agente

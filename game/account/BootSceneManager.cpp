@@ -13,8 +13,7 @@
 
 namespace agente {
 
-BootSceneManager::BootSceneManager()
-    : urlGetVersao(ServerConfig::EndpointUrl("/api/get_versao.php")) {}
+BootSceneManager::BootSceneManager() : urlGetVersao("/api/get_versao.php") {}
 
 void BootSceneManager::Start() {
     versaoInstalada = ServerConfig::InstalledVersion();
@@ -50,7 +49,8 @@ bool BootSceneManager::TemInternet() {
 engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDone) {
     engine::HttpResponse response;
     bool received = false;
-    engine::Routine send = BackendRequest::Send(ApiRequest::Get(urlGetVersao)
+    engine::Routine send = BackendRequest::Send(GetWorld(),
+                                                ApiRequest::Get(urlGetVersao)
                                                     .LogUrl("URL get_versao.php: ")
                                                     .LogAnswer("Resposta get_versao.php: "),
                                                 {true, true}, [&](const engine::HttpResponse& r) {
@@ -85,7 +85,7 @@ engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDo
 }
 
 engine::Routine BootSceneManager::GarantirPremioGratisDiario(std::function<void(bool)> onDone) {
-    PremioGratisDiarioApi* api = PremioGratisDiarioApi::Instance();
+    PremioGratisDiarioApi* api = PremioGratisDiarioApi::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("PremioGratisDiarioApi.Instance está NULL.");
         MostrarErro(kErroPremioGratis);

@@ -32,7 +32,7 @@ void ForgotPasswordManager::Enviar() {
     std::string email(engine::Trim(inputEmail ? inputEmail->GetText() : std::string()));
     if (email.empty()) return SetFeedbackErro("O email é obrigatório.");
     if (!EmailRule::IsValidEmail(email)) return SetFeedbackErro("Email inválido.");
-    if (!ForgotPasswordApi::Instance())
+    if (!ForgotPasswordApi::Instance(GetWorld()))
         return SetFeedbackErro("Erro: ForgotPasswordApi não encontrado.");
     SetFeedback("A enviar pedido de recuperação...");
     StartRoutine(EnviarPedido(std::move(email)));
@@ -40,7 +40,7 @@ void ForgotPasswordManager::Enviar() {
 
 engine::Routine ForgotPasswordManager::EnviarPedido(std::string email) {
     ApiResultHolder<ForgotPasswordResponse> holder;
-    if (ForgotPasswordApi* api = ForgotPasswordApi::Instance()) {
+    if (ForgotPasswordApi* api = ForgotPasswordApi::Instance(GetWorld())) {
         engine::Routine pedido = api->EnviarPedido(email, holder.Callback());
         co_await pedido;
     }

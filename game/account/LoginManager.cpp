@@ -10,6 +10,7 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/NetworkFailureText.h"
@@ -17,7 +18,6 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -48,27 +48,26 @@ std::string TextoDe(const engine::Handle<engine::InputField>& field) {
 
 }  // namespace
 
-void LoginManager::Awake() {
-    GarantirRememberMePorDefeito();
-}
-
 void LoginManager::Start() {
     if (btnLogin) btnLogin->onClick.ReplaceListeners([this] { Login(); });
     StartRoutine(InitLoginUI());
 }
 
 void LoginManager::GarantirRememberMePorDefeito() {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     if (prefs.HasKey(SessionStore::kRememberMe)) return;
     prefs.SetInt(SessionStore::kRememberMe, rememberMeLigadoPorDefeito ? 1 : 0);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 engine::Routine LoginManager::InitLoginUI() {
     co_await engine::NextFrame();
-    auto& prefs = engine::Preferences::Instance();
+    // Here rather than when the object is created: the scene's settings (the default among them)
+    // are in place only once its builder has run.
+    GarantirRememberMePorDefeito();
+    auto& prefs = Services().preferences;
     // A password remembered in the clear by an earlier installation moves first.
-    SessionStore::MigratePlainSavedPassword();
+    SessionStore(Services().preferences).MigratePlainSavedPassword();
 
     int remember = prefs.GetInt(SessionStore::kRememberMe, 0);
     engine::Log::Info("rememberMe guardado = " + std::to_string(remember));
@@ -78,20 +77,21 @@ engine::Routine LoginManager::InitLoginUI() {
 
     if (remember == 1) {
         if (inputEmail) inputEmail->SetText(prefs.GetString(SessionStore::kSavedEmail, ""));
-        if (inputPassword) inputPassword->SetText(SessionStore::SavedPassword());
+        if (inputPassword)
+            inputPassword->SetText(SessionStore(Services().preferences).SavedPassword());
     }
 
     std::string erro = prefs.GetString(SessionStore::kLoginPendingErrorMsg, "");
     if (!engine::IsBlank(erro)) {
         SetFeedbackErro(erro);
         prefs.DeleteKey(SessionStore::kLoginPendingErrorMsg);
-        prefs.Save();
+        prefs.SaveOrLog();
     }
     std::string info = prefs.GetString(SessionStore::kLoginSuccessMsg, "");
     if (!engine::IsBlank(info)) {
         SetFeedbackInfo(info);
         prefs.DeleteKey(SessionStore::kLoginSuccessMsg);
-        prefs.Save();
+        prefs.SaveOrLog();
     }
 }
 
@@ -125,7 +125,7 @@ void LoginManager::Login() {
 
 engine::Routine LoginManager::FazerLoginApi(std::string email, std::string password) {
     SetFeedbackInfo("A validar login...");
-    LoginApiService* api = LoginApiService::Instance();
+    LoginApiService* api = LoginApiService::Instance(GetWorld());
     if (!api) {
         FinalizarProcessoLogin();
         SetFeedbackErro("Erro: LoginApiService não encontrado.");
@@ -161,7 +161,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
 }
 
 void LoginManager::GuardarSessao(const LoginResponse& resp) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetInt(SessionStore::kIdUsuario, resp.id_usuario);
     prefs.SetString(SessionStore::kNome, resp.nome);
     prefs.SetString(SessionStore::kNicknameTitle, resp.nickname);
@@ -171,12 +171,12 @@ void LoginManager::GuardarSessao(const LoginResponse& resp) {
     prefs.SetInt(SessionStore::kNumeroTokens, resp.numero_tokens);
     prefs.SetInt(SessionStore::kTokens, resp.numero_tokens);
     prefs.SetInt(SessionStore::kSessaoAtiva, 1);
-    SessionStore::SetAuthToken(resp.auth_token);
+    SessionStore(prefs).SetAuthToken(resp.auth_token);
     if (engine::IsBlank(resp.sessao_expira_em))
         prefs.DeleteKey(SessionStore::kSessaoExpiraEm);
     else
         prefs.SetString(SessionStore::kSessaoExpiraEm, resp.sessao_expira_em);
-    prefs.Save();
+    prefs.SaveOrLog();
     engine::Log::Info("Login OK -> id_usuario=" + std::to_string(resp.id_usuario));
     engine::Log::Info("Login OK -> nickname=" + resp.nickname);
     engine::Log::Info("Login OK -> numero_tokens=" + std::to_string(resp.numero_tokens));
@@ -186,20 +186,20 @@ void LoginManager::GuardarSessao(const LoginResponse& resp) {
 
 void LoginManager::GuardarRememberMe(const std::string& email, const std::string& password) {
     bool remember = toggleRememberMe ? toggleRememberMe->IsOn() : rememberMeLigadoPorDefeito;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetInt(SessionStore::kRememberMe, remember ? 1 : 0);
     if (remember) {
         prefs.SetString(SessionStore::kSavedEmail, engine::Trim(email));
-        SessionStore::SetSavedPassword(password);
+        SessionStore(Services().preferences).SetSavedPassword(password);
     } else {
         prefs.DeleteKey(SessionStore::kSavedEmail);
-        SessionStore::DeleteSavedPassword();
+        SessionStore(Services().preferences).DeleteSavedPassword();
     }
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void LoginManager::LimparSessaoGuardada() {
-    SessionStore::ClearSession();
+    SessionStore(Services().preferences).ClearSession();
 }
 
 void LoginManager::FinalizarProcessoLogin() {
@@ -208,7 +208,7 @@ void LoginManager::FinalizarProcessoLogin() {
 }
 
 void LoginManager::Logout() {
-    SessionStore::LocalLogoutKeepingRememberMe();
+    SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
@@ -234,8 +234,8 @@ bool LoginManager::IsValidEmail(const std::string& email) {
     return EmailRule::IsValidEmail(email);
 }
 
-bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) {
-    return ResultadosContext::AindaProvisorio(record.dataTerminoRaw.value_or(""));
+bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) const {
+    return ResultadosContext::AindaProvisorio(Services().clock, record.dataTerminoRaw.value_or(""));
 }
 
 engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
@@ -261,7 +261,7 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
             "Login efetuado. Sem internet para enviar o resultado pendente.");
         co_return;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(GetWorld());
     if (!api) {
         ContinuarLoginComResultadoPendente(
             "Login efetuado. O resultado pendente não pôde ser enviado agora.");
@@ -277,8 +277,9 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     if (!holder.finished && GetWorld().LoadPending()) co_return;
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        ResultadosContext::Definir(Services().preferences, record.idPremio, record.idUsuario,
-                                   provisorio);
+        // A record kept as player 0 belongs to whoever logs in: the ranking marks that player.
+        int destaque = record.idUsuario > 0 ? record.idUsuario : resp->id_usuario;
+        ResultadosContext::Definir(Services().preferences, record.idPremio, destaque, provisorio);
         MissionPersistence::Clear(Services().preferences);
         MissionSessionRuntime::Clear(Services().preferences);
         MissionAnswerLog::Reset();
@@ -310,23 +311,23 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
 
 void LoginManager::ContinuarLoginComResultadoPendente(const std::string& msg) {
     FinalizarProcessoLogin();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginSuccessMsg,
                     engine::IsBlank(msg)
                         ? "Login efetuado. Existe um resultado pendente de envio que "
                           "será tentado novamente quando houver condições."
                         : msg);
-    prefs.Save();
+    prefs.SaveOrLog();
     GetWorld().LoadScene(nomeSceneDepoisLogin);
 }
 
 void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
     LimparSessaoGuardada();
     FinalizarProcessoLogin();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginPendingErrorMsg,
                     engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
-    prefs.Save();
+    prefs.SaveOrLog();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 

@@ -53,14 +53,13 @@ public:
     engine::Routine TentarEnviarResultadoPendenteAposLogin(std::optional<LoginResponse> resp);
     void ContinuarLoginComResultadoPendente(const std::string& msg);
     void ReverterLoginPorMissaoPendente(const std::string& msg);
-    static bool MissaoPendenteAindaEhProvisoria(const MissionPendingData& record);
+    bool MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) const;
 
     static constexpr const char* kSemInternet = "Necessita de ter a internet ligada!";
     static constexpr const char* kMissaoPendenteDeOutro =
         "Enquanto existir o registo de uma missão pendente, não conseguirá fazer login.";
 
 protected:
-    void Awake() override;
     void Start() override;
 };
 

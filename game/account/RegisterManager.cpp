@@ -7,11 +7,12 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Utf8.h"
 #include "engine/util/Text.h"
+#include "game/account/DataNascimentoListas.h"
 #include "game/account/EmailRule.h"
 #include "game/account/RegisterApi.h"
-#include "game/menu/DataNascimentoListas.h"
 #include "game/nav/SceneNames.h"
 #include "game/session/ProtectedPreference.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
@@ -31,8 +32,7 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 void RegisterManager::Start() {
-    DataNascimentoListas::PreencherAnos(dropdownAno.Get(),
-                                        engine::WallClock::Current().LocalNow().year);
+    DataNascimentoListas::PreencherAnos(dropdownAno.Get(), Services().clock.LocalNow().year);
     DataNascimentoListas::PreencherMeses(dropdownMes.Get());
     AtualizarDropdownDiaInterno();
     if (btnTermosLink) {
@@ -54,24 +54,24 @@ void RegisterManager::AtualizarDropdownDiaInterno() {
 }
 
 void RegisterManager::MigrarRascunhoProtegido() {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     bool changed = false;
     for (std::string_view key : kProtectedDrafts) {
         if (!prefs.HasKey(key)) continue;
-        ProtectedPreference::MovePlainValue(key);
+        ProtectedPreference(Services().preferences).MovePlainValue(key);
         changed = true;
     }
-    if (changed) prefs.Save();
+    if (changed) prefs.SaveOrLog();
 }
 
 void RegisterManager::CarregarRascunho() {
     MigrarRascunhoProtegido();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     auto texto = [&](const engine::Handle<engine::InputField>& field, std::string_view key) {
         if (field) field->SetText(prefs.GetString(key));
     };
     auto segredo = [&](const engine::Handle<engine::InputField>& field, std::string_view key) {
-        if (field) field->SetText(ProtectedPreference::GetSecret(key));
+        if (field) field->SetText(ProtectedPreference(Services().preferences).GetSecret(key));
     };
     auto indice = [&](const engine::Handle<engine::Dropdown>& list, std::string_view key) {
         if (list) list->SetValueWithoutNotify(prefs.GetInt(key, list->Value()));
@@ -93,27 +93,28 @@ void RegisterManager::CarregarRascunho() {
 }
 
 void RegisterManager::GuardarRascunho() {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     auto indice = [](const engine::Handle<engine::Dropdown>& list) {
         return list ? list->Value() : 0;
     };
     prefs.SetString(kDraftNome, Texto(inputNome));
     prefs.SetString(kDraftNick, Texto(inputNickname));
     prefs.SetString(kDraftEmail, Texto(inputEmail));
-    ProtectedPreference::SetSecret(kDraftPass, Texto(inputPassword));
-    ProtectedPreference::SetSecret(kDraftConf, Texto(inputConfirmPassword));
+    ProtectedPreference(Services().preferences).SetSecret(kDraftPass, Texto(inputPassword));
+    ProtectedPreference(Services().preferences).SetSecret(kDraftConf, Texto(inputConfirmPassword));
     prefs.SetInt(kDraftSexo, indice(dropdownSexo));
     prefs.SetInt(kDraftDia, indice(dropdownDia));
     prefs.SetInt(kDraftMes, indice(dropdownMes));
     prefs.SetInt(kDraftAno, indice(dropdownAno));
     if (toggleAceitoTermos) prefs.SetInt(kDraftAceito, toggleAceitoTermos->IsOn() ? 1 : 0);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void RegisterManager::ApagarRascunho() {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     for (std::string_view key : kDraftKeys) prefs.DeleteKey(key);
-    for (std::string_view key : kProtectedDrafts) ProtectedPreference::Forget(key);
+    for (std::string_view key : kProtectedDrafts)
+        ProtectedPreference(Services().preferences).Forget(key);
 }
 
 void RegisterManager::SetFeedback(const std::string& text) {
@@ -155,12 +156,12 @@ void RegisterManager::Registar() {
     int dia = dropdownDia->Value() + 1;
     if (!ano || dia > engine::DaysInMonth(*ano, mes))
         return SetFeedbackErro("Data de nascimento inválida.");
-    engine::LocalDateTime hoje = engine::WallClock::Current().LocalNow();
+    engine::LocalDateTime hoje = Services().clock.LocalNow();
     if (DataNascimentoListas::Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) <
         DataNascimentoListas::kIdadeMinima)
         return SetFeedbackErro("É necessário ter pelo menos 18 anos.");
 
-    RegisterApi* api = RegisterApi::Instance();
+    RegisterApi* api = RegisterApi::Instance(GetWorld());
     if (!api) return SetFeedbackErro("Erro: RegisterApi não encontrado.");
 
     std::string sexo = dropdownSexo ? Trimmed(dropdownSexo->CaptionText()) : std::string();
@@ -178,7 +179,11 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
                                          const std::string& msg) {
     if (ok && resp && resp->ok) {
         ApagarRascunho();
-        SetFeedback("Conta criada com sucesso. Verifique o seu email para validar a conta.");
+        SetFeedback(kContaCriadaMsg);
+        // The login scene replaces this one at once: it shows the message when it opens.
+        auto& prefs = Services().preferences;
+        prefs.SetString(SessionStore::kLoginSuccessMsg, kContaCriadaMsg);
+        prefs.SaveOrLog();
         GetWorld().LoadScene(SceneNames::kLoginScene);
         return;
     }

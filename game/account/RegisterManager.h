@@ -38,6 +38,8 @@ public:
     static constexpr std::string_view kDraftNome = "draft_reg_nome";
     static constexpr std::string_view kDraftNick = "draft_reg_nick";
     static constexpr std::string_view kDraftEmail = "draft_reg_email";
+    static constexpr const char* kContaCriadaMsg =
+        "Conta criada com sucesso. Verifique o seu email para validar a conta.";
     static constexpr std::string_view kDraftPass = "draft_reg_pass";
     static constexpr std::string_view kDraftConf = "draft_reg_conf";
     static constexpr std::string_view kDraftSexo = "draft_reg_sexo";

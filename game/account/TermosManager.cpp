@@ -8,7 +8,7 @@
 namespace agente {
 
 void TermosManager::Start() {
-    if (txtTermosConteudo) txtTermosConteudo->SetText(TermosTexto::Get());
+    if (txtTermosConteudo) txtTermosConteudo->SetText(TermosTexto::Get(Services().settings));
     if (btnVoltar) {
         engine::Handle<TermosManager> self(this);
         btnVoltar->onClick.AddListener([self] {

@@ -60,14 +60,14 @@ constexpr const char* kCorpo =
 
 }  // namespace
 
-void TermosTexto::DeclareSettings() {
-    engine::Settings::Global().Declare(kProductNameSetting, "Agente Orbital",
-                                       "The product's name, shown in the terms' title.");
+void TermosTexto::DeclareSettings(engine::Settings& settings) {
+    settings.Declare(kProductNameSetting, "Agente Orbital",
+                     "The product's name, shown in the terms' title.");
 }
 
-std::string TermosTexto::Get() {
-    DeclareSettings();
-    return "TERMOS E CONDIÇÕES — " + engine::Settings::Global().Get(kProductNameSetting) + kCorpo;
+std::string TermosTexto::Get(engine::Settings& settings) {
+    DeclareSettings(settings);
+    return "TERMOS E CONDIÇÕES — " + settings.Get(kProductNameSetting) + kCorpo;
 }
 
 }  // namespace agente

@@ -10,7 +10,7 @@ namespace agente {
 void BackgroundMusicManager::Awake() {
     if (!Claim(this)) return;
     Player();
-    musicaAtivada = engine::Preferences::Instance().GetInt(kPreferencia, 1) == 1;
+    musicaAtivada = Services().preferences.GetInt(kPreferencia, 1) == 1;
 }
 
 engine::AudioSource* BackgroundMusicManager::Player() {
@@ -40,9 +40,9 @@ void BackgroundMusicManager::AtualizarMusicaPorScene(const std::string& nome) {
 
 void BackgroundMusicManager::AlternarMusica() {
     musicaAtivada = !musicaAtivada;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetInt(kPreferencia, musicaAtivada ? 1 : 0);
-    prefs.Save();
+    prefs.SaveOrLog();
     AtualizarMusicaPorScene(GetWorld().CurrentSceneName());
 }
 

@@ -88,7 +88,7 @@ void ComprarTokensManager::Start() {
 }
 
 void ComprarTokensManager::AtualizarSaldo() {
-    int saldo = engine::Preferences::Instance().GetInt("numero_tokens", 0);
+    int saldo = Services().preferences.GetInt(SessionStore::kNumeroTokens, 0);
     if (auto* t = txtTokensAtuais.Get()) t->SetText(TextoTokensAtuais(saldo));
 }
 
@@ -133,7 +133,7 @@ engine::Routine ComprarTokensManager::CarregarConfiguracaoApp() {
     configuracaoEmCurso = true;
     // Awaited as a named routine: no temporary of the call lives across the wait.
     engine::Routine pedido = ConfiguracaoApp::Carregar(
-        configuracaoUrl, {"[ComprarTokensManager] ", "Erro a interpretar JSON: "},
+        GetWorld(), configuracaoUrl, {"[ComprarTokensManager] ", "Erro a interpretar JSON: "},
         [this](const ConfiguracaoAppResponse& config) {
             if (!engine::IsBlank(config.preco_token)) {
                 std::optional<double> preco = engine::ParseInvariantNumber(config.preco_token);
@@ -153,7 +153,7 @@ engine::Routine ComprarTokensManager::CarregarConfiguracaoApp() {
 void ComprarTokensManager::Comprar() {
     if (operacaoEmCurso) return;
     Feedback("");
-    if (!SessionStore::HasAuthToken()) {
+    if (!SessionStore(Services().preferences).HasAuthToken()) {
         FeedbackErro("Sessão inválida. Faça login novamente.");
         return;
     }
@@ -167,7 +167,7 @@ void ComprarTokensManager::Comprar() {
                      " tokens de uma vez.");
         return;
     }
-    if (!PaypalApi::Instance()) {
+    if (!PaypalApi::Instance(GetWorld())) {
         FeedbackErro("Erro: PaypalApi não encontrado.");
         return;
     }
@@ -179,7 +179,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
     AtualizarBotoes();
     Feedback("A criar pagamento PayPal...");
     ApiResultHolder<PaypalCreateOrderResponse> holder;
-    if (const PaypalApi* api = PaypalApi::Instance()) {
+    if (const PaypalApi* api = PaypalApi::Instance(GetWorld())) {
         engine::Routine pedido = api->CreateOrder(n, holder.Callback());
         co_await pedido;
     }
@@ -202,7 +202,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
         FeedbackErro("Falha ao criar pagamento.");
         co_return;
     }
-    const PaypalApi* api = PaypalApi::Instance();
+    const PaypalApi* api = PaypalApi::Instance(GetWorld());
     if (!api) {
         FeedbackErro("Erro: PaypalApi não encontrado.");
         co_return;
@@ -210,7 +210,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
     paypalOrderIdAtual = order.paypal_order_id;
     std::string url = api->GetCheckoutUrl(order.paypal_order_id);
     engine::Log::Info("[ComprarTokens] Checkout URL -> " + url);
-    engine::Status opened = engine::UrlOpener::Current().Open(url);
+    engine::Status opened = Services().urls.Open(url);
     MostrarConfirmar(true);
     if (!opened) {
         // The order exists: the player can still pay it and confirm, so say what went wrong.
@@ -229,7 +229,7 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
 void ComprarTokensManager::ConfirmarPagamento() {
     if (operacaoEmCurso) return;
     Feedback("");
-    if (!SessionStore::HasAuthToken()) {
+    if (!SessionStore(Services().preferences).HasAuthToken()) {
         FeedbackErro("Sessão inválida.");
         return;
     }
@@ -237,7 +237,7 @@ void ComprarTokensManager::ConfirmarPagamento() {
         FeedbackErro("Não existe pagamento pendente.");
         return;
     }
-    if (!PaypalApi::Instance()) {
+    if (!PaypalApi::Instance(GetWorld())) {
         FeedbackErro("Erro: PaypalApi não encontrado.");
         return;
     }
@@ -249,7 +249,7 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     AtualizarBotoes();
     Feedback("A confirmar pagamento...");
     ApiResultHolder<PaypalCaptureOrderResponse> holder;
-    if (const PaypalApi* api = PaypalApi::Instance()) {
+    if (const PaypalApi* api = PaypalApi::Instance(GetWorld())) {
         engine::Routine pedido = api->CaptureOrder(orderId, holder.Callback());
         co_await pedido;
     }
@@ -266,10 +266,10 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
         co_return;
     }
     int saldo = holder.answer->numero_tokens;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     prefs.SetInt(SessionStore::kNumeroTokens, saldo);
     prefs.SetInt(SessionStore::kTokens, saldo);
-    prefs.Save();
+    prefs.SaveOrLog();
     AtualizarSaldo();
     paypalOrderIdAtual.clear();
     MostrarConfirmar(false);

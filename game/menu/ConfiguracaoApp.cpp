@@ -4,12 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/util/Text.h"
 #include "game/net/BackendRequest.h"
-#include "game/net/ServerConfig.h"
 
 namespace agente {
 
 std::string ConfiguracaoApp::UrlPadrao() {
-    return ServerConfig::EndpointUrl("/api/get_configuracao_app.php");
+    return "/api/get_configuracao_app.php";
 }
 
 std::string ConfiguracaoApp::Manutencao(const ConfiguracaoAppResponse& config) {
@@ -18,7 +17,8 @@ std::string ConfiguracaoApp::Manutencao(const ConfiguracaoAppResponse& config) {
 }
 
 engine::Routine ConfiguracaoApp::Carregar(
-    std::string url, LogTexts textos, std::function<void(const ConfiguracaoAppResponse&)> onOk) {
+    engine::World& world, std::string url, LogTexts textos,
+    std::function<void(const ConfiguracaoAppResponse&)> onOk) {
     engine::HttpResponse response;
     bool received = false;
     // The configuration holds no secret: the body is logged as it came.
@@ -26,7 +26,7 @@ engine::Routine ConfiguracaoApp::Carregar(
                              .LogAnswer(textos.prefixo + "Resposta get_configuracao_app.php -> ");
     // Awaited as a named routine: no temporary of the call lives across the wait.
     engine::Routine envio =
-        BackendRequest::Send(std::move(request), {}, [&](const engine::HttpResponse& r) {
+        BackendRequest::Send(world, std::move(request), {}, [&](const engine::HttpResponse& r) {
             response = r;
             received = true;
         });

@@ -8,6 +8,10 @@
 #include "engine/async/Routine.h"
 #include "game/menu/ConfiguracaoAppResponse.h"
 
+namespace engine {
+class World;
+}
+
 namespace agente {
 
 class ConfiguracaoApp {
@@ -18,12 +22,13 @@ public:
         std::string erroJson;  // e.g. "Erro a interpretar JSON: "
     };
 
-    // The endpoint's URL setting: base URL + "/api/get_configuracao_app.php".
+    // The endpoint's path, resolved with the run's settings when it is sent (its own setting, or
+    // base URL + "/api/get_configuracao_app.php").
     static std::string UrlPadrao();
 
-    // Sends the GET and waits for it. Failures are warnings in the log only; `onOk` runs once
-    // with the record when the answer is a record whose ok is true.
-    static engine::Routine Carregar(std::string url, LogTexts textos,
+    // Sends the GET with `world`'s services and waits for it. Failures are warnings in the log
+    // only; `onOk` runs once with the record when the answer is a record whose ok is true.
+    static engine::Routine Carregar(engine::World& world, std::string url, LogTexts textos,
                                     std::function<void(const ConfiguracaoAppResponse&)> onOk);
 
     // `manutencao` trimmed and upper-cased; "N" when absent or blank.

@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/RectTransform.h"
-#include "game/scenes/SceneStyle.h"
 
 namespace agente {
 
@@ -20,38 +18,6 @@ void ExitPopupManager::FecharPopup() {
 void ExitPopupManager::SairDoJogo() {
     engine::Log::Info("A sair da aplicação...");
     GetWorld().RequestQuit();
-}
-
-ExitPopupManager* ExitPopupManager::AddTo(engine::GameObject* root, engine::GameObject* column) {
-    engine::GameObject* panel = nullptr;
-    engine::GameObject* p = SceneStyle::AddPopup(root, "PopupSair", &panel);
-    // A short question: the panel fits its two lines and two buttons.
-    if (engine::GameObject* box = p->FindChild("Painel"))
-        engine::RectTransform::Of(*box)->SetSize({620, 380});
-    engine::Text* title = SceneStyle::AddHeading(panel, "txtTituloSair", "Sair do jogo");
-    title->alignment = engine::Alignment::MiddleCenter;
-    engine::Text* text = SceneStyle::AddParagraph(panel, "txtPerguntaSair",
-                                                  "Tem a certeza de que quer sair do jogo?");
-    text->alignment = engine::Alignment::MiddleCenter;
-    engine::Button* sair = SceneStyle::AddPrimaryButton(panel, "btnConfirmarSair", "Sair");
-    engine::Button* cancelar = SceneStyle::AddSecondaryButton(panel, "btnCancelarSair", "Cancelar");
-
-    auto* manager = root->AddComponent<ExitPopupManager>();
-    manager->popup = p;
-    engine::Handle<ExitPopupManager> self(manager);
-    sair->onClick.AddListener([self] {
-        if (auto* m = self.Get()) m->SairDoJogo();
-    });
-    cancelar->onClick.AddListener([self] {
-        if (auto* m = self.Get()) m->FecharPopup();
-    });
-    if (column) {
-        engine::Button* abrir = SceneStyle::AddLinkButton(column, "btnSair", "Sair do jogo");
-        abrir->onClick.AddListener([self] {
-            if (auto* m = self.Get()) m->AbrirPopup();
-        });
-    }
-    return manager;
 }
 
 }  // namespace agente

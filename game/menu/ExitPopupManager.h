@@ -1,4 +1,5 @@
-// The exit popup: asks before closing the app.
+// The exit popup: asks before closing the app. The scene builders make its widgets
+// (ExitPopupBuilder).
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -13,10 +14,6 @@ public:
     void FecharPopup();
     // Logs "A sair da aplicação..." and closes the app.
     void SairDoJogo();
-
-    // The whole exit feature for a screen: an "Sair do jogo" button added to `column`, the
-    // hidden popup over `root` ("Sair" and "Cancelar"), and this component. Returns it.
-    static ExitPopupManager* AddTo(engine::GameObject* root, engine::GameObject* column);
 };
 
 }  // namespace agente

@@ -6,10 +6,10 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RichText.h"
 #include "engine/util/Text.h"
-#include "game/net/LogoutApiService.h"
 #include "game/menu/ConfiguracaoApp.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/LogoutApiService.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -27,7 +27,7 @@ std::string MainMenuManager::TextoTokens(int saldo) {
 }
 
 void MainMenuManager::Start() {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = Services().preferences;
     std::string nickname = prefs.GetString(SessionStore::kNicknameTitle, "");
     int saldo = prefs.GetInt(SessionStore::kNumeroTokens, 0);
     if (auto* t = txtWelcome.Get()) t->SetText(TextoBoasVindas(nickname));
@@ -42,10 +42,12 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
     bool manutencao = false;
     // Awaited as a named routine: no temporary of the call lives across the wait.
     engine::Routine pedido = ConfiguracaoApp::Carregar(
-        configuracaoUrl, {"[MainMenuManager] ", "Erro a interpretar JSON da configuração: "},
+        GetWorld(), configuracaoUrl,
+        {"[MainMenuManager] ", "Erro a interpretar JSON da configuração: "},
         [&](const ConfiguracaoAppResponse& config) {
             std::string mensagem(engine::Trim(config.mensagem_publica));
-            if (auto* t = txtMensagem.Get()) {
+            // A logout the player asked for meanwhile keeps its line.
+            if (auto* t = txtMensagem.Get(); t && !logoutEmCurso) {
                 t->SetText(mensagem);
                 t->color = engine::Color::Green();
             }
@@ -56,24 +58,34 @@ engine::Routine MainMenuManager::CarregarConfiguracaoApp() {
         configuracaoEmCurso = false;
         co_return;
     }
-    if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) t->SetText(kManutencaoMsg);
-    auto& prefs = engine::Preferences::Instance();
+    // The server refuses play: its own notice is in the error colour, as every refusal.
+    if (auto* t = txtMensagem.Get(); t && engine::IsBlank(t->GetText())) {
+        t->SetText(kManutencaoMsg);
+        t->color = engine::Color::Red();
+    }
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginPendingErrorMsg, kManutencaoMsg);
-    prefs.Save();
+    prefs.SaveOrLog();
     engine::Routine logout = FazerLogout();
     co_await logout;
 }
 
 void MainMenuManager::Logout() {
-    if (!logoutEmCurso) StartRoutine(FazerLogout());
+    if (logoutEmCurso) return;
+    // The other buttons wait for the logout (at most the request's time-out): the player is told.
+    if (auto* t = txtMensagem.Get()) {
+        t->SetText(kTerminarSessaoMsg);
+        t->color = engine::Color::White();
+    }
+    StartRoutine(FazerLogout());
 }
 
 engine::Routine MainMenuManager::FazerLogout() {
     if (logoutEmCurso) co_return;
     logoutEmCurso = true;
-    if (SessionStore::HasAuthToken()) {
+    if (SessionStore(Services().preferences).HasAuthToken()) {
         ApiStatusHolder holder;
-        if (LogoutApiService* service = LogoutApiService::GetOrCreateInstance()) {
+        if (LogoutApiService* service = LogoutApiService::GetOrCreateInstance(GetWorld())) {
             engine::Routine pedido = service->Logout(holder.Callback());
             co_await pedido;
         }
@@ -92,7 +104,7 @@ engine::Routine MainMenuManager::FazerLogout() {
 }
 
 void MainMenuManager::LimparSessaoLocal() {
-    SessionStore::LocalLogoutKeepingRememberMe();
+    SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
 }
 
 void MainMenuManager::Abrir(const char* scene) {

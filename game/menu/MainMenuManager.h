@@ -37,6 +37,7 @@ public:
     static std::string TextoTokens(int saldo);
 
     static constexpr const char* kManutencaoMsg = "Servidor em manutenção.";
+    static constexpr const char* kTerminarSessaoMsg = "A terminar sessão...";
 
 protected:
     void Start() override;

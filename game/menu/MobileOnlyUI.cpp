@@ -9,11 +9,11 @@ namespace agente {
 void MobileOnlyUI::AplicarVisibilidade() {
     using engine::DesktopSystem;
     using engine::Platform;
-    DesktopSystem system = Platform::System();
+    DesktopSystem system = Platform::System(Services().settings);
     bool esconder = (system == DesktopSystem::Windows && esconderEmWindows) ||
                     (system == DesktopSystem::MacOS && esconderEmMac) ||
                     (system == DesktopSystem::Linux && esconderEmLinux) ||
-                    (Platform::IsDevelopmentPreview() && esconderNoEditor);
+                    (Platform::IsDevelopmentPreview(Services().settings) && esconderNoEditor);
     GetGameObject().SetActive(!esconder);
 }
 

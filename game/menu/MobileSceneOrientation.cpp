@@ -19,7 +19,7 @@ void MobileSceneOrientation::Start() {
 }
 
 void MobileSceneOrientation::OnDisable() {
-    if (Instance() == this) ouvindoCenas_ = false;
+    if (Instance(GetWorld()) == this) ouvindoCenas_ = false;
 }
 
 void MobileSceneOrientation::OnApplicationEvent(engine::AppEvent event) {

@@ -7,9 +7,26 @@
 
 namespace agente {
 
+void MobileUiScalerOverride::Awake() {
+    if (auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>())
+        antes_ = Antes{scaler->uiScaleMode, scaler->referenceResolution, scaler->screenMatchMode,
+                       scaler->matchWidthOrHeight};
+    Aplicar();
+}
+
+void MobileUiScalerOverride::Start() {
+    if (Aplicar() || !antes_) return;
+    if (auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>()) {
+        scaler->uiScaleMode = antes_->mode;
+        scaler->referenceResolution = antes_->reference;
+        scaler->screenMatchMode = antes_->match;
+        scaler->matchWidthOrHeight = antes_->weight;
+    }
+}
+
 bool MobileUiScalerOverride::Aplicar() {
-    bool aplica = engine::Platform::IsPhone() ||
-                  (engine::Platform::IsDevelopmentPreview() && aplicarNoEditor);
+    bool aplica = engine::Platform::IsPhone(Services().settings) ||
+                  (engine::Platform::IsDevelopmentPreview(Services().settings) && aplicarNoEditor);
     if (!aplica) return false;
     auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>();
     if (!scaler) return false;

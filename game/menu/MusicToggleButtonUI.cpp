@@ -21,12 +21,12 @@ void MusicToggleButtonUI::Start() {
 void MusicToggleButtonUI::AtualizarIcone() {
     engine::Image* icon = imagemIcone.Get();
     if (!icon) return;
-    BackgroundMusicManager* music = BackgroundMusicManager::Instance();
+    BackgroundMusicManager* music = BackgroundMusicManager::Instance(GetWorld());
     icon->picture = !music || music->MusicaEstaAtivada() ? spriteSomOn : spriteSomOff;
 }
 
 void MusicToggleButtonUI::OnClicarBotao() {
-    BackgroundMusicManager* music = BackgroundMusicManager::Instance();
+    BackgroundMusicManager* music = BackgroundMusicManager::Instance(GetWorld());
     if (!music) {
         engine::Log::Warning("BackgroundMusicManager.Instance é null.");
         return;

@@ -1,6 +1,8 @@
 // PaypalApi's frame options and its two endpoints.
 #include "game/menu/PaypalApi.h"
 
+#include "game/net/ServerConfig.h"
+
 namespace agente {
 
 const ApiClientOptions& PaypalApi::Options() {
@@ -30,7 +32,8 @@ engine::Routine PaypalApi::CaptureOrder(const std::string& paypalOrderId,
 }
 
 std::string PaypalApi::GetCheckoutUrl(const std::string& orderId) const {
-    return checkoutBaseUrl + BackendRequest::EncodeQueryValue(orderId);
+    return ServerConfig::ResolveUrl(Services().settings, checkoutBaseUrl) +
+           BackendRequest::EncodeQueryValue(orderId);
 }
 
 }  // namespace agente

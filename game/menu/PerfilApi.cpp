@@ -9,8 +9,8 @@ namespace agente {
 namespace {
 
 // Whether a token goes out, never its value.
-std::string TokenLine(const char* sent) {
-    bool blank = !SessionStore::HasAuthToken();
+std::string TokenLine(engine::Preferences& prefs, const char* sent) {
+    bool blank = !SessionStore(prefs).HasAuthToken();
     return std::string("[PerfilApi] auth_token=") + (blank ? "(vazio)" : sent);
 }
 
@@ -28,7 +28,7 @@ engine::Routine PerfilApi::GetPerfil(ApiDone<PerfilDTO> onDone) const {
     ApiRequest request = ApiRequest::Get(getPerfilUrl)
                              .Auth(AuthStyle::BearerHeader)
                              .LogUrl("[PerfilApi] URL get_perfil -> ")
-                             .LogLine(TokenLine("[header enviado]"))
+                             .LogLine(TokenLine(Services().preferences, "[header enviado]"))
                              .LogAnswer("[PerfilApi] Resposta get_perfil -> ");
     return Request<PerfilResponse>(
         std::move(request),
@@ -56,7 +56,7 @@ engine::Routine PerfilApi::UpdatePerfil(const PerfilDTO& perfil, ApiStatusDone o
                              .Field("cidade", perfil.cidade)
                              .Field("subscrito", perfil.subscrito.value_or("S"))
                              .LogUrl("[PerfilApi] URL update_perfil -> ")
-                             .LogLine(TokenLine("[enviado]"))
+                             .LogLine(TokenLine(Services().preferences, "[enviado]"))
                              .LogAnswer("[PerfilApi] Resposta update_perfil -> ");
     return RequestStatus<GenericApiResponse>(std::move(request), std::move(onDone));
 }
@@ -69,7 +69,7 @@ engine::Routine PerfilApi::UpdatePassword(const std::string& passwordAtual,
                              .Field("password_atual", passwordAtual)
                              .Field("nova_password", novaPassword)
                              .LogUrl("[PerfilApi] URL update_password -> ")
-                             .LogLine(TokenLine("[enviado]"))
+                             .LogLine(TokenLine(Services().preferences, "[enviado]"))
                              .LogAnswerLength("[PerfilApi] Resposta update_password -> ");
     return RequestStatus<GenericApiResponse>(std::move(request), std::move(onDone));
 }

@@ -11,7 +11,7 @@
 #include "engine/ui/Utf8.h"
 #include "engine/util/DateParse.h"
 #include "engine/util/Text.h"
-#include "game/menu/DataNascimentoListas.h"
+#include "game/account/DataNascimentoListas.h"
 #include "game/menu/PerfilApi.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
@@ -39,11 +39,10 @@ void Preencher(const engine::Handle<engine::InputField>& input, const std::strin
 }  // namespace
 
 void PerfilManager::Start() {
-    int id = engine::Preferences::Instance().GetInt("id_usuario", -1);
+    int id = Services().preferences.GetInt(SessionStore::kIdUsuario, -1);
     if (auto* t = txtTitulo.Get())
         t->SetText(id <= 0 ? "ID do Agente: ---" : "ID do Agente: " + std::to_string(id));
-    DataNascimentoListas::PreencherAnos(dropdownAno.Get(),
-                                        engine::WallClock::Current().LocalNow().year);
+    DataNascimentoListas::PreencherAnos(dropdownAno.Get(), Services().clock.LocalNow().year);
     DataNascimentoListas::PreencherMeses(dropdownMes.Get());
     AtualizarDropdownDia(0);
     CarregarPerfilApi();
@@ -69,11 +68,11 @@ void PerfilManager::AtualizarDropdownDia(int /*valor*/) {
 }
 
 void PerfilManager::CarregarPerfilApi() {
-    if (engine::Preferences::Instance().GetInt("id_usuario", -1) <= 0) {
+    if (Services().preferences.GetInt(SessionStore::kIdUsuario, -1) <= 0) {
         FeedbackErro("Sessão inválida.");
         return;
     }
-    PerfilApi* api = PerfilApi::Instance();
+    PerfilApi* api = PerfilApi::Instance(GetWorld());
     if (!api) {
         FeedbackErro("Erro: PerfilApi não encontrado.");
         return;
@@ -160,7 +159,7 @@ void PerfilManager::GuardarPerfil() {
     engine::LocalDateTime nascimento{ano.value_or(0), mes, dia, 0, 0, 0, 0};
     if (!ano || !dropdownMes || !dropdownDia || !engine::IsValidLocalDateTime(nascimento))
         return FeedbackErro("Data de nascimento inválida.");
-    engine::LocalDateTime hoje = engine::WallClock::Current().LocalNow();
+    engine::LocalDateTime hoje = Services().clock.LocalNow();
     if (DataNascimentoListas::Idade(*ano, mes, dia, hoje.year, hoje.month, hoje.day) <
         DataNascimentoListas::kIdadeMinima)
         return FeedbackErro("É necessário ter pelo menos 18 anos.");
@@ -186,14 +185,14 @@ void PerfilManager::GuardarPerfil() {
     p.sexo = Escolhido(dropdownSexo);
     p.pais = Escolhido(dropdownPais);
 
-    if (!PerfilApi::Instance()) return FeedbackErro("Erro: PerfilApi não encontrado.");
+    if (!PerfilApi::Instance(GetWorld())) return FeedbackErro("Erro: PerfilApi não encontrado.");
     Feedback("A guardar perfil...");
     StartRoutine(GuardarPerfilEPassword());
 }
 
 engine::Routine PerfilManager::GuardarPerfilEPassword() {
     ApiStatusHolder perfil;
-    if (const PerfilApi* api = PerfilApi::Instance()) {
+    if (const PerfilApi* api = PerfilApi::Instance(GetWorld())) {
         // Awaited as a named routine: no temporary of the call lives across the wait.
         engine::Routine pedido = api->UpdatePerfil(*perfilAtual, perfil.Callback());
         co_await pedido;
@@ -210,7 +209,7 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
         co_return;
     }
     ApiStatusHolder password;
-    if (const PerfilApi* api = PerfilApi::Instance()) {
+    if (const PerfilApi* api = PerfilApi::Instance(GetWorld())) {
         engine::Routine pedido =
             api->UpdatePassword(Texto(inputPasswordAtual), novaPassword, password.Callback());
         co_await pedido;
@@ -230,21 +229,22 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
 
 void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {
     if (ok && perfilAtual) {
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = Services().preferences;
         prefs.SetString(SessionStore::kNicknameTitle, perfilAtual->nickname);
         prefs.SetString(SessionStore::kNickname, perfilAtual->nickname);
         prefs.SetString(SessionStore::kEmailTitle, perfilAtual->email);
         prefs.SetString(SessionStore::kEmail, perfilAtual->email);
-        prefs.Save();
+        prefs.SaveOrLog();
     }
     Feedback(msg);
 }
 
 void PerfilManager::ForcarLogoutAposMudancaPassword() {
-    SessionStore::LocalLogoutForgettingPassword(perfilAtual ? perfilAtual->email : std::string());
-    auto& prefs = engine::Preferences::Instance();
+    SessionStore(Services().preferences)
+        .LocalLogoutForgettingPassword(perfilAtual ? perfilAtual->email : std::string());
+    auto& prefs = Services().preferences;
     prefs.SetString(SessionStore::kLoginSuccessMsg, kPasswordAtualizadaMsg);
-    prefs.Save();
+    prefs.SaveOrLog();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 

@@ -7,7 +7,7 @@
 namespace agente {
 
 float SampleSceneUiScaleOverride::Escala() const {
-    return engine::Platform::IsPhone() ? mobileScale : desktopScale;
+    return engine::Platform::IsPhone(Services().settings) ? mobileScale : desktopScale;
 }
 
 void SampleSceneUiScaleOverride::Aplicar() {

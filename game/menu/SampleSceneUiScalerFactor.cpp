@@ -7,7 +7,7 @@
 namespace agente {
 
 float SampleSceneUiScalerFactor::Fator() const {
-    return engine::Platform::IsPhone() ? mobileScaleFactor : desktopScaleFactor;
+    return engine::Platform::IsPhone(Services().settings) ? mobileScaleFactor : desktopScaleFactor;
 }
 
 void SampleSceneUiScalerFactor::Aplicar() {

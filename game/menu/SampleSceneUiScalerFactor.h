@@ -18,7 +18,9 @@ public:
     void Aplicar();
 
 protected:
-    // On the first frame, before anything is drawn: scene settings are given after creation.
+    // When created, so that nothing is laid out or drawn at the old factor; again on the first
+    // frame, since a scene gives its settings after creation.
+    void Awake() override { Aplicar(); }
     void Start() override { Aplicar(); }
 };
 

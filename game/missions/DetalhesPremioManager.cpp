@@ -10,12 +10,11 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/util/NumberFormat.h"
 #include "game/missions/ImageViewerPopup.h"
-#include "game/missions/JogarSceneManager.h"
 #include "game/missions/PremioDetalheApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
 #include "game/missions/ThumbClickHandler.h"
-#include "game/nav/ResultadosContext.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
 
 namespace agente {
@@ -80,7 +79,7 @@ void DetalhesPremioManager::CarregarDetalhe() {
         AplicarSprite(imgGrande.Get(), placeholderGrande);
         return;
     }
-    const PremioDetalheApi* api = PremioDetalheApi::Instance();
+    const PremioDetalheApi* api = PremioDetalheApi::Instance(GetWorld());
     if (!api) {
         Titulo("Erro: PremioDetalheApi não encontrado.");
         AplicarSprite(imgGrande.Get(), placeholderGrande);
@@ -136,7 +135,7 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
     if (!premioAtual) co_return;
     auto feitos = std::make_shared<std::array<bool, 7>>();
     engine::Handle<DetalhesPremioManager> self(this);
-    std::string base = ServerConfig::BaseUrl();
+    std::string base = ServerConfig::BaseUrl(Services().settings);
     for (int slot = 1; slot <= 6; ++slot) {
         std::string url = RemoteImageCache::ResolverUrlImagem(premioAtual->Imagem(slot - 1), base);
         engine::Image* thumb = imgThumb[size_t(slot - 1)].Get();
@@ -151,7 +150,7 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
             (*feitos)[size_t(slot)] = true;
         } else {
             StartRoutine(RemoteImageCache::LoadSprite(
-                Services().http, url,
+                Services(), url,
                 [self, slot, feitos](Sprite got) {
                     (*feitos)[size_t(slot)] = true;
                     auto* m = self.Get();
@@ -225,8 +224,7 @@ engine::Routine DetalhesPremioManager::EsperarEAbrirViewer() {
 void DetalhesPremioManager::OnClickVoltar() {
     bool resultados =
         Services().preferences.GetInt(PremioDetalheContext::kChaveVoltarResultados, 0) == 1;
-    GetWorld().LoadScene(resultados ? ResultadosContext::kRankingScene
-                                    : JogarSceneManager::kNomeScene);
+    GetWorld().LoadScene(resultados ? SceneNames::kResultadosScene2 : SceneNames::kJogarScene);
 }
 
 }  // namespace agente

@@ -20,16 +20,16 @@
 
 namespace agente {
 
-void JogarSceneManager::DeclareSettings() {
-    engine::Settings::Global().Declare(
-        kPedidosEmCursoSetting, "4",
-        "Mission-state requests the mission list's cards may have in flight at once");
+void JogarSceneManager::DeclareSettings(engine::Settings& settings) {
+    settings.Declare(kPedidosEmCursoSetting, "4",
+                     "Mission-state requests the mission list's cards may have in flight at once");
 }
 
-JogarSceneManager::JogarSceneManager() : apiBaseUrl(ServerConfig::BaseUrl()) {}
+JogarSceneManager::JogarSceneManager() = default;
 
 void JogarSceneManager::Start() {
-    DeclareSettings();
+    DeclareSettings(Services().settings);
+    if (apiBaseUrl.empty()) apiBaseUrl = ServerConfig::BaseUrl(Services().settings);
     filaEstados_ =
         std::make_shared<RequestSlots>(Services().settings.GetInt(kPedidosEmCursoSetting, 4));
     if (auto* b = btnVoltar.Get()) {
@@ -66,7 +66,7 @@ std::string JogarSceneManager::ResolverUrlImagem(const std::string& caminho) con
 }
 
 void JogarSceneManager::AbrirRegras() {
-    GetWorld().LoadScene(kNomeRegrasScene);
+    GetWorld().LoadScene(SceneNames::kRegrasScene);
 }
 
 void JogarSceneManager::Voltar() {
@@ -137,7 +137,7 @@ engine::Routine JogarSceneManager::FluxoCarregamento() {
 }
 
 engine::Routine JogarSceneManager::CarregarDoServidor(bool mostrarFalhaSeNaoHouverNada) {
-    const PremiosApiService* api = PremiosApiService::Instance();
+    const PremiosApiService* api = PremiosApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("[JogarScene] PremiosApiService.Instance está NULL.");
         co_return;
@@ -164,7 +164,7 @@ engine::Routine JogarSceneManager::CarregarDoServidor(bool mostrarFalhaSeNaoHouv
 
 engine::Routine JogarSceneManager::SincronizarTentativasGratis(
     std::shared_ptr<std::vector<PremioModelDTO>> lista) {
-    const TentativasGratisApi* api = TentativasGratisApi::GetOrCreateInstance();
+    const TentativasGratisApi* api = TentativasGratisApi::GetOrCreateInstance(GetWorld());
     if (!api || !lista) co_return;
     tentativasGratisRestantesServidor.clear();
     tentativasGratisUsadasServidor.clear();
@@ -208,14 +208,38 @@ void JogarSceneManager::Renderizar(const std::shared_ptr<std::vector<PremioModel
         return;
     }
     listaMostrada_ = lista;
+    cardsMostrados_.clear();
     auto* parent = contentParent.Get();
     for (PremioModelDTO& p : *lista) {
         if (!missionCardTemplate || !parent) return;
         MissionCardUI* card = missionCardTemplate(&parent->GetGameObject(), p);
-        if (card) card->Setup(&p, this);
+        if (!card) continue;
+        card->Setup(&p, this);
+        cardsMostrados_.emplace_back(card);
     }
     engine::LayoutRebuilder::ForceRebuild(parent->GetGameObject());
     if (auto* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1);
+}
+
+void JogarSceneManager::LateUpdate() {
+    engine::ScrollView* scroll = scrollRect.Get();
+    engine::RectTransform* content = contentParent.Get();
+    if (!scroll || !content || cardsMostrados_.empty()) return;
+    engine::RectTransform* viewport = scroll->viewport.Get();
+    if (!viewport) viewport = engine::RectTransform::Of(scroll->GetGameObject());
+    if (!viewport) return;
+    const engine::UiRect dentro = content->RectInParent();  // in the viewport's space
+    const float altura = viewport->RectInParent().height;
+    for (const auto& handle : cardsMostrados_) {
+        MissionCardUI* card = handle.Get();
+        auto* rect = card ? engine::RectTransform::Of(card->GetGameObject()) : nullptr;
+        if (!rect) continue;
+        engine::UiRect r = rect->RectInParent();
+        float y = dentro.y + r.y;
+        // Slack around the view (more below, where a list is read towards), so a fast swipe
+        // never shows a gap.
+        card->MostrarConteudo(y + 4 * r.height >= 0 && y - r.height <= altura);
+    }
 }
 
 engine::Routine JogarSceneManager::PrecarregarImagens(
@@ -230,7 +254,7 @@ engine::Routine JogarSceneManager::PrecarregarImagens(
     }
     for (const std::string& url : urls) {
         if (url.empty() || RemoteImageCache::TryGetSprite(url)) continue;
-        engine::Routine load = RemoteImageCache::LoadSprite(Services().http, url, nullptr,
+        engine::Routine load = RemoteImageCache::LoadSprite(Services(), url, nullptr,
                                                             RemoteImageCache::kTimeoutSeconds);
         co_await load;
     }

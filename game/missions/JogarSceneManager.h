@@ -18,6 +18,11 @@
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/RequestSlots.h"
+#include "game/nav/SceneNames.h"
+
+namespace engine {
+class Preferences;
+}
 
 namespace agente {
 
@@ -25,11 +30,9 @@ class MissionCardUI;
 
 class JogarSceneManager : public engine::Component {
 public:
-    static constexpr const char* kNomeScene = "JogarScene";
-    static constexpr const char* kNomeRegrasScene = "RegrasScene";
     // How many mission-state requests the cards may have in flight at once.
     static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
-    static void DeclareSettings();
+    static void DeclareSettings(engine::Settings& settings);
 
     // Creates the card of a prize under the container (the scene's card template).
     using CardTemplate =
@@ -37,10 +40,19 @@ public:
 
     engine::Handle<engine::RectTransform> contentParent;
     CardTemplate missionCardTemplate;
+    // Opens the provisional ranking of a prize through the results hand-over (the scene wires
+    // it: the results room sits beside this one, not below it).
+    std::function<void(int idPremio)> abrirRankingProvisorio;
+    // Opens a mission session for the player on the server and stores it, reporting (accepted,
+    // message) once; the play room does it, the scene wires it in.
+    using IniciarMissaoFn =
+        std::function<engine::Routine(engine::World&, int idUsuario, int idPremio,
+                                      std::function<void(bool, const std::string&)> onDone)>;
+    IniciarMissaoFn iniciarMissao;
     engine::Handle<engine::Text> txtTokens;
     engine::Handle<engine::ScrollView> scrollRect;
     engine::Handle<engine::Button> btnVoltar;
-    std::string nomeMainMenuScene = "MainMenuScene";
+    std::string nomeMainMenuScene = SceneNames::kMainMenuScene;
     int tentativasPremioGratisPorDia = 8;
     std::string apiBaseUrl;
     bool precarregarImagens = true;
@@ -69,6 +81,10 @@ public:
     const std::shared_ptr<RequestSlots>& FilaEstados() const { return filaEstados_; }
     // The cards on show, in list order.
     std::vector<MissionCardUI*> Cards() const;
+    // Bumped whenever a card changes the stored balance itself (a sign-up): a mission-state
+    // answer sent before that carries an older balance and must not overwrite it.
+    int VersaoSaldo() const { return versaoSaldo_; }
+    void SaldoAlterado() { ++versaoSaldo_; }
     // The loading flow has ended (with or without a list).
     bool CarregamentoTerminado() const { return carregamentoTerminado_; }
 
@@ -81,6 +97,8 @@ public:
 
 protected:
     void Start() override;
+    // Hides what the cards out of view draw, so a long list costs a frame only what it shows.
+    void LateUpdate() override;
 
 private:
     engine::Routine FluxoCarregamento();
@@ -91,6 +109,8 @@ private:
     // The list the cards show; each card points into it.
     std::shared_ptr<std::vector<PremioModelDTO>> listaMostrada_;
     bool carregamentoTerminado_ = false;
+    int versaoSaldo_ = 0;
+    std::vector<engine::Handle<MissionCardUI>> cardsMostrados_;
 };
 
 }  // namespace agente

@@ -15,9 +15,10 @@
 #include "game/missions/InscreverMissaoApi.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
-#include "game/nav/ResultadosContext.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
 
@@ -100,7 +101,7 @@ void MissionCardUI::Definir(engine::Text* label, const std::string& texto) {
 }
 
 std::string MissionCardUI::ResolverUrlImagem(const std::string& caminho) const {
-    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl());
+    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl(Services().settings));
 }
 
 void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
@@ -115,6 +116,15 @@ void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
     buf_.reserve(96);
     GarantirPopupViewer();
 
+    if (!construirConteudo) AplicarControlos();
+    StartRoutine(PrecarregarImagensEmParalelo());
+    StartRoutine(RotinaEstado());
+    if (tickRoutine_) StopRoutine(tickRoutine_);
+    tickRoutine_ = StartRoutine(Ticking());
+}
+
+void MissionCardUI::AplicarControlos() {
+    if (!premio) return;
     bool gratis = premio->EhTreinoGratis();
     if (auto* t = txtNomePremio.Get()) {
         t->SetText(std::to_string(premio->id_premio) + " - " + premio->nome_premio);
@@ -136,16 +146,22 @@ void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
     wire(btnDetalhes.Get(), &MissionCardUI::OnClickDetalhes);
     wire(btnResultados.Get(), &MissionCardUI::OnClickResultados);
     wire(btnAcao.Get(), &MissionCardUI::OnClickAcao);
-    wire(btnConfirmarAcao.Get(), &MissionCardUI::OnClickConfirmarAcao);
-    wire(btnCancelarAcao.Get(), &MissionCardUI::OnClickCancelarAcao);
 
+    LigarPainel();
     EsconderConfirmacaoAcao();
     ConfigurarCliqueImagem();
     MostrarImagemPrincipalOMaisRapidoPossivel();
-    StartRoutine(PrecarregarImagensEmParalelo());
-    StartRoutine(RotinaEstado());
-    if (tickRoutine_) StopRoutine(tickRoutine_);
-    tickRoutine_ = StartRoutine(Ticking());
+    // Built after its pictures arrived: the first one there is its picture.
+    std::vector<Sprite> validos = ObterSpritesValidos();
+    if (!validos.empty()) MostrarImagem(spritesPremio[0] ? spritesPremio[0] : validos.front());
+}
+
+void MissionCardUI::MostrarConteudo(bool visivel) {
+    if (visivel && !conteudo.Get() && construirConteudo) {
+        construirConteudo(*this);
+        AplicarControlos();
+    }
+    if (auto* c = conteudo.Get(); c && c->ActiveSelf() != visivel) c->SetActive(visivel);
 }
 
 engine::Routine MissionCardUI::Ticking() {
@@ -165,7 +181,7 @@ void MissionCardUI::GuardarTokens(int numeroTokens) {
 
 engine::Routine MissionCardUI::RotinaEstado() {
     int idUsuario = Services().preferences.GetInt("id_usuario", 0);
-    const MissaoEstadoApi* api = MissaoEstadoApi::Instance();
+    const MissaoEstadoApi* api = MissaoEstadoApi::Instance(GetWorld());
     if (idUsuario > 0 && premio && api) {
         // Through the list's queue: a long list must not open a connection per card at once.
         RequestSlots::Ticket vez;
@@ -174,6 +190,7 @@ engine::Routine MissionCardUI::RotinaEstado() {
             engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
             co_await suaVez;
         }
+        int versao = jogarSceneManager.Get() ? jogarSceneManager->VersaoSaldo() : 0;
         ApiResultHolder<MissaoEstadoResponse> r;
         engine::Routine pedido = api->GetEstado(idUsuario, premio->id_premio, r.Callback());
         co_await pedido;
@@ -185,7 +202,9 @@ engine::Routine MissionCardUI::RotinaEstado() {
                 tentativasTreinoCarregadas = true;
                 tentativasTreinoRestantes = std::max(0, r.answer->tentativas_restantes);
             }
-            GuardarTokens(r.answer->numero_tokens);
+            // Only a balance newer than the last sign-up of any card on the list.
+            JogarSceneManager* lista = jogarSceneManager.Get();
+            if (!lista || lista->VersaoSaldo() == versao) GuardarTokens(r.answer->numero_tokens);
         }
     }
     estadoCarregado = true;
@@ -358,7 +377,24 @@ void MissionCardUI::OnClickAcao() {
     MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
 }
 
+void MissionCardUI::LigarPainel() {
+    engine::Handle<MissionCardUI> self(this);
+    auto wire = [&self](engine::Button* b, void (MissionCardUI::*op)()) {
+        if (!b) return;
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([self, op] {
+            if (auto* c = self.Get()) (c->*op)();
+        });
+    };
+    wire(btnConfirmarAcao.Get(), &MissionCardUI::OnClickConfirmarAcao);
+    wire(btnCancelarAcao.Get(), &MissionCardUI::OnClickCancelarAcao);
+}
+
 void MissionCardUI::MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo) {
+    if (!painelConfirmacaoAcao.Get() && construirPainelConfirmacao) {
+        construirPainelConfirmacao(*this);
+        LigarPainel();
+    }
     confirmacaoPendente = tipo;
     confirmacaoAberta = true;
     if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(true);
@@ -385,7 +421,7 @@ void MissionCardUI::OnClickConfirmarAcao() {
 }
 
 engine::Routine MissionCardUI::InscreverNaMissao() {
-    const InscreverMissaoApi* api = InscreverMissaoApi::Instance();
+    const InscreverMissaoApi* api = InscreverMissaoApi::Instance(GetWorld());
     if (!api) {
         DarMensagem("Erro: InscreverMissaoApi não encontrado.");
         co_return;
@@ -404,14 +440,17 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
     if (r.finished && r.ok && r.answer && r.answer->ok) {
         inscrito = true;
         GuardarTokens(r.answer->numero_tokens);
-        if (auto* m = jogarSceneManager.Get()) m->AtualizarTxtTokens();
+        if (auto* m = jogarSceneManager.Get()) {
+            m->SaldoAlterado();
+            m->AtualizarTxtTokens();
+        }
         premio->contador_inscricoes += 1;
         mensagemPersistente.clear();
         AtualizarUI();
         co_return;
     }
     if (r.message == "SEM_TOKENS") {
-        GetWorld().LoadScene(kNomeComprarTokensScene);
+        GetWorld().LoadScene(SceneNames::kComprarTokensScene);
         co_return;
     }
     DarMensagem(engine::IsBlank(r.message) ? "Falha ao inscrever." : r.message);
@@ -429,9 +468,43 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
 }
 
 engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
-    // The mission start is wired once the mission-start client lands.
-    DarMensagem("Falha ao iniciar missão.");
-    co_return;
+    JogarSceneManager* lista = jogarSceneManager.Get();
+    if (!lista || !lista->iniciarMissao) {
+        DarMensagem("Erro: IniciarMissaoApi não encontrado.");
+        co_return;
+    }
+    pedidoEntrarEmCurso = true;
+    AtualizarUI();
+    engine::Preferences& prefs = Services().preferences;
+    int idUsuario = prefs.GetInt("id_usuario", 0);
+    if (idUsuario <= 0) {
+        pedidoEntrarEmCurso = false;
+        DarMensagem("Sessão inválida. Faça login novamente.");
+        co_return;
+    }
+    bool aceite = false;
+    std::string mensagem;
+    engine::Routine pedido = lista->iniciarMissao(GetWorld(), idUsuario, premio->id_premio,
+                                                  [&](bool ok, const std::string& m) {
+                                                      aceite = ok;
+                                                      mensagem = m;
+                                                  });
+    co_await pedido;
+    pedidoEntrarEmCurso = false;
+    if (aceite) {
+        if (premio->EhTreinoGratis()) {
+            tentativasTreinoCarregadas = true;
+            tentativasTreinoRestantes = std::max(0, tentativasTreinoRestantes - 1);
+        } else {
+            jaJogou = true;
+        }
+        // Written only now that the server accepted: the gameplay scene plays for this prize.
+        PremioAtualRuntime::Guardar(prefs, *premio);
+        GetWorld().LoadScene(SceneNames::kSampleScene);
+        co_return;
+    }
+    DarMensagem(engine::IsBlank(mensagem) ? "Falha ao iniciar missão." : mensagem);
+    AtualizarUI();
 }
 
 void MissionCardUI::OnClickResultados() {
@@ -441,8 +514,8 @@ void MissionCardUI::OnClickResultados() {
     if (e.terminada) return DarMensagem("Não há resultados provisórios.");
     if (e.antesInicio) return DarMensagem("Não há Resultados provisórios!");
     mensagemPersistente.clear();
-    ResultadosContext::Definir(Services().preferences, premio->id_premio, -1, true);
-    GetWorld().LoadScene(ResultadosContext::kRankingScene);
+    auto* lista = jogarSceneManager.Get();
+    if (lista && lista->abrirRankingProvisorio) lista->abrirRankingProvisorio(premio->id_premio);
 }
 
 void MissionCardUI::OnClickDetalhes() {
@@ -453,7 +526,7 @@ void MissionCardUI::OnClickDetalhes() {
     prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 0);
     if (engine::Status saved = prefs.Save(); !saved)
         engine::Log::Warning("[MissionCardUI] " + saved.message);
-    GetWorld().LoadScene(PremioDetalheContext::kNomeScene);
+    GetWorld().LoadScene(SceneNames::kDetalhesPremioScene);
 }
 
 // --- pictures
@@ -518,7 +591,7 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
             (*feitos)[size_t(i)] = true;
         } else {
             StartRoutine(RemoteImageCache::LoadSprite(
-                Services().http, url,
+                Services(), url,
                 [self, i, feitos](Sprite got) {
                     (*feitos)[size_t(i)] = true;
                     auto* c = self.Get();

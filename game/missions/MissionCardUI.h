@@ -5,6 +5,7 @@
 // the server reports for this mission.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,6 @@ class MissionCardUI : public engine::Component {
 public:
     using Sprite = std::shared_ptr<const engine::Picture>;
 
-    static constexpr const char* kNomeComprarTokensScene = "ComprarTokensScene";
     static constexpr const char* kMsgCancelada =
         "Não houve inscrições suficientes. Tokens devolvidos.";
 
@@ -57,8 +57,16 @@ public:
     engine::Handle<engine::GameObject> painelConfirmacaoAcao;
     engine::Handle<engine::Button> btnConfirmarAcao;
     engine::Handle<engine::Button> btnCancelarAcao;
+    // Builds the panel and sets the three fields above, when the template leaves it for later.
+    std::function<void(MissionCardUI&)> construirPainelConfirmacao;
     engine::Handle<ImageViewerPopup> imageViewerPopup;
     Sprite placeholderImagem;
+    // What the card draws, under the card's own object: the list hides it while the card is
+    // scrolled out of view (the card keeps its place and goes on ticking).
+    engine::Handle<engine::GameObject> conteudo;
+    // Builds what the card draws and sets the controls above (and `conteudo`), when the template
+    // leaves it for the moment the card first comes into view.
+    std::function<void(MissionCardUI&)> construirConteudo;
 
     engine::Color corAmarela{1, 0.83f, 0, 1};
     engine::Color corVerde{0, 1, 0, 1};
@@ -88,6 +96,8 @@ public:
 
     // The refresh every tick runs.
     void AtualizarUI();
+    // Shows or hides what the card draws (building it the first time it is shown).
+    void MostrarConteudo(bool visivel);
     // The state of `p` at `t` (the cancellation rule: a paid mission short of its minimum whose
     // two readable dates fall on one calendar day).
     static Estado DerivarEstado(const PremioModelDTO& p, engine::LocalDateTime t);
@@ -121,6 +131,10 @@ private:
     engine::Routine CarregarEAbrir();
 
     void DarMensagem(std::string texto);
+    // Fills the controls from the prize and wires them: at Setup, or once they are built.
+    void AplicarControlos();
+    // The panel's two buttons run the confirm and cancel actions (their listeners replaced).
+    void LigarPainel();
     void AtualizarMensagem(const Estado& e);
     void AtualizarBotaoAcao(const Estado& e);
     void AtualizarBotaoResultados(const Estado& e);

@@ -65,9 +65,10 @@ void PinchZoomUI::ClampEAplicarOffset() {
 
 void PinchZoomUI::Update() {
     const engine::Input& input = Services().input;
-    bool roda = engine::Platform::IsDevelopmentPreview() ? usarRodaNoEditor
-                : engine::Platform::IsDesktop()          ? usarRodaNoDesktop
-                                                         : false;
+    const engine::Settings& settings = Services().settings;
+    bool roda = engine::Platform::IsDevelopmentPreview(settings) ? usarRodaNoEditor
+                : engine::Platform::IsDesktop(settings)          ? usarRodaNoDesktop
+                                                                 : false;
     if (roda) {
         float d = input.MouseScrollDelta().y;
         if (std::fabs(d) > 0.01f) AplicarZoom(zoomAtual + d * wheelSensitivity, true);

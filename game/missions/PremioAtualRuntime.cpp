@@ -11,10 +11,6 @@ int PremioAtualRuntime::PremioId = 0;
 std::string PremioAtualRuntime::PremioNome;
 int PremioAtualRuntime::PremioCustoTokens = 0;
 
-void PremioAtualRuntime::CarregarDasPreferencias() {
-    CarregarDasPreferencias(engine::Preferences::Instance());
-}
-
 void PremioAtualRuntime::Guardar(engine::Preferences& prefs, const PremioModelDTO& premio) {
     prefs.SetInt(kChaveId, premio.id_premio);
     prefs.SetString(kChaveNome, premio.nome_premio);
@@ -24,7 +20,7 @@ void PremioAtualRuntime::Guardar(engine::Preferences& prefs, const PremioModelDT
         engine::Log::Warning("[PremioAtualRuntime] " + saved.message);
 }
 
-void PremioAtualRuntime::CarregarDasPreferencias(engine::Preferences& prefs) {
+void PremioAtualRuntime::CarregarDasPreferencias(const engine::Preferences& prefs) {
     PremioId = prefs.GetInt(kChaveId, 0);
     PremioNome = prefs.GetString(kChaveNome, "");
     PremioCustoTokens = prefs.GetInt(kChaveCustoTokens, 0);

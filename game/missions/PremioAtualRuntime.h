@@ -25,8 +25,7 @@ public:
     static int PremioCustoTokens;
 
     // Reads the three values from the preference store (0, "" and 0 when absent).
-    static void CarregarDasPreferencias(engine::Preferences& prefs);
-    static void CarregarDasPreferencias();
+    static void CarregarDasPreferencias(const engine::Preferences& prefs);
     // Writes the four keys for `premio` (the end date exactly as the server sent it) and saves
     // the store: the mission card does it once the server accepted a start.
     static void Guardar(engine::Preferences& prefs, const PremioModelDTO& premio);

@@ -10,7 +10,6 @@ public:
 
     static constexpr const char* kChaveId = "premio_detalhe_id";
     static constexpr const char* kChaveVoltarResultados = "premio_detalhe_voltar_resultados";
-    static constexpr const char* kNomeScene = "DetalhesPremioScene";
 
     // -1 until an opener sets it.
     static int SelectedPremioId;

@@ -1,6 +1,8 @@
 // The picture cache: download, decode off the frame loop, store, and the URL rule.
 #include "game/missions/RemoteImageCache.h"
 
+#include "engine/scene/EngineServices.h"
+
 #include "engine/core/Log.h"
 #include "engine/image/ImageDecodeJob.h"
 #include "engine/net/HttpClient.h"
@@ -53,7 +55,7 @@ void RemoteImageCache::Clear() {
     ++generation_;
 }
 
-engine::Routine RemoteImageCache::LoadSprite(engine::HttpClient& http, std::string url,
+engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, std::string url,
                                              SpriteDone onDone, double timeout) {
     auto report = [&](Sprite s) {
         if (onDone) onDone(std::move(s));
@@ -86,7 +88,7 @@ engine::Routine RemoteImageCache::LoadSprite(engine::HttpClient& http, std::stri
     engine::HttpRequest request;
     request.url = url;
     request.timeoutSeconds = timeout;
-    std::unique_ptr<engine::HttpTransfer> transfer = http.Send(std::move(request));
+    std::unique_ptr<engine::HttpTransfer> transfer = services.http.Send(std::move(request));
     co_await engine::WaitDone(*transfer);
     const engine::HttpResponse& response = transfer->Response();
 
@@ -97,7 +99,7 @@ engine::Routine RemoteImageCache::LoadSprite(engine::HttpClient& http, std::stri
     } else {
         // Decoding a large picture takes longer than a frame: a worker does it.
         std::shared_ptr<engine::ImageDecodeJob> job = engine::ImageDecodeJob::Start(
-            response.body, url, engine::ImageDecoder::LimitsFromSettings());
+            response.body, url, engine::ImageDecoder::LimitsFromSettings(services.settings));
         transfer.reset();
         co_await engine::WaitDone(*job);
         if (job->Outcome().ok() && !(*job->Outcome())->Empty()) {

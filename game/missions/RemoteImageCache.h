@@ -14,6 +14,7 @@
 
 namespace engine {
 class HttpClient;
+struct EngineServices;
 }
 
 namespace agente {
@@ -39,8 +40,9 @@ public:
     // waited for, then taken from the cache, or downloaded again when that download failed.
     // The download and its "loading" mark belong to the routine: when its owner goes away
     // mid-download the mark is released with it, so a later request downloads again.
-    static engine::Routine LoadSprite(engine::HttpClient& http, std::string url, SpriteDone onDone,
-                                      double timeout);
+    // It downloads with the run's HTTP client and decodes within the limits of its settings.
+    static engine::Routine LoadSprite(engine::EngineServices& services, std::string url,
+                                      SpriteDone onDone, double timeout);
     // Empties the cache and the loading marks (tests).
     static void Clear();
 

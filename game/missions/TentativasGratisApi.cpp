@@ -15,7 +15,7 @@ const ApiClientOptions& TentativasGratisApi::Options() {
 
 engine::Routine TentativasGratisApi::GetTentativas(
     int idPremio, ApiDone<TentativasGratisResponse> callback) const {
-    if (!SessionStore::HasAuthToken())
+    if (!SessionStore(Services().preferences).HasAuthToken())
         return ReportWithoutRequest<TentativasGratisResponse>(std::move(callback),
                                                               "Sessão inválida.");
     ApiRequest request = ApiRequest::Post(tentativasUrl)

@@ -48,9 +48,10 @@ void ResultadosContext::Reset() {
     HighlightUserId = -1;
 }
 
-bool ResultadosContext::AindaProvisorio(std::string_view dataTermino) {
+bool ResultadosContext::AindaProvisorio(const engine::WallClock& clock,
+                                        std::string_view dataTermino) {
     auto end = engine::ParseLocalDateTime(dataTermino);
-    return end && engine::WallClock::Current().LocalNow() < *end;
+    return end && clock.LocalNow() < *end;
 }
 
 }  // namespace agente

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Preferences;
+class WallClock;
 class World;
 }  // namespace engine
 
@@ -42,7 +43,7 @@ public:
 
     // Whether a ranking that ends at `dataTermino` (the prize's "yyyy-MM-dd HH:mm:ss" text, read
     // as the device's local time) is still provisional: a readable date still ahead.
-    static bool AindaProvisorio(std::string_view dataTermino);
+    static bool AindaProvisorio(const engine::WallClock& clock, std::string_view dataTermino);
 };
 
 }  // namespace agente

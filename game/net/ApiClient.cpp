@@ -3,14 +3,16 @@
 
 namespace agente {
 
-engine::Routine RunRawRequest(ApiRequest request, ApiClientOptions opts, ApiStatusDone done) {
+engine::Routine RunRawRequest(engine::World& world, ApiRequest request, ApiClientOptions opts,
+                              ApiStatusDone done) {
     engine::HttpResponse response;
     bool received = false;
-    engine::Routine send = BackendRequest::Send(std::move(request), {opts.redactUrl, opts.redactAnswer},
-                                                [&](const engine::HttpResponse& r) {
-                                                    response = r;
-                                                    received = true;
-                                                });
+    engine::Routine send =
+        BackendRequest::Send(world, std::move(request), {opts.redactUrl, opts.redactAnswer},
+                             [&](const engine::HttpResponse& r) {
+                                 response = r;
+                                 received = true;
+                             });
     co_await send;
     if (!received) co_return;
     if (!response.ok) {

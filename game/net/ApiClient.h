@@ -25,31 +25,39 @@ template <class T>
 using ApiDone = std::function<void(bool, std::optional<T>, const std::string&)>;
 using ApiStatusDone = std::function<void(bool, const std::string&)>;
 
-// The request frame for one request of a client with `opts`. The routine owns the transfer; it
-// runs on the caller's component, so leaving the caller's scene abandons it without a callback.
+// The request frame for one request of a client with `opts`, in the client's `world` (its
+// services send it; its guard ends a lost session). The routine owns the transfer; it runs on the
+// caller's component, so leaving the caller's scene abandons it without a callback.
 template <class T>
-engine::Routine RunApiRequest(ApiRequest request, ApiClientOptions opts, ApiDone<T> done) {
+engine::Routine RunApiRequest(engine::World& world, ApiRequest request, ApiClientOptions opts,
+                              ApiDone<T> done) {
     if (request.outcome) opts.outcome = *request.outcome;
     engine::HttpResponse response;
     bool received = false;
     // A named routine: no temporary of the call lives across the wait (g++ 12 mishandles them).
-    engine::Routine send = BackendRequest::Send(std::move(request), {opts.redactUrl, opts.redactAnswer},
-                                                [&](const engine::HttpResponse& r) {
-                                                    response = r;
-                                                    received = true;
-                                                });
+    engine::Routine send =
+        BackendRequest::Send(world, std::move(request), {opts.redactUrl, opts.redactAnswer},
+                             [&](const engine::HttpResponse& r) {
+                                 response = r;
+                                 received = true;
+                             });
     co_await send;
     if (!received) co_return;
-    ApiOutcome<T> outcome = DecideApiOutcome<T>(response, opts);
+    AuthGuard* guard = opts.guard ? AuthGuard::In(world) : nullptr;
+    if (opts.guard && !guard)
+        engine::Log::Warning(
+            "[ApiClient] nenhuma guarda de sessão neste mundo: a recusa segue para quem pediu");
+    ApiOutcome<T> outcome = DecideApiOutcome<T>(response, opts, guard);
     if (outcome.forcedLogout) {
-        AuthGuard::Current().ForceLogoutToLogin(kSessaoExpiradaMsg);
+        guard->ForceLogoutToLogin(kSessaoExpiradaMsg);
         co_return;
     }
     if (done) done(outcome.ok, std::move(outcome.answer), outcome.message);
 }
 
 // A request whose body is not parsed: (true, body) on an HTTP success, (false, error) otherwise.
-engine::Routine RunRawRequest(ApiRequest request, ApiClientOptions opts, ApiStatusDone done);
+engine::Routine RunRawRequest(engine::World& world, ApiRequest request, ApiClientOptions opts,
+                              ApiStatusDone done);
 
 // A routine that reports at once without any request (checks that refuse before sending).
 template <class T>
@@ -66,41 +74,54 @@ class ApiClient : public engine::Component, public engine::SingleInstance<Derive
 public:
     using Single::Instance;
 
-    // On-demand clients: the instance, found in the loaded scenes (unless the client skips the
-    // search) or made as a kept object named after the class.
-    static Derived* GetOrCreateInstance() {
-        if (auto* live = Instance()) return live;
-        engine::World* world = engine::World::Current();
-        if (!world) return nullptr;
+    // On-demand clients: the instance, found in the loaded scenes of `world` (unless the client
+    // skips the search) or made there as a kept object named after the class.
+    static Derived* GetOrCreateInstance(engine::World& world) {
+        if (auto* live = Instance(world)) return live;
         const ApiClientOptions& opts = Derived::Options();
         if (opts.instance != InstanceKind::OnDemandNoSearch) {
-            if (auto* found = world->FindObjectOfType<Derived>(true)) {
+            if (auto* found = world.FindObjectOfType<Derived>(true)) {
                 Single::Adopt(found);
                 return found;
             }
         }
-        engine::GameObject* holder = world->CreateObject(Derived::kName);
+        engine::GameObject* holder = world.CreateObject(Derived::kName);
         Derived* made = holder->AddComponent<Derived>();
-        if (!made->IsAlive()) return Instance();
+        if (!made->IsAlive()) return Instance(world);
         if (!opts.createdLog.empty()) engine::Log::Info(opts.createdLog);
         return made;
     }
 
-    // The frame for one request of this client.
+    // The frame for one request with this client's options, sent with `world`'s services.
     template <class T>
-    static engine::Routine Request(ApiRequest request, ApiDone<T> done) {
-        return RunApiRequest<T>(std::move(request), Derived::Options(), std::move(done));
+    static engine::Routine Request(engine::World& world, ApiRequest request, ApiDone<T> done) {
+        return RunApiRequest<T>(world, std::move(request), Derived::Options(), std::move(done));
     }
     // The frame for an envelope-only answer: the callback gets (ok, msg).
     template <class T>
-    static engine::Routine RequestStatus(ApiRequest request, ApiStatusDone done) {
-        return RunApiRequest<T>(std::move(request), Derived::Options(),
-                                [done = std::move(done)](bool ok, std::optional<T>, const std::string& m) {
-                                    if (done) done(ok, m);
-                                });
+    static engine::Routine RequestStatus(engine::World& world, ApiRequest request,
+                                         ApiStatusDone done) {
+        return RunApiRequest<T>(
+            world, std::move(request), Derived::Options(),
+            [done = std::move(done)](bool ok, std::optional<T>, const std::string& m) {
+                if (done) done(ok, m);
+            });
     }
-    static engine::Routine RequestRaw(ApiRequest request, ApiStatusDone done) {
-        return RunRawRequest(std::move(request), Derived::Options(), std::move(done));
+    static engine::Routine RequestRaw(engine::World& world, ApiRequest request,
+                                      ApiStatusDone done) {
+        return RunRawRequest(world, std::move(request), Derived::Options(), std::move(done));
+    }
+    // The same, in this client's world.
+    template <class T>
+    engine::Routine Request(ApiRequest request, ApiDone<T> done) const {
+        return Request<T>(GetWorld(), std::move(request), std::move(done));
+    }
+    template <class T>
+    engine::Routine RequestStatus(ApiRequest request, ApiStatusDone done) const {
+        return RequestStatus<T>(GetWorld(), std::move(request), std::move(done));
+    }
+    engine::Routine RequestRaw(ApiRequest request, ApiStatusDone done) const {
+        return RequestRaw(GetWorld(), std::move(request), std::move(done));
     }
 
 protected:
@@ -111,17 +132,9 @@ protected:
                           : Single::Keep::AtTopLevel);
     }
 
-    static std::string Url(std::string_view path) { return ServerUrl(path); }
-
-private:
-    static std::string ServerUrl(std::string_view path);
+    // An endpoint as a client keeps it: its path, which the frame resolves with the run's
+    // settings (the endpoint's own setting, or "server_url" + the path) when it sends.
+    static std::string Url(std::string_view path) { return std::string(path); }
 };
 
 }  // namespace agente
-
-#include "game/net/ServerConfig.h"
-
-template <class Derived>
-std::string agente::ApiClient<Derived>::ServerUrl(std::string_view path) {
-    return ServerConfig::EndpointUrl(path);
-}

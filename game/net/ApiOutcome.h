@@ -1,5 +1,6 @@
 // The upper half of the request frame: turns an HTTP response into the outcome a server client
-// reports (parse, empty body, the outcome style, the auth guard), as a pure function.
+// reports (parse, empty body, the outcome style, the auth guard), as a pure function of the
+// response, the client's options and the guard in force (null: no guard was placed).
 #pragma once
 #include <optional>
 #include <string>
@@ -28,7 +29,8 @@ struct ApiOutcome {
 // " | HTTP=" + status for the clients that add it.
 inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
     std::string msg(NetworkFailureText::For(r));
-    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg)) msg = t.transportFailureFallback;
+    if (!t.transportFailureFallback.empty() && engine::IsBlank(msg))
+        msg = t.transportFailureFallback;
     if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
     return msg;
 }
@@ -41,7 +43,8 @@ inline std::string TransportFailureDetail(const engine::HttpResponse& r, const A
 }
 
 template <class T>
-ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiClientOptions& opts) {
+ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiClientOptions& opts,
+                               const AuthGuard* guard) {
     const ApiFrameTexts& t = opts.texts;
     ApiOutcome<T> out;
     if (!response.ok) {
@@ -89,7 +92,7 @@ ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiCl
                 out.answer = std::move(record);
                 return out;
             }
-            if (opts.guard && AuthGuard::Current().IsAuthError(record.msg)) {
+            if (opts.guard && guard && guard->IsAuthError(record.msg)) {
                 out.forcedLogout = true;
                 return out;
             }

@@ -1,18 +1,12 @@
-// The guard slot of the request frame; the session guard by default.
+// Finding the guard a world holds.
 #include "game/net/AuthGuard.h"
 
-#include "game/account/AuthSessionGuard.h"
+#include "engine/scene/World.h"
 
 namespace agente {
-namespace {
-AuthGuard* installedGuard = nullptr;
-}
 
-AuthGuard& AuthGuard::Current() {
-    static AuthSessionGuard sessionGuard;
-    return installedGuard ? *installedGuard : sessionGuard;
+AuthGuard* AuthGuard::In(const engine::World& world) {
+    return world.FindObjectOfType<AuthGuard>(true);
 }
-
-void AuthGuard::Install(AuthGuard* guard) { installedGuard = guard; }
 
 }  // namespace agente

@@ -14,7 +14,8 @@ const ApiClientOptions& LogoutApiService::Options() {
 }
 
 engine::Routine LogoutApiService::Logout(ApiStatusDone onDone) const {
-    std::string sent = SessionStore::HasAuthToken() ? "[header enviado]" : "(vazio)";
+    std::string sent =
+        SessionStore(Services().preferences).HasAuthToken() ? "[header enviado]" : "(vazio)";
     return RequestStatus<LogoutResponse>(
         ApiRequest::Post(logoutUrl)
             .Auth(AuthStyle::BearerHeader)

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "game/net/LogoutResponse.h"
 #include "game/net/ApiClient.h"
+#include "game/net/LogoutResponse.h"
 
 namespace agente {
 

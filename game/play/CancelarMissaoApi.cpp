@@ -2,7 +2,6 @@
 #include "game/play/CancelarMissaoApi.h"
 
 #include "engine/util/Text.h"
-#include "game/play/MissionRequestTimeout.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -19,14 +18,13 @@ const ApiClientOptions& CancelarMissaoApi::Options() {
 engine::Routine CancelarMissaoApi::CancelarMissao(const std::string& tokenSessao,
                                                   const std::string& motivo,
                                                   ApiDone<CancelarMissaoResponse> onDone) const {
-    if (!SessionStore::HasAuthToken() || engine::IsBlank(tokenSessao))
+    if (!SessionStore(Services().preferences).HasAuthToken() || engine::IsBlank(tokenSessao))
         return ReportWithoutRequest<CancelarMissaoResponse>(std::move(onDone),
                                                             "Sessão local inválida.");
     ApiRequest request = ApiRequest::Post(cancelarMissaoUrl);
     request.Auth(AuthStyle::FormField)
         .Field("token_sessao", tokenSessao)
-        .Field("motivo", engine::IsBlank(motivo) ? std::string(kMotivoPadrao) : motivo)
-        .Timeout(kMissionRequestTimeoutSeconds);
+        .Field("motivo", engine::IsBlank(motivo) ? std::string(kMotivoPadrao) : motivo);
     return Request<CancelarMissaoResponse>(std::move(request), std::move(onDone));
 }
 

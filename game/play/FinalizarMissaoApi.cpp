@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "game/play/MissionAnswerLog.h"
-#include "game/play/MissionRequestTimeout.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -41,8 +40,7 @@ engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPre
         .Field("token_sessao", tokenSessao)
         .Field("numero_respostas_certas", std::to_string(respostasCertas))
         .Field("numero_pontos_total", std::to_string(pontosTotais))
-        .Field("tempo_total", FormatarTempo(tempoTotal))
-        .Timeout(kMissionRequestTimeoutSeconds);
+        .Field("tempo_total", FormatarTempo(tempoTotal));
     for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
         request.Field("id_pergunta" + std::to_string(n),
                       std::to_string(MissionAnswerLog::GetPergunta(n)));
@@ -51,7 +49,7 @@ engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPre
     request.LogUrl("[FinalizarMissaoApi] URL -> ")
         .LogLine("[FinalizarMissaoApi] id_premio=" + std::to_string(idPremio) +
                  " | token_sessao=[REDACTED] | auth_token=" +
-                 (SessionStore::HasAuthToken() ? "[enviado]" : "(vazio)"))
+                 (SessionStore(Services().preferences).HasAuthToken() ? "[enviado]" : "(vazio)"))
         .LogAnswer("[FinalizarMissaoApi] Resposta finalizar_missao.php -> ");
     return Request<FinalizarMissaoResponse>(std::move(request), std::move(onDone));
 }

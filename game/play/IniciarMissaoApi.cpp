@@ -5,7 +5,6 @@
 #include "engine/util/Text.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
-#include "game/play/MissionRequestTimeout.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/session/SessionStore.h"
 
@@ -30,8 +29,8 @@ const ApiClientOptions& IniciarMissaoApi::Options() {
     return options;
 }
 
-std::string IniciarMissaoApi::OrigemInicio() {
-    switch (engine::Platform::Kind()) {
+std::string IniciarMissaoApi::OrigemInicio(const engine::Settings& settings) {
+    switch (engine::Platform::Kind(settings)) {
         case engine::PlatformKind::Phone:
             return "Mobile";
         case engine::PlatformKind::DevelopmentPreview:
@@ -39,7 +38,7 @@ std::string IniciarMissaoApi::OrigemInicio() {
         case engine::PlatformKind::Desktop:
             break;
     }
-    switch (engine::Platform::System()) {
+    switch (engine::Platform::System(settings)) {
         case engine::DesktopSystem::Windows:
             return "Windows";
         case engine::DesktopSystem::MacOS:
@@ -57,7 +56,7 @@ engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
     MissionSessionRuntime::EnsureLoaded(prefs);
     if (MissionSessionRuntime::HasActiveSession(prefs)) {
         ApiResultHolder<CancelarMissaoResponse> cancel;
-        if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance()) {
+        if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance(GetWorld())) {
             engine::Routine pedido =
                 api->CancelarMissao(MissionSessionRuntime::TokenSessao,
                                     std::string(kMotivoSessaoAntiga), cancel.Callback());
@@ -82,11 +81,10 @@ engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
     ApiRequest request = ApiRequest::Post(iniciarMissaoUrl);
     request.Auth(AuthStyle::FormField)
         .Field("id_premio", std::to_string(idPremio))
-        .Field("origem_inicio", OrigemInicio())
-        .Timeout(kMissionRequestTimeoutSeconds)
+        .Field("origem_inicio", OrigemInicio(Services().settings))
         .LogUrl("[IniciarMissaoApi] URL -> ")
-        .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) +
-                 " | auth_token=" + (SessionStore::HasAuthToken() ? "[enviado]" : "(vazio)"))
+        .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) + " | auth_token=" +
+                 (SessionStore(Services().preferences).HasAuthToken() ? "[enviado]" : "(vazio)"))
         .LogAnswer("[IniciarMissaoApi] Resposta iniciar_missao.php -> ");
     engine::Routine envio = Request<IniciarMissaoResponse>(std::move(request), std::move(onDone));
     co_await envio;

@@ -6,6 +6,10 @@
 #include "game/net/ApiClient.h"
 #include "game/play/IniciarMissaoResponse.h"
 
+namespace engine {
+class Settings;
+}
+
 namespace agente {
 
 class IniciarMissaoApi : public ApiClient<IniciarMissaoApi> {
@@ -24,7 +28,7 @@ public:
                                   ApiDone<IniciarMissaoResponse> onDone);
 
     // The word that names this client's platform to the server ("Linux", "Android", …).
-    static std::string OrigemInicio();
+    static std::string OrigemInicio(const engine::Settings& settings);
 };
 
 }  // namespace agente

@@ -20,7 +20,7 @@ MissionPendingData MissionPersistence::Load(engine::Preferences& prefs) {
     }
     MissionPendingData record = std::move(*parsed.record);
     if (record.tokenSessao == ProtectedPreference::kMarker) {
-        record.tokenSessao = ProtectedPreference::Reveal(kChaveTokenProtegido);
+        record.tokenSessao = ProtectedPreference(prefs).Reveal(kChaveTokenProtegido);
     } else if (record.tokenSessao && !engine::IsBlank(*record.tokenSessao)) {
         Save(prefs, record);
     }
@@ -31,17 +31,17 @@ void MissionPersistence::Save(engine::Preferences& prefs, const MissionPendingDa
     MissionPendingData stored = record;
     if (stored.tokenSessao && !engine::IsBlank(*stored.tokenSessao))
         stored.tokenSessao =
-            ProtectedPreference::Protect(kChaveTokenProtegido, *stored.tokenSessao);
+            ProtectedPreference(prefs).Protect(kChaveTokenProtegido, *stored.tokenSessao);
     else
-        ProtectedPreference::Forget(kChaveTokenProtegido);
+        ProtectedPreference(prefs).Forget(kChaveTokenProtegido);
     prefs.SetString(kChave, engine::ToJson(stored));
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void MissionPersistence::Clear(engine::Preferences& prefs) {
     prefs.DeleteKey(kChave);
-    ProtectedPreference::Forget(kChaveTokenProtegido);
-    prefs.Save();
+    ProtectedPreference(prefs).Forget(kChaveTokenProtegido);
+    prefs.SaveOrLog();
 }
 
 }  // namespace agente

@@ -14,7 +14,7 @@ bool MissionSessionRuntime::loaded_ = false;
 
 void MissionSessionRuntime::EnsureLoaded(engine::Preferences& prefs) {
     if (loaded_) return;
-    TokenSessao = ProtectedPreference::Get(kChaveTokenSessao);
+    TokenSessao = ProtectedPreference(prefs).Get(kChaveTokenSessao);
     IdPremio = prefs.GetInt(kChaveIdPremio, 0);
     IdUsuario = prefs.GetInt(kChaveIdUsuario, 0);
     loaded_ = true;
@@ -26,10 +26,10 @@ void MissionSessionRuntime::Set(engine::Preferences& prefs, int32_t idUsuario, i
     IdPremio = idPremio;
     TokenSessao = std::string(tokenSessao);
     loaded_ = true;
-    ProtectedPreference::Set(kChaveTokenSessao, TokenSessao);
+    ProtectedPreference(prefs).Set(kChaveTokenSessao, TokenSessao);
     prefs.SetInt(kChaveIdPremio, IdPremio);
     prefs.SetInt(kChaveIdUsuario, IdUsuario);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 bool MissionSessionRuntime::HasActiveSession(engine::Preferences& prefs) {
@@ -42,10 +42,10 @@ void MissionSessionRuntime::Clear(engine::Preferences& prefs) {
     IdPremio = 0;
     IdUsuario = 0;
     loaded_ = true;
-    ProtectedPreference::Delete(kChaveTokenSessao);
+    ProtectedPreference(prefs).Delete(kChaveTokenSessao);
     prefs.DeleteKey(kChaveIdPremio);
     prefs.DeleteKey(kChaveIdUsuario);
-    prefs.Save();
+    prefs.SaveOrLog();
 }
 
 void MissionSessionRuntime::ForgetLoaded() {

@@ -8,8 +8,9 @@
 #include "engine/storage/Preferences.h"
 #include "engine/util/IsoStamp.h"
 #include "engine/util/Text.h"
-#include "game/net/LogoutApiService.h"
 #include "game/missions/PremioAtualRuntime.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/FinalizarMissaoApi.h"
@@ -18,11 +19,9 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionRun.h"
-#include "game/play/MissionScenes.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntasCache.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -139,7 +138,7 @@ void PerguntaPopupController::SelecionarToggle(engine::Toggle* toggle) {
 }
 
 void PerguntaPopupController::AbrirPergunta(const std::string& localizacao) {
-    // The question panel's pinch zoom would be reset here; this scene has none yet.
+    if (auto* z = zoomPergunta.Get()) z->ResetZoom();
     if (MissionState::MissaoTerminada) return;
     perguntaAtual.reset();
     perguntaDeRecurso_ = false;
@@ -199,6 +198,7 @@ void PerguntaPopupController::Validar() {
     MissionAnswerLog::SetResposta(n, escolha);
 
     HudTimerAndPoints* h = Hud();
+    MostrarFeedback(escolha == respostaCerta, !perguntaDeRecurso_);
     if (perguntaDeRecurso_) {
         // No question was drawn: the server never counts a slot without a question, so the
         // device scores it neither way rather than show points the server would refuse.
@@ -233,6 +233,33 @@ void PerguntaPopupController::Validar() {
     perguntaDeRecurso_ = false;
 }
 
+void PerguntaPopupController::MostrarFeedback(bool certa, bool contou) {
+    engine::Text* t = txtFeedback.Get();
+    if (!t) return;
+    HudTimerAndPoints* h = Hud();
+    if (!contou) {
+        t->SetText("Resposta registada (sem pergunta para avaliar).");
+        t->color = {1, 1, 1, 1};
+    } else if (certa) {
+        t->SetText("Resposta certa! +" + std::to_string(int(h ? h->pontosPorRespostaCerta : 0)) +
+                   " pontos");
+        t->color = {0.3f, 0.95f, 0.45f, 1};
+    } else {
+        t->SetText("Resposta errada! -" + std::to_string(int(h ? h->pontosPorRespostaErrada : 0)) +
+                   " pontos");
+        t->color = {1, 0.35f, 0.3f, 1};
+    }
+    t->GetGameObject().SetActive(true);
+    StartRoutine(EsconderFeedback(++vezFeedback_));
+}
+
+engine::Routine PerguntaPopupController::EsconderFeedback(uint64_t vez) {
+    co_await engine::WaitSeconds(segundosFeedback);
+    // A later answer's line stays for its own time.
+    if (vez != vezFeedback_) co_return;
+    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
+}
+
 void PerguntaPopupController::PararMundo() {
     if (IMissionFlight* f = Flight()) {
         f->SetControloNave(false);
@@ -251,6 +278,8 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     HudTimerAndPoints* h = Hud();
     if (h) h->TerminarMissaoFixarResultado();
     PararMundo();
+    // The summary's own lines say how it went.
+    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
     mostrandoFim = true;
     SetTitulo(titulo);
     SetTexto(mensagem);
@@ -295,7 +324,7 @@ void PerguntaPopupController::VoltarSemRegistarResultado() {
     MissionSessionRuntime::EnsureLoaded(prefs);
     int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
     int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
-    ResultadosContext::Definir(prefs, premio, usuario, false);
+    ResultadosContext::Definir(Services().preferences, premio, usuario, false);
     MissionSessionRuntime::Clear(prefs);
     MissionAnswerLog::Reset();
     GetWorld().LoadScene(ResultadosContext::kRankingScene);
@@ -313,7 +342,7 @@ void PerguntaPopupController::MostrarSemMissao() {
     SetTexto(kMensagemSemMissao);
     MostrarToggles(false);
     SetLinhas("", "", "");
-    SetAcao([this] { GetWorld().LoadScene(kCenaMenuPrincipal); }, "Voltar ao Menu");
+    SetAcao([this] { GetWorld().LoadScene(SceneNames::kMainMenuScene); }, "Voltar ao Menu");
     FocarBotaoValidar();
 }
 
@@ -329,7 +358,7 @@ void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
     SetTexto(engine::IsBlank(mensagem) ? "O servidor não aceitou o resultado desta missão."
                                        : mensagem);
     MostrarToggles(false);
-    SetAcao([this] { GetWorld().LoadScene(kCenaListaMissoes); }, kCaptionVoltarBase);
+    SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
     MostrarPopup(true);
     FocarBotaoValidar();
 }
@@ -372,7 +401,7 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
         enviandoResultado = false;
         co_return;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("FinalizarMissaoApi.Instance não encontrado.");
         enviandoResultado = false;
@@ -393,7 +422,7 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
     engine::Log::Info("FINALIZAR MISSAO -> " + Flag(holder.ok) + " | " + holder.message);
     if (holder.Succeeded() && holder.answer->ok) {
         bool provisorio = ResultadosContext::AindaProvisorio(
-            prefs.GetString(PremioAtualRuntime::kChaveDataTermino, ""));
+            Services().clock, prefs.GetString(PremioAtualRuntime::kChaveDataTermino, ""));
         enviandoResultado = false;
         EntregarResultado(premio, usuario, provisorio);
         co_return;
@@ -460,7 +489,7 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
         co_return;
     }
     record.CopiarParaAnswerLog();
-    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance();
+    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance(GetWorld());
     if (!api) {
         enviandoResultado = false;
         co_return;
@@ -477,7 +506,8 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
     if (holder.Succeeded() && holder.answer->ok) {
         enviandoResultado = false;
         EntregarResultado(record.idPremio, record.idUsuario,
-                          ResultadosContext::AindaProvisorio(record.dataTerminoRaw.value_or("")));
+                          ResultadosContext::AindaProvisorio(Services().clock,
+                                                             record.dataTerminoRaw.value_or("")));
         co_return;
     }
     if (holder.answer) {
@@ -492,10 +522,11 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
 engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
     if (enviandoResultado) co_return;
     enviandoResultado = true;  // one return at a time
-    if (engine::Reachability::IsReachable() && SessionStore::HasAuthToken()) {
+    if (engine::Reachability::IsReachable() &&
+        SessionStore(Services().preferences).HasAuthToken()) {
         ApiStatusHolder holder;
-        if (LogoutApiService* api = LogoutApiService::GetOrCreateInstance()) {
-            engine::Routine pedido = api->Logout(holder.Callback());
+        if (logoutServidor) {
+            engine::Routine pedido = logoutServidor(holder.Callback());
             co_await pedido;
         }
         if (!holder.finished)
@@ -512,8 +543,8 @@ engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
     }
     MissionSessionRuntime::Clear(Services().preferences);
     MissionAnswerLog::Reset();
-    SessionStore::LocalLogoutKeepingRememberMe();
-    GetWorld().LoadScene(kCenaLogin);
+    SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
+    GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::string motivo) {
@@ -523,7 +554,7 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
     if (!MissionSessionRuntime::HasActiveSession(prefs)) co_return;
     cancelamentoEmCurso = true;
     ApiResultHolder<CancelarMissaoResponse> holder;
-    if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance()) {
+    if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance(GetWorld())) {
         engine::Routine pedido =
             api->CancelarMissao(MissionSessionRuntime::TokenSessao, motivo, holder.Callback());
         co_await pedido;
@@ -545,7 +576,7 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
         SetTexto(kMensagemAbandonada);
         MostrarToggles(false);
         SetLinhas("", "", "");
-        SetAcao([this] { GetWorld().LoadScene(kCenaListaMissoes); }, kCaptionVoltarBase);
+        SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
         FocarBotaoValidar();
     } else {
         engine::Log::Warning("[PerguntaPopupController] Falha ao cancelar sessão abandonada: " +

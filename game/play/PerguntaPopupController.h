@@ -4,6 +4,7 @@
 // mission abandoned by leaving the app.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/missions/PinchZoomUI.h"
 #include "game/play/MissionPendingData.h"
 #include "game/play/PerguntaDTO.h"
 
@@ -53,6 +55,7 @@ public:
     static constexpr const char* kMotivoFechar = "Missão abandonada ao fechar a app.";
 
     // Scene settings (each optional).
+    engine::Handle<PinchZoomUI> zoomPergunta;
     engine::Handle<HudTimerAndPoints> hud;
     engine::Handle<engine::GameObject> popup;
     engine::Handle<engine::Text> txtTitulo;
@@ -62,8 +65,15 @@ public:
     engine::Handle<engine::Text> txtA, txtB, txtC;
     engine::Handle<engine::Button> btnValidar;
     engine::Handle<engine::Text> btnValidarText;
+    // A line over the flight view that tells, for a moment after each answer, whether it was
+    // right; hidden otherwise.
+    engine::Handle<engine::Text> txtFeedback;
+    float segundosFeedback = 2.5f;
     // The flight world (ship, pointer, UFO, proximity check); found in the scene when not set.
     engine::Handle<engine::Component> flight;
+    // The server logout of the return to login (the accounts' client, wired by the scene):
+    // reports (success, message) once. Without it the return is local only.
+    std::function<engine::Routine(std::function<void(bool, const std::string&)>)> logoutServidor;
 
     std::string respostaCerta = "1";
     std::optional<PerguntaDTO> perguntaAtual;
@@ -120,7 +130,11 @@ private:
     void EntregarResultado(int idPremio, int idUsuario, bool provisorio);
 
     bool perguntaDeRecurso_ = false;
+    void MostrarFeedback(bool certa, bool contou);
+    engine::Routine EsconderFeedback(uint64_t vez);
+
     bool preparado_ = false;
+    uint64_t vezFeedback_ = 0;
 };
 
 }  // namespace agente

@@ -1,7 +1,6 @@
 // PerguntasApiService's frame options and the bank request.
 #include "game/play/PerguntasApiService.h"
 
-#include "game/play/MissionRequestTimeout.h"
 #include "game/play/PerguntasApiResponse.h"
 
 namespace agente {
@@ -14,10 +13,7 @@ const ApiClientOptions& PerguntasApiService::Options() {
 
 engine::Routine PerguntasApiService::GetPerguntas(ApiDone<std::vector<PerguntaDTO>> onDone) const {
     ApiRequest request = ApiRequest::Get(perguntasUrl);
-    // A bank that never comes must not keep the countdown from "GO".
-    request.Timeout(kMissionRequestTimeoutSeconds)
-        .LogUrl("URL get_perguntas final -> ")
-        .LogAnswer("Resposta get_perguntas.php -> ");
+    request.LogUrl("URL get_perguntas final -> ").LogAnswer("Resposta get_perguntas.php -> ");
     return Request<PerguntasApiResponse>(
         std::move(request),
         [onDone = std::move(onDone)](bool ok, std::optional<PerguntasApiResponse> r,

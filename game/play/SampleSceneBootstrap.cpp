@@ -57,7 +57,7 @@ void SampleSceneBootstrap::Start() {
 }
 
 engine::Routine SampleSceneBootstrap::CarregarPerguntas() {
-    PerguntasApiService* api = PerguntasApiService::Instance();
+    PerguntasApiService* api = PerguntasApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Error("[SampleSceneBootstrap] PerguntasApiService.Instance está NULL.");
         estado_ = EstadoPerguntas::Falhou;

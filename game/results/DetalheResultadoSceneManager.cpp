@@ -22,7 +22,7 @@ void DetalheResultadoSceneManager::Start() {
     int id = DetalheResultadoContext::ResultadoEscolhido(Services().preferences);
     engine::Log::Info("[DetalheResultado] resultadoId=" + std::to_string(id));
     if (id <= 0) return Resumo("Não foi possível carregar o detalhe do resultado.");
-    const ResultadoDetalheApi* api = ResultadoDetalheApi::Instance();
+    const ResultadoDetalheApi* api = ResultadoDetalheApi::Instance(GetWorld());
     if (!api) return Resumo("Erro: ResultadoDetalheApi não encontrado.");
     StartRoutine(api->GetDetalhePorResultadoId(
         id, [this](bool ok, std::optional<ResultadoDetalheDTO> r, const std::string& msg) {

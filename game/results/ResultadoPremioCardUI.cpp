@@ -16,7 +16,7 @@
 namespace agente {
 
 void ResultadoPremioCardUI::Awake() {
-    if (baseImagensUrl.empty()) baseImagensUrl = ServerConfig::BaseUrl();
+    if (baseImagensUrl.empty()) baseImagensUrl = ServerConfig::BaseUrl(Services().settings);
 }
 
 ResultadoLinhaApi* ResultadoPremioCardUI::ObterMeuResultadoVencedor(Vencedores* vencedores, int u) {
@@ -110,7 +110,9 @@ void ResultadoPremioCardUI::ConfigurarBotaoAcao() {
     if (!b || !premioAtual) return;
     b->onClick.RemoveAllListeners();
     Vencedores* vencedores = &premioAtual->vencedores;
-    if (JaReivindicadoPorMim(&*premioAtual, vencedores, meuUserIdAtual)) {
+    bool reivindicado = JaReivindicadoPorMim(&*premioAtual, vencedores, meuUserIdAtual);
+    estiloBotao.Aplicar(*b, reivindicado);
+    if (reivindicado) {
         DefinirRotulo("Reivindicado");
         b->interactable = false;
     } else if (PodeReivindicar(&*premioAtual, vencedores, meuUserIdAtual)) {
@@ -141,7 +143,7 @@ engine::Routine ResultadoPremioCardUI::CarregarImagem(std::string url) {
         co_return;
     }
     std::shared_ptr<engine::ImageDecodeJob> job = engine::ImageDecodeJob::Start(
-        response.body, url, engine::ImageDecoder::LimitsFromSettings());
+        response.body, url, engine::ImageDecoder::LimitsFromSettings(Services().settings));
     transfer.reset();
     co_await engine::WaitDone(*job);
     const auto& decoded = job->Outcome();
@@ -157,7 +159,7 @@ engine::Routine ResultadoPremioCardUI::ReivindicarPremio() {
     if (reivindicacaoEmCurso || !premioAtual) co_return;
     ResultadoLinhaApi* meu = ObterMeuResultadoVencedor(&premioAtual->vencedores, meuUserIdAtual);
     if (!meu) co_return;
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Warning(
             "[ResultadoPremioCardUI] ResultadosApiService.Instance não encontrado.");

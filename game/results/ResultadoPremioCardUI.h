@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/results/ResultadoBotaoEstilo.h"
 #include "game/results/ResultadoPremioListaItem.h"
 
 namespace agente {
@@ -36,6 +37,7 @@ public:
     int meuUserIdAtual = -1;
     std::function<void(int)> onAbrirResultados2Atual;
     bool reivindicacaoEmCurso = false;
+    ResultadoBotaoEstilo estiloBotao;
 
     static constexpr const char* kCorMeu = "#00FF00";
     static constexpr const char* kCorOutro = "#FFD400";

@@ -16,6 +16,7 @@
 #include "engine/util/Text.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
 #include "game/results/DetalheResultadoContext.h"
@@ -23,7 +24,6 @@
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadoTexto.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"
 
@@ -73,7 +73,7 @@ void ResultadosScene2Manager::Carregar() {
                                                    : "Resultados da missão");
     int premio = ResultadosContext::SelectedPremioId;
     if (premio <= 0) return Header("ID Prémio inválido.");
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
     Header("A carregar dados do prémio " + D4(premio) + "...");
     StartRoutine(api->GetResultadosPorPremio(
@@ -337,7 +337,8 @@ void ResultadosScene2Manager::AtualizarTopo() {
                    "\nData final: " + p.data_termino);
     if (auto* img = imgPremioTopo.Get()) {
         img->preserveAspect = true;
-        std::string url = RemoteImageCache::ResolverUrlImagem(p.imagem1, ServerConfig::BaseUrl());
+        std::string url = RemoteImageCache::ResolverUrlImagem(
+            p.imagem1, ServerConfig::BaseUrl(Services().settings));
         RemoteImageCache::Sprite sprite;
         if (!url.empty() && RemoteImageCache::TryGetSprite(url, &sprite)) {
             img->picture = sprite;
@@ -346,7 +347,7 @@ void ResultadosScene2Manager::AtualizarTopo() {
             // The picture replaces the placeholder when it arrives; a failure leaves it.
             if (!url.empty())
                 StartRoutine(RemoteImageCache::LoadSprite(
-                    Services().http, url,
+                    Services(), url,
                     [this](RemoteImageCache::Sprite s) {
                         if (auto* i = imgPremioTopo.Get(); i && s) i->picture = std::move(s);
                     },
@@ -362,7 +363,10 @@ void ResultadosScene2Manager::ConfigurarBotaoAcaoTopo() {
     b->onClick.RemoveAllListeners();
     ResultadoPremioResumoApi& r = *respostaCache;
     const PremioModelDTO* premio = &*r.premio;
-    if (ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId)) {
+    bool reivindicado =
+        ResultadoPremioCardUI::JaReivindicadoPorMim(premio, &r.vencedores, meuUserId);
+    estiloAcaoTopo.Aplicar(*b, reivindicado);
+    if (reivindicado) {
         RotuloAcao("Reivindicado");
         b->interactable = false;
     } else if (ResultadoPremioCardUI::PodeReivindicar(premio, &r.vencedores, meuUserId)) {
@@ -381,7 +385,7 @@ engine::Routine ResultadosScene2Manager::ReivindicarTopo() {
     ResultadoLinhaApi* meu =
         ResultadoPremioCardUI::ObterMeuResultadoVencedor(&respostaCache->vencedores, meuUserId);
     if (!meu) co_return;
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) {
         engine::Log::Warning(
             "[ResultadosScene2Manager] ResultadosApiService.Instance não encontrado.");

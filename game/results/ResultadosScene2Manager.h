@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/results/ResultadoBotaoEstilo.h"
 #include "game/results/ResultadoPremioResumoApi.h"
 #include "game/results/ResultadosPaginacao.h"
 
@@ -60,6 +61,7 @@ public:
     engine::Handle<engine::RectTransform> minhaLinhaRect;
     int minhaLinhaIndexNaPagina = -1;
     bool reivindicacaoTopoEmCurso = false;
+    ResultadoBotaoEstilo estiloAcaoTopo;
 
     void Voltar();
     void AbrirDetalhesPremio();

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosApiService.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/results/ResultadosManager.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/session/SessionStore.h"
@@ -33,7 +33,7 @@ void ResultadosSceneManager::Info(const std::string& texto) {
 void ResultadosSceneManager::Carregar() {
     int idUsuario = Services().preferences.GetInt(SessionStore::kIdUsuario, 0);
     if (idUsuario <= 0) return Info("Sessão inválida.");
-    const ResultadosApiService* api = ResultadosApiService::Instance();
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Info("Erro: ResultadosApiService não encontrado.");
     StartRoutine(api->GetPremiosResultados(
         idUsuario, [this](bool ok, std::optional<ResultadoPremiosListaResponse> r,

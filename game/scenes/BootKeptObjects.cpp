@@ -1,7 +1,9 @@
-// The objects the boot scene carries: every placed server client at top level, so each becomes
-// its single instance and lives across scenes, the background music and the display components.
+// The objects the boot scene carries: the session guard, every placed server client at top
+// level, so each becomes its single instance and lives across scenes, the background music and
+// the display components.
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
+#include "game/account/AuthSessionGuard.h"
 #include "game/account/ForgotPasswordApi.h"
 #include "game/account/LoginApiService.h"
 #include "game/account/PremioGratisDiarioApi.h"
@@ -26,14 +28,14 @@ namespace {
 
 template <class Client>
 void Place(engine::World& world) {
-    if (Client::Instance()) return;
+    if (Client::Instance(world)) return;
     world.CreateObject(Client::kName)->template AddComponent<Client>();
 }
 
 // The music player: the generated track, looping, at a volume that leaves the game's sounds
 // above it.
 void PlaceMusic(engine::World& world) {
-    if (BackgroundMusicManager::Instance()) return;
+    if (BackgroundMusicManager::Instance(world)) return;
     engine::GameObject* o = world.CreateObject("BackgroundMusicManager");
     auto* player = o->AddComponent<engine::AudioSource>();
     player->clip = MusicaFundo::Clip();
@@ -44,15 +46,23 @@ void PlaceMusic(engine::World& world) {
 
 // The display components: portrait menus and landscape play, and the frame-rate cap.
 void PlaceDisplay(engine::World& world) {
-    if (!MobileSceneOrientation::Instance())
+    if (!MobileSceneOrientation::Instance(world))
         world.CreateObject("MobileSceneOrientation")->AddComponent<MobileSceneOrientation>();
-    if (!PerformanceLimiter::Instance())
+    if (!PerformanceLimiter::Instance(world))
         world.CreateObject("PerformanceLimiter")->AddComponent<PerformanceLimiter>();
 }
 
 }  // namespace
 
+void PlaceSessionGuard(engine::World& world) {
+    if (AuthGuard::In(world)) return;
+    engine::GameObject* o = world.CreateObject(AuthSessionGuard::kName);
+    o->AddComponent<AuthSessionGuard>();
+    world.KeepAcrossScenes(o);
+}
+
 void CreateBootKeptObjects(engine::World& world) {
+    PlaceSessionGuard(world);
     Place<PremioGratisDiarioApi>(world);
     Place<LoginApiService>(world);
     Place<RegisterApi>(world);

@@ -6,20 +6,20 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "game/account/TermosTexto.h"
-#include "game/nav/SceneNames.h"
 #include "game/missions/JogarSceneManager.h"
+#include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/SceneBuilders.h"
 
 namespace agente {
 
-void DeclareGameSettings() {
-    ServerConfig::DeclareSettings();
-    engine::HttpClient::DeclareSettings();
-    engine::ImageDecoder::DeclareSettings();
-    JogarSceneManager::DeclareSettings();
-    engine::Platform::DeclareSettings();
-    TermosTexto::DeclareSettings();
+void DeclareGameSettings(engine::Settings& settings) {
+    ServerConfig::DeclareSettings(settings);
+    engine::HttpClient::DeclareSettings(settings);
+    engine::ImageDecoder::DeclareSettings(settings);
+    JogarSceneManager::DeclareSettings(settings);
+    engine::Platform::DeclareSettings(settings);
+    TermosTexto::DeclareSettings(settings);
 }
 
 void RegisterGameScenes(engine::World& world) {

@@ -4,8 +4,10 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/JogarSceneManager.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/scenes/ImageViewerBuilder.h"
 #include "game/scenes/MissionCardBuilder.h"
+#include "game/scenes/MissionStartLink.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -29,7 +31,13 @@ void BuildJogarScene(engine::World& world) {
     engine::RectTransform::Of(tokens->GetGameObject())->anchoredPosition = {0, -120};
 
     engine::ScrollView* scroll = UiBuilder::AddScrollView(root, "Scroll");
-    engine::RectTransform::Of(scroll->GetGameObject())->Stretch(50, 140, 50, 190);
+    // A column as wide as a portrait screen's, centred: on a landscape window the cards keep
+    // their shape instead of stretching across.
+    engine::RectTransform* lista = engine::RectTransform::Of(scroll->GetGameObject());
+    lista->anchorMin = {0.5f, 0};
+    lista->anchorMax = {0.5f, 1};
+    lista->SetOffsetMin({-310, 140});
+    lista->SetOffsetMax({310, -190});
     engine::GameObject* content = &scroll->content->GetGameObject();
     auto* layout = content->GetComponent<engine::VerticalLayout>();
     layout->spacing = 26;
@@ -57,6 +65,12 @@ void BuildJogarScene(engine::World& world) {
     manager->scrollRect = scroll;
     manager->btnVoltar = voltar;
     engine::Handle<JogarSceneManager> m(manager);
+    manager->iniciarMissao = &MissionStartLink::Iniciar;
+    manager->abrirRankingProvisorio = [m](int idPremio) {
+        if (auto* c = m.Get())
+            ResultadosContext::AbrirRanking(c->GetWorld(), c->Services().preferences, idPremio, -1,
+                                            true);
+    };
     regras->onClick.AddListener([m] {
         if (auto* c = m.Get()) c->AbrirRegras();
     });

@@ -3,8 +3,8 @@
 #include "engine/scene/World.h"
 #include "game/account/LoginManager.h"
 #include "game/account/SceneLoader.h"
-#include "game/menu/ExitPopupManager.h"
 #include "game/menu/PasswordVisibilityToggle.h"
+#include "game/scenes/ExitPopupBuilder.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -38,7 +38,7 @@ void BuildLoginScene(engine::World& world) {
         SceneStyle::AddSecondaryButton(column, "btnGoToRegister", "Criar conta");
     PasswordVisibilityToggle::AttachTo(password);
     SceneStyle::AddForm(screen, {email, password}, login);
-    ExitPopupManager::AddTo(screen.root, column);
+    ExitPopupBuilder::AddTo(screen.root, column);
 
     auto* loader = world.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
     Link(forgot, loader, &SceneLoader::GoToForgotPassword);

@@ -1,9 +1,9 @@
 // The "MainMenuScene" scene: the greeting, the balance, the server's public message, the four
 // screens it leads to, logout, the music button and the exit popup.
 #include "engine/scene/World.h"
-#include "game/menu/ExitPopupManager.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MusicToggleButtonUI.h"
+#include "game/scenes/ExitPopupBuilder.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
@@ -16,6 +16,9 @@ void BuildMainMenuScene(engine::World& world) {
     engine::Text* welcome = SceneStyle::AddHeading(col, "txtWelcome", "Bem-vindo, agente.");
     welcome->alignment = engine::Alignment::MiddleCenter;
     welcome->fontSize = 32;
+    // The nickname is drawn in the accent yellow of its markup: the rest of the greeting is white
+    // so that it stands apart.
+    welcome->color = SceneStyle::kTexto;
     engine::Text* tokens = SceneStyle::AddParagraph(col, "txtTokens", "", 30);
     tokens->alignment = engine::Alignment::MiddleCenter;
     engine::Text* mensagem = SceneStyle::AddParagraph(col, "txtMensagem", "", 24);
@@ -44,7 +47,7 @@ void BuildMainMenuScene(engine::World& world) {
     MusicToggleButtonUI* music = MusicToggleButtonUI::AddTo(screen.root);
     engine::RectTransform::Of(music->GetGameObject())->Place({1, 1}, {-24, -24}, {84, 84}, {1, 1});
     // Last, so the popup lies over everything else.
-    ExitPopupManager::AddTo(screen.root, col);
+    ExitPopupBuilder::AddTo(screen.root, col);
 }
 
 }  // namespace agente

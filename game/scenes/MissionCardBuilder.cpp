@@ -43,17 +43,43 @@ std::shared_ptr<const engine::Picture> Placeholder() {
     return p;
 }
 
-}  // namespace
+// The confirmation panel over the whole card, hidden, wired into `ui`.
+void AddPainelConfirmacao(engine::GameObject* card, bool gratis, MissionCardUI& ui) {
+    engine::RectTransform* painel = UiBuilder::AddRect(card, "painelConfirmacaoAcao");
+    painel->Stretch();
+    engine::GameObject* p = &painel->GetGameObject();
+    UiBuilder::AddPanel(p, "Fundo", engine::Color{0.02f, 0.03f, 0.08f, 0.94f});
+    engine::Text* pergunta = UiBuilder::AddLabel(
+        p, "txtConfirmacao",
+        gratis ? "Quer começar já? A missão começa assim que confirmar."
+               : "Confirma? A inscrição ou a entrada na missão não pode ser desfeita.",
+        28, SceneStyle::kTexto);
+    pergunta->wrap = true;
+    pergunta->alignment = engine::Alignment::MiddleCenter;
+    engine::RectTransform::Of(pergunta->GetGameObject())
+        ->Place({0.5f, 1}, {0, -60}, {520, 160}, {0.5f, 1});
+    engine::Button* confirmar =
+        CardButton(p, "btnConfirmarAcao", "Confirmar", SceneStyle::kAcento, SceneStyle::kFundo, 30);
+    engine::RectTransform::Of(confirmar->GetGameObject())
+        ->Place({0.5f, 0}, {0, 150}, {400, 80}, {0.5f, 0});
+    engine::Button* cancelar = CardButton(p, "btnCancelarAcao", "Cancelar",
+                                          SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 28);
+    engine::RectTransform::Of(cancelar->GetGameObject())
+        ->Place({0.5f, 0}, {0, 50}, {400, 76}, {0.5f, 0});
+    p->SetActive(false);
 
-MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
-                                       const PremioModelDTO& premio) {
-    const bool gratis = premio.EhTreinoGratis();
-    engine::RectTransform* rect =
-        UiBuilder::AddRect(container, "Card_" + std::to_string(premio.id_premio));
-    rect->SetSize({600, kAltura});
-    engine::GameObject* card = &rect->GetGameObject();
-    auto* layout = card->AddComponent<engine::LayoutElement>();
-    layout->preferredHeight = layout->minHeight = kAltura;
+    ui.painelConfirmacaoAcao = p;
+    ui.btnConfirmarAcao = confirmar;
+    ui.btnCancelarAcao = cancelar;
+}
+
+// What the card draws, under its object `root`, wired into `ui`.
+void AddConteudo(engine::GameObject* root, bool gratis, MissionCardUI& ui) {
+    engine::GameObject* card = nullptr;
+    // Everything drawn sits in one child, which the list hides while the card is out of view.
+    engine::RectTransform* conteudo = UiBuilder::AddRect(root, "Conteudo");
+    conteudo->Stretch();
+    card = &conteudo->GetGameObject();
 
     UiBuilder::AddPanel(card, "Fundo", gratis ? kPainelTreino : SceneStyle::kPainel);
     if (gratis) {
@@ -101,46 +127,42 @@ MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
     engine::RectTransform::Of(resultados->GetGameObject())
         ->Place({1, 0}, {-20, 20}, {272, 56}, {1, 0});
 
-    // The confirmation panel lies over the whole card.
-    engine::RectTransform* painel = UiBuilder::AddRect(card, "painelConfirmacaoAcao");
-    painel->Stretch();
-    engine::GameObject* p = &painel->GetGameObject();
-    UiBuilder::AddPanel(p, "Fundo", engine::Color{0.02f, 0.03f, 0.08f, 0.94f});
-    engine::Text* pergunta = UiBuilder::AddLabel(
-        p, "txtConfirmacao",
-        gratis ? "Quer começar já? A missão começa assim que confirmar."
-               : "Confirma? A inscrição ou a entrada na missão não pode ser desfeita.",
-        28, SceneStyle::kTexto);
-    pergunta->wrap = true;
-    pergunta->alignment = engine::Alignment::MiddleCenter;
-    engine::RectTransform::Of(pergunta->GetGameObject())
-        ->Place({0.5f, 1}, {0, -60}, {520, 160}, {0.5f, 1});
-    engine::Button* confirmar =
-        CardButton(p, "btnConfirmarAcao", "Confirmar", SceneStyle::kAcento, SceneStyle::kFundo, 30);
-    engine::RectTransform::Of(confirmar->GetGameObject())
-        ->Place({0.5f, 0}, {0, 150}, {400, 80}, {0.5f, 0});
-    engine::Button* cancelar = CardButton(p, "btnCancelarAcao", "Cancelar",
-                                          SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 28);
-    engine::RectTransform::Of(cancelar->GetGameObject())
-        ->Place({0.5f, 0}, {0, 50}, {400, 76}, {0.5f, 0});
-    p->SetActive(false);
+    ui.conteudo = card;
+    ui.imgPremio = img;
+    ui.txtNomePremio = titulo;
+    ui.txtInicio = inicio;
+    ui.txtFim = fim;
+    ui.txtInscritos = inscritos;
+    ui.txtMensagem = mensagem;
+    ui.txtCusto = custo;
+    ui.btnAcao = acao;
+    ui.btnAcaoText = acao->Label();
+    ui.btnDetalhes = detalhes;
+    ui.btnResultados = resultados;
+    ui.btnResultadosText = resultados->Label();
+    // Built the first time the card asks for it: a long list would otherwise carry a hidden
+    // panel per card.
+    ui.construirPainelConfirmacao = [card, gratis](MissionCardUI& c) {
+        AddPainelConfirmacao(card, gratis, c);
+    };
+}
 
+}  // namespace
+
+MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
+                                       const PremioModelDTO& premio) {
+    const bool gratis = premio.EhTreinoGratis();
+    engine::RectTransform* rect =
+        UiBuilder::AddRect(container, "Card_" + std::to_string(premio.id_premio));
+    rect->SetSize({600, kAltura});
+    engine::GameObject* card = &rect->GetGameObject();
+    auto* layout = card->AddComponent<engine::LayoutElement>();
+    layout->preferredHeight = layout->minHeight = kAltura;
     auto* ui = card->AddComponent<MissionCardUI>();
-    ui->imgPremio = img;
-    ui->txtNomePremio = titulo;
-    ui->txtInicio = inicio;
-    ui->txtFim = fim;
-    ui->txtInscritos = inscritos;
-    ui->txtMensagem = mensagem;
-    ui->txtCusto = custo;
-    ui->btnAcao = acao;
-    ui->btnAcaoText = acao->Label();
-    ui->btnDetalhes = detalhes;
-    ui->btnResultados = resultados;
-    ui->btnResultadosText = resultados->Label();
-    ui->painelConfirmacaoAcao = p;
-    ui->btnConfirmarAcao = confirmar;
-    ui->btnCancelarAcao = cancelar;
+    // Built the first time the card comes into view: a long list costs what it shows.
+    ui->construirConteudo = [gratis](MissionCardUI& c) {
+        AddConteudo(&c.GetGameObject(), gratis, c);
+    };
     ui->placeholderImagem = Placeholder();
     return ui;
 }

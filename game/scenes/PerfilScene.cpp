@@ -75,8 +75,11 @@ void BuildPerfilScene(engine::World& world) {
     perfil->toggleSubscrever =
         SceneStyle::AddToggle(col, "toggleSubscrever", "Quero receber as novidades do jogo");
 
-    perfil->txtFeedback = SceneStyle::AddFeedback(col);
-    engine::Button* guardar = SceneStyle::AddPrimaryButton(col, "btnGuardar", "Guardar");
+    // The feedback and the buttons stay in sight below the scrolling form: a player who saves
+    // from anywhere in it sees the answer.
+    engine::GameObject* rodape = SceneStyle::AddBottomColumn(screen, "Rodape", 280);
+    perfil->txtFeedback = SceneStyle::AddFeedback(rodape);
+    engine::Button* guardar = SceneStyle::AddPrimaryButton(rodape, "btnGuardar", "Guardar");
     guardar->onClick.AddListener([p] {
         if (auto* c = p.Get()) c->GuardarPerfil();
     });
@@ -85,7 +88,7 @@ void BuildPerfilScene(engine::World& world) {
                          perfil->inputContacto.Get(), perfil->inputMorada.Get(),
                          perfil->inputCodigoPostal.Get(), perfil->inputCidade.Get()},
                         guardar);
-    SceneStyle::AddSecondaryButton(col, "btnVoltar", "Voltar")->onClick.AddListener([p] {
+    SceneStyle::AddSecondaryButton(rodape, "btnVoltar", "Voltar")->onClick.AddListener([p] {
         if (auto* c = p.Get()) c->VoltarMenu();
     });
 }

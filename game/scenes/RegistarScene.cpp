@@ -3,8 +3,8 @@
 #include "engine/scene/World.h"
 #include "game/account/RegisterManager.h"
 #include "game/account/SexoOpcoes.h"
-#include "game/scenes/SceneBuilders.h"
 #include "game/menu/PasswordVisibilityToggle.h"
+#include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 
 namespace agente {

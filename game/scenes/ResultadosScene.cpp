@@ -43,6 +43,7 @@ engine::GameObject* CriarCard(engine::GameObject* parent) {
     auto* ui = card->AddComponent<ResultadoPremioCardUI>();
     ui->btnPrincipal = principal;
     ui->btnDetalhes = detalhes;
+    ui->estiloBotao = ResultadosSceneParts::EstiloAcao(detalhes);
     ui->txtInfo = info;
     ui->imgPremio = img;
     ui->placeholderPremio = engine::Picture::Solid("premio_placeholder", 4, 4, 48, 59, 107);

@@ -84,6 +84,7 @@ void BuildResultadosScene2(engine::World& world) {
     }
     engine::RectTransform::Of(acao->GetGameObject())->Place({1, 0}, {-14, 14}, {300, 64}, {1, 0});
     m->btnAcaoTopo = acao;
+    m->estiloAcaoTopo = ResultadosSceneParts::EstiloAcao(acao);
 
     engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 560, 6);
     m->scrollView = lista;

@@ -49,6 +49,12 @@ engine::ScrollView* ResultadosSceneParts::AddLista(engine::GameObject* column, s
     return view;
 }
 
+ResultadoBotaoEstilo ResultadosSceneParts::EstiloAcao(engine::Button* botao) {
+    if (botao) botao->colors.disabled = engine::Color{1, 1, 1, 1};
+    return {SceneStyle::kAcento, SceneStyle::kFundo, engine::Color{0.11f, 0.55f, 0.24f, 1},
+            SceneStyle::kTexto};
+}
+
 void ResultadosSceneParts::Alargar(engine::GameObject* column, float margin) {
     auto* rect = engine::RectTransform::Of(*column);
     if (!rect) return;

@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ScrollView.h"
+#include "game/results/ResultadoBotaoEstilo.h"
 #include "game/results/ResultadosPaginacao.h"
 
 namespace agente {
@@ -18,6 +19,9 @@ public:
     // A vertical scroll view `height` tall whose content stacks its children `spacing` apart.
     static engine::ScrollView* AddLista(engine::GameObject* column, std::string name, float height,
                                         float spacing);
+    // A results action button in the accent (dark text), green with white text once claimed; its
+    // fill is not dimmed while it cannot be pressed, so "Reivindicado" reads as done.
+    static ResultadoBotaoEstilo EstiloAcao(engine::Button* botao);
     // The column of `screen`'s builder widened to `margin` from each side.
     static void Alargar(engine::GameObject* column, float margin);
 };

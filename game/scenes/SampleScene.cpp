@@ -30,6 +30,7 @@
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
 #include "game/menu/SampleSceneUiScaleOverride.h"
+#include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionCountdownStart.h"
@@ -38,6 +39,7 @@
 #include "game/play/MissionPendingResume.h"
 #include "game/play/PerguntaPopupController.h"
 #include "game/play/SampleSceneBootstrap.h"
+#include "game/scenes/PremioAtualFonte.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
@@ -325,6 +327,7 @@ void CriarJogo(engine::World& world, Cena& cena) {
     spawn->ufo = cena.ufo;
     spawn->spawnAnchorsParent = cena.ancoras;
     spawn->naveController = cena.controlador;
+    spawn->premioAtual = std::make_shared<PremioAtualFonte>();
     // A tighter zone than the default keeps a UFO placed near an anchor over its region.
     spawn->raioZonaGraus = 15;
     spawn->CarregarAnchors();
@@ -432,7 +435,12 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     radar->offsetGlobalX = 0;
     radar->offsetGlobalY = 0;
 
-    if (!engine::Platform::IsPhone()) {
+    if (!engine::Platform::IsPhone(world.Services().settings)) {
+        // A dark strip under the line keeps it readable over bright desert or ice.
+        engine::Panel* fundo =
+            engine::UiBuilder::AddPanel(hud, "FundoControlos", {0.02f, 0.04f, 0.12f, 0.72f});
+        fundo->raycastTarget = false;
+        engine::RectTransform::Of(fundo->GetGameObject())->Place({0, 0}, {8, 6}, {920, 44}, {0, 0});
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
             "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "
@@ -464,31 +472,33 @@ HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
         engine::UiBuilder::AddPanel(hud, "PainelPontos", {0.02f, 0.05f, 0.14f, 0.78f});
     painel->raycastTarget = false;
     engine::RectTransform::Of(painel->GetGameObject())
-        ->Place({0, 1}, {18, -18}, {430, 168}, {0, 1});
+        ->Place({0, 1}, {18, -18}, {430, 172}, {0, 1});
     GameObject* p = &painel->GetGameObject();
     engine::Slider* barra = engine::UiBuilder::AddSlider(p, "sliderPontos", 0, 1, 1);
     barra->showHandle = false;
+    // Shown, not touched: a display of the points left in full colour.
     barra->interactable = false;
+    barra->transition = engine::Selectable::Transition::None;
     barra->fillColor = kAcento;
     barra->backgroundColor = {0.2f, 0.24f, 0.4f, 1};
-    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -16}, {398, 22}, {0, 1});
+    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -8}, {398, 40}, {0, 1});
     auto* h = hud->AddComponent<HudTimerAndPoints>();
     h->sliderPontos = barra;
     h->txtPontos = Rotulo(p, "txtPontos", "Pontos: 180000", 32, Color::White(),
-                          engine::Alignment::MiddleLeft, {0, 1}, {16, -46}, {398, 40}, {0, 1});
+                          engine::Alignment::MiddleLeft, {0, 1}, {16, -50}, {398, 40}, {0, 1});
     h->txtPontos->bold = true;
     h->txtTempoTotal = Rotulo(p, "txtTempoTotal", "Tempo Total: 00:00.00", 26, {0.85f, 0.9f, 1, 1},
-                              engine::Alignment::MiddleLeft, {0, 1}, {16, -88}, {398, 34}, {0, 1});
+                              engine::Alignment::MiddleLeft, {0, 1}, {16, -92}, {398, 34}, {0, 1});
     h->txtRespostasCertas =
         Rotulo(p, "txtRespostasCertas", "0 : Respostas : 0", 26, {0.85f, 0.9f, 1, 1},
-               engine::Alignment::MiddleLeft, {0, 1}, {16, -124}, {398, 34}, {0, 1});
+               engine::Alignment::MiddleLeft, {0, 1}, {16, -128}, {398, 34}, {0, 1});
     return h;
 }
 
 // The question popup over the flight view: the title, the question, three answer rows large
 // enough for a thumb and the one action button.
 PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
-    constexpr Color kPainel{0.082f, 0.110f, 0.239f, 0.96f};
+    constexpr Color kPainel{0.082f, 0.110f, 0.239f, 1};
     constexpr Color kAcento{1.0f, 0.831f, 0.0f, 1};
     constexpr Color kLinha{0.188f, 0.231f, 0.420f, 1};
     GameObject* dono = world.CreateObject("PerguntaPopupController");
@@ -497,10 +507,13 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     engine::RectTransform* raiz = engine::UiBuilder::AddRect(hud, "PerguntaPopup");
     raiz->Stretch();
     GameObject* r = &raiz->GetGameObject();
-    engine::UiBuilder::AddPanel(r, "Fundo", {0, 0, 0, 0.45f});
+    // No dimming layer over the whole view: on a phone's software-class GPU a full-screen blend
+    // costs more than the rest of the popup; the solid panel stands out on its own.
     engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
     engine::RectTransform::Of(caixa->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
     GameObject* c = &caixa->GetGameObject();
+    // Mouse wheel or pinch enlarges the panel; every question opens at its normal size.
+    popup->zoomPergunta = c->AddComponent<PinchZoomUI>();
     popup->popup = r;
     popup->txtTitulo = Rotulo(c, "txtTitulo", "", 38, kAcento, engine::Alignment::MiddleCenter,
                               {0.5f, 1}, {0, -24}, {800, 50}, {0.5f, 1});
@@ -550,6 +563,13 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     }
     popup->btnValidar = validar;
     popup->btnValidarText = validar->Label();
+    popup->txtFeedback =
+        Rotulo(hud, "txtFeedback", "", 40, Color::White(), engine::Alignment::MiddleCenter,
+               {0.5f, 1}, {0, -40}, {900, 60}, {0.5f, 1});
+    popup->txtFeedback->bold = true;
+    // Over the flight view, bright ground included: a dark outline keeps it readable.
+    popup->txtFeedback->outlineColor = {0, 0, 0, 0.85f};
+    popup->txtFeedback->GetGameObject().SetActive(false);
     r->SetActive(false);
     return popup;
 }
@@ -557,13 +577,18 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
 // The mission: its components and its screens over the flight view.
 void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     // The finish client the popup and its retry use; kept across scenes like the other clients.
-    if (!FinalizarMissaoApi::Instance())
+    if (!FinalizarMissaoApi::Instance(world))
         world.CreateObject(FinalizarMissaoApi::kName)->AddComponent<FinalizarMissaoApi>();
 
     HudTimerAndPoints* pontos = CriarPainelPontos(hud);
     PerguntaPopupController* popup = CriarPopup(world, hud);
     popup->hud = pontos;
     popup->flight = cena.ligacao;
+    popup->logoutServidor = [&world](std::function<void(bool, const std::string&)> done) {
+        if (LogoutApiService* api = LogoutApiService::GetOrCreateInstance(world))
+            return api->Logout(std::move(done));
+        return ReportWithoutRequest(ApiStatusDone(std::move(done)), "");
+    };
     pontos->popupController = popup;
     cena.ligacao->popup = popup;
 
@@ -573,6 +598,8 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
         Rotulo(&raizContagem->GetGameObject(), "txtCountdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
                engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 40}, {1000, 320}, {0.5f, 0.5f});
     contagem->bold = true;
+    contagem->outlineColor = {0, 0, 0, 0.6f};
+    contagem->outlineWidth = 3;
     raizContagem->GetGameObject().SetActive(false);
 
     GameObject* missao = world.CreateObject("Missao");

@@ -1,12 +1,17 @@
 // The project's look, applied by scene builders.
 #include "game/scenes/SceneStyle.h"
 
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/FormNavigation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayout.h"
 
 namespace agente {
 namespace {
+
+// The width right of a scrolling column where its scroll bar is drawn.
+constexpr float kCalhaScroll = 20;
 
 using engine::UiBuilder;
 
@@ -36,8 +41,19 @@ engine::Button* StyledButton(engine::GameObject* column, std::string name, std::
 SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::string& title, bool scroll) {
     Screen s;
     s.canvas = UiBuilder::AddCanvas(world, "Canvas");
-    s.root = &s.canvas->GetGameObject();
-    UiBuilder::AddPanel(s.root, "Fundo", kFundo);
+    engine::GameObject* canvas = &s.canvas->GetGameObject();
+    // A portrait screen keeps its shape in any window (a landscape one included): the canvas
+    // fits the 720×1280 reference inside the window, and the widgets live in a frame 720 wide,
+    // centred, as tall as the canvas. At the reference size the frame is the whole canvas.
+    if (auto* scaler = canvas->GetComponent<engine::CanvasScaler>())
+        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    UiBuilder::AddPanel(canvas, "Fundo", kFundo);
+    engine::RectTransform* frame = UiBuilder::AddRect(canvas, "Retrato");
+    frame->anchorMin = {0.5f, 0};
+    frame->anchorMax = {0.5f, 1};
+    frame->sizeDelta = {kLarguraRetrato, 0};
+    frame->anchoredPosition = {0, 0};
+    s.root = &frame->GetGameObject();
     float top = 80;
     if (!title.empty()) {
         s.title = UiBuilder::AddLabel(s.root, "txtTitulo", title, 44, kAcento);
@@ -50,8 +66,11 @@ SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::strin
     engine::GameObject* holder = s.root;
     if (scroll) {
         engine::ScrollView* view = UiBuilder::AddScrollView(s.root, "Scroll");
-        engine::RectTransform::Of(view->GetGameObject())->Stretch(60, 40, 60, top);
-        s.column = &view->content->GetGameObject();
+        // The scroll bar runs in a gutter of its own right of the column, over no text or field.
+        engine::RectTransform::Of(view->GetGameObject())->Stretch(60, 40, 60 - kCalhaScroll, top);
+        engine::RectTransform* content = view->content.Get();
+        content->SetOffsetMax({-kCalhaScroll, content->OffsetMax().y});
+        s.column = &content->GetGameObject();
     } else {
         engine::RectTransform* col = UiBuilder::AddRect(holder, "Coluna");
         col->Stretch(60, 40, 60, top);
@@ -163,6 +182,20 @@ engine::Button* SceneStyle::AddBottomButton(Screen& screen, std::string name, st
     return b;
 }
 
+engine::GameObject* SceneStyle::AddBottomColumn(Screen& screen, std::string name, float height) {
+    constexpr float kBottom = 30;
+    engine::GameObject* holder = screen.column;
+    while (holder->Parent() && holder->Parent() != screen.root) holder = holder->Parent();
+    if (auto* r = engine::RectTransform::Of(*holder))
+        r->SetOffsetMin({r->OffsetMin().x, kBottom + height + 20});
+    engine::RectTransform* col = UiBuilder::AddRect(screen.root, std::move(name));
+    col->Place({0.5f, 0}, {0, kBottom}, {600, height}, {0.5f, 0});
+    auto* layout = col->GetGameObject().AddComponent<engine::VerticalLayout>();
+    layout->spacing = 14;
+    layout->controlChildHeight = true;
+    return &col->GetGameObject();
+}
+
 engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string name) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
     t->alignment = engine::Alignment::MiddleCenter;
@@ -186,19 +219,29 @@ void SceneStyle::SetHeight(engine::GameObject& widget, float height) {
 
 engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string name,
                                          engine::GameObject** panelColumn) {
-    engine::RectTransform* popup = UiBuilder::AddRect(root, std::move(name));
+    // The backdrop dims the whole window, beyond the portrait frame.
+    engine::GameObject* top = root;
+    while (top->Parent()) top = top->Parent();
+    engine::RectTransform* popup = UiBuilder::AddRect(top, std::move(name));
     popup->Stretch();
     engine::GameObject* p = &popup->GetGameObject();
     UiBuilder::AddPanel(p, "Fundo", engine::Color{0, 0, 0, 0.7f});
+    // The panel is as tall as what it holds: its column stacks the widgets inside a margin and
+    // the panel takes the column's height.
     engine::RectTransform* box = UiBuilder::AddRect(p, "Painel");
-    box->Place({0.5f, 0.5f}, {0, 0}, {620, 520});
-    UiBuilder::AddPanel(&box->GetGameObject(), "FundoPainel", kPainel);
-    engine::RectTransform* col = UiBuilder::AddRect(&box->GetGameObject(), "Coluna");
-    col->Stretch(30, 30, 30, 30);
-    auto* layout = col->GetGameObject().AddComponent<engine::VerticalLayout>();
+    box->Place({0.5f, 0.5f}, {0, 0}, {620, 200});
+    engine::GameObject* b = &box->GetGameObject();
+    UiBuilder::AddPanel(b, "FundoPainel", kPainel)
+        ->GetGameObject()
+        .AddComponent<engine::LayoutElement>()
+        ->ignoreLayout = true;
+    auto* layout = b->AddComponent<engine::VerticalLayout>();
+    layout->padding = {30, 30, 30, 30};
     layout->spacing = 16;
     layout->controlChildHeight = true;
-    if (panelColumn) *panelColumn = &col->GetGameObject();
+    b->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    if (panelColumn) *panelColumn = b;
     p->SetActive(false);
     return p;
 }

@@ -21,9 +21,12 @@ public:
     static constexpr engine::Color kTextoCampo{0.102f, 0.102f, 0.102f};   // #1A1A1A
     static constexpr engine::Color kBotaoSecundario{0.188f, 0.231f, 0.420f};  // #303B6B
 
+    // The width of the portrait reference, which a screen's frame keeps in any window.
+    static constexpr float kLarguraRetrato = 720;
+
     struct Screen {
         engine::Canvas* canvas = nullptr;
-        engine::GameObject* root = nullptr;    // the canvas object
+        engine::GameObject* root = nullptr;    // the portrait frame in the canvas
         engine::GameObject* column = nullptr;  // widgets stack here, top to bottom
         engine::Text* title = nullptr;
     };
@@ -59,6 +62,10 @@ public:
     // A button fixed at the bottom of the screen, below the column, which gives up the room it
     // takes (a way back under a long scrolling text).
     static engine::Button* AddBottomButton(Screen& screen, std::string name, std::string label);
+    // A column of `height` fixed at the bottom of the screen, below the (scrolling) column, which
+    // gives up the room it takes: what must stay in sight while a long form scrolls (the
+    // feedback line and the form's buttons).
+    static engine::GameObject* AddBottomColumn(Screen& screen, std::string name, float height);
     // The one-line feedback under a form (empty at start).
     static engine::Text* AddFeedback(engine::GameObject* column, std::string name = "txtFeedback");
     // A horizontal row `height` tall whose children the caller places side by side.

@@ -18,10 +18,15 @@ std::map<std::string, std::string, std::less<>>& MemoryOnly() {
     return values;
 }
 
+engine::Status Refused() {
+    return engine::Status::Fail("esta execução não tem área protegida");
+}
+
 }  // namespace
 
 std::string ProtectedPreference::Protect(std::string_view slot, std::string_view value) {
-    engine::Status s = engine::CredentialStore::Instance().Set(slot, value);
+    engine::CredentialStore* store = prefs_.ProtectedStore();
+    engine::Status s = store ? store->Set(slot, value) : Refused();
     if (s) {
         if (auto it = MemoryOnly().find(slot); it != MemoryOnly().end()) MemoryOnly().erase(it);
     } else {
@@ -33,13 +38,18 @@ std::string ProtectedPreference::Protect(std::string_view slot, std::string_view
 }
 
 std::optional<std::string> ProtectedPreference::Reveal(std::string_view slot) {
-    if (auto value = engine::CredentialStore::Instance().Get(slot)) return value;
+    if (engine::CredentialStore* store = prefs_.ProtectedStore())
+        if (auto value = store->Get(slot)) return value;
     if (auto it = MemoryOnly().find(slot); it != MemoryOnly().end()) return it->second;
     return std::nullopt;
 }
 
 void ProtectedPreference::Forget(std::string_view slot) {
-    engine::CredentialStore::Instance().Delete(slot);
+    // A closed store holds nothing to delete; an open one that fails keeps a stale secret.
+    if (engine::CredentialStore* store = prefs_.ProtectedStore(); store && store->IsOpen())
+        if (engine::Status s = store->Delete(slot); !s)
+            engine::Log::Warning("[ProtectedPreference] " + std::string(slot) +
+                                 " não saiu da área protegida: " + s.message);
     if (auto it = MemoryOnly().find(slot); it != MemoryOnly().end()) MemoryOnly().erase(it);
 }
 
@@ -52,39 +62,36 @@ std::string ProtectedPreference::GetSecret(std::string_view key) {
 }
 
 void ProtectedPreference::Set(std::string_view key, std::string_view value) {
-    auto& prefs = engine::Preferences::Instance();
     if (engine::IsBlank(value)) {
         Forget(key);
-        prefs.SetString(key, value);
+        prefs_.SetString(key, value);
         return;
     }
-    prefs.SetString(key, Protect(key, value));
+    prefs_.SetString(key, Protect(key, value));
 }
 
 std::string ProtectedPreference::Get(std::string_view key) {
-    auto& prefs = engine::Preferences::Instance();
-    std::string stored = prefs.GetString(key, "");
+    std::string stored = prefs_.GetString(key, "");
     if (stored == kMarker) return Reveal(key).value_or("");
     if (!engine::IsBlank(stored)) {
         Set(key, stored);
-        prefs.Save();
+        prefs_.SaveOrLog();
     }
     return stored;
 }
 
 bool ProtectedPreference::MovePlainValue(std::string_view key) {
-    auto& prefs = engine::Preferences::Instance();
-    if (!prefs.HasKey(key)) return false;
-    std::string plain = prefs.GetString(key);
+    if (!prefs_.HasKey(key)) return false;
+    std::string plain = prefs_.GetString(key);
     // The plain copy goes in every case: a value the protected store refuses is used for this
     // run only (Protect says why, without the value) and is not remembered after it.
     if (!plain.empty()) Protect(key, plain);
-    prefs.DeleteKey(key);
+    prefs_.DeleteKey(key);
     return !plain.empty();
 }
 
 void ProtectedPreference::Delete(std::string_view key) {
-    engine::Preferences::Instance().DeleteKey(key);
+    prefs_.DeleteKey(key);
     Forget(key);
 }
 

@@ -1,10 +1,15 @@
 // Secrets that other state refers to (the login token, a mission session token) kept out of the
 // plain preference file: the plain place holds a marker and the value lives in the protected
 // credential store. A value the protected store refuses stays in memory for this run only.
+// Built on the run's preference store: `ProtectedPreference secrets(Services().preferences);`.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class Preferences;
+}
 
 namespace agente {
 
@@ -13,35 +18,41 @@ public:
     // What the plain place holds instead of the secret.
     static constexpr std::string_view kMarker = "[protegido]";
 
+    // The secrets go to `prefs`' protected store; with none, they stay in memory for the run.
+    explicit ProtectedPreference(engine::Preferences& prefs) : prefs_(prefs) {}
+
     // A secret under a preference key: a non-blank value goes to the protected store under the
     // same key name and the preference gets the marker; a blank value is stored as it is (there
     // is nothing to hide). The preference store is not saved.
-    static void Set(std::string_view key, std::string_view value);
+    void Set(std::string_view key, std::string_view value);
     // The secret under `key` ("" when the key is absent). A plain value left by an earlier
     // installation is returned and moved into the protected store at once (saved).
-    static std::string Get(std::string_view key);
+    std::string Get(std::string_view key);
     // Deletes the preference and the protected value (no save).
-    static void Delete(std::string_view key);
+    void Delete(std::string_view key);
 
     // For secrets inside a stored record: keeps `value` in the protected store under `slot` and
     // returns the marker to write in its place.
-    static std::string Protect(std::string_view slot, std::string_view value);
+    std::string Protect(std::string_view slot, std::string_view value);
     // The value that a marker under `slot` stands for; nullopt when it is gone.
-    static std::optional<std::string> Reveal(std::string_view slot);
-    static void Forget(std::string_view slot);
+    std::optional<std::string> Reveal(std::string_view slot);
+    void Forget(std::string_view slot);
 
     // For secrets kept only in the protected store (no marker: the remembered password, the
     // registration's password drafts). A value the protected store refuses is kept in memory
     // for this run, with a warning, so the player does not lose it.
-    static void SetSecret(std::string_view key, std::string_view value);
+    void SetSecret(std::string_view key, std::string_view value);
     // The secret under `key` ("" when there is none).
-    static std::string GetSecret(std::string_view key);
+    std::string GetSecret(std::string_view key);
 
     // For secrets kept only in the protected store (no marker): a plain value that an earlier
     // installation left under `key` moves there and the plain key goes. When the protected store
     // refuses it, the plain key goes all the same (no secret stays on disk unprotected) and the
     // value lives for this run only, with a warning. True when a value was taken. No save.
-    static bool MovePlainValue(std::string_view key);
+    bool MovePlainValue(std::string_view key);
+
+private:
+    engine::Preferences& prefs_;
 };
 
 }  // namespace agente

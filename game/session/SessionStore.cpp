@@ -8,18 +8,17 @@
 namespace agente {
 
 void SessionStore::DeleteSessionKeys() {
-    auto& prefs = engine::Preferences::Instance();
-    for (auto key : kSessionKeys) prefs.DeleteKey(key);
-    ProtectedPreference::Forget(kAuthToken);
+    for (auto key : kSessionKeys) prefs_.DeleteKey(key);
+    ProtectedPreference(prefs_).Forget(kAuthToken);
 }
 
 void SessionStore::ClearSession() {
     DeleteSessionKeys();
-    engine::Preferences::Instance().Save();
+    prefs_.SaveOrLog();
 }
 
 std::string SessionStore::AuthToken() {
-    return ProtectedPreference::Get(kAuthToken);
+    return ProtectedPreference(prefs_).Get(kAuthToken);
 }
 
 bool SessionStore::HasAuthToken() {
@@ -28,56 +27,54 @@ bool SessionStore::HasAuthToken() {
 
 void SessionStore::SetAuthToken(std::string_view token) {
     if (engine::IsBlank(token))
-        ProtectedPreference::Delete(kAuthToken);
+        ProtectedPreference(prefs_).Delete(kAuthToken);
     else
-        ProtectedPreference::Set(kAuthToken, token);
+        ProtectedPreference(prefs_).Set(kAuthToken, token);
 }
 
 bool SessionStore::RememberMe() {
-    return engine::Preferences::Instance().GetInt(kRememberMe, 0) == 1;
+    return prefs_.GetInt(kRememberMe, 0) == 1;
 }
 
 void SessionStore::DeleteSavedPassword() {
-    ProtectedPreference::Delete(kSavedPassword);
+    ProtectedPreference(prefs_).Delete(kSavedPassword);
 }
 
 std::string SessionStore::SavedPassword() {
-    return ProtectedPreference::GetSecret(kSavedPassword);
+    return ProtectedPreference(prefs_).GetSecret(kSavedPassword);
 }
 
 void SessionStore::SetSavedPassword(const std::string& password) {
-    ProtectedPreference::SetSecret(kSavedPassword, password);
+    ProtectedPreference(prefs_).SetSecret(kSavedPassword, password);
 }
 
 bool SessionStore::MigratePlainSavedPassword() {
-    if (!engine::Preferences::Instance().HasKey(kSavedPassword)) return false;
-    bool moved = ProtectedPreference::MovePlainValue(kSavedPassword);
-    engine::Preferences::Instance().Save();
+    if (!prefs_.HasKey(kSavedPassword)) return false;
+    bool moved = ProtectedPreference(prefs_).MovePlainValue(kSavedPassword);
+    prefs_.SaveOrLog();
     return moved;
 }
 
 void SessionStore::LocalLogoutKeepingRememberMe() {
-    auto& prefs = engine::Preferences::Instance();
     DeleteSessionKeys();
     if (!RememberMe()) {
-        prefs.SetInt(kRememberMe, 0);
-        prefs.DeleteKey(kSavedEmail);
+        prefs_.SetInt(kRememberMe, 0);
+        prefs_.DeleteKey(kSavedEmail);
         DeleteSavedPassword();
     }
-    prefs.Save();
+    prefs_.SaveOrLog();
 }
 
 void SessionStore::LocalLogoutForgettingPassword(std::optional<std::string> savedEmail) {
-    auto& prefs = engine::Preferences::Instance();
     if (RememberMe()) {
-        if (savedEmail) prefs.SetString(kSavedEmail, *savedEmail);
+        if (savedEmail) prefs_.SetString(kSavedEmail, *savedEmail);
     } else {
-        prefs.SetInt(kRememberMe, 0);
-        prefs.DeleteKey(kSavedEmail);
+        prefs_.SetInt(kRememberMe, 0);
+        prefs_.DeleteKey(kSavedEmail);
     }
     DeleteSavedPassword();
     DeleteSessionKeys();
-    prefs.Save();
+    prefs_.SaveOrLog();
 }
 
 }  // namespace agente

@@ -1,16 +1,23 @@
 // The logged-in player's session in the preference store (the eleven session keys, remember-me,
 // the two messages waiting for the login scene) and the local logouts shared by every place that
 // ends a session. The login token itself lives in the protected store; its key holds a marker.
+// Built on the run's preference store: `SessionStore session(Services().preferences);`.
 #pragma once
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Preferences;
+}
+
 namespace agente {
 
 class SessionStore {
 public:
+    explicit SessionStore(engine::Preferences& prefs) : prefs_(prefs) {}
+
     // The session keys a login writes (both spellings of nickname, email and the balance).
     static constexpr std::string_view kIdUsuario = "id_usuario";
     static constexpr std::string_view kNome = "Nome";
@@ -36,37 +43,40 @@ public:
     static constexpr std::string_view kLoginSuccessMsg = "login_success_msg";
 
     // Deletes the eleven session keys, the protected token with them (no save).
-    static void DeleteSessionKeys();
+    void DeleteSessionKeys();
     // Deletes the eleven session keys and saves: the clearing at the start of every login
     // attempt and of every logout.
-    static void ClearSession();
+    void ClearSession();
 
     // The stored login token ("" when there is none).
-    static std::string AuthToken();
-    static bool HasAuthToken();
+    std::string AuthToken();
+    bool HasAuthToken();
     // Stores the token (protected); a blank one deletes the key. No save.
-    static void SetAuthToken(std::string_view token);
+    void SetAuthToken(std::string_view token);
 
     // Whether "rememberMe" is 1.
-    static bool RememberMe();
+    bool RememberMe();
     // Deletes the remembered password from the protected store and the plain store (no save).
-    static void DeleteSavedPassword();
+    void DeleteSavedPassword();
     // The remembered password from the protected store ("" when none).
-    static std::string SavedPassword();
-    static void SetSavedPassword(const std::string& password);
+    std::string SavedPassword();
+    void SetSavedPassword(const std::string& password);
     // Moves a plain "saved_password" left by an earlier installation into the protected store
     // and deletes the plain key (saved). True when something was moved.
-    static bool MigratePlainSavedPassword();
+    bool MigratePlainSavedPassword();
 
     // The local logout of the main menu, the gameplay scene and the login scene: deletes the
     // session keys; with remember-me on both remembered fields stay, otherwise remember-me is
     // set to 0 and both are deleted. Saves.
-    static void LocalLogoutKeepingRememberMe();
+    void LocalLogoutKeepingRememberMe();
     // The local logout that forgets the remembered password in every case: the forced logout
     // (savedEmail absent: the remembered email stays) and the one after a password change
     // (savedEmail: the profile's email becomes the remembered one). With remember-me off,
     // remember-me is set to 0 and the email is deleted too. Saves.
-    static void LocalLogoutForgettingPassword(std::optional<std::string> savedEmail = std::nullopt);
+    void LocalLogoutForgettingPassword(std::optional<std::string> savedEmail = std::nullopt);
+
+private:
+    engine::Preferences& prefs_;
 };
 
 }  // namespace agente

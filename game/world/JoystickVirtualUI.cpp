@@ -24,7 +24,7 @@ void JoystickVirtualUI::Update() {
     };
 
     const engine::Touch* held = nullptr;
-    for (const auto& t : engine::Input::Current().Touches()) {
+    for (const auto& t : Services().input.Touches()) {
         if (toque_ < 0 && t.phase == engine::Touch::Phase::Began &&
             area.Contains(toCanvas(t.position)))
             toque_ = t.id;
@@ -50,7 +50,7 @@ void JoystickVirtualUI::OnDisable() {
 
 void JoystickVirtualUI::Aplicar(Vector2f d) {
     deflexao_ = d;
-    engine::Input::Current().SetJoystick(indice, d);
+    Services().input.SetJoystick(indice, d);
     if (auto* k = knob.Get()) {
         auto* rect = engine::RectTransform::Of(GetGameObject());
         float r = raio > 0 ? raio : (rect ? rect->Size().x * 0.5f : 0);

@@ -7,11 +7,11 @@
 namespace agente {
 
 void MouseCapture::CapturarMouse() {
-    engine::Input::Current().SetPointerLocked(true);
+    Services().input.SetPointerLocked(true);
 }
 
 void MouseCapture::LibertarMouse() {
-    engine::Input::Current().SetPointerLocked(false);
+    Services().input.SetPointerLocked(false);
 }
 
 void MouseCapture::Start() {
@@ -22,7 +22,7 @@ void MouseCapture::Start() {
 }
 
 void MouseCapture::Update() {
-    const engine::Input& input = engine::Input::Current();
+    const engine::Input& input = Services().input;
     // Both in one frame end captured.
     if (input.GetKeyDown(engine::Key::Escape)) LibertarMouse();
     if (input.GetMouseButtonDown(kBotaoDireito)) CapturarMouse();

@@ -43,7 +43,7 @@ void NaveController::Update() {
 }
 
 void NaveController::Mover() {
-    const engine::Input& input = engine::Input::Current();
+    const engine::Input& input = Services().input;
     Vector3 d = Vector3{input.GetAxis("Horizontal"), 0, input.GetAxis("Vertical")}.Normalized();
     d = GetTransform().TransformDirection(d);
     rb->velocity = {d.x * velocidade, 0, d.z * velocidade};
@@ -55,8 +55,7 @@ void NaveController::FixarAltura() {
 }
 
 void NaveController::Rodar() {
-    rotacaoY +=
-        engine::Input::Current().GetAxis("Mouse X") * rotacaoVelocidade * float(Time().deltaTime);
+    rotacaoY += Services().input.GetAxis("Mouse X") * rotacaoVelocidade * float(Time().deltaTime);
     rb->MoveRotation(engine::Quaternion::Euler(0, rotacaoY, 0));
 }
 

@@ -79,8 +79,8 @@ void NaveSphereController::Update() {
 }
 
 void NaveSphereController::LerInput() {
-    const engine::Input& input = engine::Input::Current();
-    bool movel = engine::Platform::IsPhone();
+    const engine::Input& input = Services().input;
+    bool movel = engine::Platform::IsPhone(Services().settings);
 
     float yaw = 0;
     engine::Vector2f direito = input.Joystick(joystickDireito);

@@ -16,7 +16,7 @@ void Nave_Homem::Start() {
 void Nave_Homem::FixedUpdate() {
     auto* body = rb.Get();
     if (!body) return;
-    const engine::Input& input = engine::Input::Current();
+    const engine::Input& input = Services().input;
     const float t = float(Time().fixedDeltaTime);
     // The yaw goes after the current rotation: a turn about the ship's own up axis.
     float angulo = input.GetAxis("Horizontal") * rotacao * t;

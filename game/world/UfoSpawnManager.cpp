@@ -8,7 +8,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/util/Text.h"
-#include "game/missions/PremioAtualRuntime.h"
 
 namespace agente {
 
@@ -25,21 +24,21 @@ void UfoSpawnManager::Awake() {
 }
 
 void UfoSpawnManager::Start() {
-    PremioAtualRuntime::CarregarDasPreferencias();
-    engine::Log::Info("Premio atual ID: " + std::to_string(PremioAtualRuntime::PremioId));
-    engine::Log::Info("Premio atual Nome: " + PremioAtualRuntime::PremioNome);
-    engine::Log::Info("Premio atual Custo: " +
-                      std::to_string(PremioAtualRuntime::PremioCustoTokens));
-    std::string falta = LigacoesEmFalta();
-    if (!falta.empty()) {
+    PremioEmJogo premio =
+        premioAtual ? premioAtual->Carregar(Services().preferences) : PremioEmJogo{};
+    engine::Log::Info("Premio atual ID: " + std::to_string(premio.id));
+    engine::Log::Info("Premio atual Nome: " + premio.nome);
+    engine::Log::Info("Premio atual Custo: " + std::to_string(premio.custoTokens));
+    if (engine::Status ligacoes = Ligacoes(); !ligacoes) {
         engine::Log::Error("[UfoSpawnManager] " + GetGameObject().Name() +
-                           ": ligações de cena em falta (" + falta + "); nenhum UFO colocado.");
+                           ": ligações de cena em falta (" + ligacoes.message +
+                           "); nenhum UFO colocado.");
         return;
     }
     RespawnUfo();
 }
 
-std::string UfoSpawnManager::LigacoesEmFalta() const {
+engine::Status UfoSpawnManager::Ligacoes() const {
     std::string falta;
     auto nota = [&](bool presente, const char* nome) {
         if (presente) return;
@@ -50,7 +49,7 @@ std::string UfoSpawnManager::LigacoesEmFalta() const {
     nota(bool(planetaCollider), "planetaCollider");
     nota(bool(nave), "nave");
     nota(bool(ufo), "ufo");
-    return falta;
+    return falta.empty() ? engine::Status::Ok() : engine::Status::Fail(falta);
 }
 
 void UfoSpawnManager::CarregarAnchors() {
@@ -101,7 +100,7 @@ void UfoSpawnManager::RespawnUfo() {
     auto* ufoObj = ufo.Get();
     auto* naveObj = nave.Get();
     if (!centre || !ufoObj || !naveObj || !planetaCollider) {
-        engine::Log::Warning("[UfoSpawnManager] RespawnUfo sem " + LigacoesEmFalta() + ".");
+        engine::Log::Warning("[UfoSpawnManager] RespawnUfo sem " + Ligacoes().message + ".");
         return;
     }
     float r = RaioPlaneta();

@@ -4,15 +4,18 @@
 // yields a place.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "game/world/IPremioAtual.h"
 #include "game/world/NaveSphereController.h"
 
 namespace agente {
@@ -41,6 +44,8 @@ public:
     // Listeners called with the new region name after each placement.
     std::vector<OuvinteLocalizacao> OnLocalizacaoMudou;
     std::vector<engine::Handle<engine::GameObject>> anchors;
+    // Where the current prize comes from (the missions' store); none: a prize of 0.
+    std::shared_ptr<IPremioAtual> premioAtual;
     // The random source; the process-wide one unless a test or scene sets its own.
     engine::Random* aleatorio = &engine::Random::Shared();
 
@@ -61,8 +66,8 @@ protected:
     void Start() override;
 
 private:
-    // Missing scene links, comma separated; empty when all are set.
-    std::string LigacoesEmFalta() const;
+    // Whether every scene link is set; the failure names the missing ones, comma separated.
+    engine::Status Ligacoes() const;
 };
 
 }  // namespace agente

@@ -39,14 +39,31 @@ Json DoGerarPremioGratis(ApiRequest& req) {
     return j;
 }
 
-Json DoGetPremios(ApiRequest& req) {
-    PrizeRules::EnsureDailyFreePrize(req.Db(), req.Now());
+// The same for every player, so its body is kept until the prizes or the second change.
+Reply DoGetPremios(ApiRequest& req) {
+    Connection& db = req.Db();
+    // The route settles due prizes itself (it is registered as not settling), with the check
+    // folded into the stamp's statement.
+    auto stamp = PrizeRules::StampOf(db, req.Now());
+    if (stamp.settlementDue || !stamp.todaysFreePrize) {
+        if (stamp.settlementDue) PrizeRules::SettleDuePrizes(db, req.Now());
+        PrizeRules::EnsureDailyFreePrize(db, req.Now());
+        stamp = PrizeRules::StampOf(db, req.Now());
+    }
+    std::string key = stamp.text + "@" + req.Now();
+    if (auto kept = req.Ctx().catalogue.Find(key)) {
+        Reply r;
+        r.body = std::move(*kept);
+        return r;
+    }
     Json list = Json::array();
-    for (const PrizeRow& p : PrizeRules::Catalogue(req.Db(), req.Now()))
+    for (const PrizeRow& p : PrizeRules::Catalogue(db, req.Now()))
         list.push_back(PrizeRules::ModelJson(p, req.Now()));
     Json j = Reply::Envelope(true, "Prémios carregados.");
     j["premios"] = std::move(list);
-    return j;
+    Reply r = Reply::FromJson(j);
+    if (!db.HasError()) req.Ctx().catalogue.Keep(std::move(key), r.body);
+    return r;
 }
 
 Json DoGetPremioDetalhe(ApiRequest& req) {
@@ -83,7 +100,7 @@ void CatalogueApi::Register(Router& router) {
     router.AddJson(Method::Get, "/api/get_versao.php", DoGetVersao, false);
     router.AddJson(Method::Get, "/api/get_configuracao_app.php", DoGetConfiguracao, false);
     router.AddJson(Method::Get, "/api/gerar_premio_gratis_diario.php", DoGerarPremioGratis);
-    router.AddJson(Method::Get, "/api/get_premios.php", DoGetPremios);
+    router.AddPage(Method::Get, "/api/get_premios.php", DoGetPremios, false);
     router.AddJson(Method::Get, "/api/get_premio_detalhe.php", DoGetPremioDetalhe);
     router.AddJson(Method::Get, "/api/get_perguntas.php", DoGetPerguntas, false);
 }

@@ -26,6 +26,8 @@ constexpr const char* kMaintenance = "Servidor em manutenção.";
 constexpr const char* kNoGameSession = "Sessão de jogo não encontrada para este prémio.";
 constexpr const char* kUnavailable = "Esta missão não está disponível.";
 constexpr const char* kCancelled = "Esta missão foi cancelada por falta de inscrições.";
+constexpr const char* kAbandoned =
+    "Esta missão foi cancelada (abandonada) e o resultado não pode ser registado.";
 
 // How a route about one prize opens: the login, the id_premio field, the maintenance check when
 // the route changes state (before the transaction, so a refusal holds no write lock), then the
@@ -251,8 +253,14 @@ Json DoFinalizar(ApiRequest& req) {
     auto prizeId = req.PositiveId("id_premio");
     if (!prizeId) return Reply::Refuse(kBadPrizeId);
     Connection& db = req.Db();
+    // Read before the transaction: whether the prize is cancelled or over is all a finish needs
+    // of it, and a running prize is never cancelled later. Inside, its counts would tie every
+    // finish of the prize to every other on PostgreSQL.
+    auto p = PrizeRules::Load(db, *prizeId);
 
-    Transaction tx(db);
+    // The session's state is checked again by the write that closes it, so two copies of one
+    // finish (or a finish and a cancellation) racing on PostgreSQL meet on that row only.
+    Transaction tx(db, Transaction::Isolation::WritesRecheck);
     auto s = MissionRecords::FindSession(db, Text::Trim(req.Field("token_sessao")), auth->userId);
     if (!s || s->prize != *prizeId) return Reply::Refuse(kNoGameSession);
     if (s->estado == "terminada") {
@@ -260,9 +268,7 @@ Json DoFinalizar(ApiRequest& req) {
         int64_t existing = MissionRecords::ResultOfSession(db, s->id);
         return FinishReply(db, existing, "Resultado já registado.");
     }
-    if (s->estado == "cancelada")
-        return Reply::Refuse(
-            "Esta missão foi cancelada (abandonada) e o resultado não pode ser registado.");
+    if (s->estado == "cancelada") return Reply::Refuse(kAbandoned);
 
     auto certasCliente = Text::ParseInt(Text::Trim(req.Field("numero_respostas_certas")));
     if (!certasCliente || *certasCliente < 0 || *certasCliente > MissionApi::kSlots)
@@ -309,11 +315,17 @@ Json DoFinalizar(ApiRequest& req) {
         auto q = QuestionBank::Find(db, slot.question);
         if (q && std::to_string(q->certa) == slot.answer) ++certas;
     }
-    auto p = PrizeRules::Load(db, s->prize);
     bool counts = p && !p->cancelada && !p->Ended(req.Now());
 
     int64_t resultId = MissionRecords::RecordResult(db, *s, certas, *certasCliente, *pontos, *tempo,
                                                     counts, slots, req.Now());
+    if (resultId == 0 && !db.HasError()) {
+        // Another request closed the session between its read and this write: a copy of this
+        // finish, whose result stands, or its cancellation. Nothing was written here.
+        int64_t existing = MissionRecords::ResultOfSession(db, s->id);
+        if (existing == 0) return Reply::Refuse(kAbandoned);
+        return FinishReply(db, existing, "Resultado já registado.");
+    }
     if (!tx.Commit())
         return Reply::Refuse("Não foi possível registar o resultado. Tente novamente.");
 

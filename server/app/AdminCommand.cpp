@@ -176,7 +176,7 @@ int AddTokens(Connection& db, const Parsed& p, const std::string& now) {
 }  // namespace
 
 const char* AdminCommand::Usage() {
-    return "agente-server admin COMANDO ... --db FICHEIRO\n"
+    return "agente-server admin COMANDO ... --db FICHEIRO|postgresql://...\n"
            "  confirm EMAIL                         confirma o email de uma conta\n"
            "  set-config CHAVE VALOR                altera uma configuração (ver show-config)\n"
            "  show-config                           mostra as configurações e o que fazem\n"

@@ -10,11 +10,13 @@
 namespace agente::server {
 
 const char* ServerOptions::Usage() {
-    return "uso: agente-server --port P --db FICHEIRO [--seed demo] [--auto-confirm]\n"
+    return "uso: agente-server --port P --db FICHEIRO|postgresql://... [--seed demo] "
+           "[--auto-confirm]\n"
            "                     [--outbox PASTA] [--tls-cert CERT --tls-key CHAVE]\n"
            "                     [--host ENDERECO] [--public-url URL] [--demo-email EMAIL]\n"
            "                     [--quiet] [--clock-offset SEGUNDOS]\n"
-           "       agente-server admin COMANDO ... --db FICHEIRO   (agente-server admin help)\n";
+           "       agente-server admin COMANDO ... --db FICHEIRO|URL   (agente-server admin help)\n"
+           "  (a password do PostgreSQL vem de PGPASSWORD ou ~/.pgpass, nunca do URL)\n";
 }
 
 Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args) {

@@ -104,6 +104,7 @@ int64_t MissionRecords::RecordResult(Connection& db, const GameSession& session,
           "WHERE id_sessao = ? AND estado = 'aberta'")
         .Bind(now, session.id)
         .Run();
+    if (db.HasError() || db.Changes() != 1) return 0;
     db.Prepare(
           "INSERT INTO resultados (id_sessao, id_usuario, id_premio, numero_respostas_certas, "
           "respostas_certas_cliente, numero_pontos_total, tempo_total_cs, conta_ranking, "

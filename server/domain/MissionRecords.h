@@ -71,7 +71,8 @@ public:
     static void CancelSession(Connection& db, int64_t sessionId, std::string_view motivo,
                               const std::string& now);
 
-    // Ends the open session with its result and answers; answers the result's id.
+    // Ends the open session with its result and answers; answers the result's id, or 0 when
+    // the session was no longer open (another request closed it first) and nothing was written.
     static int64_t RecordResult(Connection& db, const GameSession& session, int64_t certas,
                                 int64_t certasCliente, int64_t pontos, int64_t tempoCs,
                                 bool countsForRanking, const std::vector<AnswerSlot>& slots,

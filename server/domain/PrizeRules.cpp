@@ -153,6 +153,27 @@ std::vector<PrizeRow> PrizeRules::Catalogue(Connection& db, const std::string& n
     return out;
 }
 
+PrizeRules::CatalogueStamp PrizeRules::StampOf(Connection& db, const std::string& now) {
+    // Indexed reads in one statement (one round trip): this runs on every catalogue request.
+    Statement& st =
+        db.Prepare(
+              "SELECT (SELECT versao FROM versao_catalogo WHERE id = 1), "
+              "(SELECT id FROM inscricoes ORDER BY id DESC LIMIT 1), "
+              "(SELECT id_resultado FROM resultados ORDER BY id_resultado DESC LIMIT 1), "
+              "(SELECT id_premio FROM premios WHERE dia_treino = ?), "
+              "(SELECT 1 FROM premios WHERE liquidado = 0 AND data_inicio <= ? LIMIT 1)")
+            .Bind(DateTime::DayOf(now), now);
+    CatalogueStamp stamp;
+    if (st.Step()) {
+        stamp.text = std::to_string(st.Int(0)) + "." + std::to_string(st.Int(1)) + "." +
+                     std::to_string(st.Int(2));
+        stamp.todaysFreePrize = !st.IsNull(3);
+        stamp.settlementDue = !st.IsNull(4);
+    }
+    st.Reset();
+    return stamp;
+}
+
 Json PrizeRules::ModelJson(const PrizeRow& p, const std::string& now) {
     std::string tipo, mensagem;
     if (p.IsFree()) {

@@ -25,6 +25,16 @@ public:
     // What the mission list shows: today's free prize, then running, open and recently ended
     // paid prizes.
     static std::vector<PrizeRow> Catalogue(Connection& db, const std::string& now);
+    // A text that changes whenever what Catalogue reads changes: a prize added or changed or
+    // the catalogue setting (the catalogue version), a sign-up or a result recorded. Read with
+    // it, in the same statement: whether today's free prize exists yet, and whether a prize is
+    // due for settlement.
+    struct CatalogueStamp {
+        std::string text;
+        bool todaysFreePrize = false;
+        bool settlementDue = false;
+    };
+    static CatalogueStamp StampOf(Connection& db, const std::string& now);
 
     // The prize record of the catalogue (every field the client's prize record has): the
     // detail record plus the list's state at `now`.

@@ -39,7 +39,7 @@ void WidenBacklog(httplib::Server* s, bool tls) {
 constexpr const char* kInternalError = "Erro interno do servidor. Tente novamente mais tarde.";
 constexpr const char* kBusy = "O servidor está ocupado. Tente novamente.";
 // Runs of one request that lost a race with a concurrent transaction, before it is refused.
-constexpr int kConflictAttempts = 8;
+constexpr int kConflictAttempts = 12;
 
 // A short random pause, growing with the attempt, so the racing requests do not meet again.
 void ConflictPause(int attempt) {
@@ -107,8 +107,16 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
     http_->set_keep_alive_max_count(1000);
     http_->set_read_timeout(15);
     http_->set_write_timeout(15);
-    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         requestStart = std::chrono::steady_clock::now();
+        // A POST that declares neither a length nor chunks carries no body (valid HTTP/1.1):
+        // answered at once as an empty form, instead of the library reading for a body until
+        // its time-out and refusing the request.
+        if (req.method == "POST" && !req.has_header("Content-Length") &&
+            !req.has_header("Transfer-Encoding")) {
+            Dispatch(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
@@ -197,8 +205,9 @@ void ApiServer::Dispatch(const httplib::Request& req, httplib::Response& res) {
         reply = route->handler(api);
         if (!lease->HasError() || !lease->Conflicted() || attempt == kConflictAttempts) break;
         // A concurrent transaction (another process, on PostgreSQL) won the race and this one
-        // was rolled back whole: run the request again, and it sees the winner's outcome.
-        lease->ResetAll();
+        // was rolled back whole, or the connection was lost: run the request again (on the
+        // connection opened again), and it sees the winner's outcome.
+        lease->Recycle();
         lease->ClearError();
         ConflictPause(attempt);
     }

@@ -11,9 +11,10 @@ void Router::AddJson(Method method, const std::string& path, JsonHandler handler
     (method == Method::Get ? get_ : post_)[path] = std::move(r);
 }
 
-void Router::AddPage(Method method, const std::string& path, PageHandler handler) {
+void Router::AddPage(Method method, const std::string& path, PageHandler handler,
+                     bool settlesPrizes) {
     Route r;
-    r.settlesPrizes = false;
+    r.settlesPrizes = settlesPrizes;
     r.handler = std::move(handler);
     (method == Method::Get ? get_ : post_)[path] = std::move(r);
 }

@@ -27,7 +27,9 @@ public:
 
     void AddJson(Method method, const std::string& path, JsonHandler handler,
                  bool settlesPrizes = true);
-    void AddPage(Method method, const std::string& path, PageHandler handler);
+    // A route that writes its whole answer itself (a page, or a JSON body it keeps).
+    void AddPage(Method method, const std::string& path, PageHandler handler,
+                 bool settlesPrizes = false);
 
     // The route for the method and path; `pathKnown` tells a wrong method from an unknown path.
     const Route* Find(std::string_view method, const std::string& path, bool& pathKnown) const;

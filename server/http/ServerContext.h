@@ -1,11 +1,12 @@
 // What every route shares: the database connections, the clock, the password hasher, the
-// outbox, the payment provider and the start options that change behaviour.
+// outbox, the payment provider, the kept catalogue and the start options that change behaviour.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "server/core/Clock.h"
 #include "server/core/PasswordHasher.h"
+#include "server/domain/CatalogueCache.h"
 #include "server/domain/Outbox.h"
 #include "server/domain/PaymentProvider.h"
 #include "server/storage/ConnectionPool.h"
@@ -20,6 +21,7 @@ struct ServerContext {
     PasswordHasher hasher;
     Outbox outbox;
     std::unique_ptr<PaymentProvider> payments;
+    CatalogueCache catalogue;
     // New accounts are confirmed at once (local play); otherwise a link goes to the outbox.
     bool autoConfirm = false;
     // Base of the links written into messages ("http://127.0.0.1:8787"); never taken from a

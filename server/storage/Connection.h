@@ -34,24 +34,28 @@ public:
     // transaction left open, and a connection the server dropped opened again.
     virtual void Recycle() = 0;
 
-    // A write transaction (see Transaction): every check and write inside it sees one state
-    // that no other writer, in this process or another, changes before the commit.
-    virtual bool BeginWrite() = 0;
+    // A write transaction (see Transaction). Serializable: every check and write inside it
+    // sees one state that no other writer, in this process or another, changes before the
+    // commit. Otherwise each statement sees what is committed when it runs (for transactions
+    // whose every write re-checks its own condition); SQLite always serializes its writers.
+    virtual bool BeginWrite(bool serializable) = 0;
     virtual bool CommitWrite() = 0;
     virtual void RollbackWrite() = 0;
 
-    // Schema bookkeeping for Schema::Migrate: the applied version (-1 when unreadable), the
-    // portable DDL of one migration, and a lock held by one starting process at a time.
+    // Schema bookkeeping for Schema::Migrate: the applied version (-1 when unreadable), one
+    // migration's DDL (SQLite's text, and PostgreSQL's own when it differs by more than the
+    // column types; empty otherwise), and a lock held by one starting process at a time.
     virtual int SchemaVersion() = 0;
     virtual bool SetSchemaVersion(int version) = 0;
-    virtual bool ApplyDdl(std::string_view portableDdl) = 0;
+    virtual bool ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) = 0;
     virtual bool LockMigrations() = 0;
     virtual void UnlockMigrations() = 0;
 
     bool HasError() const { return !error_.empty(); }
     const std::string& ErrorText() const { return error_; }
-    // True when the error is a clash with a concurrent transaction: the whole request may be
-    // run again and then see the other's outcome.
+    // True when the whole request may run again: the error is a clash with a concurrent
+    // transaction (the rerun sees the other's outcome), or the database dropped the connection
+    // before a commit was asked (nothing of the request was kept).
     bool Conflicted() const { return conflicted_; }
     void RecordError(std::string text, bool conflict = false);
     void ClearError() {

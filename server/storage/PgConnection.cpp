@@ -42,7 +42,7 @@ std::unique_ptr<PgConnection> PgConnection::Open(const std::string& url, std::st
 }
 
 PgConnection::~PgConnection() {
-    cache_.clear();
+    cache_.Clear();
     PQfinish(conn_);
 }
 
@@ -55,9 +55,12 @@ bool PgConnection::Check(PGresult* result, std::string_view where) {
         const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         std::string msg = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
         while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        // A connection lost during a commit may or may not have committed: that one is not
+        // run again.
+        bool lost = PQstatus(conn_) == CONNECTION_BAD && where != "COMMIT";
         RecordError("PostgreSQL " + std::string(state ? state : "-") + " (" + msg + ") at " +
                         std::string(where.substr(0, 120)),
-                    IsConflict(state));
+                    IsConflict(state) || lost);
     }
     if (result) PQclear(result);
     return ok;
@@ -69,15 +72,11 @@ void PgConnection::NoteChanges(const PGresult* result) {
 }
 
 Statement& PgConnection::Prepare(std::string_view sql) {
-    auto it = cache_.find(std::string(sql));
-    if (it != cache_.end()) {
-        it->second->Reset();
-        return *it->second;
+    if (PgStatement* kept = cache_.Find(sql)) {
+        kept->Reset();
+        return *kept;
     }
-    auto s = std::make_unique<PgStatement>(*this, PgSql::Query(sql));
-    PgStatement& ref = *s;
-    cache_.emplace(std::string(sql), std::move(s));
-    return ref;
+    return cache_.Add(std::string(sql), std::make_unique<PgStatement>(*this, PgSql::Query(sql)));
 }
 
 bool PgConnection::Exec(const char* sql) {
@@ -98,22 +97,24 @@ int64_t PgConnection::LastInsertId() {
 }
 
 void PgConnection::ResetAll() {
-    for (auto& [sql, st] : cache_) st->Reset();
+    cache_.ForEachUsed([](PgStatement& st) { st.Reset(); });
 }
 
 void PgConnection::Recycle() {
     ResetAll();
+    cache_.EndRequest();
     if (PQstatus(conn_) == CONNECTION_BAD) {
         // The server went away (restart, network): a new session has no prepared statements.
         PQreset(conn_);
-        for (auto& [sql, st] : cache_) st->Forget();
+        cache_.ForEach([](PgStatement& st) { st.Forget(); });
     } else if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
         PQclear(PQexec(conn_, "ROLLBACK"));
     }
 }
 
-bool PgConnection::BeginWrite() {
-    return Exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+bool PgConnection::BeginWrite(bool serializable) {
+    return Exec(serializable ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                             : "BEGIN ISOLATION LEVEL READ COMMITTED");
 }
 
 bool PgConnection::CommitWrite() {
@@ -144,8 +145,9 @@ bool PgConnection::SetSchemaVersion(int version) {
     return Exec(sql.c_str());
 }
 
-bool PgConnection::ApplyDdl(std::string_view portableDdl) {
-    return Exec(PgSql::Ddl(portableDdl).c_str());
+bool PgConnection::ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) {
+    if (!postgresDdl.empty()) return Exec(std::string(postgresDdl).c_str());
+    return Exec(PgSql::Ddl(sqliteDdl).c_str());
 }
 
 bool PgConnection::LockMigrations() {

@@ -12,6 +12,7 @@
 
 #include "server/storage/Connection.h"
 #include "server/storage/PgStatement.h"
+#include "server/storage/StatementCache.h"
 
 namespace agente::server {
 
@@ -27,13 +28,13 @@ public:
     void ResetAll() override;
     void Recycle() override;
 
-    bool BeginWrite() override;
+    bool BeginWrite(bool serializable) override;
     bool CommitWrite() override;
     void RollbackWrite() override;
 
     int SchemaVersion() override;
     bool SetSchemaVersion(int version) override;
-    bool ApplyDdl(std::string_view portableDdl) override;
+    bool ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) override;
     bool LockMigrations() override;
     void UnlockMigrations() override;
 
@@ -42,12 +43,12 @@ public:
     // True when it succeeded.
     bool Check(PGresult* result, std::string_view where);
     void NoteChanges(const PGresult* result);
-    std::string NextStatementName() { return "s" + std::to_string(++named_); }
+    std::string NextStatementName() { return std::string(1, 's').append(std::to_string(++named_)); }
 
 private:
     explicit PgConnection(PGconn* conn) : conn_(conn) {}
     PGconn* conn_;
-    std::unordered_map<std::string, std::unique_ptr<PgStatement>> cache_;
+    StatementCache<PgStatement> cache_;
     int changes_ = 0;
     int named_ = 0;
 };

@@ -9,9 +9,15 @@ namespace {
 
 // Each entry moves the schema from version i to i + 1. Entries are never edited once released;
 // a change is a new entry. The DDL is SQLite's; the PostgreSQL backend maps its few types
-// (INTEGER, INTEGER PRIMARY KEY, BLOB) to their counterparts there.
-const char* const kMigrations[] = {
-    R"sql(
+// (INTEGER, INTEGER PRIMARY KEY, BLOB) to their counterparts there, unless the entry gives its
+// own PostgreSQL text (for what the two write differently, such as triggers).
+struct Migration {
+    const char* sqlite;
+    const char* postgres = nullptr;
+};
+
+const Migration kMigrations[] = {
+    {R"sql(
 CREATE TABLE configuracao (
     chave TEXT PRIMARY KEY,
     valor TEXT NOT NULL,
@@ -171,7 +177,46 @@ CREATE TABLE imagens (
     tipo TEXT NOT NULL,
     dados BLOB NOT NULL
 );
+)sql"},
+    // Every change of a prize, or of the catalogue setting, bumps the catalogue version, so the
+    // catalogue built from them can be kept until one of them changes. (Prizes change rarely:
+    // at creation, at settlement, by the seed; sign-ups and results do not touch this row.)
+    {R"sql(
+CREATE TABLE versao_catalogo (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    versao INTEGER NOT NULL
+);
+INSERT INTO versao_catalogo (id, versao) VALUES (1, 0);
+CREATE TRIGGER catalogo_premio_novo AFTER INSERT ON premios
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_premio_mudado AFTER UPDATE ON premios
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_premio_apagado AFTER DELETE ON premios
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_config_nova AFTER INSERT ON configuracao
+WHEN NEW.chave = 'catalogo_dias_terminadas'
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
+CREATE TRIGGER catalogo_config_mudada AFTER UPDATE ON configuracao
+WHEN NEW.chave = 'catalogo_dias_terminadas'
+BEGIN UPDATE versao_catalogo SET versao = versao + 1; END;
 )sql",
+     R"sql(
+CREATE TABLE versao_catalogo (
+    id BIGINT PRIMARY KEY CHECK (id = 1),
+    versao BIGINT NOT NULL
+);
+INSERT INTO versao_catalogo (id, versao) VALUES (1, 0);
+CREATE FUNCTION marca_catalogo() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE versao_catalogo SET versao = versao + 1;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER catalogo_premios AFTER INSERT OR UPDATE OR DELETE ON premios
+FOR EACH STATEMENT EXECUTE FUNCTION marca_catalogo();
+CREATE TRIGGER catalogo_configuracao AFTER INSERT OR UPDATE ON configuracao
+FOR EACH ROW WHEN (NEW.chave = 'catalogo_dias_terminadas') EXECUTE FUNCTION marca_catalogo();
+)sql"},
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {
@@ -186,7 +231,8 @@ bool ApplyMissing(Connection& db, std::string& error) {
                 ", mais recente do que este servidor (" + std::to_string(Schema::kVersion) + ")";
         return false;
     }
-    for (int v = current; v < Schema::kVersion; ++v) db.ApplyDdl(kMigrations[v]);
+    for (int v = current; v < Schema::kVersion; ++v)
+        db.ApplyDdl(kMigrations[v].sqlite, kMigrations[v].postgres ? kMigrations[v].postgres : "");
     db.SetSchemaVersion(Schema::kVersion);
     if (!tx.Commit()) {
         error = db.ErrorText();

@@ -50,15 +50,14 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
 }
 
 SqliteConnection::~SqliteConnection() {
-    cache_.clear();
+    cache_.Clear();
     sqlite3_close(db_);
 }
 
 Statement& SqliteConnection::Prepare(std::string_view sql) {
-    auto it = cache_.find(std::string(sql));
-    if (it != cache_.end()) {
-        it->second->Reset();
-        return *it->second;
+    if (SqliteStatement* kept = cache_.Find(sql)) {
+        kept->Reset();
+        return *kept;
     }
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
@@ -68,15 +67,10 @@ Statement& SqliteConnection::Prepare(std::string_view sql) {
         // A statement that cannot be prepared is a programming error; hand back a harmless one
         // whose steps do nothing because the error is already recorded.
         sqlite3_prepare_v2(db_, "SELECT 1 WHERE 0", -1, &stmt, nullptr);
-        auto s = std::make_unique<SqliteStatement>(*this, stmt);
-        SqliteStatement& ref = *s;
-        cache_.emplace("#failed:" + std::string(sql), std::move(s));
-        return ref;
+        return cache_.Add("#failed:" + std::string(sql),
+                          std::make_unique<SqliteStatement>(*this, stmt));
     }
-    auto s = std::make_unique<SqliteStatement>(*this, stmt);
-    SqliteStatement& ref = *s;
-    cache_.emplace(std::string(sql), std::move(s));
-    return ref;
+    return cache_.Add(std::string(sql), std::make_unique<SqliteStatement>(*this, stmt));
 }
 
 bool SqliteConnection::Exec(const char* sql) {
@@ -98,7 +92,12 @@ void SqliteConnection::RecordSqliteError(std::string_view where, int rc) {
 }
 
 void SqliteConnection::ResetAll() {
-    for (auto& [sql, st] : cache_) st->Reset();
+    cache_.ForEachUsed([](SqliteStatement& st) { st.Reset(); });
+}
+
+void SqliteConnection::Recycle() {
+    ResetAll();
+    cache_.EndRequest();
 }
 
 int64_t SqliteConnection::LastInsertId() {
@@ -109,7 +108,7 @@ int SqliteConnection::Changes() const {
     return sqlite3_changes(db_);
 }
 
-bool SqliteConnection::BeginWrite() {
+bool SqliteConnection::BeginWrite(bool) {
     if (writerLock_) turn_ = std::unique_lock<std::mutex>(*writerLock_);
     if (!HasError() && Exec("BEGIN IMMEDIATE")) return true;
     if (turn_.owns_lock()) turn_.unlock();
@@ -138,8 +137,8 @@ bool SqliteConnection::SetSchemaVersion(int version) {
     return Exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
 }
 
-bool SqliteConnection::ApplyDdl(std::string_view portableDdl) {
-    return Exec(std::string(portableDdl).c_str());
+bool SqliteConnection::ApplyDdl(std::string_view sqliteDdl, std::string_view) {
+    return Exec(std::string(sqliteDdl).c_str());
 }
 
 }  // namespace agente::server

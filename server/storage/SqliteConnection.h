@@ -12,6 +12,7 @@
 
 #include "server/storage/Connection.h"
 #include "server/storage/SqliteStatement.h"
+#include "server/storage/StatementCache.h"
 
 namespace agente::server {
 
@@ -26,15 +27,15 @@ public:
     int64_t LastInsertId() override;
     int Changes() const override;
     void ResetAll() override;
-    void Recycle() override { ResetAll(); }
+    void Recycle() override;
 
-    bool BeginWrite() override;
+    bool BeginWrite(bool serializable) override;
     bool CommitWrite() override;
     void RollbackWrite() override;
 
     int SchemaVersion() override;
     bool SetSchemaVersion(int version) override;
-    bool ApplyDdl(std::string_view portableDdl) override;
+    bool ApplyDdl(std::string_view sqliteDdl, std::string_view postgresDdl) override;
     bool LockMigrations() override { return true; }
     void UnlockMigrations() override {}
 
@@ -43,7 +44,7 @@ public:
 private:
     SqliteConnection(sqlite3* db, std::mutex* writerLock) : db_(db), writerLock_(writerLock) {}
     sqlite3* db_;
-    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> cache_;
+    StatementCache<SqliteStatement> cache_;
     std::mutex* writerLock_;
     std::unique_lock<std::mutex> turn_;
 };

@@ -3,9 +3,9 @@
 
 namespace agente::server {
 
-Transaction::Transaction(Connection& db) : db_(db) {
+Transaction::Transaction(Connection& db, Isolation isolation) : db_(db) {
     db_.ResetAll();
-    open_ = db_.BeginWrite();
+    open_ = db_.BeginWrite(isolation == Isolation::Serializable);
 }
 
 Transaction::~Transaction() {

@@ -8,7 +8,14 @@ namespace agente::server {
 
 class Transaction {
 public:
-    explicit Transaction(Connection& db);
+    enum class Isolation {
+        Serializable,
+        // For a transaction whose every write states its own condition (UPDATE ... WHERE the
+        // state it expects, then a check of the rows changed) or meets a unique key: it needs
+        // no snapshot of its earlier reads, and so never clashes with its neighbours.
+        WritesRecheck,
+    };
+    explicit Transaction(Connection& db, Isolation isolation = Isolation::Serializable);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

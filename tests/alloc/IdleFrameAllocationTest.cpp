@@ -11,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/EngineServices.h"
 #include "game/nav/SceneNames.h"
+#include "game/play/MissionCountdownStart.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "tests/e2e/MenuFlowSupport.h"
@@ -68,7 +69,11 @@ TEST_F(IdleFrameAllocationTest, AFlyingFrameAllocatesNothing) {
     agente::MissionSessionRuntime::Set(World().Services().preferences, 1, 1, "sessao-voo");
     ASSERT_TRUE(World().LoadSceneNow(agente::SceneNames::kSampleScene));
     harness.Step();  // the first frame stops the clock for the countdown
-    ASSERT_TRUE(harness.RunUntil([] { return agente::MissionState::MissaoAtiva; }, 30));
+    // Flying starts once the countdown has shown "GO" and put itself away.
+    auto* countdown = World().FindObjectOfType<agente::MissionCountdownStart>();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_TRUE(harness.RunUntil(
+        [&] { return agente::MissionState::MissaoAtiva && countdown->Terminou(); }, 30));
     ASSERT_TRUE(Settle());
     engine::GameObject* nave = World().Find("Nave_Homem");
     ASSERT_NE(nave, nullptr);

@@ -16,9 +16,9 @@ bool Starts(const std::string& s, std::string_view prefix) {
 }
 
 // Headers the game must reach only through the engine's own types.
-constexpr std::array<std::string_view, 13> kThirdParty = {
-    "SDL",   "GL/",     "GLES",   "epoxy/",     "curl/", "sqlite3",       "nlohmann/",
-    "imgui", "httplib", "sodium", "libsecret/", "stb_",  "backends/imgui"};
+constexpr std::array<std::string_view, 14> kThirdParty = {
+    "SDL",      "GL/",   "GLES",    "epoxy/", "curl/",      "sqlite3", "nlohmann/",
+    "simdjson", "imgui", "httplib", "sodium", "libsecret/", "stb_",    "backends/imgui"};
 
 bool IsThirdParty(const std::string& name) {
     for (std::string_view p : kThirdParty)
@@ -27,8 +27,8 @@ bool IsThirdParty(const std::string& name) {
 }
 
 // Libraries the engine links privately: no engine header may pass them on.
-constexpr std::array<std::string_view, 5> kEngineOnly = {"curl/", "sqlite3", "nlohmann/", "sodium",
-                                                         "libsecret/"};
+constexpr std::array<std::string_view, 7> kEngineOnly = {
+    "curl/", "sqlite3", "nlohmann/", "simdjson", "sodium", "libsecret/", "stb_"};
 
 bool IsEngineOnly(const std::string& name) {
     for (std::string_view p : kEngineOnly)
@@ -102,22 +102,31 @@ std::vector<std::string> IncludeRules::Check(const IncludeGraph& graph,
         findings.push_back(text);
     }
 
-    // An allowed include that the code no longer has is taken off the list, so it shrinks.
+    // An allowed include that the code no longer has, or that closes no cycle any more, is taken
+    // off the list, so it shrinks.
     for (const AllowedInclude& a : allowed) {
-        bool present = false;
+        const Include* present = nullptr;
         for (const Include& inc : graph.Includes())
-            present = present || (inc.from == a.from && inc.target == a.target);
-        if (!present)
-            findings.push_back(a.from + ": " + a.target +
-                               ": this allowed include is gone; delete it from the allowed list "
-                               "in tests/arch/IncludeRules.cpp");
+            if (inc.from == a.from && inc.target == a.target) present = &inc;
+        std::string why;
+        if (!present) {
+            why = "this allowed include is gone";
+        } else {
+            auto with = rooms;
+            with[IncludeGraph::RoomOf(a.from)].insert(IncludeGraph::RoomOf(a.target));
+            if (FindCycles(with).empty()) why = "this allowed include closes no cycle any more";
+        }
+        if (!why.empty())
+            findings.push_back(a.from + ": " + a.target + ": " + why +
+                               "; delete it from the allowed list in tests/arch/IncludeRules.cpp");
     }
     return findings;
 }
 
-std::vector<std::string> IncludeRules::GameArrows(const IncludeGraph& graph,
+std::vector<std::string> IncludeRules::RoomArrows(const IncludeGraph& graph,
+                                                  const std::string& prefix,
                                                   const std::vector<AllowedInclude>& allowed) {
-    auto all = graph.Arrows("game/", [](const Include&) { return false; });
+    auto all = graph.Arrows(prefix, [](const Include&) { return false; });
     std::vector<std::string> lines;
     for (const auto& [from, targets] : all) {
         for (const auto& [to, incs] : targets) {
@@ -134,17 +143,7 @@ std::vector<std::string> IncludeRules::GameArrows(const IncludeGraph& graph,
 // The includes that close today's cycles between game folders. Without them the folders stand
 // in layers (session, net, then the subsystems, scenes on top); each goes when its include does.
 const std::vector<AllowedInclude>& KnownCycleIncludes() {
-    static const std::vector<AllowedInclude> list = {
-        // game/net -> game/account -> game/net: the request frame finds the session guard that
-        // account installs; the guard is to be installed by the boot scene's kept objects.
-        {"game/net/AuthGuard.cpp", "game/account/AuthSessionGuard.h"},
-        // game/menu -> game/scenes -> game/menu: the exit popup controller builds its own
-        // widgets; building them is the scene builders' job.
-        {"game/menu/ExitPopupManager.cpp", "game/scenes/SceneStyle.h"},
-        // game/account -> game/menu -> game/account: registration takes the date-of-birth lists
-        // from the menu's profile while the main menu logs out through account.
-        {"game/account/RegisterManager.cpp", "game/menu/DataNascimentoListas.h"},
-    };
+    static const std::vector<AllowedInclude> list = {};
     return list;
 }
 

@@ -21,9 +21,9 @@ public:
     static std::vector<std::string> Check(const IncludeGraph& graph,
                                           const std::vector<AllowedInclude>& allowed);
 
-    // The game folders' arrows with the include counts that make them ("game/menu -> game/net
-    // (7)"), allowed includes marked: the text of --graph.
-    static std::vector<std::string> GameArrows(const IncludeGraph& graph,
+    // The arrows between the rooms under `prefix` ("game/") with the include counts that make
+    // them ("game/menu -> game/net (7)"), allowed includes marked: the text of --graph.
+    static std::vector<std::string> RoomArrows(const IncludeGraph& graph, const std::string& prefix,
                                                const std::vector<AllowedInclude>& allowed);
 };
 

@@ -1,6 +1,6 @@
 // The include checker on small trees written for each case: every forbidden arrow is found with
 // its file and line, a cycle between game folders is printed room by room, an allowed include
-// takes its cycle out, and an allowed include the code lost is reported.
+// takes its cycle out, and an allowed include the code lost or no longer needs is reported.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,8 +51,11 @@ TEST_F(Tree, EveryForbiddenArrowIsFoundWithItsLine) {
         {"engine/net/Http.cpp", "#include \"engine/render/Window.h\"\n", "engine/render"},
         {"engine/net/Http.h", "#include <curl/curl.h>\n", "links privately"},
         {"engine/json/Json.h", "#include <nlohmann/json.hpp>\n", "links privately"},
+        {"engine/json/Json.h", "#include <simdjson.h>\n", "links privately"},
+        {"engine/image/Decoder.h", "#include <stb_image.h>\n", "links privately"},
         {"game/menu/A.cpp", "#include <curl/curl.h>\n", "third-party"},
         {"game/menu/A.cpp", "#include <sqlite3.h>\n", "third-party"},
+        {"game/menu/A.cpp", "#include <simdjson.h>\n", "third-party"},
         {"game/menu/A.cpp", "  #  include <nlohmann/json.hpp>\n", "third-party"},
         {"game/menu/A.cpp", "#include <SDL.h>\n", "third-party"},
         {"game/menu/A.cpp", "#include <imgui.h>\n", "third-party"},
@@ -112,7 +115,7 @@ TEST_F(Tree, ACycleBetweenGameFoldersIsPrintedEdgeByEdge) {
         << findings[0];
 }
 
-TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceItIsGone) {
+TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceNotNeeded) {
     Write("game/account/Login.cpp", "#include \"game/net/Api.h\"\n");
     Write("game/net/Api.h", "#pragma once\n");
     Write("game/net/Guard.cpp", "#include \"game/account/Login.h\"\n");
@@ -128,6 +131,13 @@ TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceItIsGone) {
     EXPECT_NE(findings[0].find("game/net/Other.cpp:1:"), std::string::npos) << findings[0];
 
     fs::remove(root / "game/net/Other.cpp");
+    // The cycle broken at its other end: the allowed include is no longer needed.
+    Write("game/account/Login.cpp", "// the login no longer reaches the frame\n");
+    findings = Findings(allowed);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("closes no cycle"), std::string::npos) << findings[0];
+
+    Write("game/account/Login.cpp", "#include \"game/net/Api.h\"\n");
     Write("game/net/Guard.cpp", "// the guard comes in from the boot scene now\n");
     findings = Findings(allowed);
     ASSERT_EQ(findings.size(), 1u);

@@ -1,5 +1,6 @@
 // check_includes ROOT [--graph]: fails (exit 1) on every include the architecture forbids and on
-// every cycle between game folders, printing each; --graph prints the game folders' arrows.
+// every cycle between game folders, printing each; --graph prints the arrows between the rooms of
+// engine/, game/ and server/.
 #include <cstdio>
 #include <string>
 
@@ -18,9 +19,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (graphOnly) {
-        for (const std::string& line :
-             arch::IncludeRules::GameArrows(graph, arch::KnownCycleIncludes()))
-            std::printf("%s\n", line.c_str());
+        for (const char* prefix : {"engine/", "game/", "server/"}) {
+            std::printf("%s\n", prefix);
+            for (const std::string& line :
+                 arch::IncludeRules::RoomArrows(graph, prefix, arch::KnownCycleIncludes()))
+                std::printf("  %s\n", line.c_str());
+        }
         return 0;
     }
     auto findings = arch::IncludeRules::Check(graph, arch::KnownCycleIncludes());

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +19,9 @@ using testsupport::TempDir;
 
 namespace {
 
-std::string Agente() { return std::string(AGENTE_BINARY_DIR) + "/app/agente"; }
+std::string Agente() {
+    return std::string(AGENTE_BINARY_DIR) + "/app/agente";
+}
 
 void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -27,8 +30,8 @@ void Write(const std::string& path, const std::string& text) {
 class AgenteProgramTest : public ::testing::Test {
 protected:
     ProgramRun Run(std::vector<std::string> extra, double timeout = 30) {
-        std::vector<std::string> argv{Agente(), "--headless", "--data-dir", data.File("data"),
-                                      "--server-url", "http://127.0.0.1:9"};
+        std::vector<std::string> argv{Agente(),          "--headless",   "--data-dir",
+                                      data.File("data"), "--server-url", "http://127.0.0.1:9"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return ChildProcess::Run(argv, timeout);
     }
@@ -46,7 +49,8 @@ TEST_F(AgenteProgramTest, DriveAndDumpRunAgainstTheRunningGame) {
           "click btnVoltar\n"
           "wait-scene ResultadosScene2 5\n"
           "quit\n");
-    ProgramRun run = Run({"--scene", "DetalheResultadoScene", "--drive", script, "--dump-ui", dump});
+    ProgramRun run =
+        Run({"--scene", "DetalheResultadoScene", "--drive", script, "--dump-ui", dump});
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::string json = ChildProcess::ReadFile(dump);
@@ -59,7 +63,8 @@ TEST_F(AgenteProgramTest, AFailingStepPrintsItselfExitsNonZeroAndStillDumps) {
     std::string script = data.File("script.txt");
     std::string dump = data.File("ui.json");
     Write(script, "click naoExiste\n");
-    ProgramRun run = Run({"--scene", "DetalheResultadoScene", "--drive", script, "--dump-ui", dump});
+    ProgramRun run =
+        Run({"--scene", "DetalheResultadoScene", "--drive", script, "--dump-ui", dump});
     ASSERT_FALSE(run.timedOut);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("click naoExiste"), std::string::npos) << run.output;
@@ -76,9 +81,9 @@ TEST_F(AgenteProgramTest, FramesQuitsTheGameAfterThatManyFrames) {
 TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
     struct Case {
         const char* what;
-        std::string settings;                 // file contents ("" = no file)
+        std::string settings;  // file contents ("" = no file)
         std::vector<std::string> args;
-        std::string expected;                 // in the output
+        std::string expected;  // in the output
     };
     std::string conf = data.File("agente.conf");
     std::string roDir = data.File("ro");
@@ -98,10 +103,31 @@ TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
     }
     if (geteuid() != 0) {
-        ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--data-dir", roDir + "/sub"}, 15);
+        ProgramRun run =
+            ChildProcess::Run({Agente(), "--headless", "--data-dir", roDir + "/sub"}, 15);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(roDir), std::string::npos) << run.output;
     }
+}
+
+// Without --data-dir the program keeps its files in its own folder under $XDG_DATA_HOME: the
+// engine takes the folder's name from the program.
+TEST_F(AgenteProgramTest, WithoutADataDirTheFilesGoUnderTheProgramsOwnFolder) {
+    std::string xdg = data.File("xdg");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    ProgramRun run = ChildProcess::Run({Agente(), "--headless", "--frames", "3", "--server-url",
+                                        "http://127.0.0.1:9", "--scene", "DetalheResultadoScene"},
+                                       20);
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(xdg + "/agente-orbital/preferences.db")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(xdg + "/agente-orbital/agente.log"));
 }
 
 // --help names every setting the game declares, each with its default and its description, and
@@ -114,8 +140,9 @@ TEST_F(AgenteProgramTest, HelpListsEverySettingWithItsDefaultAndDescription) {
     EXPECT_NE(run.output.find("usage: agente"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir));
 
-    agente::DeclareGameSettings();
-    auto entries = engine::Settings::Global().Entries();
+    engine::Settings table;
+    agente::DeclareGameSettings(table);
+    auto entries = table.Entries();
     ASSERT_FALSE(entries.empty());
     for (const auto& e : entries) {
         SCOPED_TRACE(e.name);

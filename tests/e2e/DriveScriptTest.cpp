@@ -53,7 +53,6 @@ void BuildLogin(World& w) {
 class DriveScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Current().Reset();
         world.SetServices(&services.Services());
         world.RegisterScene("LoginScene", BuildLogin);
         world.RegisterScene("MenuScene", [](World& w) {
@@ -62,10 +61,7 @@ protected:
         });
         world.LoadSceneNow("LoginScene");
     }
-    void TearDown() override {
-        Selectable::ClearFocus();
-        Input::Current().Reset();
-    }
+    void TearDown() override { Selectable::ClearFocus(); }
 
     // Runs the script as the app does: a frame of `dt` wall seconds, then a tick.
     State Drive(DriveScript& script, double limitSeconds = 30, double dt = 1.0 / 30) {
@@ -140,21 +136,26 @@ TEST_F(DriveScriptTest, RefusesMalformedLinesNamingTheLine) {
         const char* text;
         const char* message;
     };
-    for (auto c : {Case{"click", "line 1: expected \"click NAME\""},
-                   Case{"\nclick a b", "line 2: expected \"click NAME\""},
-                   Case{"toggle t maybe", "line 1: expected on or off, not \"maybe\""},
-                   Case{"select d -1", "line 1: INDEX must be a whole number from 0, not \"-1\""},
-                   Case{"key f13 down", "line 1: unknown key \"f13\""},
-                   Case{"key w pressed", "line 1: expected down or up, not \"pressed\""},
-                   Case{"axis Horizontal", "line 1: expected \"axis AXIS VALUE\""},
-                   Case{"axis Horizontal fast", "line 1: VALUE must be a number, not \"fast\""},
-                   Case{"app sleep", "line 1: unknown app event \"sleep\""},
-                   Case{"wait soon", "line 1: SECONDS must be a number of seconds, not \"soon\""},
-                   Case{"wait -1", "line 1: SECONDS must be a number of seconds, not \"-1\""},
-                   Case{"wait-text 5", "line 1: expected \"wait-text TIMEOUT TEXT\""},
-                   Case{"expect-text", "line 1: expected \"expect-text TEXT\""},
-                   Case{"quit now", "line 1: quit takes nothing after it"},
-                   Case{"dance", "line 1: unknown step \"dance\""}}) {
+    for (auto c :
+         {Case{"click", "line 1: expected \"click NAME\""},
+          Case{"\nclick a b", "line 2: expected \"click NAME\""},
+          Case{"toggle t maybe", "line 1: expected on or off, not \"maybe\""},
+          Case{"select d -1", "line 1: INDEX must be a whole number from 0, not \"-1\""},
+          Case{"key f13 down", "line 1: unknown key \"f13\""},
+          Case{"key w pressed", "line 1: expected down or up, not \"pressed\""},
+          Case{"axis Horizontal", "line 1: expected \"axis AXIS VALUE\""},
+          Case{"axis Horizontal fast", "line 1: VALUE must be a number, not \"fast\""},
+          Case{"app sleep", "line 1: unknown app event \"sleep\""},
+          Case{"wait soon", "line 1: SECONDS must be a number of seconds, not \"soon\""},
+          Case{"wait -1", "line 1: SECONDS must be a number of seconds, not \"-1\""},
+          Case{"wait-text 5", "line 1: expected \"wait-text TIMEOUT TEXT\""},
+          Case{"expect-text", "line 1: expected \"expect-text TEXT\""},
+          Case{"quit now", "line 1: quit takes nothing after it"},
+          Case{"steer-to-ufo", "line 1: expected \"steer-to-ufo TIMEOUT\""},
+          Case{"steer-to-ufo soon", "line 1: TIMEOUT must be a number of seconds, not \"soon\""},
+          Case{"answer maybe", "line 1: expected \"answer right|wrong\", not \"maybe\""},
+          Case{"answer", "line 1: expected \"answer right|wrong\""},
+          Case{"dance", "line 1: unknown step \"dance\""}}) {
         auto r = DriveScript::Parse(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
         EXPECT_EQ(r.message, c.message) << c.text;
@@ -214,8 +215,8 @@ TEST_F(DriveScriptTest, DrivesTheSceneThroughAPersonsCalls) {
     EXPECT_FALSE(remember->IsOn());
     EXPECT_EQ(sexo->Value(), 1);
     EXPECT_FALSE(a->IsOn());
-    EXPECT_TRUE(Input::Current().GetKey(Key::W));
-    EXPECT_EQ(Input::Current().GetAxis("Horizontal"), -1);
+    EXPECT_TRUE(services.GetInput().GetKey(Key::W));
+    EXPECT_EQ(services.GetInput().GetAxis("Horizontal"), -1);
     EXPECT_TRUE(world.AppAway());
 
     double waitStarted = wall;
@@ -261,6 +262,10 @@ TEST_F(DriveScriptTest, FailingStepsSayWhyAndStopTheScript) {
              Case{"screenshot a.png",
                   "line 1 \"screenshot a.png\" failed: screenshots need the window (no "
                   "screenshot hook is set)"},
+             Case{"answer right",
+                  "line 1 \"answer right\" failed: there is no question popup in this scene"},
+             Case{"steer-to-ufo 0.5",
+                  "line 1 \"steer-to-ufo 0.5\" failed: there is no ship in this scene"},
          }) {
         SCOPED_TRACE(c.script);
         DriveScript s = Parsed(c.script);
@@ -370,6 +375,27 @@ TEST_F(DriveScriptCardsTest, PathsSearchEveryDescendantAndTextStepsCanBeScoped) 
         SCOPED_TRACE(bad);
         EXPECT_FALSE(DriveScript::Parse(bad).ok());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveScriptCardsTest, WaitUsableWaitsForAControlAPersonCouldUse) {
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = false;
+    DriveScript waits = Parsed("wait-usable Card_3/btnAcao 0.3");
+    EXPECT_EQ(Drive(waits, wall + 5), State::Failed);
+    EXPECT_EQ(waits.FailureMessage(),
+              "line 1 \"wait-usable Card_3/btnAcao 0.3\" failed: Card_3/btnAcao is not "
+              "interactable after 0.3 s");
+    DriveScript later = Parsed("wait-usable Card_3/btnAcao 5\nclick Card_3/btnAcao");
+    later.Tick(world, wall);
+    Widget<Button>("Card_3/Painel/btnAcao")->interactable = true;
+    EXPECT_EQ(Drive(later), State::Finished) << later.FailureMessage();
+    DriveScript none = Parsed("wait-usable Card_9 0.2");
+    EXPECT_EQ(Drive(none, wall + 5), State::Failed);
+    EXPECT_EQ(none.FailureMessage(),
+              "line 1 \"wait-usable Card_9 0.2\" failed: no shown object named Card_9 after 0.2 s");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "tests/support/ChildProcess.h"
@@ -58,19 +59,20 @@ inline testsupport::ProgramRun RunGame(const std::string& serverUrl, const std::
 class DataDirStores {
 public:
     explicit DataDirStores(const std::string& dataDir) {
-        auto opened = engine::Preferences::Instance().Open(dataDir + "/preferences.db");
+        auto opened = services.GetPreferences().Open(dataDir + "/preferences.db");
         EXPECT_TRUE(opened.ok) << opened.message;
-        auto creds =
-            engine::CredentialStore::Instance().Open(dataDir, engine::CredentialBackend::File);
+        auto creds = services.GetCredentials().Open(dataDir, engine::CredentialBackend::File);
         EXPECT_TRUE(creds.ok) << creds.message;
     }
     // Saves and closes: the next Open reads only what the file holds.
-    ~DataDirStores() {
-        engine::Preferences::Instance().Close();
-        engine::CredentialStore::Instance().Close();
-    }
+    ~DataDirStores() = default;
     DataDirStores(const DataDirStores&) = delete;
     DataDirStores& operator=(const DataDirStores&) = delete;
+
+    engine::Preferences& Prefs() { return services.GetPreferences(); }
+
+private:
+    engine::ServiceSet services;
 };
 
 }  // namespace loginflow

@@ -43,12 +43,12 @@ TEST(LoginFlowTest, TheDemoAccountReachesTheMainMenu) {
     std::string token;
     {
         DataDirStores stores(data);
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = stores.Prefs();
         EXPECT_GT(prefs.GetInt("id_usuario"), 0);
         EXPECT_EQ(prefs.GetString("saved_email"), kDemoEmail);
         EXPECT_EQ(prefs.GetString("auth_token"), agente::ProtectedPreference::kMarker);
-        token = agente::SessionStore::AuthToken();
-        EXPECT_EQ(agente::SessionStore::SavedPassword(), kDemoPassword);
+        token = agente::SessionStore(stores.Prefs()).AuthToken();
+        EXPECT_EQ(agente::SessionStore(stores.Prefs()).SavedPassword(), kDemoPassword);
     }
     ASSERT_GE(token.size(), 16u) << "the server's token was kept";
     // Every file the game wrote: preferences, protected store, log.

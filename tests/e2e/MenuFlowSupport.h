@@ -32,8 +32,7 @@ public:
 
 class MenuFlow : public ::testing::Test {
 public:
-    MenuFlow() : harness(server.BaseUrl()) { engine::UrlOpener::Install(&browser); }
-    ~MenuFlow() override { engine::UrlOpener::Install(nullptr); }
+    MenuFlow() : harness(server.BaseUrl(), &browser) {}
 
     void SetUp() override {
         ASSERT_TRUE(server.Started()) << server.Error();

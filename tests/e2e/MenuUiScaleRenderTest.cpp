@@ -15,43 +15,11 @@
 #include "game/scenes/SceneBuilders.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TestDisplay.h"
 
 using namespace agente;
 
 namespace {
-
-// A display for the window: $DISPLAY when set, else an Xvfb started once for this process.
-bool EnsureDisplay(std::string& why) {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
-    static int pid = -1;
-    static std::string display;
-    if (pid < 0) {
-        for (int n = 140; n < 160 && pid < 0; ++n) {
-            std::string name = std::string(1, ':').append(std::to_string(n));
-            std::string socket = std::string("/tmp/.X11-unix/X").append(name, 1);
-            if (std::filesystem::exists(socket)) continue;
-            int started = testsupport::ChildProcess::Spawn(
-                {"/usr/bin/Xvfb", name, "-screen", "0", "1920x1920x24", "-nolisten", "tcp"},
-                "/dev/null");
-            if (started < 0) break;
-            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!std::filesystem::exists(socket)) {
-                testsupport::ChildProcess::Stop(started);
-                continue;
-            }
-            pid = started;
-            display = name;
-            std::atexit([] { testsupport::ChildProcess::Stop(pid); });
-        }
-    }
-    if (pid < 0) {
-        why = "no display and Xvfb could not be started (package xvfb)";
-        return false;
-    }
-    setenv("DISPLAY", display.c_str(), 1);
-    return true;
-}
 
 // Columns of the row where the yellow of the "Jogar" button lies, at the row through its middle.
 int YellowWidth(const engine::Picture& p, int row) {
@@ -69,21 +37,20 @@ int YellowWidth(const engine::Picture& p, int row) {
 
 TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
     std::string why;
-    if (!EnsureDisplay(why)) GTEST_SKIP() << why;
+    if (!testsupport::EnsureDisplay(why)) GTEST_SKIP() << why;
     testsupport::GameHarness harness;
-    engine::Platform::DeclareSettings();
     engine::Platform::ResetDisplayState();
     engine::WindowOptions options;
     options.vsync = false;
     options.audio = false;
-    auto window = engine::WindowService::Create(options);
+    auto window = engine::WindowService::Create(options, harness.Input());
     ASSERT_TRUE(window.ok()) << window.message;
     engine::World& world = harness.World();
     world.AddService(window->get());
     world.RegisterScene("MainMenuScene", BuildMainMenuScene);
     world.LoadSceneNow("MainMenuScene");
 
-    engine::GameObject* column = world.Find("Canvas/Coluna");
+    engine::GameObject* column = world.Find("Canvas/Retrato/Coluna");
     ASSERT_NE(column, nullptr);
     auto* scale = world.CreateObject("Escala")->AddComponent<SampleSceneUiScaleOverride>();
     scale->uiRoot = engine::RectTransform::Of(*column);
@@ -101,7 +68,7 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
         EXPECT_TRUE(shot.ok()) << shot.message;
         if (!shot.ok()) return 0;
         // The button's middle row: its rectangle in canvas units, y up, turned into pixels.
-        auto* jogar = engine::RectTransform::Of(*world.Find("Canvas/Coluna/btnJogar"));
+        auto* jogar = engine::RectTransform::Of(*world.Find("Canvas/Retrato/Coluna/btnJogar"));
         engine::UiRect r = jogar->CanvasRect();
         float k = float((*shot)->height) / 1280.0f;
         int row = int(float((*shot)->height) - (r.y + r.height / 2) * k);

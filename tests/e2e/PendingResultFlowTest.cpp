@@ -7,11 +7,12 @@
 
 #include <filesystem>
 
+#include "engine/core/WallClock.h"
 #include "engine/util/IsoStamp.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/e2e/LoginFlowSupport.h"
 #include "tests/support/GameHarness.h"
@@ -72,18 +73,19 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
     std::string sessao;
     {
         DataDirStores stores(data);
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = stores.Prefs();
         demo = prefs.GetInt("id_usuario");
         ASSERT_GT(demo, 0);
         // The mission card opens the session on the server and stores it with the current prize.
-        json started = Answer(http.Post("/api/iniciar_missao.php",
-                                        httplib::Params{{"auth_token", SessionStore::AuthToken()},
-                                                        {"id_premio", std::to_string(prize)},
-                                                        {"origem_inicio", "desktop"}}));
+        json started = Answer(
+            http.Post("/api/iniciar_missao.php",
+                      httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
+                                      {"id_premio", std::to_string(prize)},
+                                      {"origem_inicio", "desktop"}}));
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
         MissionSessionRuntime::ForgetLoaded();
-        MissionSessionRuntime::Set(engine::Preferences::Instance(), started.value("id_usuario", 0),
+        MissionSessionRuntime::Set(stores.Prefs(), started.value("id_usuario", 0),
                                    started.value("id_premio", 0), sessao);
         prefs.SetInt("premio_atual_id", prize);
         prefs.SetString("premio_atual_data_termino", termino);
@@ -96,7 +98,7 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
             MissionAnswerLog::SetResposta(n, std::to_string(n <= 5 ? right : right % 3 + 1));
         }
         // The finish call failed: the result is stored as pending ...
-        MissionPendingData record = MissionPersistence::Load(engine::Preferences::Instance());
+        MissionPendingData record = MissionPersistence::Load(stores.Prefs());
         record.existeMissaoAtiva = false;
         record.existeResultadoPendente = true;
         record.tokenSessao = MissionSessionRuntime::TokenSessao;
@@ -106,13 +108,13 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         record.tempoDecorrido = 95.25f;
         record.pontosAtuais = 54321;
         record.respostasCertas = 5;
-        record.ultimoTimestampUtc = engine::IsoUtcNow();
+        record.ultimoTimestampUtc = engine::IsoUtcNow(engine::SystemWallClock());
         record.CopiarDoAnswerLog();
-        MissionPersistence::Save(engine::Preferences::Instance(), record);
+        MissionPersistence::Save(stores.Prefs(), record);
         // ... and "Voltar" leads back to the login scene.
-        MissionSessionRuntime::Clear(engine::Preferences::Instance());
+        MissionSessionRuntime::Clear(stores.Prefs());
         MissionAnswerLog::Reset();
-        SessionStore::LocalLogoutKeepingRememberMe();
+        SessionStore(stores.Prefs()).LocalLogoutKeepingRememberMe();
     }
     ASSERT_GE(sessao.size(), 16u);
     EXPECT_TRUE(DemoLines(http, prize, demo).empty());
@@ -136,12 +138,12 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
     EXPECT_EQ(lines[0].value("tempo_total", 0), 9525);
     {
         DataDirStores stores(data);
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = stores.Prefs();
         EXPECT_FALSE(prefs.HasKey("mission_pending_data"));
         EXPECT_EQ(prefs.GetInt("resultado_selected_premio_id"), prize);
         EXPECT_EQ(prefs.GetInt("resultado_highlight_user_id"), demo);
         EXPECT_EQ(prefs.GetInt("resultado_is_provisorio"),
-                  ResultadosContext::AindaProvisorio(termino) ? 1 : 0);
+                  ResultadosContext::AindaProvisorio(engine::SystemWallClock(), termino) ? 1 : 0);
         EXPECT_FALSE(prefs.HasKey("login_success_msg"));
     }
 

@@ -38,7 +38,7 @@ ApiResultHolder<LoginResponse> Login(const std::string& baseUrl) {
     harness.World().LoadSceneNow("Caller");
     ApiResultHolder<LoginResponse> holder;
     harness.World().FindObjectOfType<Caller>()->StartRoutine(
-        LoginApiService::Instance()->Login(kEmail, kPassword, holder.Callback()));
+        LoginApiService::Instance(harness.World())->Login(kEmail, kPassword, holder.Callback()));
     EXPECT_TRUE(harness.RunUntil([&] { return holder.finished; }, 20));
     return holder;
 }

@@ -104,9 +104,9 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
     int demo = 0;
     {
         DataDirStores stores(data);
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = stores.Prefs();
         demo = prefs.GetInt("id_usuario");
-        std::string token = SessionStore::AuthToken();
+        std::string token = SessionStore(stores.Prefs()).AuthToken();
         json started = Answer(
             http.Post("/api/iniciar_missao.php", httplib::Params{{"auth_token", token},
                                                                  {"id_premio", std::to_string(id)},
@@ -256,9 +256,10 @@ TEST_F(ResultsFlow, TheDemoWinnerClaimsOnceWhateverTheDeviceOrThePress) {
     DataDirStores stores(second);
     json list = Answer(http.Get("/api/get_resultados.php?id_premio=" + std::to_string(id)));
     int result = list["vencedores"][0].value("id_resultado", 0);
-    json again = Answer(http.Post("/api/reivindicar_premio.php",
-                                  httplib::Params{{"auth_token", SessionStore::AuthToken()},
-                                                  {"id_resultado", std::to_string(result)}}));
+    json again =
+        Answer(http.Post("/api/reivindicar_premio.php",
+                         httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
+                                         {"id_resultado", std::to_string(result)}}));
     EXPECT_FALSE(again.value("ok", true));
     EXPECT_NE(again.value("msg", "").find("já foi reivindicado"), std::string::npos)
         << again.dump();
@@ -306,8 +307,7 @@ TEST_F(ResultsFlow, TheMainMenusResultsListTheDemoPrizesAndOpenEachKindOfPage) {
     json free = Answer(http.Get("/api/gerar_premio_gratis_diario.php"));
     {
         DataDirStores stores(data);
-        ResultadosContext::Definir(engine::Preferences::Instance(), free.value("id_premio", 0), -1,
-                                   true);
+        ResultadosContext::Definir(stores.Prefs(), free.value("id_premio", 0), -1, true);
     }
     ProgramRun run = RunScene(server.BaseUrl(), data, "ResultadosScene2",
                               "wait-text 20 Ainda não houve missões realizadas.\n"

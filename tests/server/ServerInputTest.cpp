@@ -1,5 +1,11 @@
 // Bad input over HTTP: missing fields, wrong types, SQL metacharacters, invalid text and huge
 // bodies are refused with a clear message and change nothing; error statuses still answer JSON.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/server/ServerFixture.h"
@@ -172,6 +178,43 @@ TEST_P(ServerInput, ErrorStatusesAnswerJsonAndTheServerKeepsServing) {
         PostRaw("/api/login.php", R"({"email":"a@b.pt","password":"x"})", "application/json");
     EXPECT_EQ(json.status, 200);
     EXPECT_EQ(json.json["msg"], "O email é obrigatório.");
+    EXPECT_TRUE(Get("/api/get_versao.php").Ok());
+}
+
+// A POST with neither a length nor a body is an empty form: each route answers with its own
+// refusal straight away, and the connection goes on serving.
+TEST_P(ServerInput, APostWithoutALengthOrABodyIsAnEmptyForm) {
+    struct Case {
+        const char* path;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"/api/login.php", "O email é obrigatório."},
+        {"/api/forgot_password_request.php", "O email é obrigatório."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        // A server that waits for a body would hold the answer past this.
+        timeval wait{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(App().Port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        std::string request = std::string("POST ") + c.path +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        ASSERT_EQ(send(fd, request.data(), request.size(), 0), ssize_t(request.size()));
+        std::string answer;
+        char buf[4096];
+        for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, size_t(n));
+        close(fd);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+        EXPECT_NE(answer.find(std::string("\"msg\":\"") + c.msg + "\""), std::string::npos)
+            << answer;
+    }
     EXPECT_TRUE(Get("/api/get_versao.php").Ok());
 }
 

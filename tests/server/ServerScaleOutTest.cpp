@@ -1,7 +1,8 @@
 // Several agente-server processes on one PostgreSQL database, requests spread over them: the
 // money and fairness rules hold in the database (one sign-up, one credit, one result, one
-// account, one claim), and a process killed mid-load leaves the data consistent while the
-// others go on serving. Balances and counts are read from the database afterwards.
+// account, one claim), a process killed mid-load leaves the data consistent while the others go
+// on serving, and connections the database drops are opened again without a refused request.
+// Balances and counts are read from the database afterwards.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -86,6 +87,13 @@ protected:
         return p;
     }
 
+    // Players made ahead of a parallel step, so the step itself only sends requests.
+    std::string NewPlayerToken(int i) { return tokens_.at(static_cast<size_t>(i)); }
+    void MakePlayers(int n, int64_t tokens) {
+        for (int i = 0; i < n; ++i)
+            tokens_.push_back(NewPlayer("Jogador" + std::to_string(i), tokens).token);
+    }
+
     // A settled paid prize running from `startsIn` to `endsIn` seconds from now.
     int64_t AddPrize(int64_t cost, long long startsIn, long long endsIn) {
         std::string now = clock_.NowText();
@@ -126,6 +134,7 @@ protected:
     Clock clock_;
     std::vector<std::unique_ptr<ChildServer>> servers_;
     std::unique_ptr<PgConnection> db_;
+    std::vector<std::string> tokens_;
 };
 
 // Every answer is the game's JSON envelope: a success or a refusal, never an error page.
@@ -258,7 +267,8 @@ TEST_F(ServerScaleOut, AProcessKilledMidLoadLeavesEveryBalanceExplainedAndTheOth
     constexpr int kPlayers = 160;
     int64_t mission = AddPrize(4, 3600, 86400);
     std::vector<Player> players;
-    for (int i = 0; i < kPlayers; ++i) players.push_back(NewPlayer("P" + std::to_string(i), 4));
+    for (int i = 0; i < kPlayers; ++i)
+        players.push_back(NewPlayer(std::string("P").append(std::to_string(i)), 4));
 
     std::atomic<int> next{0}, done{0};
     std::vector<std::thread> workers;
@@ -300,6 +310,35 @@ TEST_F(ServerScaleOut, AProcessKilledMidLoadLeavesEveryBalanceExplainedAndTheOth
             {{"auth_token", late.token}, {"id_premio", std::to_string(mission)}});
         EXPECT_EQ(j["ok"], true) << j.dump();
     }
+}
+
+TEST_F(ServerScaleOut, ConnectionsTheDatabaseDropsAreOpenedAgainWithoutARefusedRequest) {
+    int64_t mission = AddPrize(2, 3600, 86400);
+    MakePlayers(kProcesses * 24, 2);
+    // Every connection of every process has been used once, so all of them are cut below.
+    Parallel(kProcesses * 24,
+             [&](int, ChildServer& s) { EXPECT_EQ(s.Get("/api/get_premios.php")["ok"], true); });
+    Statement& cut = db_->Prepare(
+        "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+        "WHERE datname = current_database() AND pid <> pg_backend_pid() AND ? > 0");
+    ASSERT_TRUE(cut.Bind(1).Step());
+    EXPECT_GE(cut.Int(0), kProcesses);
+    cut.Reset();
+
+    std::atomic<int> refused{0};
+    Parallel(kProcesses * 24, [&](int i, ChildServer& s) {
+        nlohmann::json j =
+            i % 2 ? s.Get("/api/get_premios.php")
+                  : s.Post("/api/inscrever_missao.php", {{"auth_token", NewPlayerToken(i)},
+                                                         {"id_premio", std::to_string(mission)}});
+        if (!j.value("ok", false)) {
+            ++refused;
+            ADD_FAILURE() << j.dump();
+        }
+    });
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM inscricoes WHERE id_premio = ?", mission),
+              kProcesses * 12);
 }
 
 }  // namespace

@@ -28,39 +28,38 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-GameHarness::GameHarness(const std::string& serverUrl) {
+GameHarness::GameHarness(const std::string& serverUrl, engine::UrlOpener* browser)
+    : services_(&clock_, browser) {
     engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);
-    agente::DeclareGameSettings();
-    engine::Settings::Global().ResetToDefaults();
-    if (!serverUrl.empty())
-        engine::Settings::Global().Set(agente::ServerConfig::kServerUrlSetting, serverUrl);
+    agente::DeclareGameSettings(services_.GetSettings());
+    if (!serverUrl.empty()) {
+        auto set = services_.GetSettings().Set(agente::ServerConfig::kServerUrlSetting, serverUrl);
+        if (!set) ADD_FAILURE() << set.message;
+    }
     engine::DataDir::Set(data_.Path());
     OpenStores();
     world_ = std::make_unique<engine::World>();
     world_->SetServices(&services_.Services());
     world_->AddService(&input_);
     world_->AddService(&poll_);
+    agente::PlaceSessionGuard(*world_);
 }
 
 GameHarness::~GameHarness() {
     world_.reset();
-    engine::Preferences::Instance().Close();
-    engine::Preferences::Instance().DeleteAll();
-    engine::CredentialStore::Instance().Close();
-    engine::Settings::Global().ResetToDefaults();
     engine::Log::SetStderr(true);
 }
 
 void GameHarness::OpenStores() {
-    auto status = engine::Preferences::Instance().Open(data_.File("preferences.db"));
+    auto status = Prefs().Open(data_.File("preferences.db"));
     if (!status) ADD_FAILURE() << status.message;
-    auto creds = engine::CredentialStore::Instance().Open(data_.Path(), engine::CredentialBackend::File);
+    auto creds = Credentials().Open(data_.Path(), engine::CredentialBackend::File);
     if (!creds) ADD_FAILURE() << creds.message;
 }
 
 void GameHarness::RestartStores() {
-    engine::Preferences::Instance().Close();
-    engine::CredentialStore::Instance().Close();
+    Prefs().Close();
+    Credentials().Close();
     OpenStores();
 }
 

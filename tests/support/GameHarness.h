@@ -1,5 +1,6 @@
-// The headless game for tests: a world with a fake wall clock, a temporary data directory with
-// the preference and credential stores opened in it, the HTTP poll service and a log capture.
+// The headless game for tests: a world with its own set of engine services (a fake wall clock, the
+// preference and credential stores opened in a temporary data directory, HTTP with its poll
+// service, input), the session guard and a log capture.
 // Frames are stepped with a fixed dt until a predicate holds or a wall-time limit passes; network
 // replies are real.
 #pragma once
@@ -33,11 +34,16 @@ private:
 
 class GameHarness {
 public:
-    // `serverUrl` becomes the "server_url" setting when not empty.
-    explicit GameHarness(const std::string& serverUrl = "");
+    // `serverUrl` becomes the "server_url" setting when not empty; `browser` (not owned), when
+    // given, receives the URLs the game asks to open instead of the system browser.
+    explicit GameHarness(const std::string& serverUrl = "", engine::UrlOpener* browser = nullptr);
     ~GameHarness();
 
     engine::World& World() { return *world_; }
+    engine::EngineServices& Services() { return services_.Services(); }
+    engine::Preferences& Prefs() { return services_.GetPreferences(); }
+    engine::CredentialStore& Credentials() { return services_.GetCredentials(); }
+    engine::Input& Input() { return services_.GetInput(); }
     engine::FakeWallClock& Clock() { return clock_; }
     engine::LogCapture& Logs() { return logs_; }
     const TempDir& Data() const { return data_; }
@@ -45,7 +51,8 @@ public:
     // One frame of `dt` game seconds (the fake wall clock moves with it).
     void Step(double dt = kFrameDt);
     // Steps frames until `done` holds (true) or `wallSeconds` of real time pass (false).
-    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10.0, double dt = kFrameDt);
+    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10.0,
+                  double dt = kFrameDt);
     // Steps `frames` frames.
     void RunFrames(int frames, double dt = kFrameDt);
     // Closes and reopens the preference and credential stores on the same files (a restart).
@@ -58,11 +65,10 @@ private:
 
     TempDir data_;
     engine::FakeWallClock clock_;
-    engine::ScopedWallClock installedClock_{clock_};
     engine::LogCapture logs_;
-    engine::InputService input_;
-    engine::HttpPollService poll_;
     engine::ServiceSet services_;
+    engine::InputService input_{services_.GetInput()};
+    engine::HttpPollService poll_{services_.GetHttp()};
     std::unique_ptr<engine::World> world_;
 };
 

@@ -26,12 +26,13 @@ TEST(LogFileMode, TheLogIsCreated0600AndAWiderOneIsNarrowedKeepingItsLines) {
     std::ofstream(older) << "linha antiga\n";
     ASSERT_EQ(::chmod(older.c_str(), 0644), 0);
 
-    std::string error;
-    ASSERT_TRUE(engine::Log::OpenFile(fresh, &error)) << error;
+    engine::Status opened = engine::Log::OpenFile(fresh);
+    ASSERT_TRUE(opened) << opened.message;
     EXPECT_EQ(Mode(fresh), 0600u);
-    ASSERT_TRUE(engine::Log::OpenFile(older, &error)) << error;
+    opened = engine::Log::OpenFile(older);
+    ASSERT_TRUE(opened) << opened.message;
     EXPECT_EQ(Mode(older), 0600u);
-    ASSERT_TRUE(engine::Log::OpenFile("", &error));
+    ASSERT_TRUE(engine::Log::OpenFile(""));
     std::ifstream kept(older);
     std::string first;
     std::getline(kept, first);

@@ -2,6 +2,7 @@
 // joysticks.
 #include <gtest/gtest.h>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/scene/World.h"
@@ -83,21 +84,21 @@ class KeyReader : public Component {
 public:
     bool sawDown = false;
     void Update() override {
-        if (Input::Current().GetKeyDown(Key::Return)) sawDown = true;
+        if (Services().input.GetKeyDown(Key::Return)) sawDown = true;
     }
 };
 
 TEST(InputTest, KeysFedAfterAFrameReachTheNextFrameThroughTheService) {
-    Input::Current().Reset();
+    ServiceSet services;
     World world;
-    InputService service;
+    world.SetServices(&services.Services());
+    InputService service(services.GetInput());
     world.AddService(&service);
     auto* reader = world.CreateObject("Reader")->AddComponent<KeyReader>();
     world.Step(0.02);
-    Input::Current().SetKey(Key::Return, true);  // as the drive script does, between frames
+    services.GetInput().SetKey(Key::Return, true);  // as the drive script does, between frames
     world.Step(0.02);
     EXPECT_TRUE(reader->sawDown);
-    Input::Current().Reset();
 }
 
 TEST(InputTest, JoysticksTouchesAndPointerLock) {

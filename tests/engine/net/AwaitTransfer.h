@@ -7,10 +7,11 @@
 
 namespace testsupport {
 
-inline bool AwaitTransfer(const engine::HttpTransfer& transfer, double seconds = 10) {
+inline bool AwaitTransfer(engine::HttpClient& http, const engine::HttpTransfer& transfer,
+                          double seconds = 10) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!transfer.Done() && std::chrono::steady_clock::now() < until) {
-        engine::HttpClient::Instance().Poll();
+        http.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return transfer.Done();

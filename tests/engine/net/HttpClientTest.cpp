@@ -27,7 +27,7 @@ protected:
         HttpRequest r;
         r.url = url;
         r.headers = std::move(headers);
-        return HttpClient::Instance().Send(std::move(r));
+        return http.Send(std::move(r));
     }
     std::unique_ptr<HttpTransfer> Post(const std::string& url, Fields form, Fields headers = {}) {
         HttpRequest r;
@@ -35,10 +35,12 @@ protected:
         r.url = url;
         r.form = std::move(form);
         r.headers = std::move(headers);
-        return HttpClient::Instance().Send(std::move(r));
+        return http.Send(std::move(r));
     }
-    void TearDown() override { EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0); }
+    void TearDown() override { EXPECT_EQ(http.ActiveTransfers(), 0); }
 
+    engine::Settings settings;
+    HttpClient http{settings};
     ScriptedServer server;
 };
 
@@ -46,7 +48,7 @@ TEST_F(HttpClientTest, GetReturnsTheBodyAndSendsTheQuery) {
     ASSERT_TRUE(server.Running());
     server.On("GET", "/api/get_premio_detalhe.php", {200, R"({"ok":true,"msg":"olá"})"});
     auto t = Get(server.Url("/api/get_premio_detalhe.php?id_premio=7&nome=a%20b"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok);
     EXPECT_EQ(t->Response().status, 200);
     EXPECT_EQ(t->Response().body, R"({"ok":true,"msg":"olá"})");
@@ -66,7 +68,7 @@ TEST_F(HttpClientTest, PostSendsEscapedFieldsInTheOrderGiven) {
         {"plus", "1+1"},       {"a b", "100%"},           {"a", "1"},
     };
     auto t = Post(server.Url("/api/login.php"), form);
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok) << t->Response().error;
     auto requests = server.RequestsTo("/api/login.php");
     ASSERT_EQ(requests.size(), 1u);
@@ -83,7 +85,7 @@ TEST_F(HttpClientTest, PostSendsEscapedFieldsInTheOrderGiven) {
 TEST_F(HttpClientTest, PostWithAnEmptyFormSendsAnEmptyBody) {
     server.On("POST", "/api/logout.php", {200, R"({"ok":true})"});
     auto t = Post(server.Url("/api/logout.php"), {});
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok) << t->Response().error;
     auto r = server.RequestsTo("/api/logout.php").at(0);
     EXPECT_EQ(r.method, "POST");
@@ -97,8 +99,8 @@ TEST_F(HttpClientTest, HeadersAreSentOnlyWhenGiven) {
     auto with = Get(server.Url("/api/get_perfil.php"),
                     {{"Authorization", "Bearer abc.def"}, {"X-Versao", "1.0"}});
     auto without = Get(server.Url("/api/get_perfil.php"));
-    ASSERT_TRUE(AwaitTransfer(*with));
-    ASSERT_TRUE(AwaitTransfer(*without));
+    ASSERT_TRUE(AwaitTransfer(http, *with));
+    ASSERT_TRUE(AwaitTransfer(http, *without));
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     // The two transfers run side by side; tell them apart by their headers.
@@ -149,7 +151,7 @@ TEST_F(HttpClientTest, StatusOf400OrMoreFailsWithTheStatusLineAndKeepsTheBody) {
     }
     for (size_t i = 0; i < transfers.size(); ++i) {
         SCOPED_TRACE(cases[i].status);
-        ASSERT_TRUE(AwaitTransfer(*transfers[i]));
+        ASSERT_TRUE(AwaitTransfer(http, *transfers[i]));
         const auto& r = transfers[i]->Response();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status, cases[i].status);
@@ -161,7 +163,7 @@ TEST_F(HttpClientTest, StatusOf400OrMoreFailsWithTheStatusLineAndKeepsTheBody) {
 
 TEST_F(HttpClientTest, UnscriptedPathGets404WithAJsonBody) {
     auto t = Get(server.Url("/api/nada.php"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_EQ(t->Response().error, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(t->Response().body.front(), '{');
@@ -171,7 +173,7 @@ TEST_F(HttpClientTest, RedirectsAreNotFollowed) {
     server.On("GET", "/api/a.php", {302, "", "text/plain", {{"Location", "/api/b.php"}}});
     server.On("GET", "/api/b.php", {200, "b"});
     auto t = Get(server.Url("/api/a.php"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_EQ(t->Response().status, 302);
     EXPECT_TRUE(server.RequestsTo("/api/b.php").empty());
 }
@@ -181,7 +183,7 @@ TEST_F(HttpClientTest, BinaryBodyArrivesByteForByte) {
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 131) & 0xff);
     server.On("GET", "/img/premio.png", {200, picture, "image/png"});
     auto t = Get(server.Url("/img/premio.png"));
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok);
     EXPECT_TRUE(t->Response().body == picture);
 }
@@ -193,7 +195,7 @@ TEST_F(HttpClientTest, ConnectionRefusedFailsWithTheTransportText) {
         url = gone.Url("/api/login.php");
     }
     auto t = Get(url);
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_EQ(t->Response().status, 0);
     EXPECT_NE(t->Response().error.find("Failed to connect"), std::string::npos)
@@ -241,7 +243,7 @@ private:
 TEST_F(HttpClientTest, AnAnswerCutShortIsABrokenAnswer) {
     RawPeer peer("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"ok\":tr");
     auto t = Get(peer.Url());
-    ASSERT_TRUE(AwaitTransfer(*t));
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_EQ(t->Response().failure, engine::HttpFailure::BrokenAnswer) << t->Response().error;
 }
@@ -251,8 +253,8 @@ TEST_F(HttpClientTest, TimeOutEndsTheTransfer) {
     HttpRequest r;
     r.url = server.Url("/api/get_premios.php");
     r.timeoutSeconds = 0.3;
-    auto t = HttpClient::Instance().Send(r);
-    ASSERT_TRUE(AwaitTransfer(*t));
+    auto t = http.Send(r);
+    ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_FALSE(t->Response().ok);
     EXPECT_NE(t->Response().error.find("timed out"), std::string::npos) << t->Response().error;
     EXPECT_EQ(t->Response().failure, engine::HttpFailure::TimedOut);
@@ -262,13 +264,11 @@ TEST_F(HttpClientTest, ARequestWithoutItsOwnTimeOutGetsTheDefault) {
     // A peer that never answers must not keep the caller waiting for ever.
     ScriptedServer::Reply held{200, "{}", "application/json", {}, 0, true};
     server.On("GET", "/api/inscrever_missao.php", held);
-    HttpClient::DeclareSettings();
-    ASSERT_TRUE(engine::Settings::Global().Set("http_default_timeout_seconds", "1").ok);
+    ASSERT_TRUE(settings.Set("http_default_timeout_seconds", "1").ok);
     HttpRequest r;
     r.url = server.Url("/api/inscrever_missao.php");
-    auto t = HttpClient::Instance().Send(r);
-    bool done = AwaitTransfer(*t);
-    engine::Settings::Global().Set("http_default_timeout_seconds", "30");
+    auto t = http.Send(r);
+    bool done = AwaitTransfer(http, *t);
     server.ReleaseHeld();
     ASSERT_TRUE(done);
     EXPECT_FALSE(t->Response().ok);
@@ -303,7 +303,7 @@ TEST_F(HttpClientTest, UrlsThatMayNotBeSentFailAtOnce) {
         EXPECT_EQ(t->Response().status, 0);
         EXPECT_NE(t->Response().error.find(c.error), std::string::npos) << t->Response().error;
         EXPECT_EQ(t->Response().failure, engine::HttpFailure::NoConnection);
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+        EXPECT_EQ(http.ActiveTransfers(), 0);
     }
 }
 
@@ -313,8 +313,8 @@ TEST_F(HttpClientTest, PlainHttpToLoopbackHostsIsSent) {
         SCOPED_TRACE(host);
         auto t = Get("http://" + host + ":" + port + "/x");
         EXPECT_FALSE(t->Done());
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 1);
-        ASSERT_TRUE(AwaitTransfer(*t));
+        EXPECT_EQ(http.ActiveTransfers(), 1);
+        ASSERT_TRUE(AwaitTransfer(http, *t));
         EXPECT_EQ(t->Response().error.find("refused for host"), std::string::npos);
     }
 }
@@ -324,18 +324,18 @@ TEST_F(HttpClientTest, TransferDestroyedInFlightIsReleased) {
     server.On("GET", "/api/depois.php", {200, "depois"});
     auto t = Get(server.Url("/api/iniciar.php"));
     for (int i = 0; i < 5000 && server.HeldCount() == 0; ++i) {
-        HttpClient::Instance().Poll();
+        http.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(server.HeldCount(), 1);
-    EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 1);
+    EXPECT_EQ(http.ActiveTransfers(), 1);
     t.reset();
-    EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+    EXPECT_EQ(http.ActiveTransfers(), 0);
     server.ReleaseHeld();
-    for (int i = 0; i < 20; ++i) HttpClient::Instance().Poll();
+    for (int i = 0; i < 20; ++i) http.Poll();
     // The client goes on working after the abandoned transfer.
     auto next = Get(server.Url("/api/depois.php"));
-    ASSERT_TRUE(AwaitTransfer(*next));
+    ASSERT_TRUE(AwaitTransfer(http, *next));
     EXPECT_EQ(next->Response().body, "depois");
 }
 
@@ -348,12 +348,7 @@ namespace {
 // is the same code path.
 TEST_F(HttpClientTest, ABodyOverTheCapFailsAsABrokenAnswerNamingTheCap) {
     ASSERT_TRUE(server.Running());
-    HttpClient::DeclareSettings();
-    struct CapOverride {
-        std::string before = engine::Settings::Global().Get("http_max_body_bytes");
-        ~CapOverride() { (void)engine::Settings::Global().Set("http_max_body_bytes", before); }
-    } restore;
-    ASSERT_TRUE(engine::Settings::Global().Set("http_max_body_bytes", "65536"));
+    ASSERT_TRUE(settings.Set("http_max_body_bytes", "65536"));
     struct Case {
         const char* what;
         int status;
@@ -370,7 +365,7 @@ TEST_F(HttpClientTest, ABodyOverTheCapFailsAsABrokenAnswerNamingTheCap) {
         SCOPED_TRACE(c.what);
         server.On("GET", "/api/get_versao.php", {c.status, std::string(c.bytes, 'x')});
         auto t = Get(server.Url("/api/get_versao.php"));
-        ASSERT_TRUE(AwaitTransfer(*t));
+        ASSERT_TRUE(AwaitTransfer(http, *t));
         if (c.arrives) {
             EXPECT_TRUE(t->Response().ok);
             EXPECT_EQ(t->Response().body.size(), c.bytes);

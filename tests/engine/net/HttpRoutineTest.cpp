@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpPollService.h"
 #include "engine/scene/World.h"
@@ -21,10 +22,10 @@ struct Outcome {
     HttpResponse response;
 };
 
-Routine Fetch(std::string url, Outcome* out) {
+Routine Fetch(HttpClient& http, std::string url, Outcome* out) {
     HttpRequest request;
     request.url = std::move(url);
-    auto transfer = HttpClient::Instance().Send(std::move(request));
+    auto transfer = http.Send(std::move(request));
     out->sent = true;
     co_await WaitDone(*transfer);
     out->resumed = true;
@@ -32,8 +33,8 @@ Routine Fetch(std::string url, Outcome* out) {
 }
 
 // A nested step, as a server client's request routine runs inside its caller's routine.
-Routine Caller(std::string url, Outcome* out) {
-    co_await Fetch(std::move(url), out);
+Routine Caller(HttpClient& http, std::string url, Outcome* out) {
+    co_await Fetch(http, std::move(url), out);
 }
 
 struct Controller : Component {};
@@ -60,7 +61,9 @@ protected:
 
     // Destroyed in reverse: the world (and the transfers its routines hold) first, the server last.
     ScriptedServer server;
-    HttpPollService poll;
+    Settings settings;
+    HttpClient http{settings};
+    HttpPollService poll{http};
     World world;
 };
 
@@ -68,13 +71,13 @@ TEST_F(HttpRoutineTest, RoutineResumesWithTheResponse) {
     server.On("GET", "/api/get_versao.php", {200, R"({"ok":true,"versao":"1.0"})"});
     Outcome out;
     world.FindObjectOfType<Controller>()->StartRoutine(
-        Caller(server.Url("/api/get_versao.php"), &out));
+        Caller(http, server.Url("/api/get_versao.php"), &out));
     EXPECT_TRUE(out.sent);
     EXPECT_FALSE(out.resumed);
     ASSERT_TRUE(StepUntil([&] { return out.resumed; }));
     EXPECT_TRUE(out.response.ok);
     EXPECT_EQ(out.response.body, R"({"ok":true,"versao":"1.0"})");
-    EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+    EXPECT_EQ(http.ActiveTransfers(), 0);
 }
 
 TEST_F(HttpRoutineTest, OwnerGoingAwayMidWaitReleasesTheTransfer) {
@@ -87,9 +90,9 @@ TEST_F(HttpRoutineTest, OwnerGoingAwayMidWaitReleasesTheTransfer) {
         Outcome out;
         auto* controller = world.FindObjectOfType<Controller>();
         ASSERT_NE(controller, nullptr);
-        controller->StartRoutine(Caller(server.Url("/api/iniciar_missao.php"), &out));
+        controller->StartRoutine(Caller(http, server.Url("/api/iniciar_missao.php"), &out));
         ASSERT_TRUE(StepUntil([&] { return server.HeldCount() == 1; }));
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 1);
+        EXPECT_EQ(http.ActiveTransfers(), 1);
 
         switch (leave) {
             case Leave::DestroyObject:
@@ -103,7 +106,7 @@ TEST_F(HttpRoutineTest, OwnerGoingAwayMidWaitReleasesTheTransfer) {
                 break;
         }
         world.Step(0.02);
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+        EXPECT_EQ(http.ActiveTransfers(), 0);
 
         server.ReleaseHeld();
         ASSERT_TRUE(server.WaitForHeld(0, 10));

@@ -55,22 +55,22 @@ protected:
                                 cert, "-days", "2", "-subj", "/CN=localhost", "-addext",
                                 "subjectAltName=DNS:localhost,IP:127.0.0.1"}))
             << "openssl could not make a test certificate";
-        HttpClient::DeclareSettings();
     }
     void TearDown() override {
-        ASSERT_TRUE(Settings::Global().Set("http_ca_file", ""));
         std::filesystem::remove_all(dir);
-        EXPECT_EQ(HttpClient::Instance().ActiveTransfers(), 0);
+        EXPECT_EQ(http.ActiveTransfers(), 0);
     }
     engine::HttpResponse Fetch(const std::string& url) {
         HttpRequest r;
         r.url = url;
-        auto t = HttpClient::Instance().Send(r);
-        EXPECT_TRUE(AwaitTransfer(*t));
+        auto t = http.Send(r);
+        EXPECT_TRUE(AwaitTransfer(http, *t));
         return t->Response();
     }
 
     std::string dir, cert, key;
+    Settings settings;
+    HttpClient http{settings};
 };
 
 TEST_F(HttpsTest, PeerIsVerifiedAgainstTheCaFileSetting) {
@@ -84,7 +84,7 @@ TEST_F(HttpsTest, PeerIsVerifiedAgainstTheCaFileSetting) {
     EXPECT_NE(refused.error.find("SSL certificate problem"), std::string::npos) << refused.error;
     EXPECT_EQ(server.RequestCount(), 0u);
 
-    ASSERT_TRUE(Settings::Global().Set("http_ca_file", cert));
+    ASSERT_TRUE(settings.Set("http_ca_file", cert));
     for (std::string host : {"127.0.0.1", "localhost"}) {
         auto trusted = Fetch("https://" + host + ":" + std::to_string(server.Port()) + path);
         EXPECT_TRUE(trusted.ok) << host << ": " << trusted.error;

@@ -1,11 +1,14 @@
 // Reachability's override, and the system browser opener's refusal of what is not a web address.
 #include <gtest/gtest.h>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/UrlOpener.h"
 
 using engine::Reachability;
+using engine::ServiceSet;
 using engine::Status;
+using engine::SystemUrlOpener;
 using engine::UrlOpener;
 
 namespace {
@@ -24,14 +27,14 @@ TEST(ReachabilityTest, OverrideForcesTheAnswerUntilCleared) {
 
 TEST(UrlOpenerTest, SystemBrowserRefusesWhatIsNotAWebAddress) {
     // Only refusals go through Open here: an accepted URL would start a browser.
-    UrlOpener::Install(nullptr);
+    SystemUrlOpener browser;
     for (const char* url :
          {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/x", "mailto:a@b.pt",
           "--help", "-a http://x", "www.example.com/x", "http://", "https:// example.com",
           "https://example.com/a b", "https://example.com/\nx", "http:/example.com", ""}) {
         SCOPED_TRACE(url);
         ASSERT_FALSE(UrlOpener::CheckUrl(url).ok);
-        Status s = UrlOpener::Current().Open(url);
+        Status s = browser.Open(url);
         EXPECT_FALSE(s.ok);
         EXPECT_FALSE(s.message.empty());
     }
@@ -41,7 +44,7 @@ TEST(UrlOpenerTest, SystemBrowserRefusesWhatIsNotAWebAddress) {
     }
 }
 
-TEST(UrlOpenerTest, InstalledOpenerReplacesTheBrowser) {
+TEST(UrlOpenerTest, AGivenOpenerReplacesTheBrowserForItsRunOnly) {
     struct Recorder : UrlOpener {
         std::vector<std::string> opened;
         Status Open(const std::string& url) override {
@@ -49,11 +52,12 @@ TEST(UrlOpenerTest, InstalledOpenerReplacesTheBrowser) {
             return Status::Ok();
         }
     } recorder;
-    UrlOpener::Install(&recorder);
-    EXPECT_TRUE(UrlOpener::Current().Open("https://example.com/checkout").ok);
-    UrlOpener::Install(nullptr);
+    ServiceSet withRecorder(nullptr, &recorder);
+    EXPECT_TRUE(withRecorder.Services().urls.Open("https://example.com/checkout").ok);
     EXPECT_EQ(recorder.opened, std::vector<std::string>{"https://example.com/checkout"});
-    EXPECT_NE(&UrlOpener::Current(), &recorder);
+    ServiceSet plain;
+    EXPECT_NE(&plain.Services().urls, &recorder);
+    EXPECT_NE(dynamic_cast<SystemUrlOpener*>(&plain.Services().urls), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // replace, and phone-only objects hidden on desktops.
 #include <gtest/gtest.h>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
@@ -25,7 +26,7 @@ class DisplayAdaptation : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::ResetDisplayState();
-        Platform::DeclareSettings();
+        world.SetServices(&services.Services());
         world.RegisterScene("BootScene", [](engine::World& w) {
             engine::GameObject* kept = w.CreateObject("Display");
             kept->AddComponent<MobileSceneOrientation>();
@@ -36,10 +37,7 @@ protected:
             w.CreateObject("Orientacao")->AddComponent<SampleSceneLandscapeForce>();
         });
     }
-    void TearDown() override {
-        Platform::ResetDisplayState();
-        engine::Settings::Global().ResetToDefaults();
-    }
+    void TearDown() override { Platform::ResetDisplayState(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0 / 30);
     }
@@ -50,6 +48,7 @@ protected:
         ASSERT_EQ(world.CurrentSceneName(), name);
     }
 
+    engine::ServiceSet services;
     engine::World world;
 };
 
@@ -136,8 +135,8 @@ TEST_F(DisplayAdaptation, TheFrameRateCapIsThirtyInMenusAndSixtyInGameplay) {
 
 TEST_F(DisplayAdaptation, ASecondSharedInstanceRemovesItsObjectAndChangesNothing) {
     world.LoadSceneNow("BootScene");
-    PerformanceLimiter* first = PerformanceLimiter::Instance();
-    MobileSceneOrientation* firstOrientation = MobileSceneOrientation::Instance();
+    PerformanceLimiter* first = PerformanceLimiter::Instance(world);
+    MobileSceneOrientation* firstOrientation = MobileSceneOrientation::Instance(world);
     ASSERT_NE(first, nullptr);
     world.RegisterScene("MainMenuScene", [](engine::World& w) {
         engine::GameObject* copy = w.CreateObject("OutroLimitador");
@@ -146,8 +145,8 @@ TEST_F(DisplayAdaptation, ASecondSharedInstanceRemovesItsObjectAndChangesNothing
         w.CreateObject("OutraOrientacao")->AddComponent<MobileSceneOrientation>();
     });
     Load("MainMenuScene");
-    EXPECT_EQ(PerformanceLimiter::Instance(), first);
-    EXPECT_EQ(MobileSceneOrientation::Instance(), firstOrientation);
+    EXPECT_EQ(PerformanceLimiter::Instance(world), first);
+    EXPECT_EQ(MobileSceneOrientation::Instance(world), firstOrientation);
     EXPECT_EQ(world.Find("OutroLimitador"), nullptr);
     EXPECT_EQ(world.Find("OutraOrientacao"), nullptr);
     EXPECT_NE(world.Find("Display"), nullptr);  // kept across the load
@@ -160,11 +159,11 @@ TEST_F(DisplayAdaptation, ADisabledSharedOrientationStopsFollowingScenes) {
     world.LoadSceneNow("BootScene");
     world.RegisterScene("SampleScene", [](engine::World&) {});
     Frames(2);
-    MobileSceneOrientation::Instance()->SetEnabled(false);
+    MobileSceneOrientation::Instance(world)->SetEnabled(false);
     Load("SampleScene");
     Frames(3);
     EXPECT_EQ(Platform::Orientation(), ScreenOrientation::Portrait);
-    MobileSceneOrientation::Instance()->SetEnabled(true);
+    MobileSceneOrientation::Instance(world)->SetEnabled(true);
     Load("LoginScene");
     Load("SampleScene");
     Frames(3);
@@ -186,7 +185,7 @@ TEST_F(DisplayAdaptation, PhoneOnlyObjectsAreHiddenOnDesktopsAndShownOnPhones) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.platform) + (c.esconderEmLinux ? " hide-on-linux" : "") +
                      (c.esconderNoEditor ? " hide-in-editor" : ""));
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", c.platform).ok);
+        ASSERT_TRUE(services.GetSettings().Set("platform", c.platform).ok);
         engine::GameObject* joystick = world.CreateObject("JoystickEsquerdo");
         auto* only = joystick->AddComponent<MobileOnlyUI>();
         only->esconderEmLinux = c.esconderEmLinux;

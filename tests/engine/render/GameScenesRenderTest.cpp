@@ -13,7 +13,7 @@ using namespace engine;
 class GameScenesRender : public RenderFixture {
 protected:
     void Open(const char* scene) {
-        DeclareGameSettings();
+        DeclareGameSettings(services_->GetSettings());
         RegisterGameScenes(World());
         CreateBootKeptObjects(World());
         World().LoadSceneNow(scene);
@@ -39,7 +39,8 @@ TEST_F(GameScenesRender, OfflineBootShowsItsPopupWithReadableText) {
     Reachability::SetOverride(std::nullopt);
     GameObject* popup = World().Find("txtMensagemErro");
     ASSERT_NE(popup, nullptr) << "the error popup is shown";
-    EXPECT_EQ(popup->GetComponent<Text>()->PlainText(), "Necessita de ter a internet ligada para jogar.");
+    EXPECT_EQ(popup->GetComponent<Text>()->PlainText(),
+              "Necessita de ter a internet ligada para jogar.");
     EXPECT_GT(Ink(*shot, BoxOf(RectOf("txtMensagemErro"))), 200);
 }
 
@@ -53,7 +54,8 @@ TEST_F(GameScenesRender, LoginShowsTheAccentAndARedFeedbackLine) {
 
     ClickCentreOf(RectOf("btnLogin"));  // empty form
     Frames(3);
-    ASSERT_EQ(World().Find("txtFeedback")->GetComponent<Text>()->PlainText(), "O email é obrigatório.");
+    ASSERT_EQ(World().Find("txtFeedback")->GetComponent<Text>()->PlainText(),
+              "O email é obrigatório.");
     auto after = Shot("login-feedback");
     PixelBox feedback = BoxOf(RectOf("txtFeedback"));
     EXPECT_GT(Count(*after, feedback, Red), 150) << "the feedback is drawn in red";

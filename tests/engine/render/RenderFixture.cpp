@@ -19,16 +19,17 @@ namespace agente::test {
 void RenderFixture::SetUp() {
     if (auto s = VirtualDisplay::Ensure(); !s) GTEST_SKIP() << s.message;
     engine::Platform::ResetDisplayState();
-    engine::Input::Current().Reset();
     engine::Selectable::ClearFocus();
+    services_ = std::make_unique<engine::ServiceSet>();
     world_ = std::make_unique<engine::World>();
+    world_->SetServices(&services_->Services());
     engine::WindowOptions options;
     options.vsync = false;
     options.audio = false;
-    auto window = engine::WindowService::Create(options);
+    auto window = engine::WindowService::Create(options, services_->GetInput());
     ASSERT_TRUE(window.ok()) << window.message;
     window_ = std::move(*window);
-    input_ = std::make_unique<engine::InputService>();
+    input_ = std::make_unique<engine::InputService>(services_->GetInput());
     world_->AddService(window_.get());
     world_->AddService(input_.get());
 }
@@ -40,6 +41,8 @@ void RenderFixture::TearDown() {
     }
     world_.reset();
     window_.reset();
+    input_.reset();
+    services_.reset();
     engine::Selectable::ClearFocus();
     engine::Platform::ResetDisplayState();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/input/InputService.h"
 #include "engine/render/WindowService.h"
 #include "engine/scene/World.h"
@@ -56,6 +57,9 @@ protected:
     void TypeText(const std::string& utf8);
     void PressKey(int sdlKeycode, int sdlScancode);
 
+    engine::Input& Input() { return services_->GetInput(); }
+
+    std::unique_ptr<engine::ServiceSet> services_;  // outlives the world and the window
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::WindowService> window_;
     std::unique_ptr<engine::InputService> input_;

@@ -113,6 +113,21 @@ TEST_F(WidgetDraw, ARedFeedbackLineIsRed) {
     EXPECT_EQ(white, 0);
 }
 
+// White text over a white picture vanishes; its dark outline keeps it readable.
+TEST_F(WidgetDraw, AnOutlinedLabelReadsOverABrightPicture) {
+    Canvas* canvas = UiBuilder::AddCanvas(World(), "Canvas");
+    UiBuilder::AddPanel(&canvas->GetGameObject(), "Gelo", Color::White());
+    GameObject* root = &canvas->GetGameObject();
+    Text* plain = Label(root, "Resposta certa!", {40, 300}, {640, 80}, 40);
+    Text* outlined = Label(root, "Resposta certa!", {40, 600}, {640, 80}, 40);
+    outlined->outlineColor = {0, 0, 0, 0.85f};
+    Frames(2);
+    auto shot = Shot("outline");
+    auto dark = [](Rgb c) { return c.r < 90 && c.g < 90 && c.b < 90; };
+    EXPECT_EQ(Count(*shot, BoxOf(*RectTransform::Of(plain->GetGameObject())), dark), 0);
+    EXPECT_GT(Count(*shot, BoxOf(*RectTransform::Of(outlined->GetGameObject())), dark), 300);
+}
+
 TEST_F(WidgetDraw, AWrappedLabelShowsBothColourSpansAndTheBoldFace) {
     GameObject* root = Screen();
     // At 40 units a line and 260 wide, every word goes on a line of its own.

@@ -14,9 +14,9 @@
 #include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
-#include "engine/image/ImageDecoder.h"
 #include "engine/render/World3DRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/MeshShapes.h"
@@ -82,16 +82,15 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        DeclareGameSettings();
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", "desktop").ok);
+        DeclareGameSettings(services_->GetSettings());
+        ASSERT_TRUE(services_->GetSettings().Set("platform", "desktop").ok);
         auto r = engine::World3DRenderer::Create();
         ASSERT_TRUE(r.ok()) << r.message;
         renderer = std::move(*r);
         renderer->AttachTo(Window());
         // The scene as a mission opens it, its countdown shortened to a few frames.
-        World().SetServices(&services.Services());
         agente::MissionSessionRuntime::ForgetLoaded();
-        agente::MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-render");
+        agente::MissionSessionRuntime::Set(services_->GetPreferences(), 5, 9, "sess-render");
         World().RegisterScene("SampleScene", BuildSampleScene);
         ASSERT_TRUE(World().LoadSceneNow("SampleScene"));
         World().FindObjectOfType<agente::MissionCountdownStart>()->tempoEntreNumeros = 0.01f;
@@ -107,10 +106,8 @@ protected:
         // The renderer's GL objects go before the window's context does.
         if (window_) window_->draw3D = nullptr;
         renderer.reset();
+        if (services_) agente::MissionSessionRuntime::Clear(services_->GetPreferences());
         RenderFixture::TearDown();
-        engine::Input::Current().Reset();
-        engine::Settings::Global().ResetToDefaults();
-        agente::MissionSessionRuntime::Clear(services.Services().preferences);
         agente::MissionSessionRuntime::ForgetLoaded();
     }
 
@@ -156,7 +153,6 @@ protected:
     }
 
     std::unique_ptr<engine::World3DRenderer> renderer;
-    engine::ServiceSet services;
     engine::GameObject* nave = nullptr;
     NaveSphereController* controller = nullptr;
 };
@@ -312,8 +308,9 @@ TEST_F(World3DSceneTest, TheGlobeStaysReadableHalfASunOrbitApart) {
 }
 
 TEST(World3DPictureTest, AnchorsLieInTheirRegionsOnTheEarthPicture) {
-    engine::Platform::DeclareSettings();
+    engine::ServiceSet services;
     engine::World world;
+    world.SetServices(&services.Services());
     BuildSampleScene(world);
     Pixels terra = Decode(kTerra);
     struct Caso {
@@ -353,9 +350,10 @@ private:
 };
 
 TEST(World3DPictureTest, UfoPlacedNearAfricaByTheFirstStageHoversOverAfrica) {
-    engine::Platform::DeclareSettings();
     MissionState::MissaoAtiva = false;
+    engine::ServiceSet services;
     engine::World world;
+    world.SetServices(&services.Services());
     BuildSampleScene(world);
     auto* spawn = world.FindObjectOfType<UfoSpawnManager>();
     ASSERT_NE(spawn, nullptr);

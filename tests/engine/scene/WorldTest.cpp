@@ -1,6 +1,8 @@
 // Frame loop order, scene freezing and routine lifetimes.
 #include <gtest/gtest.h>
 
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -27,6 +29,16 @@ private:
         if (journal) journal->push_back(tag_ + ":" + what);
     }
     std::string tag_;
+};
+
+// Two single shared instances that differ in what happens to a copy placed under a parent.
+class Kept : public Component, public SingleInstance<Kept> {
+public:
+    void Awake() override { Claim(this, Keep::AtTopLevel); }
+};
+class KeptAtTopOnly : public Component, public SingleInstance<KeptAtTopOnly> {
+public:
+    void Awake() override { Claim(this, Keep::OnlyAtTopLevel); }
 };
 
 class WorldTest : public ::testing::Test {
@@ -85,7 +97,10 @@ TEST_F(WorldTest, LoadingASceneFreezesItAndTheFirstLoadWins) {
     int frames = 0;
     int builtB = 0, builtC = 0;
     world.RegisterScene("A", [&](World& w) { w.CreateObject("inA")->AddComponent<Counter>(); });
-    world.RegisterScene("B", [&](World& w) { ++builtB; w.CreateObject("inB"); });
+    world.RegisterScene("B", [&](World& w) {
+        ++builtB;
+        w.CreateObject("inB");
+    });
     world.RegisterScene("C", [&](World&) { ++builtC; });
     world.LoadSceneNow("A");
     auto* counter = world.FindObjectOfType<Counter>();
@@ -117,7 +132,9 @@ Routine WaitForever(bool* released, bool* resumed) {
     *resumed = true;
 }
 
-Routine Outer(bool* released, bool* resumed) { co_await WaitForever(released, resumed); }
+Routine Outer(bool* released, bool* resumed) {
+    co_await WaitForever(released, resumed);
+}
 
 TEST_F(WorldTest, DestroyingTheOwnerDestroysNestedRoutineFrames) {
     World world;
@@ -153,6 +170,69 @@ TEST_F(WorldTest, KeptObjectsSurviveAndWaitSecondsCountsGameTime) {
     world.Step(0.02);
     EXPECT_TRUE(done);
     EXPECT_NE(world.Find("Kept"), nullptr);
+}
+
+// A scene places each shared instance under a parent object; the scene change takes the parent.
+TEST_F(WorldTest, ASharedInstancePlacedUnderAParentIsKeptAtTheTopLevel) {
+    World world;
+    world.RegisterScene("A", [](World& w) {
+        auto* holder = w.CreateObject("Clients");
+        w.CreateObject("kept", holder)->AddComponent<Kept>();
+        w.CreateObject("topOnly", holder)->AddComponent<KeptAtTopOnly>();
+    });
+    world.RegisterScene("B", [](World& w) { w.CreateObject("other"); });
+    world.LoadSceneNow("A");
+    Handle<Kept> kept(Kept::Instance(world));
+    Handle<KeptAtTopOnly> topOnly(KeptAtTopOnly::Instance(world));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(topOnly);
+    EXPECT_EQ(kept->GetGameObject().Parent(), nullptr) << "moved out from under its parent";
+    EXPECT_EQ(topOnly->GetGameObject().Parent(), world.Find("Clients"));
+
+    world.LoadSceneNow("B");
+    EXPECT_TRUE(kept) << "kept across the scene change";
+    EXPECT_EQ(Kept::Instance(world), kept.Get());
+    EXPECT_FALSE(topOnly) << "went with its scene";
+    EXPECT_EQ(world.Find("Clients"), nullptr);
+
+    // Back in A: the kept instance stays the one; the new copy removes itself.
+    world.LoadSceneNow("A");
+    EXPECT_EQ(Kept::Instance(world), kept.Get());
+    EXPECT_EQ(world.FindObjectsOfType<Kept>().size(), 1u);
+    ASSERT_NE(KeptAtTopOnly::Instance(world), nullptr);
+    world.Destroy(&kept->GetGameObject());
+}
+
+// Two worlds in one process (a test beside the app's, two harnesses) keep apart what each owns:
+// the clock their routines wait by, their shared instances and their mesh renderers.
+TEST_F(WorldTest, EachWorldKeepsItsOwnRoutineClockSharedInstancesAndRenderers) {
+    World a, b;
+    bool doneA = false, doneB = false;
+    b.CreateObject("waiter")->AddComponent<Counter>()->StartRoutine(WaitGameSeconds(0.5, &doneB));
+    for (int i = 0; i < 40; ++i) b.Step(0.02);
+    EXPECT_TRUE(doneB);
+    // A routine started in a counts from a's game time, not from b's 0.8 s.
+    a.CreateObject("waiter")->AddComponent<Counter>()->StartRoutine(WaitGameSeconds(0.5, &doneA));
+    for (int i = 0; i < 24; ++i) a.Step(0.02);
+    EXPECT_FALSE(doneA);
+    for (int i = 0; i < 2; ++i) a.Step(0.02);
+    EXPECT_TRUE(doneA);
+
+    Kept* inA = a.CreateObject("kept")->AddComponent<Kept>();
+    EXPECT_EQ(Kept::Instance(a), inA);
+    EXPECT_EQ(Kept::Instance(b), nullptr) << "a's instance is not b's";
+    Kept* inB = b.CreateObject("kept")->AddComponent<Kept>();
+    EXPECT_EQ(Kept::Instance(b), inB) << "b's first copy is its own instance, not a duplicate";
+    EXPECT_TRUE(inA->IsAlive());
+
+    auto* drawnInA = a.CreateObject("mesh")->AddComponent<MeshRenderer>();
+    auto* goneInA = a.CreateObject("mesh2")->AddComponent<MeshRenderer>();
+    auto* drawnInB = b.CreateObject("mesh")->AddComponent<MeshRenderer>();
+    EXPECT_EQ(a.MeshRenderers(), (std::vector<MeshRenderer*>{drawnInA, goneInA}));
+    EXPECT_EQ(b.MeshRenderers(), std::vector<MeshRenderer*>{drawnInB});
+    a.Destroy(&goneInA->GetGameObject());
+    a.Step(0.02);  // the frame's end frees what was destroyed
+    EXPECT_EQ(a.MeshRenderers(), std::vector<MeshRenderer*>{drawnInA});
 }
 
 }  // namespace

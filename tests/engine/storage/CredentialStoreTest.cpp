@@ -183,8 +183,7 @@ TEST_F(CredentialStoreTest, OpeningFailuresNameTheFile) {
 }
 
 TEST_F(CredentialStoreTest, TheKeyringIsUsedOnlyWhenItAnswers) {
-    std::string why;
-    bool answers = engine::KeyringStore(dir).Answers(&why);
+    bool answers = engine::KeyringStore(dir).Answers().ok;
     CredentialStore store;
     auto forced = store.Open(dir, CredentialBackend::Keyring);
     if (!answers) {

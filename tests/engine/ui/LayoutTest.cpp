@@ -226,18 +226,17 @@ TEST_F(LayoutTest, ImageKeepsItsPictureInShape) {
 }
 
 TEST_F(LayoutTest, PlatformIdentityComesFromTheSetting) {
-    Platform::DeclareSettings();
-    auto& s = Settings::Global();
-    EXPECT_TRUE(Platform::IsDesktop());
-    EXPECT_EQ(Platform::System(), DesktopSystem::Linux);
+    Settings s;
+    Platform::DeclareSettings(s);
+    EXPECT_TRUE(Platform::IsDesktop(s));
+    EXPECT_EQ(Platform::System(s), DesktopSystem::Linux);
     ASSERT_TRUE(s.Set("platform", "phone"));
-    EXPECT_TRUE(Platform::IsPhone());
-    EXPECT_EQ(Platform::System(), DesktopSystem::None);
+    EXPECT_TRUE(Platform::IsPhone(s));
+    EXPECT_EQ(Platform::System(s), DesktopSystem::None);
     ASSERT_TRUE(s.Set("platform", "editor"));
-    EXPECT_TRUE(Platform::IsDevelopmentPreview());
+    EXPECT_TRUE(Platform::IsDevelopmentPreview(s));
     ASSERT_TRUE(s.Set("platform", "toaster"));
-    EXPECT_TRUE(Platform::IsDesktop());
-    s.ResetToDefaults();
+    EXPECT_TRUE(Platform::IsDesktop(s));
 
     EXPECT_EQ(Platform::TargetFrameRate(), 30);
     Platform::SetTargetFrameRate(60);

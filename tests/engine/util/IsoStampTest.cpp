@@ -69,6 +69,5 @@ TEST(IsoStamp, UnreadableStamps) {
 
 TEST(IsoStamp, NowFollowsTheWallClockInForce) {
     FakeWallClock clock({2026, 6, 1, 12, 0, 0}, 60);
-    ScopedWallClock scoped(clock);
-    EXPECT_EQ(IsoUtcNow(), "2026-06-01T11:00:00.0000000Z");
+    EXPECT_EQ(IsoUtcNow(clock), "2026-06-01T11:00:00.0000000Z");
 }

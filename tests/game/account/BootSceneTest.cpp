@@ -137,7 +137,7 @@ TEST_F(BootSceneTest, OnlyAFailedFreePrizeRequestStopsTheBoot) {
 
 TEST_F(BootSceneTest, AMissingFreePrizeClientStopsTheBoot) {
     Boot();
-    harness.World().Destroy(&PremioGratisDiarioApi::Instance()->GetGameObject());
+    harness.World().Destroy(&PremioGratisDiarioApi::Instance(harness.World())->GetGameObject());
     RunBoot();
     EXPECT_TRUE(PopupShown());
     EXPECT_EQ(PopupText(), "Erro ao preparar a missão grátis diária.");

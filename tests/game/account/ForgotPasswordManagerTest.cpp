@@ -132,7 +132,7 @@ TEST_F(ForgotPasswordManagerTest, AnUnreachableServerIsToldInPortugueseAndDetail
         ScriptedServer gone;
         closedUrl = gone.Url(kPath);
     }
-    ForgotPasswordApi::Instance()->forgotPasswordUrl = closedUrl;
+    ForgotPasswordApi::Instance(harness.World())->forgotPasswordUrl = closedUrl;
     Type("agente@exemplo.pt");
     Send();
     EXPECT_EQ(Feedback(),

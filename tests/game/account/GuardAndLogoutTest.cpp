@@ -5,11 +5,11 @@
 
 #include "engine/storage/Preferences.h"
 #include "game/account/AuthSessionGuard.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/net/BackendRequest.h"
 #include "game/net/LogoutApiService.h"
 #include "game/session/ProtectedPreference.h"
 #include "game/session/SessionStore.h"
-#include "game/net/ApiResultHolder.h"
-#include "game/net/BackendRequest.h"
 #include "tests/game/account/SessionTestSupport.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
@@ -64,7 +64,8 @@ protected:
     ApiStatusHolder Logout() {
         ApiStatusHolder holder;
         auto* host = harness.World().FindObjectOfType<sessiontest::RoutineHost>();
-        host->StartRoutine(LogoutApiService::GetOrCreateInstance()->Logout(holder.Callback()));
+        host->StartRoutine(
+            LogoutApiService::GetOrCreateInstance(harness.World())->Logout(holder.Callback()));
         EXPECT_TRUE(harness.RunUntil(
             [&] { return holder.finished || harness.World().CurrentSceneName() == "LoginScene"; }));
         return holder;
@@ -77,7 +78,7 @@ protected:
 TEST_F(LogoutCallTest, SendsAnEmptyFormAndLogsOnlyWhetherATokenWent) {
     for (const char* token : {kToken, ""}) {
         SCOPED_TRACE(*token ? "with a token" : "without a token");
-        SessionStore::SetAuthToken(token);
+        SessionStore(harness.Prefs()).SetAuthToken(token);
         server.Once("POST", kLogoutPath,
                     Json(std::string(R"({"ok":true,"msg":"Sessão terminada.","auth_token":")") +
                          kToken + R"(","id_sessao":3,"id_usuario":7})"));
@@ -100,11 +101,10 @@ TEST_F(LogoutCallTest, SendsAnEmptyFormAndLogsOnlyWhetherATokenWent) {
 }
 
 TEST_F(LogoutCallTest, TheHeaderCarriesTheStoredToken) {
-    SessionStore::SetAuthToken(kToken);
+    SessionStore(harness.Prefs()).SetAuthToken(kToken);
     // The preference key holds only a marker: the frame must send the protected value.
-    ASSERT_EQ(engine::Preferences::Instance().GetString("auth_token"),
-              ProtectedPreference::kMarker);
-    EXPECT_EQ(BackendRequest::StoredToken(), kToken);
+    ASSERT_EQ(harness.Prefs().GetString("auth_token"), ProtectedPreference::kMarker);
+    EXPECT_EQ(BackendRequest::StoredToken(harness.Prefs()), kToken);
     server.Once("POST", kLogoutPath, Json(R"({"ok":true,"msg":""})"));
     Logout();
     EXPECT_EQ(server.RequestsTo(kLogoutPath).back().Header("Authorization"),
@@ -112,8 +112,8 @@ TEST_F(LogoutCallTest, TheHeaderCarriesTheStoredToken) {
 }
 
 TEST_F(LogoutCallTest, RefusalsReachTheCallerUnlessTheSessionIsGone) {
-    auto& prefs = engine::Preferences::Instance();
-    SessionStore::SetAuthToken(kToken);
+    auto& prefs = harness.Prefs();
+    SessionStore(harness.Prefs()).SetAuthToken(kToken);
     prefs.SetInt("id_usuario", 7);
     server.Once("POST", kLogoutPath, Json(R"({"ok":false,"msg":"Tente mais tarde."})"));
     ApiStatusHolder refused = Logout();
@@ -130,7 +130,7 @@ TEST_F(LogoutCallTest, RefusalsReachTheCallerUnlessTheSessionIsGone) {
     EXPECT_EQ(prefs.GetString("login_pending_error_msg"),
               "A sua sessão expirou. Faça login novamente.");
     EXPECT_FALSE(prefs.HasKey("id_usuario"));
-    EXPECT_EQ(SessionStore::AuthToken(), "");
+    EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // press while an attempt runs, and the session and remember-me choice stored on success.
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
 #include "engine/storage/CredentialStore.h"
 #include "game/session/ProtectedPreference.h"
 #include "game/session/SessionStore.h"
@@ -25,30 +26,45 @@ class LoginManagerTest : public logintest::LoginFixture {};
 
 TEST_F(LoginManagerTest, FirstRunTurnsRememberMeOn) {
     Open();
-    EXPECT_EQ(engine::Preferences::Instance().GetInt("rememberMe", -1), 1);
+    EXPECT_EQ(harness.Prefs().GetInt("rememberMe", -1), 1);
     EXPECT_TRUE(Remember()->IsOn());
     EXPECT_TRUE(harness.Logs().Contains("rememberMe guardado = 1"));
     EXPECT_TRUE(harness.Logs().Contains("toggleRememberMe.isOn final = True"));
 }
 
+// The default is a setting of the scene: a builder that sets it has its value on the first run.
+TEST_F(LoginManagerTest, TheSceneSetsTheFirstRunsRememberMe) {
+    for (bool byDefault : {false, true}) {
+        SCOPED_TRACE(byDefault);
+        harness.Prefs().DeleteKey("rememberMe");
+        harness.World().RegisterScene("LoginScene", [byDefault](engine::World& w) {
+            agente::BuildLoginScene(w);
+            w.FindObjectOfType<agente::LoginManager>()->rememberMeLigadoPorDefeito = byDefault;
+        });
+        Open();
+        EXPECT_EQ(harness.Prefs().GetInt("rememberMe", -1), byDefault ? 1 : 0);
+        EXPECT_EQ(Remember()->IsOn(), byDefault);
+    }
+}
+
 TEST_F(LoginManagerTest, RememberedCredentialsFillTheFormOnlyWithRememberMeOn) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     for (int remember : {1, 0}) {
         SCOPED_TRACE(remember);
         prefs.SetInt("rememberMe", remember);
         prefs.SetString("saved_email", "ana@orbital.pt");
         // A password remembered in the clear by an earlier installation.
         prefs.SetString("saved_password", "antiga 123");
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         Open();
         EXPECT_EQ(Remember()->IsOn(), remember == 1);
         EXPECT_EQ(Email()->GetText(), remember ? "ana@orbital.pt" : "");
         EXPECT_EQ(Password()->GetText(), remember ? "antiga 123" : "");
         EXPECT_FALSE(prefs.HasKey("saved_password")) << "moved out of the plain store";
-        EXPECT_EQ(SessionStore::SavedPassword(), "antiga 123");
+        EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga 123");
         EXPECT_TRUE(harness.Logs().Contains(std::string("toggleRememberMe.isOn final = ") +
                                             (remember ? "True" : "False")));
-        SessionStore::DeleteSavedPassword();
+        SessionStore(harness.Prefs()).DeleteSavedPassword();
     }
 }
 
@@ -68,12 +84,12 @@ TEST_F(LoginManagerTest, WaitingMessagesAreShownOnceTheInformationLast) {
          "Login efetuado. Sem internet para enviar o resultado pendente.", kGreen},
         {"   ", nullptr, "", kWhite},
     };
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         if (c.error) prefs.SetString("login_pending_error_msg", c.error);
         if (c.info) prefs.SetString("login_success_msg", c.info);
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         Open();
         EXPECT_EQ(Feedback()->GetText(), c.shown);
         EXPECT_EQ(Feedback()->color, c.color);
@@ -105,7 +121,7 @@ TEST_F(LoginManagerTest, TheButtonChecksTheFormInOrderBeforeAnythingElse) {
         {"ana@orbital.pt", " \t ", "Necessita de introduzir a password."},
     };
     Open();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.email) + " / " + c.password);
         prefs.SetInt("id_usuario", 9);
@@ -126,23 +142,23 @@ TEST_F(LoginManagerTest, SendsTheTrimmedEmailAndThePasswordAsTyped) {
     EXPECT_EQ(sent.form, (ScriptedServer::Fields{{"email", "ana@orbital.pt"},
                                                  {"password", "  a minha pass "}}));
     EXPECT_FALSE(sent.Header("Authorization"));
-    EXPECT_EQ(engine::Preferences::Instance().GetString("saved_email"), "ana@orbital.pt");
-    EXPECT_EQ(SessionStore::SavedPassword(), "  a minha pass ");
+    EXPECT_EQ(harness.Prefs().GetString("saved_email"), "ana@orbital.pt");
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "  a minha pass ");
     EXPECT_FALSE(harness.Logs().Contains("a minha pass"));
 }
 
 TEST_F(LoginManagerTest, OfflineBeforeSendingClearsTheSessionAndKeepsTheFormUsable) {
     Open();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     prefs.SetInt("id_usuario", 9);
-    SessionStore::SetAuthToken("tok-antigo");
+    SessionStore(harness.Prefs()).SetAuthToken("tok-antigo");
     engine::Reachability::SetOverride(false);
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
     EXPECT_EQ(Feedback()->GetText(), "Necessita de ter a internet ligada!");
     EXPECT_EQ(Feedback()->color, kRed);
     EXPECT_FALSE(prefs.HasKey("id_usuario"));
-    EXPECT_EQ(SessionStore::AuthToken(), "");
+    EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), "");
     EXPECT_TRUE(LoginButton()->interactable);
     EXPECT_FALSE(Manager()->loginEmCurso);
     EXPECT_EQ(server.RequestCount(), 0u);
@@ -175,7 +191,7 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
         {"empty", Json(""), "Resposta inválida.", false},
     };
     Open();
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.SetInt("id_usuario", 9);
@@ -190,7 +206,7 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
         EXPECT_TRUE(LoginButton()->interactable);
     }
     // A server that cannot be reached at all.
-    LoginApiService::Instance()->loginUrl = "http://127.0.0.1:1/api/login.php";
+    LoginApiService::Instance(harness.World())->loginUrl = "http://127.0.0.1:1/api/login.php";
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
     EXPECT_EQ(Feedback()->GetText(), "Necessita de ter a internet ligada!");
@@ -198,7 +214,7 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
 
 TEST_F(LoginManagerTest, WithoutTheLoginClientTheAttemptEndsAtOnce) {
     Open();
-    harness.World().Destroy(&LoginApiService::Instance()->GetGameObject());
+    harness.World().Destroy(&LoginApiService::Instance(harness.World())->GetGameObject());
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
     EXPECT_EQ(Feedback()->GetText(), "Erro: LoginApiService não encontrado.");
@@ -221,8 +237,23 @@ TEST_F(LoginManagerTest, ASecondPressWhileTheAttemptRunsIsIgnored) {
     EXPECT_EQ(server.RequestsTo(kLoginPath).size(), 1u);
 }
 
+// A login server that never answers: the attempt ends at the request's time-out with its
+// Portuguese text, and the form is usable again.
+TEST_F(LoginManagerTest, ASilentServerEndsTheAttemptAtTheTimeOut) {
+    ASSERT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "1").ok);
+    server.Once("POST", kLoginPath, sessiontest::Held(LoginAnswer(5)));
+    Open();
+    Submit("ana@orbital.pt", "segredo");
+    EXPECT_EQ(RunAttempt(), "");
+    EXPECT_EQ(Feedback()->GetText(), "O servidor não respondeu a tempo. Tente novamente.");
+    EXPECT_EQ(Feedback()->color, kRed);
+    EXPECT_TRUE(LoginButton()->interactable);
+    EXPECT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "30"));
+    server.ReleaseHeld();
+}
+
 TEST_F(LoginManagerTest, SuccessStoresTheSessionAndTheRememberMeChoice) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     struct Case {
         bool remember;
         std::string token;
@@ -232,7 +263,7 @@ TEST_F(LoginManagerTest, SuccessStoresTheSessionAndTheRememberMeChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remember);
         prefs.SetString("saved_email", "antigo@orbital.pt");
-        SessionStore::SetSavedPassword("antiga");
+        SessionStore(harness.Prefs()).SetSavedPassword("antiga");
         server.Once("POST", kLoginPath, Json(LoginAnswer(5, c.token, c.expira)));
         Open();
         Remember()->SetIsOn(c.remember);
@@ -248,7 +279,7 @@ TEST_F(LoginManagerTest, SuccessStoresTheSessionAndTheRememberMeChoice) {
         EXPECT_EQ(prefs.GetInt("numero_tokens"), 42);
         EXPECT_EQ(prefs.GetInt("tokens"), 42);
         EXPECT_EQ(prefs.GetInt("sessao_ativa"), 1);
-        EXPECT_EQ(SessionStore::AuthToken(), c.token);
+        EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), c.token);
         EXPECT_EQ(prefs.HasKey("auth_token"), !c.token.empty());
         EXPECT_EQ(prefs.HasKey("sessao_expira_em"), c.remember);
         if (c.remember) {
@@ -256,7 +287,7 @@ TEST_F(LoginManagerTest, SuccessStoresTheSessionAndTheRememberMeChoice) {
         }
         EXPECT_EQ(prefs.GetInt("rememberMe"), c.remember ? 1 : 0);
         EXPECT_EQ(prefs.GetString("saved_email"), c.remember ? "ana@orbital.pt" : "");
-        EXPECT_EQ(SessionStore::SavedPassword(), c.remember ? "segredo" : "");
+        EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), c.remember ? "segredo" : "");
         EXPECT_TRUE(harness.Logs().Contains("Login OK -> id_usuario=5"));
         EXPECT_TRUE(harness.Logs().Contains("Login OK -> numero_tokens=42"));
         EXPECT_TRUE(harness.Logs().Contains(std::string("Login OK -> auth_token=") +
@@ -273,7 +304,7 @@ TEST_F(LoginManagerTest, TheToggleAloneChangesNothing) {
     Open();
     Remember()->Click();
     harness.Step();
-    EXPECT_EQ(engine::Preferences::Instance().GetInt("rememberMe"), 1);
+    EXPECT_EQ(harness.Prefs().GetInt("rememberMe"), 1);
 }
 
 }  // namespace

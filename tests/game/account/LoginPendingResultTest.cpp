@@ -3,10 +3,10 @@
 // fails, and the login refused for another player or an answer without a player.
 #include <gtest/gtest.h>
 
+#include "game/nav/ResultadosContext.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/session/SessionStore.h"
 #include "tests/game/account/LoginTestSupport.h"
 
@@ -47,7 +47,7 @@ public:
     LoginPendingResultTest() {
         server.On("POST", kFinalizarPath,
                   Json(R"({"ok":true,"msg":"Resultado registado.","id_resultado":31})"));
-        engine::Preferences::Instance().SetInt("rememberMe", 1);
+        harness.Prefs().SetInt("rememberMe", 1);
         // The hand-over as a new process starts it.
         ResultadosContext::IsProvisorio = true;
         ResultadosContext::SelectedPremioId = -1;
@@ -55,9 +55,8 @@ public:
     }
     // A pending record and the mission session a failed finish leaves behind.
     void Store(const MissionPendingData& record) {
-        MissionPersistence::Save(engine::Preferences::Instance(), record);
-        MissionSessionRuntime::Set(engine::Preferences::Instance(), record.idUsuario,
-                                   record.idPremio, kSessao);
+        MissionPersistence::Save(harness.Prefs(), record);
+        MissionSessionRuntime::Set(harness.Prefs(), record.idUsuario, record.idPremio, kSessao);
         MissionSessionRuntime::ForgetLoaded();
     }
     std::string LogIn() {
@@ -99,20 +98,20 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
         EXPECT_EQ(sent.form, expected);
         EXPECT_FALSE(sent.Header("Authorization"));
 
-        // The hand-over: the record's prize and player, provisional while the end is ahead.
+        // The hand-over: the record's prize and the logged-in player (whom a record kept as
+        // player 0 stands for), provisional while the end is ahead.
         EXPECT_EQ(ResultadosContext::SelectedPremioId, 12);
-        EXPECT_EQ(ResultadosContext::HighlightUserId, owner);
+        EXPECT_EQ(ResultadosContext::HighlightUserId, 5);
         EXPECT_TRUE(ResultadosContext::IsProvisorio);
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = harness.Prefs();
         EXPECT_EQ(prefs.GetInt("resultado_selected_premio_id"), 12);
-        EXPECT_EQ(prefs.GetInt("resultado_highlight_user_id"), owner);
+        EXPECT_EQ(prefs.GetInt("resultado_highlight_user_id"), 5);
         EXPECT_EQ(prefs.GetInt("resultado_is_provisorio"), 1);
         // Delivered: nothing of the mission stays, the login does.
         EXPECT_FALSE(prefs.HasKey("mission_pending_data"));
-        EXPECT_FALSE(
-            MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
+        EXPECT_FALSE(MissionPersistence::Load(harness.Prefs()).existeResultadoPendente);
         MissionSessionRuntime::ForgetLoaded();
-        EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
+        EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
         EXPECT_FALSE(prefs.HasKey("mission_runtime_token_sessao"));
         EXPECT_EQ(MissionAnswerLog::GetPergunta(1), -1);
         EXPECT_EQ(MissionAnswerLog::GetResposta(1), "");
@@ -133,8 +132,9 @@ TEST_F(LoginPendingResultTest, ProvisionalOnlyWhileAReadableEndIsAhead) {
         std::optional<std::string> end;
         bool provisional;
     };
-    // The harness clock stands at 2026-06-01 12:00:00 local time.
-    const Case cases[] = {{"2026-06-01 12:00:01", true},
+    // The harness clock starts at 2026-06-01 12:00:00 local time and moves with every frame the
+    // login waits for the network, so the end still ahead lies an hour away, not a second.
+    const Case cases[] = {{"2026-06-01 13:00:00", true},
                           {"2026-06-01 12:00:00", false},
                           {"2026-05-31 23:59:59", false},
                           {"amanhã", false},
@@ -144,8 +144,7 @@ TEST_F(LoginPendingResultTest, ProvisionalOnlyWhileAReadableEndIsAhead) {
         Store(Pending(5, c.end));
         EXPECT_EQ(LogIn(), "ResultadosScene2") << "the end date plays no part in sending";
         EXPECT_EQ(ResultadosContext::IsProvisorio, c.provisional);
-        EXPECT_EQ(engine::Preferences::Instance().GetInt("resultado_is_provisorio"),
-                  c.provisional ? 1 : 0);
+        EXPECT_EQ(harness.Prefs().GetInt("resultado_is_provisorio"), c.provisional ? 1 : 0);
     }
 }
 
@@ -160,20 +159,19 @@ TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
         {5, 0, "Sessão inválida para atualizar missão pendente."},
         {0, 0, "Sessão inválida para atualizar missão pendente."},
     };
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Store(Pending(c.owner));
         server.Once("POST", kLoginPath, Json(LoginAnswer(c.loginId)));
         EXPECT_EQ(LogIn(), "LoginScene");
         for (auto key : SessionStore::kSessionKeys) EXPECT_FALSE(prefs.HasKey(key)) << key;
-        EXPECT_EQ(SessionStore::AuthToken(), "");
-        EXPECT_TRUE(
-            MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente)
+        EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), "");
+        EXPECT_TRUE(MissionPersistence::Load(harness.Prefs()).existeResultadoPendente)
             << "the record stays";
         EXPECT_EQ(prefs.GetString("saved_email"), "ana@orbital.pt")
             << "remembered credentials stay";
-        EXPECT_EQ(SessionStore::SavedPassword(), "segredo");
+        EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "segredo");
         harness.RunFrames(3);  // the reopened form shows the message
         EXPECT_EQ(Feedback()->GetText(), c.message);
         EXPECT_EQ(Feedback()->color, (engine::Color{1, 0, 0}));
@@ -205,7 +203,7 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDropped
          "Login efetuado. O resultado pendente continua guardado localmente. Erro a interpretar "
          "JSON: "},
     };
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store(Pending(5));
@@ -227,7 +225,7 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDropped
         EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + (c.finalizar ? 1 : 0));
         std::string stored = prefs.GetString("login_success_msg");
         EXPECT_EQ(stored.rfind(c.message, 0), 0u) << stored;
-        MissionPendingData kept = MissionPersistence::Load(engine::Preferences::Instance());
+        MissionPendingData kept = MissionPersistence::Load(harness.Prefs());
         EXPECT_EQ(kept.existeResultadoPendente, c.kept);
         if (c.kept) {
             EXPECT_EQ(kept.tokenSessao, kSessao);
@@ -245,12 +243,12 @@ TEST_F(LoginPendingResultTest, ALostSessionDuringDeliveryEndsInTheForcedLogout) 
     Store(Pending(5));
     server.Once("POST", kFinalizarPath, Json(R"({"ok":false,"msg":"Token inválido."})"));
     EXPECT_EQ(LogIn(), "LoginScene");
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     EXPECT_EQ(prefs.GetString("login_pending_error_msg"),
               "A sua sessão expirou. Faça login novamente.");
     EXPECT_FALSE(prefs.HasKey("login_success_msg"));
     EXPECT_FALSE(prefs.HasKey("id_usuario"));
-    EXPECT_TRUE(MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
+    EXPECT_TRUE(MissionPersistence::Load(harness.Prefs()).existeResultadoPendente);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ public:
     // Opens the login scene with the login client placed, and lets the form set itself up.
     void Open() {
         auto& world = harness.World();
-        if (!agente::LoginApiService::Instance())
+        if (!agente::LoginApiService::Instance(world))
             world.CreateObject("LoginApiService")->AddComponent<agente::LoginApiService>();
         world.LoadSceneNow("LoginScene");
         harness.RunFrames(3);

@@ -16,15 +16,16 @@ using agente::SessionStore;
 
 TEST(ProtectedPreferenceTest, APlainValueMovesOnceAndLeavesNoPlainCopy) {
     testsupport::GameHarness harness;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     prefs.SetString("saved_password", "antiga-123");
-    EXPECT_TRUE(SessionStore::MigratePlainSavedPassword());
+    EXPECT_TRUE(SessionStore(harness.Prefs()).MigratePlainSavedPassword());
     EXPECT_FALSE(prefs.HasKey("saved_password"));
-    EXPECT_EQ(SessionStore::SavedPassword(), "antiga-123");
-    EXPECT_FALSE(SessionStore::MigratePlainSavedPassword()) << "nothing left to move";
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-123");
+    EXPECT_FALSE(SessionStore(harness.Prefs()).MigratePlainSavedPassword())
+        << "nothing left to move";
     harness.RestartStores();
     EXPECT_FALSE(prefs.HasKey("saved_password"));
-    EXPECT_EQ(SessionStore::SavedPassword(), "antiga-123");
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-123");
 }
 
 // A plain copy the protected store refuses to take is not left on disk: it serves this run and
@@ -34,55 +35,55 @@ TEST(ProtectedPreferenceTest, APlainValueTheProtectedStoreRefusesLeavesTheDiskFo
                                  std::string_view("draft_reg_conf")}) {
         SCOPED_TRACE(key);
         testsupport::GameHarness harness;
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = harness.Prefs();
         prefs.SetString(key, "antiga-sem-protecao-9");
-        prefs.Save();
-        engine::CredentialStore::Instance().Close();
+        EXPECT_TRUE(prefs.Save().ok);
+        harness.Credentials().Close();
         if (key == SessionStore::kSavedPassword) {
-            EXPECT_TRUE(SessionStore::MigratePlainSavedPassword());
-            EXPECT_EQ(SessionStore::SavedPassword(), "antiga-sem-protecao-9");
+            EXPECT_TRUE(SessionStore(harness.Prefs()).MigratePlainSavedPassword());
+            EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "antiga-sem-protecao-9");
         } else {
-            EXPECT_TRUE(ProtectedPreference::MovePlainValue(key));
-            prefs.Save();
-            EXPECT_EQ(ProtectedPreference::GetSecret(key), "antiga-sem-protecao-9");
+            EXPECT_TRUE(ProtectedPreference(harness.Prefs()).MovePlainValue(key));
+            EXPECT_TRUE(prefs.Save().ok);
+            EXPECT_EQ(ProtectedPreference(harness.Prefs()).GetSecret(key), "antiga-sem-protecao-9");
         }
         EXPECT_FALSE(prefs.HasKey(key));
         harness.RestartStores();
-        EXPECT_FALSE(engine::Preferences::Instance().HasKey(key));
+        EXPECT_FALSE(harness.Prefs().HasKey(key));
         EXPECT_EQ(sessiontest::AllFileBytes(harness.Data().Path()).find("antiga-sem-protecao-9"),
                   std::string::npos);
         EXPECT_TRUE(harness.Logs().Contains(std::string(key)));
         EXPECT_FALSE(harness.Logs().Contains("antiga-sem-protecao-9"));
-        ProtectedPreference::Forget(key);
+        ProtectedPreference(harness.Prefs()).Forget(key);
     }
 }
 
 TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefusesIt) {
     testsupport::GameHarness harness;
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     struct Case {
         const char* name;
         bool storeOpen;
     };
     for (Case c : {Case{"store open", true}, Case{"store refusing", false}}) {
         SCOPED_TRACE(c.name);
-        if (!c.storeOpen) engine::CredentialStore::Instance().Close();
-        SessionStore::SetSavedPassword("lembrada-41");
-        ProtectedPreference::SetSecret("draft_reg_pass", "rascunho-42");
-        EXPECT_EQ(SessionStore::SavedPassword(), "lembrada-41");
-        EXPECT_EQ(ProtectedPreference::GetSecret("draft_reg_pass"), "rascunho-42");
-        EXPECT_EQ(engine::CredentialStore::Instance().Has("saved_password"), c.storeOpen);
+        if (!c.storeOpen) harness.Credentials().Close();
+        SessionStore(harness.Prefs()).SetSavedPassword("lembrada-41");
+        ProtectedPreference(harness.Prefs()).SetSecret("draft_reg_pass", "rascunho-42");
+        EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "lembrada-41");
+        EXPECT_EQ(ProtectedPreference(harness.Prefs()).GetSecret("draft_reg_pass"), "rascunho-42");
+        EXPECT_EQ(harness.Credentials().Has("saved_password"), c.storeOpen);
         EXPECT_FALSE(prefs.HasKey("saved_password"));
         EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
         std::string files = sessiontest::AllFileBytes(harness.Data().Path());
         EXPECT_EQ(files.find("lembrada-41"), std::string::npos);
         EXPECT_EQ(files.find("rascunho-42"), std::string::npos);
 
-        SessionStore::DeleteSavedPassword();
-        ProtectedPreference::Forget("draft_reg_pass");
-        EXPECT_EQ(SessionStore::SavedPassword(), "");
-        EXPECT_EQ(ProtectedPreference::GetSecret("draft_reg_pass"), "");
+        SessionStore(harness.Prefs()).DeleteSavedPassword();
+        ProtectedPreference(harness.Prefs()).Forget("draft_reg_pass");
+        EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "");
+        EXPECT_EQ(ProtectedPreference(harness.Prefs()).GetSecret("draft_reg_pass"), "");
     }
 }
 

@@ -13,9 +13,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/account/DataNascimentoListas.h"
 #include "game/account/RegisterApi.h"
 #include "game/account/RegisterManager.h"
-#include "game/menu/DataNascimentoListas.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/game/account/SessionTestSupport.h"
 #include "tests/support/GameHarness.h"
@@ -43,18 +43,18 @@ public:  // the case tables act on the fixture
     // Opens the registration scene, with the registration client placed as the boot does, and
     // lets its controller start.
     void Open() {
-        if (!RegisterApi::Instance())
+        if (!RegisterApi::Instance(harness.World()))
             harness.World().CreateObject("RegisterApi")->AddComponent<RegisterApi>();
         harness.World().LoadSceneNow("RegistarScene");
         harness.Step();
     }
     // Closes and reopens both stores on their files, as a new run of the app does.
     void RestartStores() {
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = harness.Prefs();
         std::string path = prefs.Path();
         prefs.Close();
         ASSERT_TRUE(prefs.Open(path).ok);
-        auto& creds = engine::CredentialStore::Instance();
+        auto& creds = harness.Credentials();
         creds.Close();
         ASSERT_TRUE(creds.Open(harness.Data().Path(), engine::CredentialBackend::File).ok);
     }
@@ -312,7 +312,7 @@ TEST_F(RegisterManagerTest, TheFormReachesTheServerInFieldOrderAndSuccessClearsT
     OpenAgain("TermosScene");
     Click("btnVoltar");
     OpenAgain("RegistarScene");
-    ASSERT_TRUE(engine::Preferences::Instance().HasKey("draft_reg_nome"));
+    ASSERT_TRUE(harness.Prefs().HasKey("draft_reg_nome"));
 
     Type("inputNome", "  Ana Sousa ");
     Type("inputNickname", " anita\t");
@@ -327,6 +327,10 @@ TEST_F(RegisterManagerTest, TheFormReachesTheServerInFieldOrderAndSuccessClearsT
     Click("btnRegistar");
     EXPECT_EQ(Feedback(), "A registar...");
     OpenAgain("LoginScene");
+    // The login form shows the outcome once it has set itself up, in the success colour.
+    harness.RunFrames(3);
+    EXPECT_EQ(Feedback(), "Conta criada com sucesso. Verifique o seu email para validar a conta.");
+    EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
 
     auto sent = server.RequestsTo(kRegisterPath);
     ASSERT_EQ(sent.size(), 1u);
@@ -343,10 +347,10 @@ TEST_F(RegisterManagerTest, TheFormReachesTheServerInFieldOrderAndSuccessClearsT
                                                     {"cidade", ""}}));
     EXPECT_FALSE(sent[0].Header("Authorization").has_value());
 
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     for (auto key : RegisterManager::kDraftKeys) EXPECT_FALSE(prefs.HasKey(key)) << key;
-    EXPECT_FALSE(engine::CredentialStore::Instance().Has("draft_reg_pass"));
-    EXPECT_FALSE(engine::CredentialStore::Instance().Has("draft_reg_conf"));
+    EXPECT_FALSE(harness.Credentials().Has("draft_reg_pass"));
+    EXPECT_FALSE(harness.Credentials().Has("draft_reg_conf"));
 
     // The body is logged by its length only.
     EXPECT_TRUE(harness.Logs().Contains(
@@ -377,7 +381,7 @@ TEST_F(RegisterManagerTest, TheDraftSurvivesTheTermsSceneWithBothPasswordsProtec
         Widget<engine::Text>("txtTermosConteudo")->GetText().rfind("TERMOS E CONDIÇÕES — ", 0), 0u);
 
     // On disk the passwords are nowhere in the clear, and not in the preference store at all.
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
     EXPECT_FALSE(prefs.HasKey("draft_reg_conf"));
     std::string disk = AllFileBytes(harness.Data().Path());
@@ -406,7 +410,7 @@ TEST_F(RegisterManagerTest, APasswordDraftTheProtectedStoreRefusesLivesForTheRun
     Type("inputNome", "Rui");
     Type("inputPassword", "Pw-mem-5510");
     Type("inputConfirmPassword", "Cf-mem-5511");
-    engine::CredentialStore::Instance().Close();
+    harness.Credentials().Close();
     Click("btnTermosLink");
     OpenAgain("TermosScene");
     Click("btnVoltar");
@@ -444,11 +448,11 @@ TEST_F(RegisterManagerTest, BackToLoginKeepsTheDraftAcrossARestart) {
 }
 
 TEST_F(RegisterManagerTest, PlainPasswordDraftsMoveToTheProtectedStore) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     prefs.SetString("draft_reg_pass", "antiga-pass-1");
     prefs.SetString("draft_reg_conf", "antiga-conf-2");
     prefs.SetInt("draft_reg_aceito", 1);
-    prefs.Save();
+    EXPECT_TRUE(prefs.Save().ok);
 
     Open();
     EXPECT_EQ(Input("inputPassword")->GetText(), "antiga-pass-1");
@@ -456,12 +460,12 @@ TEST_F(RegisterManagerTest, PlainPasswordDraftsMoveToTheProtectedStore) {
     EXPECT_TRUE(Terms()->IsOn());
     EXPECT_FALSE(prefs.HasKey("draft_reg_pass"));
     EXPECT_FALSE(prefs.HasKey("draft_reg_conf"));
-    EXPECT_EQ(engine::CredentialStore::Instance().Get("draft_reg_pass"), "antiga-pass-1");
-    EXPECT_EQ(engine::CredentialStore::Instance().Get("draft_reg_conf"), "antiga-conf-2");
+    EXPECT_EQ(harness.Credentials().Get("draft_reg_pass"), "antiga-pass-1");
+    EXPECT_EQ(harness.Credentials().Get("draft_reg_conf"), "antiga-conf-2");
 
     // The plain copies are gone from the file, not only from memory.
     RestartStores();
-    EXPECT_FALSE(engine::Preferences::Instance().HasKey("draft_reg_pass"));
+    EXPECT_FALSE(harness.Prefs().HasKey("draft_reg_pass"));
     std::string disk = AllFileBytes(harness.Data().Path());
     EXPECT_EQ(disk.find("antiga-pass-1"), std::string::npos);
 }
@@ -497,8 +501,8 @@ TEST_F(RegisterManagerTest, AFailedRegistrationKeepsTheFormAndTheDraft) {
         EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
         EXPECT_EQ(Input("inputEmail")->GetText(), "ana@exemplo.pt");
         EXPECT_EQ(Input("inputPassword")->GetText(), "segredo8");
-        EXPECT_EQ(engine::Preferences::Instance().GetString("draft_reg_email"), "ana@exemplo.pt");
-        EXPECT_EQ(engine::CredentialStore::Instance().Get("draft_reg_pass"), "segredo8");
+        EXPECT_EQ(harness.Prefs().GetString("draft_reg_email"), "ana@exemplo.pt");
+        EXPECT_EQ(harness.Credentials().Get("draft_reg_pass"), "segredo8");
     }
     // An HTML page is a parse failure with the parser's reason.
     server.Once("POST", kRegisterPath, Json("<html>erro</html>"));
@@ -520,7 +524,7 @@ TEST_F(RegisterManagerTest, LeavingWhileTheRequestWaitsDropsItsCallback) {
     harness.RunFrames(10);
     EXPECT_EQ(harness.World().CurrentSceneName(), "LoginScene");
     // The draft saved on the way out stays: the success callback never ran.
-    EXPECT_TRUE(engine::Preferences::Instance().HasKey("draft_reg_nome"));
+    EXPECT_TRUE(harness.Prefs().HasKey("draft_reg_nome"));
 }
 
 }  // namespace

@@ -34,20 +34,20 @@ public:  // the case table acts on the fixture
 
     // A logged-in player who asked to be remembered (or not), with a pending result waiting.
     void LogIn(int rememberMe) {
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = harness.Prefs();
         prefs.SetInt("id_usuario", 7);
         for (const char* key : {"Nome", "Nickname", "nickname", "Email", "email"})
             prefs.SetString(key, "valor");
         prefs.SetInt("numero_tokens", 12);
         prefs.SetInt("tokens", 12);
         prefs.SetInt("sessao_ativa", 1);
-        SessionStore::SetAuthToken(kToken);
+        SessionStore(harness.Prefs()).SetAuthToken(kToken);
         prefs.SetString("sessao_expira_em", "2026-06-08 12:00:00");
         prefs.SetInt("rememberMe", rememberMe);
         prefs.SetString("saved_email", "agente@orbital.pt");
-        SessionStore::SetSavedPassword(kPassword);
+        SessionStore(harness.Prefs()).SetSavedPassword(kPassword);
         prefs.SetString("mission_pending_data", R"({"existeResultadoPendente":true})");
-        prefs.Save();
+        EXPECT_TRUE(prefs.Save().ok);
     }
 
     GameHarness harness;
@@ -66,18 +66,23 @@ TEST_F(SessionStoreTest, EachLocalLogoutKeepsWhatItShould) {
     };
     const Case cases[] = {
         {"forced logout",
-         [](SessionStoreTest&) {
-             AuthSessionGuard::ForceLogout("A sua sessão expirou. Faça login novamente.");
+         [](SessionStoreTest& t) {
+             AuthSessionGuard::ForceLogout(t.harness.World(),
+                                           "A sua sessão expirou. Faça login novamente.");
          },
          "agente@orbital.pt", false, "A sua sessão expirou. Faça login novamente.", true},
         {"main menu and gameplay",
-         [](SessionStoreTest&) { SessionStore::LocalLogoutKeepingRememberMe(); },
+         [](SessionStoreTest& t) {
+             SessionStore(t.harness.Prefs()).LocalLogoutKeepingRememberMe();
+         },
          "agente@orbital.pt", true, "", false},
         {"login scene",
          [](SessionStoreTest& t) { t.harness.World().FindObjectOfType<LoginManager>()->Logout(); },
          "agente@orbital.pt", true, "", true},
         {"after a password change",
-         [](SessionStoreTest&) { SessionStore::LocalLogoutForgettingPassword("novo@orbital.pt"); },
+         [](SessionStoreTest& t) {
+             SessionStore(t.harness.Prefs()).LocalLogoutForgettingPassword("novo@orbital.pt");
+         },
          "novo@orbital.pt", false, "", false},
     };
     for (const Case& c : cases) {
@@ -89,15 +94,15 @@ TEST_F(SessionStoreTest, EachLocalLogoutKeepsWhatItShould) {
             harness.Step();
             // Everything must have reached the file: read it back as the next run would.
             harness.RestartStores();
-            auto& prefs = engine::Preferences::Instance();
+            auto& prefs = harness.Prefs();
             for (auto key : SessionStore::kSessionKeys) EXPECT_FALSE(prefs.HasKey(key)) << key;
-            EXPECT_EQ(SessionStore::AuthToken(), "");
-            EXPECT_FALSE(engine::CredentialStore::Instance().Has("auth_token"));
+            EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), "");
+            EXPECT_FALSE(harness.Credentials().Has("auth_token"));
             EXPECT_EQ(prefs.GetInt("rememberMe", -1), remember);
             std::string email = remember ? c.emailWhenRemembered : "";
             EXPECT_EQ(prefs.GetString("saved_email", ""), email);
             EXPECT_EQ(prefs.HasKey("saved_email"), !email.empty());
-            EXPECT_EQ(SessionStore::SavedPassword(),
+            EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(),
                       remember && c.passwordWhenRemembered ? kPassword : "");
             EXPECT_FALSE(prefs.HasKey("saved_password"));
             EXPECT_EQ(prefs.GetString("login_pending_error_msg", ""), c.errorMessage);
@@ -105,19 +110,19 @@ TEST_F(SessionStoreTest, EachLocalLogoutKeepsWhatItShould) {
                 << "a logout never drops the pending result";
             EXPECT_EQ(harness.World().CurrentSceneName(), c.opensLogin ? "LoginScene" : "Test");
             prefs.DeleteAll();
-            prefs.Save();
+            EXPECT_TRUE(prefs.Save().ok);
         }
     }
 }
 
 TEST_F(SessionStoreTest, TheTokenAndThePasswordNeverReachAPlainFile) {
     LogIn(1);
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     EXPECT_EQ(prefs.GetString("auth_token"), ProtectedPreference::kMarker);
-    EXPECT_TRUE(SessionStore::HasAuthToken());
+    EXPECT_TRUE(SessionStore(harness.Prefs()).HasAuthToken());
     harness.RestartStores();
-    EXPECT_EQ(SessionStore::AuthToken(), kToken) << "the token survives a restart";
-    EXPECT_EQ(SessionStore::SavedPassword(), kPassword);
+    EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), kToken) << "the token survives a restart";
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), kPassword);
     std::string bytes = sessiontest::AllFileBytes(harness.Data().Path());
     EXPECT_EQ(bytes.find(kToken), std::string::npos);
     EXPECT_EQ(bytes.find(kPassword), std::string::npos);
@@ -125,30 +130,30 @@ TEST_F(SessionStoreTest, TheTokenAndThePasswordNeverReachAPlainFile) {
 
 TEST_F(SessionStoreTest, ABlankTokenDeletesTheKey) {
     LogIn(1);
-    SessionStore::SetAuthToken("   ");
-    EXPECT_FALSE(engine::Preferences::Instance().HasKey("auth_token"));
-    EXPECT_FALSE(engine::CredentialStore::Instance().Has("auth_token"));
-    EXPECT_FALSE(SessionStore::HasAuthToken());
+    SessionStore(harness.Prefs()).SetAuthToken("   ");
+    EXPECT_FALSE(harness.Prefs().HasKey("auth_token"));
+    EXPECT_FALSE(harness.Credentials().Has("auth_token"));
+    EXPECT_FALSE(SessionStore(harness.Prefs()).HasAuthToken());
 }
 
 TEST_F(SessionStoreTest, PlainValuesOfAnEarlierInstallationMoveIntoTheProtectedStore) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     prefs.SetString("saved_password", kPassword);
     prefs.SetString("auth_token", kToken);
-    prefs.Save();
+    EXPECT_TRUE(prefs.Save().ok);
 
-    EXPECT_TRUE(SessionStore::MigratePlainSavedPassword());
-    EXPECT_FALSE(SessionStore::MigratePlainSavedPassword()) << "moved once";
+    EXPECT_TRUE(SessionStore(harness.Prefs()).MigratePlainSavedPassword());
+    EXPECT_FALSE(SessionStore(harness.Prefs()).MigratePlainSavedPassword()) << "moved once";
     EXPECT_FALSE(prefs.HasKey("saved_password"));
-    EXPECT_EQ(SessionStore::SavedPassword(), kPassword);
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), kPassword);
 
-    EXPECT_EQ(SessionStore::AuthToken(), kToken) << "read as it was, once";
+    EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), kToken) << "read as it was, once";
     EXPECT_EQ(prefs.GetString("auth_token"), ProtectedPreference::kMarker);
-    EXPECT_EQ(SessionStore::AuthToken(), kToken);
+    EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), kToken);
 
     harness.RestartStores();
-    EXPECT_EQ(SessionStore::AuthToken(), kToken);
-    EXPECT_EQ(SessionStore::SavedPassword(), kPassword);
+    EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), kToken);
+    EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), kPassword);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ const std::vector<std::string> kSections = {
 
 TEST(TermosTextoTest, TitleSectionsInOrderAndTheClosingNote) {
     GameHarness harness;  // settings back to their defaults
-    std::string text = TermosTexto::Get();
+    std::string text = TermosTexto::Get(harness.Services().settings);
     EXPECT_EQ(text.substr(0, text.find('\n')), "TERMOS E CONDIÇÕES — Agente Orbital");
 
     size_t at = 0;
@@ -57,9 +57,10 @@ TEST(TermosTextoTest, TitleSectionsInOrderAndTheClosingNote) {
 
 TEST(TermosTextoTest, TheProductNameComesFromItsSetting) {
     GameHarness harness;
-    ASSERT_TRUE(engine::Settings::Global().IsDeclared(TermosTexto::kProductNameSetting));
-    ASSERT_TRUE(engine::Settings::Global().Set(TermosTexto::kProductNameSetting, "Missão Lua").ok);
-    EXPECT_EQ(TermosTexto::Get().rfind("TERMOS E CONDIÇÕES — Missão Lua\n", 0), 0u);
+    engine::Settings& settings = harness.Services().settings;
+    ASSERT_TRUE(settings.IsDeclared(TermosTexto::kProductNameSetting));
+    ASSERT_TRUE(settings.Set(TermosTexto::kProductNameSetting, "Missão Lua").ok);
+    EXPECT_EQ(TermosTexto::Get(settings).rfind("TERMOS E CONDIÇÕES — Missão Lua\n", 0), 0u);
 }
 
 TEST(TermosSceneTest, ShowsTheTextInAScrollViewAndGoesBackToTheForm) {
@@ -70,7 +71,8 @@ TEST(TermosSceneTest, ShowsTheTextInAScrollViewAndGoesBackToTheForm) {
 
     engine::GameObject* label = harness.World().Find("txtTermosConteudo");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), TermosTexto::Get());
+    EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(),
+              TermosTexto::Get(harness.Services().settings));
     EXPECT_NE(label->GetComponentInParent<engine::ScrollView>(), nullptr) << "the text scrolls";
 
     auto* back = harness.World().Find("btnVoltar")->GetComponent<engine::Button>();

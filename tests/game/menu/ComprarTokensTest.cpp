@@ -109,7 +109,7 @@ TEST_F(ComprarTokensTest, BuyingChecksTheSessionAndTheLimitsBeforeAskingTheServe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         LogIn();
-        if (!c.token) agente::SessionStore::SetAuthToken("");
+        if (!c.token) agente::SessionStore(Prefs()).SetAuthToken("");
         OpenShop();
         size_t before = server.RequestsTo(kCreatePath).size();
         Buy(c.typed);
@@ -164,7 +164,8 @@ TEST_F(ComprarTokensTest, ABrowserThatCannotOpenIsSaidSoAndTheOrderWaits) {
         << Feedback();
     EXPECT_NE(Feedback().find("/api/paypal_checkout.php?order_id="), std::string::npos)
         << "the player can still reach the page: " << Feedback();
-    EXPECT_EQ(Feedback().find("xdg-open"), std::string::npos) << "the opener's reason is for the log";
+    EXPECT_EQ(Feedback().find("xdg-open"), std::string::npos)
+        << "the opener's reason is for the log";
     EXPECT_EQ(Feedback().find("Checkout aberto"), std::string::npos);
     EXPECT_EQ(Shop()->paypalOrderIdAtual, "SIM-1 2&x");
     EXPECT_TRUE(Button("btnConfirmarPagamento")->GetGameObject().ActiveSelf());
@@ -196,7 +197,7 @@ TEST_F(ComprarTokensTest, ConfirmingChecksTheSessionAndThePendingOrder) {
     Shop()->ConfirmarPagamento();
     EXPECT_EQ(Feedback(), "Não existe pagamento pendente.");
     Shop()->paypalOrderIdAtual = "SIM-9";
-    agente::SessionStore::SetAuthToken("");
+    agente::SessionStore(Prefs()).SetAuthToken("");
     Shop()->ConfirmarPagamento();
     EXPECT_EQ(Feedback(), "Sessão inválida.");
     harness.RunFrames(3);

@@ -21,13 +21,14 @@ namespace {
 class DisplayAdaptationTest : public ::testing::Test {
 public:
     DisplayAdaptationTest() {
-        engine::Platform::DeclareSettings();
         engine::Platform::ResetDisplayState();
         harness.World().RegisterScene("Ecra", [](engine::World&) {});
         harness.World().LoadSceneNow("Ecra");
     }
     ~DisplayAdaptationTest() override { engine::Platform::ResetDisplayState(); }
-    void SetPlatform(const char* kind) { engine::Settings::Global().Set("platform", kind); }
+    void SetPlatform(const char* kind) {
+        ASSERT_TRUE(harness.Services().settings.Set("platform", kind).ok);
+    }
     engine::Canvas* Canvas() { return UiBuilder::AddCanvas(harness.World(), "Canvas"); }
 
     testsupport::GameHarness harness;
@@ -50,6 +51,9 @@ TEST_F(DisplayAdaptationTest, ThePhoneScalerFollowsTheScreenOnlyOnPhonesAndInThe
         auto* scaler = canvas->GetGameObject().GetComponent<engine::CanvasScaler>();
         scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
         auto* o = canvas->GetGameObject().AddComponent<MobileUiScalerOverride>();
+        // Already when created, with its own settings: nothing is drawn at the old ones.
+        EXPECT_EQ(scaler->uiScaleMode == engine::CanvasScaler::ScaleMode::ScaleWithScreenSize,
+                  std::string(c.platform) != "desktop");
         o->aplicarNoEditor = c.aplicarNoEditor;
         harness.Step();
         EXPECT_EQ(scaler->uiScaleMode == engine::CanvasScaler::ScaleMode::ScaleWithScreenSize,
@@ -76,6 +80,7 @@ TEST_F(DisplayAdaptationTest, TheScaleFactorMakesTheCanvasDrawLarger) {
         scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
         engine::Vector2f before = canvas->Size();
         auto* f = canvas->GetGameObject().AddComponent<SampleSceneUiScalerFactor>();
+        EXPECT_FLOAT_EQ(scaler->scaleFactor, factor) << "set when created";
         harness.Step();
         EXPECT_FLOAT_EQ(scaler->scaleFactor, factor);
         EXPECT_FLOAT_EQ(f->Fator(), factor);

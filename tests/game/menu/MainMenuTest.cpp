@@ -1,5 +1,6 @@
 // The main menu against a scripted server: greeting and balance, the configuration's public
 // message and maintenance, the logout with and without a server session, and the navigation.
+#include "engine/core/Settings.h"
 #include "game/menu/MainMenuManager.h"
 #include "tests/game/menu/MenuHarness.h"
 
@@ -51,6 +52,13 @@ TEST_F(MainMenuTest, GreetsByNicknameAndShowsTheBalanceWithTheirMarkup) {
         EXPECT_EQ(Label("txtWelcome"), c.welcome);
         EXPECT_EQ(Label("txtTokens"), c.balance);
         EXPECT_EQ(Widget<engine::Text>("txtWelcome")->PlainText(), c.shown);
+        // The nickname stands apart: its colour is not the greeting's own.
+        const auto* welcome = Widget<engine::Text>("txtWelcome");
+        for (const auto& span : welcome->Spans()) {
+            if (span.color) {
+                EXPECT_NE(*span.color, welcome->color) << span.text;
+            }
+        }
     }
 }
 
@@ -80,7 +88,7 @@ TEST_F(MainMenuTest, ShowsThePublicMessageInGreenAndStaysWithoutMaintenance) {
             EXPECT_EQ(Prefs().GetString(agente::SessionStore::kLoginPendingErrorMsg),
                       "Servidor em manutenção.");
             EXPECT_FALSE(Prefs().HasKey("id_usuario"));
-            EXPECT_FALSE(agente::SessionStore::HasAuthToken());
+            EXPECT_FALSE(agente::SessionStore(Prefs()).HasAuthToken());
         } else {
             ASSERT_TRUE(ConfigAnswered());
             harness.RunFrames(3);
@@ -101,6 +109,7 @@ TEST_F(MainMenuTest, MaintenanceWithoutMessageShowsItUntilTheLogoutEnds) {
     ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
     harness.RunFrames(5);
     EXPECT_EQ(Label("txtMensagem"), "Servidor em manutenção.");
+    EXPECT_EQ(Widget<engine::Text>("txtMensagem")->color, engine::Color::Red());
     EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
     // The server logout carries the token in the header.
     EXPECT_EQ(server.RequestsTo(kLogoutPath).at(0).Header("Authorization"),
@@ -136,13 +145,13 @@ TEST_F(MainMenuTest, AnUnusableConfigurationOnlyWarns) {
         EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
         EXPECT_TRUE(harness.Logs().Contains(c.warning)) << harness.Logs().Text();
         EXPECT_EQ(Label("txtMensagem"), "");
-        EXPECT_TRUE(agente::SessionStore::HasAuthToken());
+        EXPECT_TRUE(agente::SessionStore(Prefs()).HasAuthToken());
     }
 }
 
 TEST_F(MainMenuTest, LogoutWithoutTokenSendsNothingAndOpensTheLoginAtOnce) {
     LogIn();
-    agente::SessionStore::SetAuthToken("");
+    agente::SessionStore(Prefs()).SetAuthToken("");
     Open("MainMenuScene");
     ASSERT_TRUE(Click("btnLogout"));
     harness.Step();
@@ -163,6 +172,26 @@ TEST_F(MainMenuTest, PressingLogoutTwiceSendsOneRequest) {
     server.ReleaseHeld();
     ASSERT_TRUE(WaitScene("LoginScene"));
     EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
+}
+
+// A logout server that never answers: the menu says what it waits for, a second press sends
+// nothing more, and the request's time-out lets the logout end locally instead of holding the
+// menu for ever.
+TEST_F(MainMenuTest, ASilentLogoutServerHoldsTheMenuOnlyUntilTheTimeOut) {
+    ASSERT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "1").ok);
+    LogIn();
+    server.On("POST", kLogoutPath, Held(R"({"ok":true,"msg":"tarde"})"));
+    Open("MainMenuScene");
+    ASSERT_TRUE(Click("btnLogout"));
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+    EXPECT_EQ(Label("txtMensagem"), "A terminar sessão...");
+    ASSERT_TRUE(Click("btnLogout"));
+    ASSERT_TRUE(WaitScene("LoginScene"));
+    EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
+    EXPECT_FALSE(agente::SessionStore(Prefs()).HasAuthToken());
+    EXPECT_TRUE(harness.Logs().Contains("[MainMenuManager] Logout servidor falhou: "));
+    EXPECT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "30"));
+    server.ReleaseHeld();
 }
 
 TEST_F(MainMenuTest, TheScreenButtonsWaitForALogoutUnderWay) {
@@ -188,7 +217,7 @@ TEST_F(MainMenuTest, TheScreenButtonsWaitForALogoutUnderWay) {
         ASSERT_TRUE(WaitScene("LoginScene"));
         EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), before + 1);
         EXPECT_FALSE(Prefs().HasKey("id_usuario"));
-        EXPECT_FALSE(agente::SessionStore::HasAuthToken());
+        EXPECT_FALSE(agente::SessionStore(Prefs()).HasAuthToken());
     }
 }
 
@@ -196,7 +225,7 @@ TEST_F(MainMenuTest, AFailedServerLogoutStillLogsOutLocallyKeepingRememberMe) {
     LogIn();
     Prefs().SetInt("rememberMe", 1);
     Prefs().SetString("saved_email", "falcao@exemplo.pt");
-    agente::SessionStore::SetSavedPassword("segredo-123");
+    agente::SessionStore(Prefs()).SetSavedPassword("segredo-123");
     server.On("POST", kLogoutPath, Json(R"({"ok":false,"msg":"Erro interno"})", 500));
     Open("MainMenuScene");
     ASSERT_TRUE(Click("btnLogout"));
@@ -205,7 +234,7 @@ TEST_F(MainMenuTest, AFailedServerLogoutStillLogsOutLocallyKeepingRememberMe) {
     EXPECT_FALSE(Prefs().HasKey("id_usuario"));
     EXPECT_FALSE(Prefs().HasKey("numero_tokens"));
     EXPECT_EQ(Prefs().GetString("saved_email"), "falcao@exemplo.pt");
-    EXPECT_EQ(agente::SessionStore::SavedPassword(), "segredo-123");
+    EXPECT_EQ(agente::SessionStore(Prefs()).SavedPassword(), "segredo-123");
     EXPECT_FALSE(Prefs().HasKey(agente::SessionStore::kLoginPendingErrorMsg));
 }
 
@@ -214,7 +243,7 @@ TEST_F(MainMenuTest, ASessionRefusedOnLogoutEndsThroughTheGuard) {
     LogIn();
     Prefs().SetInt("rememberMe", 1);
     Prefs().SetString("saved_email", "falcao@exemplo.pt");
-    agente::SessionStore::SetSavedPassword("segredo-123");
+    agente::SessionStore(Prefs()).SetSavedPassword("segredo-123");
     Config(R"({"ok":true,"manutencao":"S"})");
     server.On("POST", kLogoutPath, Json(R"({"ok":false,"msg":"Token inválido ou expirado."})"));
     Open("MainMenuScene");
@@ -222,7 +251,7 @@ TEST_F(MainMenuTest, ASessionRefusedOnLogoutEndsThroughTheGuard) {
     EXPECT_EQ(Prefs().GetString(agente::SessionStore::kLoginPendingErrorMsg),
               "A sua sessão expirou. Faça login novamente.");
     EXPECT_EQ(Prefs().GetString("saved_email"), "falcao@exemplo.pt");
-    EXPECT_EQ(agente::SessionStore::SavedPassword(), "");
+    EXPECT_EQ(agente::SessionStore(Prefs()).SavedPassword(), "");
     EXPECT_FALSE(harness.Logs().Contains("[MainMenuManager] Logout servidor"));
 }
 

@@ -15,9 +15,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDump.h"
-#include "game/session/SessionStore.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/session/SessionStore.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -51,9 +51,8 @@ public:
     static constexpr const char* kConfigPath = "/api/get_configuracao_app.php";
     static constexpr const char* kToken = "TOKEN-DO-AGENTE-42";
 
-    MenuTest() : harness(server.BaseUrl()) {
+    MenuTest() : harness(server.BaseUrl(), &browser) {
         engine::Platform::ResetDisplayState();
-        engine::UrlOpener::Install(&browser);
         engine::World& w = World();
         w.RegisterScene("MainMenuScene", agente::BuildMainMenuScene);
         w.RegisterScene("PerfilScene", agente::BuildPerfilScene);
@@ -69,10 +68,9 @@ public:
             Json(
                 R"({"ok":true,"msg":"","mensagem_publica":"","manutencao":"N","preco_token":"2.50"})"));
     }
-    ~MenuTest() override { engine::UrlOpener::Install(nullptr); }
 
     engine::World& World() { return harness.World(); }
-    engine::Preferences& Prefs() { return engine::Preferences::Instance(); }
+    engine::Preferences& Prefs() { return harness.Prefs(); }
 
     // A logged-in player as the login leaves the session.
     void LogIn(int id = 7, const std::string& nickname = "Falcao", int tokens = 12) {
@@ -82,8 +80,8 @@ public:
         Prefs().SetInt("numero_tokens", tokens);
         Prefs().SetInt("tokens", tokens);
         Prefs().SetInt("sessao_ativa", 1);
-        agente::SessionStore::SetAuthToken(kToken);
-        Prefs().Save();
+        agente::SessionStore(Prefs()).SetAuthToken(kToken);
+        EXPECT_TRUE(Prefs().Save().ok);
     }
 
     // Opens `scene` as a scene change does, and runs its first frame.

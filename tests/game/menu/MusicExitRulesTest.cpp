@@ -25,7 +25,7 @@ public:
             o->AddComponent<BackgroundMusicManager>();
         });
     }
-    BackgroundMusicManager* Music() { return BackgroundMusicManager::Instance(); }
+    BackgroundMusicManager* Music() { return BackgroundMusicManager::Instance(World()); }
     engine::AudioSource* Player() { return Music()->audioSource.Get(); }
     const engine::Picture* Icon() { return Widget<engine::Image>("IconeMusica")->picture.get(); }
 };

@@ -269,7 +269,7 @@ TEST_F(PerfilTest, SavingWithoutPasswordSendsTheFormInOrderAndRenamesTheSession)
     EXPECT_EQ(Prefs().GetString("Nickname"), "Falcao2");
     EXPECT_EQ(Prefs().GetString("nickname"), "Falcao2");
     EXPECT_EQ(Prefs().GetString("Email"), "ana@exemplo.pt");
-    EXPECT_TRUE(SessionStore::HasAuthToken());
+    EXPECT_TRUE(SessionStore(Prefs()).HasAuthToken());
     EXPECT_EQ(World().CurrentSceneName(), "PerfilScene");
     EXPECT_TRUE(harness.Logs().Contains("[PerfilApi] auth_token=[enviado]"));
 }
@@ -301,7 +301,7 @@ TEST_F(PerfilTest, RefusalsShowTheServersWordsOrTheFallbacks) {
         EXPECT_EQ(Save(), c.feedback);
         EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
         EXPECT_EQ(World().CurrentSceneName(), "PerfilScene");
-        EXPECT_TRUE(SessionStore::HasAuthToken());
+        EXPECT_TRUE(SessionStore(Prefs()).HasAuthToken());
     }
     // The edits stay in the profile: a second save sends them again.
     Widget<engine::InputField>("inputCidade")->SetText("Faro");
@@ -319,7 +319,7 @@ TEST_F(PerfilTest, APasswordChangeLogsOutRememberingOnlyTheEmail) {
         OpenLoaded();
         Prefs().SetInt("rememberMe", rememberMe ? 1 : 0);
         Prefs().SetString("saved_email", "antigo@exemplo.pt");
-        SessionStore::SetSavedPassword("password-antiga");
+        SessionStore(Prefs()).SetSavedPassword("password-antiga");
         server.On("POST", kPasswordPath,
                   Json(R"({"ok":true,"msg":"Password atualizada com sucesso."})"));
         Widget<engine::InputField>("inputPassword")->SetText("  nova-password-1 ");
@@ -337,8 +337,8 @@ TEST_F(PerfilTest, APasswordChangeLogsOutRememberingOnlyTheEmail) {
         EXPECT_FALSE(harness.Logs().Contains("password atual"));
         EXPECT_EQ(Prefs().GetString("login_success_msg"),
                   "Password atualizada com sucesso. Faça login novamente.");
-        EXPECT_EQ(SessionStore::SavedPassword(), "");
-        EXPECT_FALSE(SessionStore::HasAuthToken());
+        EXPECT_EQ(SessionStore(Prefs()).SavedPassword(), "");
+        EXPECT_FALSE(SessionStore(Prefs()).HasAuthToken());
         EXPECT_FALSE(Prefs().HasKey("id_usuario"));
         EXPECT_FALSE(Prefs().HasKey("Nickname"));
         if (rememberMe) {

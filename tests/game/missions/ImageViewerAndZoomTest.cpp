@@ -41,7 +41,8 @@ public:
     static std::vector<ImageViewerPopup::Sprite> Pictures(int n) {
         std::vector<ImageViewerPopup::Sprite> out;
         for (int i = 0; i < n; ++i)
-            out.push_back(engine::Picture::Solid("p" + std::to_string(i), 10 + i, 10, 1, 2, 3));
+            out.push_back(engine::Picture::Solid(std::string("p").append(std::to_string(i)), 10 + i,
+                                                 10, 1, 2, 3));
         return out;
     }
     bool Shown(const engine::Handle<engine::Button>& b) { return b->GetGameObject().ActiveSelf(); }

@@ -345,3 +345,29 @@ TEST_F(MissionCardTest, ProvisionalResultsAndDetailButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MissionCardTest, ACatalogueWithBrokenDatesShowsItsMissionsAsEnded) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(1, true, false)));
+    OpenList({{.id = 1, .inicio = "31/02/2026 10:00", .termino = ""},
+              {.id = 2,
+               .inicio = "2026-06-01 10:00:00",
+               .termino = "2026-06-09 25:00:00",
+               .contador = 0,
+               .minimo = 5}});
+    ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Line(id, &MissionCardUI::txtInicio),
+                  "Inicio: <color=#FF0000>Missão terminada.</color>");
+        EXPECT_EQ(Line(id, &MissionCardUI::txtFim),
+                  "Finaliza a: <color=#FF0000>Missão terminada.</color>");
+        EXPECT_EQ(Line(id, &MissionCardUI::txtMensagem), "Inscrito mas não realizou a missão!");
+        EXPECT_FALSE(Card(id)->btnAcao->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(Card(id)->btnResultados->GetGameObject().ActiveSelf());
+    }
+}
+
+}  // namespace

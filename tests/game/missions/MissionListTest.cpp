@@ -23,7 +23,7 @@ public:
     agente::ApiResultHolder<std::vector<PremioModelDTO>> GetPremios() {
         agente::ApiResultHolder<std::vector<PremioModelDTO>> r;
         auto* owner = MakeRequester(World());
-        owner->StartRoutine(agente::PremiosApiService::Instance()->GetPremios(r.Callback()));
+        owner->StartRoutine(agente::PremiosApiService::Instance(World())->GetPremios(r.Callback()));
         EXPECT_TRUE(RunUntil([&] { return r.finished; }));
         return r;
     }
@@ -168,7 +168,7 @@ TEST_F(MissionListTest, TheFreeAttemptSyncGoesOnePrizeAtATimeWithItsFallback) {
     size_t before = server.RequestsTo(kTentativasPath).size();
     OpenList({{.id = 7, .custo = 10}});
     EXPECT_EQ(server.RequestsTo(kTentativasPath).size(), before);
-    agente::SessionStore::SetAuthToken("");
+    agente::SessionStore(Prefs()).SetAuthToken("");
     OpenList({{.id = 1, .custo = 0}});
     EXPECT_EQ(server.RequestsTo(kTentativasPath).size(), before);
     EXPECT_TRUE(Manager()->TentativasGratisServidorCarregadas(1));
@@ -266,7 +266,7 @@ TEST_F(SignUpTest, RefusalsShowTheirTextOrOpenTheTokenShop) {
 }
 
 TEST_F(SignUpTest, ASignUpThatTimesOutReadsTheStateInsteadOfSendingAgain) {
-    ASSERT_TRUE(engine::Settings::Global().Set("http_default_timeout_seconds", "1").ok);
+    ASSERT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "1").ok);
     MissionCardUI* card = OpenOne(Estado(4, false, false, 30));
     server.On("POST", kInscreverPath, Held(R"({"ok":true,"numero_tokens":20})"));
     // The server took the sign-up; its answer never came back.
@@ -278,7 +278,6 @@ TEST_F(SignUpTest, ASignUpThatTimesOutReadsTheStateInsteadOfSendingAgain) {
     EXPECT_FALSE(card->btnAcao->Click());  // a second press while it waits does nothing
     ASSERT_TRUE(RunUntil([&] { return server.RequestsTo(kEstadoPath).size() > estados; }));
     ASSERT_TRUE(RunUntil([&] { return card->estadoCarregado; }));
-    engine::Settings::Global().Set("http_default_timeout_seconds", "30");
     server.ReleaseHeld();
     EXPECT_TRUE(card->inscrito);
     EXPECT_EQ(server.RequestsTo(kInscreverPath).size(), 1u);
@@ -288,7 +287,7 @@ TEST_F(SignUpTest, ASignUpThatTimesOutReadsTheStateInsteadOfSendingAgain) {
 
 TEST_F(MissionListTest, StateRequestsWaitInABoundedQueue) {
     LogIn();
-    ASSERT_TRUE(engine::Settings::Global().Set("mission_state_requests_in_flight", "3").ok);
+    ASSERT_TRUE(harness.Services().settings.Set("mission_state_requests_in_flight", "3").ok);
     server.On("GET", kEstadoPath, Held(Estado(0, false, false)));
     std::vector<Prize> many;
     for (int i = 1; i <= 12; ++i) many.push_back({.id = i});
@@ -303,11 +302,66 @@ TEST_F(MissionListTest, StateRequestsWaitInABoundedQueue) {
         most = std::max(most, server.HeldCount());
         server.ReleaseHeld();
     }
-    engine::Settings::Global().Set("mission_state_requests_in_flight", "4");
     ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
     EXPECT_EQ(most, 3);
     EXPECT_EQ(server.RequestsTo(kEstadoPath).size(), 12u);
     EXPECT_EQ(Manager()->FilaEstados()->InFlight(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
+    LogIn(7, 30);
+    // One state request at a time, in card order, so the scripted answers meet their cards.
+    ASSERT_TRUE(World().Services().settings.Set("mission_state_requests_in_flight", "1").ok);
+    // Card 5's state is answered late, with the balance from before card 4's sign-up.
+    server.On("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
+    server.Once("GET", kEstadoPath, Json(Estado(4, false, false, 30)));
+    server.Once("GET", kEstadoPath, Held(Estado(5, false, false, 30)));
+    OpenList({{.id = 4, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"},
+              {.id = 5, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"}});
+    ASSERT_TRUE(RunUntil([&] { return Card(4)->estadoCarregado && server.HeldCount() == 1; }));
+    server.On("POST", kInscreverPath, Json(R"({"ok":true,"numero_tokens":20})"));
+    Confirm(Card(4));
+    ASSERT_TRUE(RunUntil([&] { return Card(4)->inscrito; }));
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
+    EXPECT_TRUE(World().Services().settings.Set("mission_state_requests_in_flight", "4"));
+    EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
+    EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
+              agente::JogarSceneManager::TextoTokens(20));
+}
+
+TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyLeaveIt) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    std::vector<Prize> many;
+    for (int i = 1; i <= 30; ++i) many.push_back({.id = i});
+    OpenList(many);
+    ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+    harness.RunFrames(2);
+    auto shown = [&](int id) {
+        auto* c = Card(id)->conteudo.Get();
+        return c && c->ActiveSelf();
+    };
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(30));
+    // Never in view yet: nothing of it is built, its state is kept all the same.
+    EXPECT_EQ(Card(30)->txtInicio.Get(), nullptr);
+    EXPECT_TRUE(Card(30)->estadoCarregado);
+    int before = 0;
+    for (int i = 1; i <= 30; ++i) before += shown(i);
+    EXPECT_LT(before, 10);
+    Manager()->scrollRect->SetVerticalNormalizedPosition(0);  // the bottom
+    harness.RunFrames(2);
+    EXPECT_TRUE(shown(30));
+    EXPECT_EQ(Card(30)->btnAcaoText->GetText(), "Jogar");
+    EXPECT_FALSE(shown(1));
+    // Hidden cards still tick: their texts follow the clock.
+    EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
+    EXPECT_NE(Card(1)->txtInicio->GetText().find("Inicio: "), std::string::npos);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ struct Prize {
 
 inline std::string Catalogue(const std::vector<Prize>& prizes) {
     std::string body = R"({"ok":true,"msg":"","premios":[)";
-    for (size_t i = 0; i < prizes.size(); ++i) body += (i ? "," : "") + prizes[i].ToJson();
+    for (size_t i = 0; i < prizes.size(); ++i) body.append(i ? "," : "").append(prizes[i].ToJson());
     return body + "]}";
 }
 
@@ -111,8 +111,8 @@ public:
         Prefs().SetInt("id_usuario", id);
         Prefs().SetInt("numero_tokens", tokens);
         Prefs().SetInt("tokens", tokens);
-        agente::SessionStore::SetAuthToken(kToken);
-        Prefs().Save();
+        agente::SessionStore(Prefs()).SetAuthToken(kToken);
+        EXPECT_TRUE(Prefs().Save().ok);
     }
 
     // Serves `prizes`, a default state for each, then opens the list and waits for its cards.

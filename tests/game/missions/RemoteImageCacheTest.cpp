@@ -29,16 +29,13 @@ ScriptedServer::Reply Picture(std::string bytes, bool hold = false) {
 class RemoteImageCacheTest : public ::testing::Test {
 public:
     RemoteImageCacheTest() : harness(server.BaseUrl()) { RemoteImageCache::Clear(); }
-    ~RemoteImageCacheTest() override {
-        RemoteImageCache::Clear();
-        engine::Settings::Global().ResetToDefaults();
-    }
+    ~RemoteImageCacheTest() override { RemoteImageCache::Clear(); }
 
     // Starts a load on `owner`; the result lands in *got, and *done turns true.
     void Load(engine::Component* owner, const std::string& url, RemoteImageCache::Sprite* got,
               bool* done, double timeout = 10) {
         owner->StartRoutine(RemoteImageCache::LoadSprite(
-            owner->Services().http, url,
+            owner->Services(), url,
             [got, done](RemoteImageCache::Sprite s) {
                 *got = std::move(s);
                 *done = true;
@@ -146,9 +143,9 @@ TEST_F(RemoteImageCacheTest, ARequesterLeavingMidDownloadReleasesTheLoadingMark)
 }
 
 TEST_F(RemoteImageCacheTest, BodiesThatAreNoPictureOrTooLargeAreFailedLoads) {
-    engine::ImageDecoder::DeclareSettings();
-    ASSERT_TRUE(engine::Settings::Global().Set("image_max_pixels", "10000").ok);
-    ASSERT_TRUE(engine::Settings::Global().Set("image_max_bytes", "20000").ok);
+    engine::Settings& settings = harness.Services().settings;
+    ASSERT_TRUE(settings.Set("image_max_pixels", "10000").ok);
+    ASSERT_TRUE(settings.Set("image_max_bytes", "20000").ok);
     std::string png = Png(40, 40);
     const struct {
         const char* path;

@@ -25,6 +25,7 @@
 #include "game/missions/PremiosApiService.h"
 #include "game/missions/TentativasGratisApi.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/AuthGuard.h"
 #include "game/net/GenericApiResponse.h"
 #include "game/net/LogoutApiService.h"
 #include "game/net/NetworkFailureText.h"
@@ -53,7 +54,7 @@ struct Caller : engine::Component {};
 // What the frame table and the clients' own descriptions say about each client.
 struct ClientRow {
     const char* name;
-    std::function<engine::Routine(ApiRequest, ApiDone<GenericApiResponse>)> request;
+    std::function<engine::Routine(engine::World&, ApiRequest, ApiDone<GenericApiResponse>)> request;
     const ApiClientOptions& (*options)();
     bool gated;            // ok false -> failure (otherwise the record's ok passes through)
     bool recordOnFailure;  // a refusal carries the record
@@ -69,8 +70,8 @@ template <class C>
 ClientRow Row(bool gated, bool record, bool guard, bool rUrl, bool rAnswer, const char* empty,
               const char* prefix, bool suffix) {
     return {C::kName,
-            [](ApiRequest r, ApiDone<GenericApiResponse> d) {
-                return C::template Request<GenericApiResponse>(std::move(r), std::move(d));
+            [](engine::World& w, ApiRequest r, ApiDone<GenericApiResponse> d) {
+                return C::template Request<GenericApiResponse>(w, std::move(r), std::move(d));
             },
             &C::Options,
             gated,
@@ -118,7 +119,7 @@ protected:
             "Test", [](engine::World& w) { w.CreateObject("caller")->AddComponent<Caller>(); });
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
-        SessionStore::SetAuthToken(kSecret);
+        SessionStore(harness.Prefs()).SetAuthToken(kSecret);
     }
     Caller* caller() { return harness.World().FindObjectOfType<Caller>(); }
 
@@ -131,7 +132,7 @@ protected:
                            .Query("auth_token", kSecret)
                            .LogUrl(std::string("[") + row.name + "] URL -> ")
                            .LogAnswer(std::string("[") + row.name + "] Resposta -> ");
-        caller()->StartRoutine(row.request(std::move(request), holder.Callback()));
+        caller()->StartRoutine(row.request(harness.World(), std::move(request), holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] {
             return holder.finished || harness.World().CurrentSceneName() == "LoginScene";
         })) << row.name;
@@ -233,8 +234,8 @@ TEST_F(ApiFrameTest, FailureClassesReachThePlayerInPortugueseAndTheirDetailTheLo
         harness.Logs().Clear();
         if (c.reply) server.Once("POST", kPath, *c.reply);
         ApiResultHolder<GenericApiResponse> holder;
-        caller()->StartRoutine(
-            RegisterApi::Request<GenericApiResponse>(c.request(), holder.Callback()));
+        caller()->StartRoutine(RegisterApi::Request<GenericApiResponse>(
+            harness.World(), c.request(), holder.Callback()));
         ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         EXPECT_FALSE(holder.ok);
         EXPECT_EQ(holder.message, c.shown);
@@ -245,10 +246,10 @@ TEST_F(ApiFrameTest, FailureClassesReachThePlayerInPortugueseAndTheirDetailTheLo
 TEST_F(ApiFrameTest, TheGuardEndsTheSessionOnlyForGuardedClients) {
     for (const ClientRow& row : AllClients()) {
         SCOPED_TRACE(row.name);
-        SessionStore::SetAuthToken(kSecret);
-        engine::Preferences::Instance().SetInt("id_usuario", 7);
+        SessionStore(harness.Prefs()).SetAuthToken(kSecret);
+        harness.Prefs().SetInt("id_usuario", 7);
         auto result = Run(row, Json(R"({"ok":false,"msg":"Erro: TOKEN INVÁLIDO ou em falta"})"));
-        auto& prefs = engine::Preferences::Instance();
+        auto& prefs = harness.Prefs();
         if (row.guard) {
             EXPECT_FALSE(result.finished) << "the callback must not run";
             harness.Step();
@@ -266,6 +267,24 @@ TEST_F(ApiFrameTest, TheGuardEndsTheSessionOnlyForGuardedClients) {
             EXPECT_EQ(prefs.GetInt("id_usuario"), 7);
         }
     }
+}
+
+// A world that was given no session guard (no boot objects placed it) cannot end a session: the
+// refusal then reaches the caller as any other refusal would, and the log says why.
+TEST_F(ApiFrameTest, WithoutAGuardInItsWorldALostSessionIsAPlainRefusal) {
+    AuthGuard* guard = AuthGuard::In(harness.World());
+    ASSERT_NE(guard, nullptr) << "the harness places the game's guard";
+    harness.World().Destroy(&guard->GetGameObject());
+    harness.Prefs().SetInt("id_usuario", 7);
+    const ClientRow guarded = Row<PerfilApi>(true, false, true, false, true, kStd, kJson, false);
+    auto result = Run(guarded, Json(R"({"ok":false,"msg":"Sessão inválida."})"));
+    EXPECT_TRUE(result.finished);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Sessão inválida.");
+    harness.Step();
+    EXPECT_EQ(harness.World().CurrentSceneName(), "Test");
+    EXPECT_EQ(harness.Prefs().GetInt("id_usuario"), 7) << "the session stays";
+    EXPECT_TRUE(harness.Logs().Contains("nenhuma guarda de sessão"));
 }
 
 TEST_F(ApiFrameTest, SecretsReachTheLogOnlyWhereTheClientDoesNotRedact) {
@@ -358,14 +377,14 @@ TEST_F(ApiFrameTest, AuthStylesAndFieldOrder) {
     };
     server.On("POST", kPath, Json(R"({"ok":true,"msg":""})"));
     for (const Case& c : cases) {
-        SessionStore::SetAuthToken(c.token);
+        SessionStore(harness.Prefs()).SetAuthToken(c.token);
         ApiStatusHolder holder;
         auto request = ApiRequest::Post(server.Url(kPath))
                            .Auth(c.style)
                            .Field("id_premio", "9")
                            .Field("motivo", "a b&c=d");
-        caller()->StartRoutine(
-            PerfilApi::RequestStatus<GenericApiResponse>(std::move(request), holder.Callback()));
+        caller()->StartRoutine(PerfilApi::RequestStatus<GenericApiResponse>(
+            harness.World(), std::move(request), holder.Callback()));
         ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         auto sent = server.Requests().back();
         EXPECT_EQ(sent.Header("Authorization"), c.header);
@@ -386,13 +405,13 @@ TEST_F(ApiFrameTest, LeavingTheSceneAbandonsTheRequestWithoutACallback) {
     server.On("GET", kPath, held);
     bool called = false;
     caller()->StartRoutine(PremioDetalheApi::Request<GenericApiResponse>(
-        ApiRequest::Get(server.Url(kPath)),
+        harness.World(), ApiRequest::Get(server.Url(kPath)),
         [&](bool, auto, const std::string&) { called = true; }));
     ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
-    EXPECT_EQ(engine::HttpClient::Instance().ActiveTransfers(), 1);
+    EXPECT_EQ(harness.Services().http.ActiveTransfers(), 1);
     harness.World().LoadScene("LoginScene");
     harness.Step();
-    EXPECT_EQ(engine::HttpClient::Instance().ActiveTransfers(), 0);
+    EXPECT_EQ(harness.Services().http.ActiveTransfers(), 0);
     server.ReleaseHeld();
     harness.RunFrames(10);
     EXPECT_FALSE(called);
@@ -406,8 +425,8 @@ TEST_F(ApiFrameTest, RawClientPassesTheBodyUnreadAndTheErrorText) {
           std::pair{false,
                     std::string("O servidor não conseguiu tratar o pedido. Tente mais tarde.")}}) {
         ApiStatusHolder holder;
-        caller()->StartRoutine(PremioGratisDiarioApi::RequestRaw(ApiRequest::Get(server.Url(kPath)),
-                                                                 holder.Callback()));
+        caller()->StartRoutine(PremioGratisDiarioApi::RequestRaw(
+            harness.World(), ApiRequest::Get(server.Url(kPath)), holder.Callback()));
         ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         EXPECT_EQ(holder.ok, expectOk);
         EXPECT_EQ(holder.message, expectText);
@@ -422,13 +441,13 @@ TEST_F(ApiFrameTest, APlacedCopyInALaterSceneDestroysItselfAndTheFirstStays) {
         w.CreateObject("RegisterApi")->AddComponent<RegisterApi>();
     });
     world.LoadSceneNow("WithClient");
-    RegisterApi* first = RegisterApi::Instance();
+    RegisterApi* first = RegisterApi::Instance(harness.World());
     ASSERT_NE(first, nullptr);
     world.LoadSceneNow("WithClient");
-    EXPECT_EQ(RegisterApi::Instance(), first);
+    EXPECT_EQ(RegisterApi::Instance(harness.World()), first);
     EXPECT_EQ(world.FindObjectsOfType<RegisterApi>().size(), 1u);
     world.Destroy(&first->GetGameObject());
-    EXPECT_EQ(RegisterApi::Instance(), nullptr);
+    EXPECT_EQ(RegisterApi::Instance(harness.World()), nullptr);
 }
 
 TEST_F(ApiFrameTest, ATopLevelOnlyClientUnderAParentLivesWithItsScene) {
@@ -438,15 +457,15 @@ TEST_F(ApiFrameTest, ATopLevelOnlyClientUnderAParentLivesWithItsScene) {
         w.CreateObject("LoginApiService", parent)->AddComponent<LoginApiService>();
     });
     world.LoadSceneNow("Nested");
-    engine::Handle<LoginApiService> nested(LoginApiService::Instance());
+    engine::Handle<LoginApiService> nested(LoginApiService::Instance(harness.World()));
     ASSERT_TRUE(nested);
     world.LoadSceneNow("Nested");
     EXPECT_FALSE(nested) << "went with its scene";
-    LoginApiService* next = LoginApiService::Instance();
+    LoginApiService* next = LoginApiService::Instance(harness.World());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetGameObject().Parent()->Name(), "Clients");
     world.LoadSceneNow("Test");
-    EXPECT_EQ(LoginApiService::Instance(), nullptr);
+    EXPECT_EQ(LoginApiService::Instance(harness.World()), nullptr);
 }
 
 TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
@@ -461,25 +480,25 @@ TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
         b->AddComponent<TentativasGratisApi>();
     });
     world.LoadSceneNow("Hidden");
-    ASSERT_EQ(LogoutApiService::Instance(), nullptr);
+    ASSERT_EQ(LogoutApiService::Instance(harness.World()), nullptr);
     // The search finds the placed one.
-    LogoutApiService* logout = LogoutApiService::GetOrCreateInstance();
+    LogoutApiService* logout = LogoutApiService::GetOrCreateInstance(harness.World());
     ASSERT_NE(logout, nullptr);
     EXPECT_EQ(logout->GetGameObject().Name(), "hiddenLogout");
     // Without the search a new holder is made and kept.
-    TentativasGratisApi* tentativas = TentativasGratisApi::GetOrCreateInstance();
+    TentativasGratisApi* tentativas = TentativasGratisApi::GetOrCreateInstance(harness.World());
     ASSERT_NE(tentativas, nullptr);
     EXPECT_EQ(tentativas->GetGameObject().Name(), "TentativasGratisApi");
     EXPECT_TRUE(tentativas->GetGameObject().KeptAcrossScenes());
     // Made once, with its log line; found again afterwards.
     harness.Logs().Clear();
-    IniciarMissaoApi* iniciar = IniciarMissaoApi::GetOrCreateInstance();
+    IniciarMissaoApi* iniciar = IniciarMissaoApi::GetOrCreateInstance(harness.World());
     ASSERT_NE(iniciar, nullptr);
-    EXPECT_EQ(IniciarMissaoApi::GetOrCreateInstance(), iniciar);
+    EXPECT_EQ(IniciarMissaoApi::GetOrCreateInstance(harness.World()), iniciar);
     EXPECT_TRUE(harness.Logs().Contains("[IniciarMissaoApi] Instância criada automaticamente."));
     world.LoadSceneNow("Test");
-    EXPECT_EQ(IniciarMissaoApi::Instance(), iniciar);
-    EXPECT_EQ(TentativasGratisApi::Instance(), tentativas);
+    EXPECT_EQ(IniciarMissaoApi::Instance(harness.World()), iniciar);
+    EXPECT_EQ(TentativasGratisApi::Instance(harness.World()), tentativas);
 }
 
 }  // namespace
@@ -598,7 +617,7 @@ TEST_F(ApiFrameTest, EveryClientEndsEachPeerFaultInItsOwnMessage) {
             SCOPED_TRACE(std::string(row.name) + ": " + c.name);
             if (c.reply) server.Once("POST", kPath, *c.reply);
             ApiResultHolder<GenericApiResponse> holder;
-            caller()->StartRoutine(row.request(c.request(), holder.Callback()));
+            caller()->StartRoutine(row.request(harness.World(), c.request(), holder.Callback()));
             ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }, 20));
             EXPECT_FALSE(holder.ok);
             EXPECT_FALSE(holder.answer.has_value());
@@ -625,7 +644,7 @@ TEST_F(ApiFrameTest, EveryClientEndsEachPeerFaultInItsOwnMessage) {
             EXPECT_EQ(harness.World().CurrentSceneName(), "Test");
         }
     }
-    EXPECT_EQ(harness.World().Services().http.ActiveTransfers(), 0);
+    EXPECT_EQ(harness.Services().http.ActiveTransfers(), 0);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     ApiResultHolder<FinalizarMissaoResponse> Finish(int certas = 6, int pontos = 123456,
                                                     float tempo = 95.25f) {
         ApiResultHolder<FinalizarMissaoResponse> holder;
-        FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance();
+        FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(harness.World());
         harness.World().FindObjectOfType<Host>()->StartRoutine(
             api->FinalizarMissao(5, 12, kSessao, certas, pontos, tempo, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil(
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(FinalizarMissaoApiTest, SendsTheTotalsAndTheEightSlotsInOrder) {
-    SessionStore::SetAuthToken(kAuth);
+    SessionStore(harness.Prefs()).SetAuthToken(kAuth);
     MissionAnswerLog::SetPergunta(1, 71);
     MissionAnswerLog::SetResposta(1, "2");
     MissionAnswerLog::SetPergunta(2, 72);
@@ -92,7 +92,7 @@ TEST_F(FinalizarMissaoApiTest, SendsTheTotalsAndTheEightSlotsInOrder) {
     EXPECT_FALSE(harness.Logs().Contains(kAuth));
     EXPECT_FALSE(harness.Logs().Contains(kSessao));
 
-    SessionStore::SetAuthToken("");
+    SessionStore(harness.Prefs()).SetAuthToken("");
     Finish();
     EXPECT_EQ(server.RequestsTo(kPath).back().FormField("auth_token"), "");
     EXPECT_TRUE(harness.Logs().Contains("auth_token=(vazio)"));
@@ -109,7 +109,7 @@ TEST_F(FinalizarMissaoApiTest, TheTimeHasTwoDecimalsAndAPoint) {
 }
 
 TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
-    SessionStore::SetAuthToken(kAuth);
+    SessionStore(harness.Prefs()).SetAuthToken(kAuth);
     struct Case {
         const char* name;
         ScriptedServer::Reply reply;
@@ -153,14 +153,14 @@ TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
 }
 
 TEST_F(FinalizarMissaoApiTest, ALostLoginSessionEndsTheSessionWithoutACallback) {
-    SessionStore::SetAuthToken(kAuth);
-    engine::Preferences::Instance().SetInt("id_usuario", 5);
+    SessionStore(harness.Prefs()).SetAuthToken(kAuth);
+    harness.Prefs().SetInt("id_usuario", 5);
     server.Once("POST", kPath, Json(R"({"ok":false,"msg":"Utilizador não autenticado."})"));
     auto result = Finish();
     EXPECT_FALSE(result.finished);
     harness.Step();
     EXPECT_EQ(harness.World().CurrentSceneName(), "LoginScene");
-    EXPECT_FALSE(engine::Preferences::Instance().HasKey("id_usuario"));
+    EXPECT_FALSE(harness.Prefs().HasKey("id_usuario"));
 }
 
 }  // namespace

@@ -172,10 +172,9 @@ TEST_F(MissionClockTest, TimeAwayIsChargedOnReturnFromTheStamp) {
         float pontos = hud->pontosAtuais, tempo = hud->tempoDecorrido;
         harness.World().PostAppEvent(engine::AppEvent::Background);
         EXPECT_TRUE(guard->appEmPause);
-        auto stamp = MissionPersistence::Load(engine::Preferences::Instance()).ultimoTimestampUtc;
+        auto stamp = MissionPersistence::Load(harness.Prefs()).ultimoTimestampUtc;
         ASSERT_TRUE(stamp.has_value());
-        EXPECT_FALSE(
-            MissionPersistence::Load(engine::Preferences::Instance()).existeResultadoPendente);
+        EXPECT_FALSE(MissionPersistence::Load(harness.Prefs()).existeResultadoPendente);
         harness.Clock().Advance(c.away);
         harness.World().PostAppEvent(engine::AppEvent::Foreground);
         EXPECT_FALSE(guard->appEmPause);
@@ -190,9 +189,9 @@ TEST_F(MissionClockTest, TimeAwayIsChargedOnReturnFromTheStamp) {
 
 TEST_F(MissionClockTest, TimeAwayPastThePointsEndsTheMissionAndAnUnreadableStampChargesNothing) {
     harness.World().PostAppEvent(engine::AppEvent::FocusLost);
-    MissionPendingData record = MissionPersistence::Load(engine::Preferences::Instance());
+    MissionPendingData record = MissionPersistence::Load(harness.Prefs());
     record.ultimoTimestampUtc = "ontem à tarde";
-    MissionPersistence::Save(engine::Preferences::Instance(), record);
+    MissionPersistence::Save(harness.Prefs(), record);
     harness.Clock().Advance(60);
     harness.World().PostAppEvent(engine::AppEvent::FocusGained);
     EXPECT_NEAR(hud->pontosAtuais, 180000, 100);

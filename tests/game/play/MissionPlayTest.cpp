@@ -7,6 +7,7 @@
 #include "engine/core/LocalDateTime.h"
 #include "engine/net/Reachability.h"
 #include "engine/storage/Preferences.h"
+#include "game/nav/ResultadosContext.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionCountdownStart.h"
@@ -17,7 +18,6 @@
 #include "game/play/PerguntaPopupController.h"
 #include "game/play/PerguntasApiService.h"
 #include "game/play/PerguntasCache.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
 #include "game/world/NaveSphereController.h"
@@ -65,21 +65,19 @@ std::string Banco() {
     return body + "]}";
 }
 
-engine::Preferences& Prefs() {
-    return engine::Preferences::Instance();
-}
-
 class MissionPlayTest : public ::testing::Test {
 protected:
+    engine::Preferences& Prefs() { return harness.Prefs(); }
+
     MissionPlayTest() : harness(server.BaseUrl()) {
         auto& w = harness.World();
         w.RegisterScene("SampleScene", BuildSampleScene);
         for (const char* stub : {"ResultadosScene2", "LoginScene", "JogarScene", "MainMenuScene"})
             w.RegisterScene(stub, [](engine::World&) {});
-        if (!PerguntasApiService::Instance())
+        if (!PerguntasApiService::Instance(harness.World()))
             w.CreateObject("PerguntasApiService")->AddComponent<PerguntasApiService>();
         server.On("GET", kBanco, Json(Banco()));
-        SessionStore::SetAuthToken(kAuth);
+        SessionStore(Prefs()).SetAuthToken(kAuth);
         Prefs().SetInt("id_usuario", 5);
         Prefs().SetInt("premio_atual_id", 9);
         Prefs().SetString("premio_atual_nome", "Treino");
@@ -256,6 +254,8 @@ TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands
     for (int n = 1; n <= 5; ++n) {
         Reach();
         Answer(false);
+        EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta errada! -30000 pontos");
+        EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
     }
     Reach();
     engine::Vector3 ufo = harness.World().Find("UFO")->GetTransform().Position();
@@ -313,8 +313,8 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide
             Press();
             ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "LoginScene"; }));
             EXPECT_TRUE(MissionPersistence::Load(Prefs()).existeResultadoPendente);
-            EXPECT_FALSE(SessionStore::HasAuthToken());
-            SessionStore::SetAuthToken(kAuth);
+            EXPECT_FALSE(SessionStore(Prefs()).HasAuthToken());
+            SessionStore(Prefs()).SetAuthToken(kAuth);
         } else {
             MissionSessionRuntime::ForgetLoaded();
             EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs())) << "nothing kept";

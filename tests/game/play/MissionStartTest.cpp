@@ -41,10 +41,6 @@ ScriptedServer::Reply Json(std::string body, int status = 200) {
     return r;
 }
 
-engine::Preferences& Prefs() {
-    return engine::Preferences::Instance();
-}
-
 class MissionStartTest : public ::testing::Test {
 protected:
     MissionStartTest() : harness(server.BaseUrl()) {
@@ -53,7 +49,7 @@ protected:
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
         MissionSessionRuntime::ForgetLoaded();
-        SessionStore::SetAuthToken(kAuth);
+        SessionStore(Prefs()).SetAuthToken(kAuth);
     }
     ~MissionStartTest() override { MissionSessionRuntime::ForgetLoaded(); }
 
@@ -63,20 +59,21 @@ protected:
     }
 
     Host* HostOf() { return harness.World().FindObjectOfType<Host>(); }
+    engine::Preferences& Prefs() { return harness.Prefs(); }
 
     bool Left() { return harness.World().CurrentSceneName() == "LoginScene"; }
 
     ApiResultHolder<IniciarMissaoResponse> Start(int premio = 9) {
         ApiResultHolder<IniciarMissaoResponse> holder;
         HostOf()->StartRoutine(
-            IniciarMissaoApi::GetOrCreateInstance()->IniciarMissao(5, premio, holder.Callback()));
+            IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, premio, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished || Left(); }));
         return holder;
     }
 
     ApiResultHolder<CancelarMissaoResponse> Cancel(std::string token, std::string motivo) {
         ApiResultHolder<CancelarMissaoResponse> holder;
-        HostOf()->StartRoutine(CancelarMissaoApi::GetOrCreateInstance()->CancelarMissao(
+        HostOf()->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
             token, motivo, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished || Left(); }));
         return holder;
@@ -102,10 +99,10 @@ TEST_F(MissionStartTest, AStartSendsTheTokenThePrizeAndTheOriginWordInOrder) {
     auto sent = server.RequestsTo(kIniciar).at(0);
     ScriptedServer::Fields expected = {{"auth_token", kAuth},
                                        {"id_premio", "9"},
-                                       {"origem_inicio", IniciarMissaoApi::OrigemInicio()}};
+                                       {"origem_inicio", IniciarMissaoApi::OrigemInicio(harness.Services().settings)}};
     EXPECT_EQ(sent.form, expected);
     EXPECT_FALSE(sent.Header("Authorization"));
-    std::string origem = IniciarMissaoApi::OrigemInicio();
+    std::string origem = IniciarMissaoApi::OrigemInicio(harness.Services().settings);
     EXPECT_FALSE(origem.empty());
     EXPECT_EQ(origem.find(' '), std::string::npos) << "one word";
 
@@ -146,7 +143,7 @@ TEST_F(MissionStartTest, ARecordedSessionIsCancelledBeforeTheStart) {
         harness.Logs().Clear();
         ApiResultHolder<IniciarMissaoResponse> holder;
         HostOf()->StartRoutine(
-            IniciarMissaoApi::GetOrCreateInstance()->IniciarMissao(5, 9, holder.Callback()));
+            IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, 9, holder.Callback()));
         // While the start request waits at the server, the keys are already as the cancel left
         // them.
         ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
@@ -273,7 +270,7 @@ TEST_F(MissionStartTest, ACancelReportsWhatTheServerSaidAndNeverEndsTheLogin) {
         EXPECT_FALSE(harness.Logs().Contains("CancelarMissaoApi")) << "the client writes no log";
     }
     // Without a login token nothing is sent either.
-    SessionStore::SetAuthToken("");
+    SessionStore(Prefs()).SetAuthToken("");
     size_t before = server.RequestCount();
     auto result = Cancel("sess-1", "");
     EXPECT_FALSE(result.ok);
@@ -287,7 +284,7 @@ TEST_F(MissionStartTest, AServerThatNeverAnswersEndsInAFailureAfterTheTimeOut) {
     server.On("POST", kIniciar, held);
     ApiResultHolder<IniciarMissaoResponse> holder;
     HostOf()->StartRoutine(
-        IniciarMissaoApi::GetOrCreateInstance()->IniciarMissao(5, 9, holder.Callback()));
+        IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, 9, holder.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }, 45.0));
     EXPECT_FALSE(holder.ok);
     EXPECT_NE(holder.message.find(" | HTTP=0"), std::string::npos) << holder.message;
@@ -328,8 +325,8 @@ TEST(MissionTimeRuntimeTest, TheOfficialEndIsReachedAtItsInstant) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Prefs().SetString(MissionTimeRuntime::kChaveDataTermino, c.text);
-        MissionTimeRuntime::Carregar(Prefs());
+        harness.Prefs().SetString(MissionTimeRuntime::kChaveDataTermino, c.text);
+        MissionTimeRuntime::Carregar(harness.Prefs());
         EXPECT_EQ(MissionTimeRuntime::DataTerminoRaw, c.text);
         EXPECT_EQ(MissionTimeRuntime::MissaoTerminouAgora(harness.Clock()), c.ended);
     }
@@ -359,12 +356,12 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
         "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<Host>(); });
     harness.World().LoadSceneNow("Test");
     MissionSessionRuntime::ForgetLoaded();
-    SessionStore::SetAuthToken(loggedIn.value("auth_token", ""));
+    SessionStore(harness.Prefs()).SetAuthToken(loggedIn.value("auth_token", ""));
     Host* host = harness.World().FindObjectOfType<Host>();
 
     auto start = [&] {
         ApiResultHolder<IniciarMissaoResponse> holder;
-        host->StartRoutine(IniciarMissaoApi::GetOrCreateInstance()->IniciarMissao(
+        host->StartRoutine(IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(
             loggedIn.value("id_usuario", 0), premio, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         return holder;
@@ -373,7 +370,7 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     ASSERT_TRUE(first.Succeeded()) << first.message;
     EXPECT_EQ(first.answer->id_premio, premio);
     EXPECT_EQ(first.answer->id_usuario, loggedIn.value("id_usuario", 0));
-    MissionSessionRuntime::Set(Prefs(), first.answer->id_usuario, first.answer->id_premio,
+    MissionSessionRuntime::Set(harness.Prefs(), first.answer->id_usuario, first.answer->id_premio,
                                first.answer->token_sessao);
 
     harness.Logs().Clear();
@@ -382,17 +379,17 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     EXPECT_NE(second.answer->token_sessao, first.answer->token_sessao);
     EXPECT_TRUE(
         harness.Logs().Contains("[IniciarMissaoApi] Sessão antiga cancelada automaticamente: "));
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
 
     ApiResultHolder<CancelarMissaoResponse> again;
-    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance()->CancelarMissao(
+    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
         first.answer->token_sessao, "", again.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return again.finished; }));
     // The second start closed the first session on the server already.
     EXPECT_NE(again.message.find("encerrada"), std::string::npos) << again.message;
 
     ApiResultHolder<CancelarMissaoResponse> cancel;
-    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance()->CancelarMissao(
+    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
         second.answer->token_sessao, "Missão abandonada ao fechar a app.", cancel.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return cancel.finished; }));
     EXPECT_TRUE(cancel.ok) << cancel.message;

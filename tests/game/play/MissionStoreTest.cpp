@@ -51,26 +51,26 @@ protected:
 };
 
 TEST_F(MissionStoreTest, TheSessionIsReadOnceAndSurvivesARestart) {
-    auto& prefs = engine::Preferences::Instance();
-    MissionSessionRuntime::Set(engine::Preferences::Instance(), 5, 9, kSessao);
-    EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
+    auto& prefs = harness.Prefs();
+    MissionSessionRuntime::Set(harness.Prefs(), 5, 9, kSessao);
+    EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
     Restart();
-    MissionSessionRuntime::EnsureLoaded(engine::Preferences::Instance());
+    MissionSessionRuntime::EnsureLoaded(harness.Prefs());
     EXPECT_EQ(MissionSessionRuntime::IdUsuario, 5);
     EXPECT_EQ(MissionSessionRuntime::IdPremio, 9);
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
     // Read once per process: later changes to the keys are not picked up.
     prefs.SetInt("mission_runtime_id_premio", 33);
-    MissionSessionRuntime::EnsureLoaded(engine::Preferences::Instance());
+    MissionSessionRuntime::EnsureLoaded(harness.Prefs());
     EXPECT_EQ(MissionSessionRuntime::IdPremio, 9);
 
-    MissionSessionRuntime::Clear(engine::Preferences::Instance());
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
+    MissionSessionRuntime::Clear(harness.Prefs());
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
     for (const char* key : {"mission_runtime_token_sessao", "mission_runtime_id_premio",
                             "mission_runtime_id_usuario"})
         EXPECT_FALSE(prefs.HasKey(key)) << key;
     Restart();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()));
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, "");
 }
 
@@ -83,10 +83,9 @@ TEST_F(MissionStoreTest, AnActiveSessionNeedsBothIdsAndAToken) {
     const Case cases[] = {{5, 9, kSessao, true},   {0, 9, kSessao, false}, {5, 0, kSessao, false},
                           {-1, 9, kSessao, false}, {5, 9, "", false},      {5, 9, "  \t", false}};
     for (const Case& c : cases) {
-        MissionSessionRuntime::Set(engine::Preferences::Instance(), c.user, c.prize, c.token);
+        MissionSessionRuntime::Set(harness.Prefs(), c.user, c.prize, c.token);
         Restart();
-        EXPECT_EQ(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()),
-                  c.active)
+        EXPECT_EQ(MissionSessionRuntime::HasActiveSession(harness.Prefs()), c.active)
             << c.user << " " << c.prize << " '" << c.token << "'";
     }
 }
@@ -106,21 +105,21 @@ TEST_F(MissionStoreTest, ThePendingRecordRoundTripsWithItsTokenProtected) {
         r.perguntaIds[n] = 200 + n;
         r.respostasDadas[n] = n == 7 ? "" : std::to_string(1 + n % 3);
     }
-    MissionPersistence::Save(engine::Preferences::Instance(), r);
+    MissionPersistence::Save(harness.Prefs(), r);
     Restart();
 
-    MissionPendingData back = MissionPersistence::Load(engine::Preferences::Instance());
+    MissionPendingData back = MissionPersistence::Load(harness.Prefs());
     EXPECT_EQ(engine::ToJson(back), engine::ToJson(r));
-    std::string stored = engine::Preferences::Instance().GetString("mission_pending_data");
+    std::string stored = harness.Prefs().GetString("mission_pending_data");
     EXPECT_EQ(stored.find(kSessao), std::string::npos);
     EXPECT_NE(stored.find(R"("tokenSessao":"[protegido]")"), std::string::npos) << stored;
     EXPECT_NE(stored.find(R"("perguntaIds":[200,201,202,203,204,205,206,207])"), std::string::npos)
         << stored;
     EXPECT_EQ(AllFileBytes(harness.Data().Path()).find(kSessao), std::string::npos);
 
-    MissionPersistence::Clear(engine::Preferences::Instance());
-    EXPECT_FALSE(engine::Preferences::Instance().HasKey("mission_pending_data"));
-    EXPECT_FALSE(engine::CredentialStore::Instance().Has(MissionPersistence::kChaveTokenProtegido));
+    MissionPersistence::Clear(harness.Prefs());
+    EXPECT_FALSE(harness.Prefs().HasKey("mission_pending_data"));
+    EXPECT_FALSE(harness.Credentials().Has(MissionPersistence::kChaveTokenProtegido));
 }
 
 TEST_F(MissionStoreTest, AMissingOrUnreadableRecordLoadsFresh) {
@@ -130,32 +129,30 @@ TEST_F(MissionStoreTest, AMissingOrUnreadableRecordLoadsFresh) {
               R"("idPremio":0,"tokenSessao":null,"dataTerminoRaw":null,"ultimoTimestampUtc":null,)"
               R"("tempoDecorrido":0.0,"pontosAtuais":0,"respostasCertas":0,)"
               R"("perguntaIds":[0,0,0,0,0,0,0,0],"respostasDadas":["","","","","","","",""]})");
-    auto& prefs = engine::Preferences::Instance();
-    EXPECT_EQ(engine::ToJson(MissionPersistence::Load(engine::Preferences::Instance())), fresh);
+    auto& prefs = harness.Prefs();
+    EXPECT_EQ(engine::ToJson(MissionPersistence::Load(harness.Prefs())), fresh);
     for (const char* text : {"", "   ", "{nada", R"({"idUsuario":"cinco"})", "[1,2]"}) {
         prefs.SetString("mission_pending_data", text);
-        EXPECT_EQ(engine::ToJson(MissionPersistence::Load(engine::Preferences::Instance())), fresh)
-            << text;
+        EXPECT_EQ(engine::ToJson(MissionPersistence::Load(harness.Prefs())), fresh) << text;
     }
 }
 
 TEST_F(MissionStoreTest, AClearTokenLeftByAnEarlierInstallationIsProtectedOnLoad) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = harness.Prefs();
     prefs.SetString(
         "mission_pending_data",
         std::string(R"({"existeResultadoPendente":true,"idUsuario":5,"tokenSessao":")") + kSessao +
             "\"}");
     prefs.SetString("mission_runtime_token_sessao", kSessao);
-    prefs.Save();
-    EXPECT_EQ(MissionPersistence::Load(engine::Preferences::Instance()).tokenSessao, kSessao);
-    MissionSessionRuntime::EnsureLoaded(engine::Preferences::Instance());
+    EXPECT_TRUE(prefs.Save().ok);
+    EXPECT_EQ(MissionPersistence::Load(harness.Prefs()).tokenSessao, kSessao);
+    MissionSessionRuntime::EnsureLoaded(harness.Prefs());
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
     EXPECT_EQ(prefs.GetString("mission_pending_data").find(kSessao), std::string::npos);
     EXPECT_EQ(prefs.GetString("mission_runtime_token_sessao"), ProtectedPreference::kMarker);
     Restart();
-    EXPECT_EQ(MissionPersistence::Load(engine::Preferences::Instance()).tokenSessao, kSessao);
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(engine::Preferences::Instance()))
-        << "no ids were stored";
+    EXPECT_EQ(MissionPersistence::Load(harness.Prefs()).tokenSessao, kSessao);
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs())) << "no ids were stored";
     EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
 }
 

@@ -141,7 +141,7 @@ protected:
         harness.World().RegisterScene("Boot", [](engine::World& w) {
             w.CreateObject("boot")->AddComponent<SampleSceneBootstrap>();
         });
-        if (!PerguntasApiService::Instance())
+        if (!PerguntasApiService::Instance(harness.World()))
             harness.World()
                 .CreateObject("PerguntasApiService")
                 ->AddComponent<PerguntasApiService>();
@@ -156,7 +156,7 @@ protected:
     ApiResultHolder<std::vector<PerguntaDTO>> Get() {
         ApiResultHolder<std::vector<PerguntaDTO>> holder;
         harness.World().FindObjectOfType<Host>()->StartRoutine(
-            PerguntasApiService::Instance()->GetPerguntas(holder.Callback()));
+            PerguntasApiService::Instance(harness.World())->GetPerguntas(holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         return holder;
     }

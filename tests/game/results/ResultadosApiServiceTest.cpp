@@ -28,7 +28,7 @@ protected:
         World().FindObjectOfType<Host>()->StartRoutine(std::move(routine));
         ASSERT_TRUE(RunUntil([&] { return holder.finished; }));
     }
-    const ResultadosApiService& Api() { return *ResultadosApiService::Instance(); }
+    const ResultadosApiService& Api() { return *ResultadosApiService::Instance(World()); }
 };
 
 TEST_F(ResultadosApiServiceTest, ListAndRankingAskByIdWithoutATokenAndNormaliseOnlyASuccess) {
@@ -100,7 +100,7 @@ TEST_F(ResultadosApiServiceTest, TheClaimSendsTheTokenFirstAndPassesItsRecordOnA
     EXPECT_FALSE(harness.Logs().Contains(kToken)) << "the token never reaches the log";
 
     // No stored token: the field goes empty.
-    SessionStore::SetAuthToken("");
+    SessionStore(harness.Prefs()).SetAuthToken("");
     server.On(
         "POST", kClaimPath,
         Json(
@@ -161,7 +161,7 @@ TEST_F(ResultadosApiServiceTest, TheDetailTakesTheTopLevelQuestionsOverTheResult
         SCOPED_TRACE(c.what);
         server.On("GET", kDetalhePath, Json(c.body));
         ApiResultHolder<ResultadoDetalheDTO> holder;
-        Run(ResultadoDetalheApi::Instance()->GetDetalhePorResultadoId(5, holder.Callback()),
+        Run(ResultadoDetalheApi::Instance(World())->GetDetalhePorResultadoId(5, holder.Callback()),
             holder);
         EXPECT_TRUE(holder.ok);
         ASSERT_EQ(holder.answer.has_value(), c.result);

@@ -5,8 +5,11 @@
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/results/ResultadoLinhaButton.h"
+#include "game/results/ResultadosManager.h"
 #include "game/results/ResultadosScene2Manager.h"
 #include "tests/game/missions/PictureSupport.h"
 #include "tests/game/results/ResultsHarness.h"
@@ -41,11 +44,13 @@ protected:
         for (int i = 1; i <= 71; ++i) {
             int user = i == 40 ? kEu : 1000 + i;
             int pontos = i <= 2 ? 900 : 900 - i;
-            linhas.push_back(
-                Linha(500 + i, user, "P" + std::to_string(i), 10, pontos, i <= 2 ? 750 : 12345));
+            linhas.push_back(Linha(500 + i, user, std::string("P").append(std::to_string(i)), 10,
+                                   pontos, i <= 2 ? 750 : 12345));
         }
-        return Ranking("ranking", Lista(linhas), "[" + Linha(501, 1001, "P1", 10, 900, 750) + "]",
-                       ",\"pode_abrir_detalhe_resultado\":" + std::to_string(detalhe));
+        return Ranking(
+            "ranking", Lista(linhas),
+            std::string("[").append(Linha(501, 1001, "P1", 10, 900, 750)).append("]"),
+            std::string(",\"pode_abrir_detalhe_resultado\":").append(std::to_string(detalhe)));
     }
 };
 
@@ -173,7 +178,8 @@ TEST_F(ResultadosScene2Test, TheHeaderTheTitleAndAFailedLoad) {
     EXPECT_EQ(Label("txtInfoTopo"),
               "ID Prémio: 12\nPrémio: Bicicleta\nData final: 2026-12-20 18:00:00");
 
-    AbrirRanking(Ranking("ranking", dois, "[" + Linha(1, 3, "A", 8, 900, 100) + "]",
+    AbrirRanking(Ranking("ranking", dois,
+                         std::string("[").append(Linha(1, 3, "A", 8, 900, 100)).append("]"),
                          R"(,"valor_por_vencedor":450.0)"));
     EXPECT_EQ(Label("txtTitulo"), "Resultados da missão");
     EXPECT_EQ(Header(), "ID Prémio: 0012 | Prémio: Bicicleta | Data final: 2026-12-20 18:00:00")
@@ -330,6 +336,29 @@ TEST_F(ResultadosScene2Test, TheTopPictureComesThroughThePictureCache) {
     EXPECT_EQ(Widget<engine::Image>("btnPremioTopo")->picture->width, 6);
     EXPECT_EQ(server.RequestsTo("/imagens/topo.png").size(), 1u);
     RemoteImageCache::Clear();
+}
+
+TEST_F(ResultadosScene2Test, ARowButtonOpensTheLastChosenDetailAndTheManagerTheMenu) {
+    DetalheResultadoContext::Escolher(Prefs(), 41);
+    World().RegisterScene("Linha", [](engine::World& w) {
+        engine::GameObject* row = w.CreateObject("Linha");
+        engine::UiBuilder::AddButton(row, "Botao", "1º");
+        row->AddComponent<ResultadoLinhaButton>();
+        w.CreateObject("Gestor")->AddComponent<ResultadosManager>();
+    });
+    Open("Linha");
+    auto* linha = World().FindObjectOfType<ResultadoLinhaButton>();
+    ASSERT_TRUE(linha->button) << "found on the row when none was set";
+    linha->SetupOnClickAbrirDetalhe();
+    ASSERT_TRUE(linha->button->Click());
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
+    EXPECT_EQ(Prefs().GetInt(DetalheResultadoContext::kChaveResultadoId), 41) << "unchanged";
+
+    Open("Linha");
+    World().FindObjectOfType<ResultadosManager>()->VoltarAoMenu();
+    harness.Step();
+    EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
 }
 
 }  // namespace

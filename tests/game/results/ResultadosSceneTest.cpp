@@ -127,6 +127,13 @@ TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
     EXPECT_EQ(card->premioAtual->vencedores[1]->data_reivindicacao,
               harness.Clock().LocalNow().Format());
     EXPECT_EQ(Action(Cards().at(1)), "Reivindicar") << "cards are independent";
+    // Claimed reads as done, not as unavailable: the claimed look, not the usual one.
+    auto fill = [](ResultadoPremioCardUI* c) {
+        return c->btnDetalhes->GetGameObject().GetComponent<engine::Image>()->color;
+    };
+    ASSERT_TRUE(card->estiloBotao.fundoReivindicado);
+    EXPECT_EQ(fill(card), *card->estiloBotao.fundoReivindicado);
+    EXPECT_EQ(fill(Cards().at(1)), *card->estiloBotao.fundo);
 }
 
 TEST_F(ResultadosSceneTest, EachCardDownloadsItsOwnPictureAndKeepsThePlaceholderOnAFailure) {

@@ -16,7 +16,7 @@ ResultadoLinhaApi L(int user, int certas, int pontos, int tempo) {
     ResultadoLinhaApi l;
     l.id_usuario = user;
     l.id_resultado = 100 + user;
-    l.nickname = "P" + std::to_string(user);
+    l.nickname = std::string("P").append(std::to_string(user));
     l.numero_respostas_certas = certas;
     l.numero_pontos_total = pontos;
     l.tempo_total = l.tempo_total_centisegundos = tempo;

@@ -11,8 +11,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/results/DetalheResultadoContext.h"
 #include "game/nav/ResultadosContext.h"
+#include "game/results/DetalheResultadoContext.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
@@ -87,7 +87,7 @@ public:
         agente::ResultadosContext::Reset();
         agente::DetalheResultadoContext::Clear();
         Prefs().SetInt("id_usuario", kEu);
-        agente::SessionStore::SetAuthToken(kToken);
+        agente::SessionStore(Prefs()).SetAuthToken(kToken);
     }
     ~ResultsTest() override {
         agente::ResultadosContext::Reset();
@@ -95,7 +95,7 @@ public:
     }
 
     engine::World& World() { return harness.World(); }
-    engine::Preferences& Prefs() { return engine::Preferences::Instance(); }
+    engine::Preferences& Prefs() { return harness.Prefs(); }
 
     // Opens the ranking of prize 12 as an opener does, and waits for its answer.
     void AbrirRanking(const std::string& answer, bool provisorio = false, int premio = 12) {

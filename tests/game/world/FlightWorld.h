@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -17,7 +18,6 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/app/ServiceSet.h"
 #include "engine/scene/World.h"
 #include "game/play/MissionState.h"
 #include "game/world/NaveSphereController.h"
@@ -68,10 +68,7 @@ class FlightWorld : public ::testing::Test {
 protected:
     static constexpr float kRaio = 100;
 
-    void SetUp() override {
-        engine::Platform::DeclareSettings();
-        Rebuild();
-    }
+    void SetUp() override { Rebuild(); }
 
     // A fresh world with only the planet (for tables of cases that each need one).
     void Rebuild() {
@@ -79,8 +76,8 @@ protected:
         worldPtr = std::make_unique<engine::World>();
         worldPtr->SetServices(&services.Services());
         world = worldPtr.get();
-        engine::Input::Current().Reset();
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", "desktop").ok);
+        services.GetInput().Reset();
+        ASSERT_TRUE(services.GetSettings().Set("platform", "desktop").ok);
         MissionState::MissaoAtiva = true;
         MissionState::PerguntaAberta = false;
         MissionState::MissaoTerminada = false;
@@ -93,8 +90,7 @@ protected:
 
     void TearDown() override {
         worldPtr.reset();
-        engine::Input::Current().Reset();
-        engine::Settings::Global().ResetToDefaults();
+        services.GetInput().Reset();
     }
 
     // The ship at `at` (placed on its flight sphere when the controller starts).
@@ -120,8 +116,8 @@ protected:
     engine::Vector3 ShipForward() const { return nave->GetTransform().Forward(); }
     float FlightRadius() const { return kRaio + (controller ? controller->altura : 6.0f); }
 
-    engine::InputService inputService;
     engine::ServiceSet services;
+    engine::InputService inputService{services.GetInput()};
     std::unique_ptr<engine::World> worldPtr;
     engine::World* world = nullptr;
     engine::GameObject* planeta = nullptr;

@@ -26,18 +26,18 @@ TEST_F(MouseAndFlatFlightTest, CaptureAtStartEscapeFreesRightClickCaptures) {
     };
     for (const auto& c : cases) {
         Rebuild();
-        Input::Current().SetPointerLocked(!c.capturarNoStart);
+        services.GetInput().SetPointerLocked(!c.capturarNoStart);
         auto* capture = world->CreateObject("Mouse")->AddComponent<MouseCapture>();
         capture->capturarNoStart = c.capturarNoStart;
         Frames(1);
-        EXPECT_EQ(Input::Current().PointerLocked(), c.lockedAfterFirst);
-        if (c.escape) Input::Current().SetKey(Key::Escape, true);
-        if (c.rightClick) Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, true);
+        EXPECT_EQ(services.GetInput().PointerLocked(), c.lockedAfterFirst);
+        if (c.escape) services.GetInput().SetKey(Key::Escape, true);
+        if (c.rightClick) services.GetInput().SetMouseButton(MouseCapture::kBotaoDireito, true);
         Frames(1);
-        EXPECT_EQ(Input::Current().PointerLocked(), c.lockedAfterSecond);
+        EXPECT_EQ(services.GetInput().PointerLocked(), c.lockedAfterSecond);
         // Keys held down do not act again.
         Frames(1);
-        EXPECT_EQ(Input::Current().PointerLocked(), c.lockedAfterSecond);
+        EXPECT_EQ(services.GetInput().PointerLocked(), c.lockedAfterSecond);
     }
 }
 
@@ -52,8 +52,8 @@ TEST_F(MouseAndFlatFlightTest, NaveControllerHoldsItsHeightAndFliesInItsOwnFrame
     EXPECT_FALSE(rb->useGravity);
     ExpectNear(o->GetTransform().Position(), {4, 3, -3});
 
-    Input::Current().SetAxisOverride("Vertical", 1);
-    Input::Current().SetAxisOverride("Horizontal", 1);
+    services.GetInput().SetAxisOverride("Vertical", 1);
+    services.GetInput().SetAxisOverride("Horizontal", 1);
     Frames(50);  // one second, forward and right at once
     Vector3 moved = o->GetTransform().Position() - Vector3{4, 3, -3};
     EXPECT_NEAR(moved.Magnitude(), 25, 0.6f);  // not 25·√2
@@ -61,9 +61,9 @@ TEST_F(MouseAndFlatFlightTest, NaveControllerHoldsItsHeightAndFliesInItsOwnFrame
     // Forward is +x and right is -z for a ship facing +x.
     EXPECT_NEAR(engine::Angle(moved, Vector3{1, 0, -1}), 0, 0.5f);
 
-    Input::Current().SetAxisOverride("Vertical", 0);
-    Input::Current().SetAxisOverride("Horizontal", 0);
-    Input::Current().SetAxisOverride("Mouse X", 2);
+    services.GetInput().SetAxisOverride("Vertical", 0);
+    services.GetInput().SetAxisOverride("Horizontal", 0);
+    services.GetInput().SetAxisOverride("Mouse X", 2);
     Frames(25);  // half a second: 2 × 110 × 0.5 = 110 degrees
     EXPECT_NEAR(ship->rotacaoY, 200, 1e-2f);
     Frames(1);
@@ -80,7 +80,7 @@ TEST_F(MouseAndFlatFlightTest, NaveHomemTurnsAboutItsOwnUpThenAdvances) {
     o->GetTransform().localRotation = Quaternion::AngleAxis(30, {0, 0, 1});  // banked
     o->AddComponent<engine::Rigidbody>()->useGravity = false;
     o->AddComponent<Nave_Homem>();
-    Input::Current().SetAxisOverride("Horizontal", 1);
+    services.GetInput().SetAxisOverride("Horizontal", 1);
     Frames(50);
     // 110 degrees about its own (banked) up axis.
     Quaternion expected =
@@ -88,8 +88,8 @@ TEST_F(MouseAndFlatFlightTest, NaveHomemTurnsAboutItsOwnUpThenAdvances) {
     EXPECT_NEAR(Quaternion::Angle(o->GetTransform().Rotation(), expected), 0, 0.05f);
     ExpectNear(o->GetTransform().Position(), {0, 0, 0}, 1e-5f);
 
-    Input::Current().SetAxisOverride("Horizontal", 0);
-    Input::Current().SetAxisOverride("Vertical", 1);
+    services.GetInput().SetAxisOverride("Horizontal", 0);
+    services.GetInput().SetAxisOverride("Vertical", 1);
     Frames(50);
     ExpectNear(o->GetTransform().Position(), o->GetTransform().Forward() * 5.3f, 1e-3f);
 }

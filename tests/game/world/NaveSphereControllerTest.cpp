@@ -74,9 +74,9 @@ TEST_F(NaveSphereControllerTest, StickThresholdsAndSpeeds) {
         Rebuild();
         MakeShip();
         controller->joystickEsquerdo = 0;
-        Input::Current().SetJoystick(0, c.stick);
-        Input::Current().SetAxisOverride("Horizontal", c.keys.x);
-        Input::Current().SetAxisOverride("Vertical", c.keys.y);
+        services.GetInput().SetJoystick(0, c.stick);
+        services.GetInput().SetAxisOverride("Horizontal", c.keys.x);
+        services.GetInput().SetAxisOverride("Vertical", c.keys.y);
         Vector3 right = nave->GetTransform().Right(), forward = ShipForward();
         Vector3 d = OneStep();
         EXPECT_NEAR(d.Magnitude(), c.speed * full, 2e-4f);
@@ -88,17 +88,17 @@ TEST_F(NaveSphereControllerTest, StickThresholdsAndSpeeds) {
 }
 
 TEST_F(NaveSphereControllerTest, OnAPhoneOnlyTheSticksSteer) {
-    ASSERT_TRUE(engine::Settings::Global().Set("platform", "phone").ok);
+    ASSERT_TRUE(services.GetSettings().Set("platform", "phone").ok);
     MakeShip();
     controller->joystickEsquerdo = 0;
     controller->joystickDireito = 1;
-    Input::Current().SetAxisOverride("Vertical", 1);
-    Input::Current().SetAxisOverride("Mouse X", 5);
+    services.GetInput().SetAxisOverride("Vertical", 1);
+    services.GetInput().SetAxisOverride("Mouse X", 5);
     Quaternion before = controller->orientacaoAtual;
     EXPECT_NEAR(OneStep().Magnitude(), 0, 1e-6f);
     EXPECT_EQ(controller->mouseXAcumulado, 0.0f);
     EXPECT_NEAR(Quaternion::Angle(before, controller->orientacaoAtual), 0, 1e-3f);
-    Input::Current().SetJoystick(0, {0, 1});
+    services.GetInput().SetJoystick(0, {0, 1});
     EXPECT_NEAR(OneStep().Magnitude(), 23 * 0.02f, 2e-4f);
 }
 
@@ -126,11 +126,11 @@ TEST_F(NaveSphereControllerTest, YawFromTheRightStickOrTheMouse) {
         controller->inverterGiro = c.inverterGiro;
         Frames(1);
         Vector3 before = ShipForward();
-        Input::Current().SetJoystick(1, {c.stickX, 0});
-        Input::Current().SetAxisOverride("Mouse X", c.mouseX);
+        services.GetInput().SetJoystick(1, {c.stickX, 0});
+        services.GetInput().SetAxisOverride("Mouse X", c.mouseX);
         Frames(1);  // reads the input
-        Input::Current().SetJoystick(1, {});
-        Input::Current().SetAxisOverride("Mouse X", 0);
+        services.GetInput().SetJoystick(1, {});
+        services.GetInput().SetAxisOverride("Mouse X", 0);
         Frames(1);  // turns
         EXPECT_NEAR(SignedAngle(before, ShipForward(), ShipUp()), c.degrees, 1e-2f);
         EXPECT_EQ(controller->mouseXAcumulado, 0.0f);
@@ -141,7 +141,7 @@ TEST_F(NaveSphereControllerTest, YawInputGathersOverFramesUntilTheNextStep) {
     MakeShip();
     Frames(1);
     Vector3 before = ShipForward();
-    Input::Current().SetAxisOverride("Mouse X", 20);
+    services.GetInput().SetAxisOverride("Mouse X", 20);
     // Frames of 0.01 s: a physics step every second frame.
     world->Step(0.01);
     EXPECT_FLOAT_EQ(controller->mouseXAcumulado, 8);
@@ -149,7 +149,7 @@ TEST_F(NaveSphereControllerTest, YawInputGathersOverFramesUntilTheNextStep) {
     EXPECT_FLOAT_EQ(controller->mouseXAcumulado, 8);
     EXPECT_NEAR(SignedAngle(before, ShipForward(), ShipUp()), 8 * 111 * 0.02f, 1e-2f);
     // A remainder below 0.0001 waits for more.
-    Input::Current().SetAxisOverride("Mouse X", 0);
+    services.GetInput().SetAxisOverride("Mouse X", 0);
     world->Step(0.01);
     world->Step(0.01);
     controller->mouseXAcumulado = 0.00005f;
@@ -171,9 +171,9 @@ TEST_F(NaveSphereControllerTest, RandomFlightKeepsTheRadiusAndTheUpAxis) {
         float worstUp = 0;
         for (int i = 0; i < 3000; ++i) {
             if (i % 7 == 0) {
-                Input::Current().SetJoystick(
+                services.GetInput().SetJoystick(
                     0, {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)});
-                Input::Current().SetAxisOverride("Mouse X", random.Range(-12.0f, 12.0f));
+                services.GetInput().SetAxisOverride("Mouse X", random.Range(-12.0f, 12.0f));
             }
             world->Step(i % 3 == 0 ? 0.035 : 0.02);
             float radius = ShipPos().Magnitude();
@@ -215,11 +215,11 @@ TEST_F(NaveSphereControllerTest, UpAxisConvergesAtTheAlignmentRate) {
 
 TEST_F(NaveSphereControllerTest, DisabledOrWithoutAPlanetTheShipDoesNotMove) {
     MakeShip();
-    Input::Current().SetAxisOverride("Vertical", 1);
+    services.GetInput().SetAxisOverride("Vertical", 1);
     Frames(2);
     controller->SetEnabled(false);
     Vector3 at = ShipPos();
-    Input::Current().SetAxisOverride("Mouse X", 3);
+    services.GetInput().SetAxisOverride("Mouse X", 3);
     Frames(5);
     ExpectNear(ShipPos(), at, 1e-6f);
     EXPECT_EQ(controller->mouseXAcumulado, 0.0f);  // no input read while disabled
@@ -251,7 +251,7 @@ TEST_F(NaveSphereControllerTest, HeadingAlongTheNormalStillGivesADefinedOrientat
     Frames(1);
     // Tracked heading and the object's own forward both along the new normal (+z).
     nave->GetTransform().SetPositionAndRotation({0, 0, 150}, Quaternion::AngleAxis(40, {0, 0, 1}));
-    Input::Current().SetAxisOverride("Vertical", 1);
+    services.GetInput().SetAxisOverride("Vertical", 1);
     Frames(3);
     ExpectNear(ShipUp(), ShipPos().Normalized());
     EXPECT_NEAR(ShipPos().Magnitude(), FlightRadius(), 1e-3f);

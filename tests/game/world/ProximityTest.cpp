@@ -67,7 +67,7 @@ TEST_F(ProximityTest, FiresWithinReachOnceUntilReset) {
         EXPECT_EQ(popup->opened.size(), c.fires ? 1u : 0u);
         EXPECT_EQ(trigger->ativado, c.fires);
         EXPECT_EQ(control->Enabled(), !c.fires);
-        EXPECT_EQ(engine::Input::Current().PointerLocked(), !c.fires);  // captured at start
+        EXPECT_EQ(services.GetInput().PointerLocked(), !c.fires);  // captured at start
     }
     Build();
     ShipAt(3);

@@ -23,6 +23,8 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/play/HudTimerAndPoints.h"
@@ -60,19 +62,15 @@ const std::vector<std::string> kRegioes = {"Europa",       "Africa",          "A
 
 class SampleSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Platform::DeclareSettings();
-        Build("desktop");
-    }
+    void SetUp() override { Build("desktop"); }
 
     void TearDown() override {
         if (world) world->RemoveService(&inputService);
         world.reset();
         MissionSessionRuntime::Clear(services.Services().preferences);
         MissionSessionRuntime::ForgetLoaded();
-        Input::Current().Reset();
+        services.GetInput().Reset();
         engine::Platform::ResetDisplayState();
-        engine::Settings::Global().ResetToDefaults();
     }
 
     // The scene as a mission card opens it (a recorded session), run through the countdown to
@@ -85,8 +83,8 @@ protected:
             MissionSessionRuntime::Clear(services.Services().preferences);
         if (world) world->RemoveService(&inputService);
         world.reset();
-        Input::Current().Reset();
-        ASSERT_TRUE(engine::Settings::Global().Set("platform", platform).ok);
+        services.GetInput().Reset();
+        ASSERT_TRUE(services.GetSettings().Set("platform", platform).ok);
         engine::Platform::SetScreenSize(1280, 720);
         world = std::make_unique<engine::World>();
         world->SetServices(&services.Services());
@@ -124,8 +122,8 @@ protected:
         controller->ForcarForaDoPlaneta();
     }
 
-    engine::InputService inputService;
     engine::ServiceSet services;
+    engine::InputService inputService{services.GetInput()};
     std::unique_ptr<engine::World> world;
     GameObject* nave = nullptr;
     NaveSphereController* controller = nullptr;
@@ -237,9 +235,9 @@ TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
         SCOPED_TRACE(std::string(engine::KeyName(c.key)));
         Build("desktop");
         Vector3 antes = Pos();
-        Input::Current().SetKey(c.key, true);
+        services.GetInput().SetKey(c.key, true);
         Frames(50);  // one second
-        Input::Current().SetKey(c.key, false);
+        services.GetInput().SetKey(c.key, false);
         Frames(1);
         Vector3 depois = Pos();
         EXPECT_NEAR(depois.Magnitude(), RaioVoo(), 1e-2f);
@@ -249,22 +247,22 @@ TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
 
     Build("desktop");
     Vector3 frente = nave->GetTransform().Forward();
-    Input::Current().AddMouseMotion(60, 0);  // "Mouse X" to the right
+    services.GetInput().AddMouseMotion(60, 0);  // "Mouse X" to the right
     Frames(3);
     Vector3 agora = nave->GetTransform().Forward();
     EXPECT_LT(agora.x, frente.x - 0.1f) << "turned toward the east";
 }
 
 TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
-    EXPECT_TRUE(Input::Current().PointerLocked());
-    Input::Current().SetKey(Key::Escape, true);
+    EXPECT_TRUE(services.GetInput().PointerLocked());
+    services.GetInput().SetKey(Key::Escape, true);
     Frames(1);
-    Input::Current().SetKey(Key::Escape, false);
-    EXPECT_FALSE(Input::Current().PointerLocked());
-    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, true);
+    services.GetInput().SetKey(Key::Escape, false);
+    EXPECT_FALSE(services.GetInput().PointerLocked());
+    services.GetInput().SetMouseButton(MouseCapture::kBotaoDireito, true);
     Frames(1);
-    Input::Current().SetMouseButton(MouseCapture::kBotaoDireito, false);
-    EXPECT_TRUE(Input::Current().PointerLocked());
+    services.GetInput().SetMouseButton(MouseCapture::kBotaoDireito, false);
+    EXPECT_TRUE(services.GetInput().PointerLocked());
 }
 
 TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesItOn) {
@@ -282,14 +280,17 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     EXPECT_TRUE(ufo->ActiveInHierarchy()) << "shown at GO";
     Vector3 alcancado = ufo->GetTransform().Position();
     std::string regiao = spawn->LocalizacaoAtual;
+    ASSERT_NE(popup->zoomPergunta.Get(), nullptr);
+    popup->zoomPergunta->AplicarZoom(1.8f, true);  // left enlarged by an earlier question
     NaveSobre(alcancado.Normalized());
     Frames(2);
     ASSERT_TRUE(MissionState::PerguntaAberta);
+    EXPECT_FLOAT_EQ(popup->zoomPergunta->zoomAtual, 1) << "every question opens unzoomed";
     EXPECT_TRUE(popup->popup->ActiveInHierarchy());
     EXPECT_EQ(popup->txtTitulo->GetText(), "Pergunta 1 de 8");
     EXPECT_EQ(popup->txtPergunta->GetText(), "Pergunta de " + regiao);
     EXPECT_FALSE(controller->Enabled()) << "the ship waits for the answer";
-    EXPECT_FALSE(Input::Current().PointerLocked()) << "the pointer is free for the popup";
+    EXPECT_FALSE(services.GetInput().PointerLocked()) << "the pointer is free for the popup";
     Vector3 parado = Pos();
     Frames(10);
     EXPECT_LT((Pos() - parado).Magnitude(), 0.5f);
@@ -306,16 +307,21 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
               349.9f);
     EXPECT_FALSE(trigger->ativado) << "armed for the next UFO";
     EXPECT_TRUE(controller->Enabled());
-    EXPECT_TRUE(Input::Current().PointerLocked());
+    EXPECT_TRUE(services.GetInput().PointerLocked());
     auto* hud = world->FindObjectOfType<HudTimerAndPoints>();
     ASSERT_NE(hud, nullptr);
     EXPECT_GT(hud->pontosAtuais, 180000) << "the right answer refilled the points";
+    ASSERT_NE(popup->txtFeedback.Get(), nullptr);
+    EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta certa! +30000 pontos");
     // And the ship flies on.
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(10);
     EXPECT_GT(Arco(antes, Pos()), 3);
-    Input::Current().SetKey(Key::W, false);
+    services.GetInput().SetKey(Key::W, false);
+    Frames(150);
+    EXPECT_FALSE(popup->txtFeedback->GetGameObject().ActiveInHierarchy()) << "shown a moment";
 }
 
 TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
@@ -330,9 +336,9 @@ TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
     EXPECT_FALSE(controller->Enabled());
     EXPECT_FALSE(world->Find("HUD/Countdown", true)->ActiveInHierarchy());
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(20);
-    Input::Current().SetKey(Key::W, false);
+    services.GetInput().SetKey(Key::W, false);
     EXPECT_LT((Pos() - antes).Magnitude(), 0.5f) << "nothing to fly";
     ASSERT_TRUE(popup->btnValidar->Click());
     Frames(1);
@@ -375,9 +381,54 @@ TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
     Frames(2);
     EXPECT_GE(controller->zonasTempestadeAtivas, 1);
     Vector3 antes = Pos();
-    Input::Current().SetKey(Key::W, true);
+    services.GetInput().SetKey(Key::W, true);
     Frames(25);  // half a second, still inside a storm 14 across its centre
     EXPECT_NEAR(Arco(antes, Pos()), controller->velocidade * 0.5f * 0.5f, 0.5f);
+}
+
+// Every HUD text that lies straight over the flight view has an outline; the others sit on a
+// panel of their own (the points, the popup) or on the help line's strip.
+TEST_F(SampleSceneTest, HudTextsOverThePlanetHaveAnOutlineOrABackdrop) {
+    GameObject* hud = world->Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    int outlined = 0;
+    for (engine::Text* text : world->FindObjectsOfType<engine::Text>(true)) {
+        GameObject* o = &text->GetGameObject();
+        bool inHud = false, onPanel = false;
+        for (GameObject* up = o->Parent(); up; up = up->Parent()) {
+            if (up == hud) inHud = true;
+            if (up != hud && up->GetComponent<engine::Panel>() &&
+                up->GetComponent<engine::Panel>()->color.a >= 0.6f)
+                onPanel = true;
+        }
+        if (!inHud || onPanel || o->Name() == "txtControlos") continue;
+        if (o->GetComponentInParent<engine::Button>()) continue;  // drawn on its button
+        EXPECT_GT(text->outlineColor.a, 0.5f) << o->Path();
+        ++outlined;
+    }
+    EXPECT_GT(outlined, 0);
+}
+
+// The desktop's flight help sits on a dark strip drawn before it, so bright ground under it
+// (desert, ice) does not swallow the light text.
+TEST_F(SampleSceneTest, TheFlightHelpLineHasADarkStripUnderIt) {
+    GameObject* linha = world->Find("txtControlos", true);
+    GameObject* faixa = world->Find("FundoControlos", true);
+    ASSERT_NE(linha, nullptr);
+    ASSERT_NE(faixa, nullptr);
+    ASSERT_EQ(linha->Parent(), faixa->Parent());
+    const auto& irmaos = linha->Parent()->Children();
+    EXPECT_LT(std::find(irmaos.begin(), irmaos.end(), faixa),
+              std::find(irmaos.begin(), irmaos.end(), linha))
+        << "the strip is drawn first";
+    engine::UiRect texto = engine::RectTransform::Of(*linha)->CanvasRect();
+    engine::UiRect fundo = engine::RectTransform::Of(*faixa)->CanvasRect();
+    EXPECT_LE(fundo.x, texto.x);
+    EXPECT_LE(fundo.y, texto.y);
+    EXPECT_GE(fundo.y + fundo.height, texto.y + texto.height);
+    const engine::Color c = faixa->GetComponent<engine::Panel>()->color;
+    EXPECT_GE(c.a, 0.6f);
+    EXPECT_LT(c.r + c.g + c.b, 0.6f) << "dark under light text";
 }
 
 TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {
@@ -395,23 +446,23 @@ TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {
     engine::Touch toque;
     toque.id = 7;
     toque.position = centro;
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
     toque.phase = engine::Touch::Phase::Moved;
     toque.position = {centro.x, centro.y - r.height};  // well past the rim
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
     EXPECT_NEAR(joystick->Deflexao().y, 1.0f, 1e-3f);
-    EXPECT_NEAR(Input::Current().Joystick(0).y, 1.0f, 1e-3f);
+    EXPECT_NEAR(services.GetInput().Joystick(0).y, 1.0f, 1e-3f);
     Vector3 antes = Pos();
     Frames(25);
     EXPECT_GT(Pos().y, antes.y + 5) << "flew north";
     toque.phase = engine::Touch::Phase::Ended;
-    Input::Current().SetTouches({toque});
+    services.GetInput().SetTouches({toque});
     Frames(1);
-    Input::Current().SetTouches({});
+    services.GetInput().SetTouches({});
     Frames(1);
-    EXPECT_FLOAT_EQ(Input::Current().Joystick(0).y, 0);
+    EXPECT_FLOAT_EQ(services.GetInput().Joystick(0).y, 0);
 }
 
 TEST(SampleSceneCloudsTest, CloudPictureIsPartlyCoveredAndSeamless) {

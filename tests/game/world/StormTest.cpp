@@ -54,7 +54,7 @@ protected:
 
     void StartFlying() {
         MakeShip();
-        Input::Current().SetAxisOverride("Vertical", 1);
+        services.GetInput().SetAxisOverride("Vertical", 1);
         Frames(2);  // placed, then the input is read
     }
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "game/missions/PremioAtualRuntime.h"
+#include "game/scenes/PremioAtualFonte.h"
 #include "game/world/UfoSpawnManager.h"
 #include "tests/game/world/FlightWorld.h"
 
@@ -34,6 +35,7 @@ protected:
         spawn->ufo = ufo;
         spawn->spawnAnchorsParent = anchorsParent;
         spawn->naveController = controller;
+        spawn->premioAtual = std::make_shared<PremioAtualFonte>();
         spawn->aleatorio = &random;
         spawn->OnLocalizacaoMudou.push_back([this](const std::string& n) { events.push_back(n); });
         raioAtual = raio;
@@ -289,7 +291,7 @@ TEST_F(UfoSpawnManagerTest, AnchorsInChildOrderAndReloadedWhenEmpty) {
 }
 
 TEST_F(UfoSpawnManagerTest, StartLoadsTheCurrentPrizeAndChecksItsLinks) {
-    auto& prefs = engine::Preferences::Instance();
+    auto& prefs = services.GetPreferences();
     prefs.SetInt("premio_atual_id", 7);
     prefs.SetString("premio_atual_nome", "Bicicleta");
     prefs.SetInt("premio_atual_custo_tokens", 30);

@@ -1,5 +1,5 @@
 // The date-of-birth lists.
-#include "game/menu/DataNascimentoListas.h"
+#include "game/account/DataNascimentoListas.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-// The date-of-birth lists of the profile form (the registration's rules): years from 18 to 100
-// years back, newest first; months 1 to 12; the days of the chosen month and year, keeping the
-// chosen day within range; and the age rule.
+// The date-of-birth lists of the registration and profile forms (the registration's rules):
+// years from 18 to 100 years back, newest first; months 1 to 12; the days of the chosen month and
+// year, keeping the chosen day within range; and the age rule.
 #pragma once
 #include <optional>
 #include <string>

@@ -1,0 +1,164 @@
+// A ranking of 100,000 lines (about 8 MB of JSON): the results client's read and normalisation,
+// the dense ranks, and the build of one page of 35 rows on the ranking scene's real builder, each
+// beside its baseline in the same run (the parser's plain parse of the same body, and a 60 fps
+// frame's budget).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonMapper.h"
+#include "engine/scene/World.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "game/results/ResultadosApiService.h"
+#include "game/results/ResultadosRanking.h"
+#include "game/results/ResultadosScene2Manager.h"
+#include "game/scenes/SceneBuilders.h"
+
+namespace {
+
+constexpr int kLinhas = 100000;
+
+const std::string& RankingBody() {
+    static const std::string body = [] {
+        agente::ResultadoPremioResumoApi r;
+        r.ok = true;
+        r.msg = "Resultados da missão.";
+        agente::PremioModelDTO p;
+        p.id_premio = 12;
+        p.nome_premio = "Bicicleta de montanha";
+        p.custo_tokens = 8;
+        p.data_termino = "2026-12-20 18:00:00";
+        r.premio = p;
+        r.tipo_resultado = "ranking";
+        r.tem_resultados = 1;
+        r.pode_abrir_detalhe_resultado = 1;
+        r.valor_por_vencedor = 450;
+        for (int i = 0; i < kLinhas; ++i) {
+            agente::ResultadoLinhaApi l;
+            l.id_resultado = 500000 + i;
+            l.id_usuario = 1000 + i;
+            l.nickname = "Agente" + std::to_string(i);
+            // Ties in runs of three, best first.
+            l.numero_respostas_certas = 8 - (i / 3) / 15000;
+            l.numero_pontos_total = 300000 - (i / 3);
+            l.tempo_total = 12000 + (i / 3) % 9000;
+            l.data_resultado = "2026-12-18 21:14:05";
+            r.ranking.push_back(l);
+        }
+        r.vencedores.push_back(r.ranking[0]);
+        return engine::ToJson(r);
+    }();
+    return body;
+}
+
+const agente::ResultadoPremioResumoApi& Mapped() {
+    static const agente::ResultadoPremioResumoApi r = [] {
+        auto read = engine::FromJson<agente::ResultadoPremioResumoApi>(RankingBody());
+        agente::ResultadosApiService::NormalizarResultadoPremio(*read);
+        return std::move(*read.record);
+    }();
+    return r;
+}
+
+void BM_RankingParserParseOnly(benchmark::State& state) {
+    const std::string& body = RankingBody();
+    for (auto _ : state) {
+        auto j = nlohmann::json::parse(body);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+
+void BM_RankingReadAndNormalise(benchmark::State& state) {
+    const std::string& body = RankingBody();
+    for (auto _ : state) {
+        auto read = engine::FromJson<agente::ResultadoPremioResumoApi>(body);
+        if (!read.IsOk() || read->ranking.size() != size_t(kLinhas)) {
+            state.SkipWithError("ranking not read");
+            break;
+        }
+        agente::ResultadosApiService::NormalizarResultadoPremio(*read);
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+
+void BM_RankingDenseRanks(benchmark::State& state) {
+    const auto& ranking = Mapped().ranking;
+    for (auto _ : state) {
+        std::vector<int> ranks = agente::ResultadosRanking::RanksDensos(ranking);
+        if (ranks.back() != kLinhas / 3 + (kLinhas % 3 ? 1 : 0)) state.SkipWithError("ranks");
+        benchmark::DoNotOptimize(ranks);
+    }
+}
+
+// One page shown as a person's paging shows it: the old rows go, 35 new ones are made, the
+// controls follow, and the screen is laid out.
+void BM_RankingBuildPage(benchmark::State& state) {
+    engine::World world;
+    agente::BuildResultadosScene2(world);
+    auto* m = world.FindObjectOfType<agente::ResultadosScene2Manager>();
+    m->itensPorPagina = 35;
+    m->respostaCache = Mapped();
+    m->totalPaginas = agente::ResultadosRanking::TotalPaginas(kLinhas, 35);
+    engine::GameObject* canvas = world.Find("Canvas");
+    int pagina = 0;
+    for (auto _ : state) {
+        pagina = (pagina + 1) % m->totalPaginas;
+        m->IrParaPagina(pagina);
+        engine::LayoutRebuilder::ForceRebuild(*canvas);
+    }
+    if (world.Find("Linha_" + std::to_string(pagina * 35 + 1), true) == nullptr)
+        state.SkipWithError("page not shown");
+}
+
+BENCHMARK(BM_RankingParserParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingReadAndNormalise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingDenseRanks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingBuildPage)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (!run.error_occurred) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        double parse = times_["BM_RankingParserParseOnly"];
+        double read = times_["BM_RankingReadAndNormalise"];
+        double ranks = times_["BM_RankingDenseRanks"];
+        double page = times_["BM_RankingBuildPage"];
+        constexpr double kFrame = 1000.0 / 60;  // ms
+        std::printf("ranking of %d lines (%zu bytes): plain parse %.1f ms\n", kLinhas,
+                    RankingBody().size(), parse);
+        if (parse > 0) {
+            std::printf("  read and normalise %.1f ms, ratio %.3f (target <= 0.15)\n", read,
+                        read / parse);
+            std::printf("  dense ranks %.2f ms, ratio %.3f (target <= 0.2)\n", ranks,
+                        ranks / parse);
+        }
+        std::printf("  one page of 35 rows %.3f ms, %.3f of a 60 fps frame (target <= 0.1)\n", page,
+                    page / kFrame);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStderr(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,85 @@
+// The play action's reach into the play room: pending result first, then the mission start.
+#include "game/scenes/MissionStartLink.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/play/FinalizarMissaoApi.h"
+#include "game/play/IniciarMissaoApi.h"
+#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionPersistence.h"
+#include "game/play/MissionSessionRuntime.h"
+
+namespace agente {
+
+engine::Routine MissionStartLink::EnviarResultadoPendente(engine::World& world, int idUsuario,
+                                                          bool& podeIniciar, std::string& porque) {
+    podeIniciar = true;
+    engine::Preferences& prefs = world.Services().preferences;
+    MissionPendingData record = MissionPersistence::Load(prefs);
+    if (!record.existeResultadoPendente) co_return;
+    podeIniciar = false;
+    if (record.idUsuario > 0 && record.idUsuario != idUsuario) {
+        porque = kMsgPendenteDeOutro;
+        co_return;
+    }
+    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(world);
+    if (!api) {
+        porque = kMsgPendenteNaoEnviado;
+        co_return;
+    }
+    record.CopiarParaAnswerLog();
+    ApiResultHolder<FinalizarMissaoResponse> r;
+    engine::Routine pedido = api->FinalizarMissao(
+        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
+        record.pontosAtuais, record.tempoDecorrido, r.Callback());
+    co_await pedido;
+    if (!r.finished) co_return;  // an expired login: the login scene takes over
+    if (!r.answer) {
+        // Not delivered: it stays on the device, and no new session opens meanwhile.
+        porque = kMsgPendenteNaoEnviado;
+        co_return;
+    }
+    // Delivered, or refused for good by the server: either way it is settled.
+    engine::Log::Info(std::string("[MissionCardUI] Resultado pendente ") +
+                      (r.ok && r.answer->ok ? "entregue" : "recusado pelo servidor") +
+                      " antes de iniciar nova missão.");
+    MissionPersistence::Clear(prefs);
+    MissionSessionRuntime::Clear(prefs);
+    MissionAnswerLog::Reset();
+    podeIniciar = true;
+}
+
+engine::Routine MissionStartLink::Iniciar(engine::World& world, int idUsuario, int idPremio,
+                                          std::function<void(bool, const std::string&)> onDone) {
+    engine::Preferences& prefs = world.Services().preferences;
+    IniciarMissaoApi* api = IniciarMissaoApi::GetOrCreateInstance(world);
+    if (!api) {
+        onDone(false, "Erro: IniciarMissaoApi não encontrado.");
+        co_return;
+    }
+    // A result still waiting on the device goes first: a new session would otherwise open (and
+    // count as played) while the gameplay scene shows the pending result instead.
+    bool podeIniciar = true;
+    std::string porque;
+    engine::Routine pendente = EnviarResultadoPendente(world, idUsuario, podeIniciar, porque);
+    co_await pendente;
+    if (!podeIniciar) {
+        if (!porque.empty()) onDone(false, porque);
+        co_return;
+    }
+    ApiResultHolder<IniciarMissaoResponse> r;
+    engine::Routine pedido = api->IniciarMissao(idUsuario, idPremio, r.Callback());
+    co_await pedido;
+    if (!r.finished) co_return;
+    if (r.ok && r.answer && r.answer->ok) {
+        MissionSessionRuntime::Set(prefs, r.answer->id_usuario, r.answer->id_premio,
+                                   r.answer->token_sessao);
+        onDone(true, r.message);
+        co_return;
+    }
+    onDone(false, r.message);
+}
+
+}  // namespace agente

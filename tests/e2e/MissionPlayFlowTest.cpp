@@ -1,0 +1,238 @@
+// Whole missions through the game program against agente-server, headless and fast: a session
+// opened on the server as the mission card opens it, then `agente --scene SampleScene --drive`
+// flies the ship to each UFO through the stick's axes and answers through the popup's toggles.
+// The free training to its result; the points running out; the server gone before the finish and
+// the result delivered once at the next login; and the app sent to the background mid-mission.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/storage/Preferences.h"
+#include "game/play/MissionPersistence.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/session/SessionStore.h"
+#include "tests/e2e/LoginFlowSupport.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/ServerProcess.h"
+
+using namespace agente;
+using namespace loginflow;
+using nlohmann::json;
+using testsupport::ChildProcess;
+using testsupport::ProgramRun;
+
+namespace {
+
+json Answer(const httplib::Result& r) {
+    EXPECT_TRUE(r) << "no answer";
+    if (!r) return json::object();
+    EXPECT_EQ(r->status, 200) << r->body;
+    return json::parse(r->body, nullptr, false);
+}
+
+std::vector<json> Lines(httplib::Client& http, int prize, int user) {
+    json ranking = Answer(http.Get("/api/get_resultados.php?id_premio=" + std::to_string(prize)));
+    std::vector<json> lines;
+    for (const json& line : ranking.value("ranking", json::array()))
+        if (line.value("id_usuario", 0) == user) lines.push_back(line);
+    return lines;
+}
+
+// The number after `prefix` on the last line of `output` that has it; -1 when none does.
+long LoggedNumber(const std::string& output, const std::string& prefix) {
+    size_t at = output.rfind(prefix);
+    if (at == std::string::npos) return -1;
+    return std::strtol(output.c_str() + at + prefix.size(), nullptr, 10);
+}
+
+// "steer-to-ufo" and "answer" for each of `answers` ("r" right, "w" wrong).
+std::string Flight(const std::string& answers) {
+    std::string s;
+    for (char a : answers)
+        s += std::string("steer-to-ufo 60\nanswer ") + (a == 'r' ? "right" : "wrong") + "\n";
+    return s;
+}
+
+class MissionPlayFlowTest : public ::testing::Test {
+protected:
+    MissionPlayFlowTest() : http("127.0.0.1", server.Port()) {}
+
+    // Logs the demo player in through the game, then opens a session of the daily free prize as
+    // the mission card does and stores it with the current prize.
+    void StartMission() {
+        ASSERT_TRUE(server.Started()) << server.Error();
+        ProgramRun login =
+            RunGame(server.BaseUrl(), data, LoginScript(kDemoEmail, kDemoPassword, "MainMenuScene"),
+                    dir.File("login.json"));
+        ASSERT_EQ(login.exitCode, 0) << login.output;
+        json premio = Answer(http.Get("/api/gerar_premio_gratis_diario.php"));
+        prize = premio.value("id_premio", 0);
+        ASSERT_GT(prize, 0) << premio.dump();
+        DataDirStores stores(data);
+        auto& prefs = stores.Prefs();
+        demo = prefs.GetInt("id_usuario");
+        ASSERT_GT(demo, 0);
+        json started = Answer(
+            http.Post("/api/iniciar_missao.php",
+                      httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
+                                      {"id_premio", std::to_string(prize)},
+                                      {"origem_inicio", "Linux"}}));
+        ASSERT_TRUE(started.value("ok", false)) << started.dump();
+        sessao = started.value("token_sessao", "");
+        authToken = SessionStore(stores.Prefs()).AuthToken();
+        MissionSessionRuntime::ForgetLoaded();
+        MissionSessionRuntime::Set(prefs, demo, prize, sessao);
+        prefs.SetInt("premio_atual_id", prize);
+        prefs.SetString("premio_atual_nome", premio.value("nome", ""));
+        prefs.SetString("premio_atual_data_termino", premio.value("data_termino", ""));
+        EXPECT_TRUE(prefs.Save().ok);
+        MissionSessionRuntime::ForgetLoaded();
+    }
+
+    std::vector<std::string> Argv(const std::string& script, const std::string& url) {
+        std::string file = dir.File("mission.drive.txt");
+        std::ofstream(file, std::ios::binary) << script;
+        setenv(engine::CredentialStore::kBackendVariable, "file", 1);
+        return {Agente(), "--headless", "--fast",      "--server-url", url, "--data-dir",
+                data,     "--scene",    "SampleScene", "--drive",      file};
+    }
+    ProgramRun Play(const std::string& script) {
+        return ChildProcess::Run(Argv(script, server.BaseUrl()), 180);
+    }
+
+    testsupport::ServerProcess server;
+    httplib::Client http;
+    testsupport::TempDir dir;
+    std::string data = dir.File("data");
+    int prize = 0, demo = 0;
+    std::string sessao, authToken;
+};
+
+TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnTheServer) {
+    StartMission();
+    ProgramRun run = Play(Flight("rrwrwrrw") +
+                          "wait-text 10 Missão Concluída\n"
+                          "expect-text Respostas: 5 certas e 3 erradas\n"
+                          "click btnValidar\n"
+                          "wait-scene ResultadosScene2 30\n"
+                          "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[SampleSceneBootstrap] Perguntas carregadas da API real: "),
+              std::string::npos);
+    EXPECT_EQ(run.output.find("Sem perguntas para"), std::string::npos);
+    long shown = LoggedNumber(run.output, "IrParaResultados -> pontos: ");
+    ASSERT_GT(shown, 0) << run.output;
+    EXPECT_EQ(run.output.find(sessao), std::string::npos) << "session token in the log";
+    auto lines = Lines(http, prize, demo);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 5) << lines[0].dump();
+    EXPECT_EQ(lines[0].value("numero_pontos_total", -1), shown) << lines[0].dump();
+    DataDirStores stores(data);
+    EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
+    EXPECT_EQ(stores.Prefs().GetInt("resultado_selected_premio_id"), prize);
+}
+
+TEST_F(MissionPlayFlowTest, PointsRunningOutBeforeTheEighthAnswerEndTheMissionWithNothing) {
+    StartMission();
+    ProgramRun run = Play(Flight("wwww") +
+                          "wait-text 10 Missão Incompleta\n"
+                          "expect-text Nº total de pontos: 0\n"
+                          "click btnValidar\n"
+                          "wait-scene ResultadosScene2 30\n"
+                          "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto lines = Lines(http, prize, demo);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 0);
+    EXPECT_EQ(lines[0].value("numero_pontos_total", -1), 0);
+}
+
+TEST_F(MissionPlayFlowTest, AResultTheServerNeverGotIsDeliveredOnceAtTheNextLogin) {
+    StartMission();
+    // The summary waits long enough for the server to go away before its button is pressed.
+    std::string out = dir.File("pending.out");
+    int pid = ChildProcess::Spawn(Argv(Flight("rrrrwwrr") + "wait-text 10 Missão Concluída\n"
+                                                            "wait 6\n"
+                                                            "click btnValidar\n"
+                                                            "wait-text 60 Resultado Pendente\n"
+                                                            "click btnValidar\n"
+                                                            "wait-scene LoginScene 30\n"
+                                                            "quit\n",
+                                       server.BaseUrl()),
+                                  out);
+    ASSERT_GT(pid, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ChildProcess::ReadFile(out).find("MOSTRAR RESUMO FINAL") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(ChildProcess::ReadFile(out).find("MOSTRAR RESUMO FINAL"), std::string::npos)
+        << ChildProcess::ReadFile(out);
+    server.Restart({"--auto-confirm"});  // gone while the summary shows; back on another port
+    ASSERT_TRUE(server.Started()) << server.Error();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string output = ChildProcess::ReadFile(out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    long shown = LoggedNumber(output, "IrParaResultados -> pontos: ");
+    {
+        DataDirStores stores(data);
+        MissionPendingData record = MissionPersistence::Load(stores.Prefs());
+        EXPECT_TRUE(record.existeResultadoPendente);
+        EXPECT_EQ(record.respostasCertas, 6);
+        EXPECT_EQ(record.pontosAtuais, shown);
+        EXPECT_FALSE(SessionStore(stores.Prefs()).HasAuthToken()) << "back at the login";
+    }
+    httplib::Client again("127.0.0.1", server.Port());
+    EXPECT_TRUE(Lines(again, prize, demo).empty());
+
+    ProgramRun login =
+        RunGame(server.BaseUrl(), data, LoginScript(kDemoEmail, kDemoPassword, "ResultadosScene2"),
+                dir.File("login2.json"));
+    ASSERT_EQ(login.exitCode, 0) << login.output;
+    auto lines = Lines(again, prize, demo);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 6);
+    EXPECT_EQ(lines[0].value("numero_pontos_total", -1), shown);
+    ProgramRun later =
+        RunGame(server.BaseUrl(), data, LoginScript(kDemoEmail, kDemoPassword, "MainMenuScene"),
+                dir.File("login3.json"));
+    ASSERT_EQ(later.exitCode, 0) << later.output;
+    EXPECT_EQ(later.output.find("[FinalizarMissaoApi] URL -> "), std::string::npos)
+        << "nothing left to send";
+    EXPECT_EQ(Lines(again, prize, demo).size(), 1u);
+}
+
+TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSessionOnTheServer) {
+    StartMission();
+    ProgramRun run = Play(Flight("r") +
+                          "app background\n"
+                          "wait-text 20 Missão Abandonada\n"
+                          "app foreground\n"
+                          "expect-text Missão Abandonada\n"
+                          "click btnValidar\n"
+                          "wait-scene JogarScene 20\n"
+                          "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[PerguntaPopupController] Sessão cancelada com sucesso: "),
+              std::string::npos)
+        << run.output;
+    // The session is closed: a late finish with its token is refused, and nothing is ranked.
+    json late = Answer(
+        http.Post("/api/finalizar_missao.php", httplib::Params{{"auth_token", authToken},
+                                                               {"id_premio", std::to_string(prize)},
+                                                               {"token_sessao", sessao},
+                                                               {"numero_respostas_certas", "1"},
+                                                               {"numero_pontos_total", "1000"},
+                                                               {"tempo_total", "20.00"}}));
+    EXPECT_FALSE(late.value("ok", true)) << late.dump();
+    EXPECT_TRUE(Lines(http, prize, demo).empty());
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Prize pictures on the card and on the detail screen against a scripted server: the
+// placeholder and the viewer's loading state, a cached picture on the first frame, failures
+// leaving their slots empty, one loaded slot shown alone, a second tap starting nothing new; the
+// detail's texts, the back targets and the viewer's wait that gives up.
+#include <gtest/gtest.h>
+
+#include "game/missions/DetalhesPremioManager.h"
+#include "game/missions/ImageViewerPopup.h"
+#include "game/missions/PremioDetalheContext.h"
+#include "tests/game/missions/MissionsHarness.h"
+#include "tests/game/missions/PictureSupport.h"
+
+using agente::DetalhesPremioManager;
+using agente::ImageViewerPopup;
+using agente::MissionCardUI;
+using agente::RemoteImageCache;
+using namespace missionstest;
+
+namespace {
+
+testsupport::ScriptedServer::Reply Picture(std::string bytes, bool hold = false) {
+    auto r = Json(std::move(bytes));
+    r.contentType = "image/png";
+    r.hold = hold;
+    return r;
+}
+
+class PicturesTest : public MissionsTest {
+public:
+    ImageViewerPopup* Viewer() { return World().FindObjectOfType<ImageViewerPopup>(true); }
+    // A card of prize 4 whose picture paths the server answers as given (imagem1 … imagem6).
+    MissionCardUI* OpenCard(const std::vector<std::string>& paths) {
+        LogIn();
+        server.On("GET", kEstadoPath, Json(Estado(4, false, false)));
+        std::string body =
+            R"({"ok":true,"premios":[{"id_premio":4,"custo_tokens":10,)"
+            R"("data_inicio":"2026-06-03 10:00:00","data_termino":"2026-06-04 10:00:00")";
+        for (size_t i = 0; i < paths.size(); ++i)
+            body += ",\"imagem" + std::to_string(i + 1) + "\":\"" + paths[i] + "\"";
+        body += "}]}";
+        server.On("GET", kPremiosPath, Json(body));
+        World().LoadSceneNow("JogarScene");
+        EXPECT_TRUE(RunUntil([&] { return Card(4) != nullptr; }));
+        return Card(4);
+    }
+};
+
+TEST_F(PicturesTest, ACardWithoutPicturesShowsThePlaceholderAndTheViewerKeepsLoading) {
+    MissionCardUI* card = OpenCard({});
+    ASSERT_TRUE(RunUntil([&] { return !card->loadingImagens; }));
+    EXPECT_EQ(card->imgPremio->picture, card->placeholderImagem);
+    card->OnClickImagemPremio();
+    EXPECT_TRUE(Viewer()->Aberto());
+    harness.RunFrames(200);  // past the 5 s wait
+    EXPECT_TRUE(Viewer()->Aberto());
+    EXPECT_TRUE(Viewer()->txtLoading->GetGameObject().ActiveSelf());
+}
+
+TEST_F(PicturesTest, FailedSlotsStayEmptyAndTheOthersShowInSlotOrder) {
+    server.On("GET", "/img/a.png", Json("nada", 404));
+    server.On("GET", "/img/b.png", Picture("<html>"));
+    server.On("GET", "/img/c.png", Picture(Png(6, 3)));
+    MissionCardUI* card = OpenCard({"/img/a.png", "img/b.png", " /img/c.png "});
+    ASSERT_TRUE(RunUntil([&] { return !card->loadingImagens; }));
+    auto validos = card->ObterSpritesValidos();
+    ASSERT_EQ(validos.size(), 1u);
+    EXPECT_EQ(validos[0]->width, 6);
+    EXPECT_EQ(card->imgPremio->picture, validos[0]);  // only imagem3 loaded: it is the picture
+    EXPECT_EQ(card->spritesPremio[0], nullptr);
+    EXPECT_EQ(card->spritesPremio[1], nullptr);
+    ASSERT_TRUE(card->imgPremio->GetGameObject().GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(Viewer()->Aberto());
+    EXPECT_EQ(Viewer()->imagens.size(), 1u);
+    EXPECT_EQ(Viewer()->imgVisualizacao->picture, validos[0]);
+}
+
+TEST_F(PicturesTest, TappingWhileLoadingWaitsAndASecondTapStartsNoSecondLoad) {
+    server.On("GET", "/img/a.png", Picture(Png(4, 4), true));
+    MissionCardUI* card = OpenCard({"/img/a.png"});
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+    EXPECT_TRUE(card->loadingImagens);
+    card->OnClickImagemPremio();
+    card->OnClickImagemPremio();
+    EXPECT_TRUE(Viewer()->txtLoading->GetGameObject().ActiveSelf());
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return !Viewer()->imagens.empty(); }));
+    EXPECT_FALSE(Viewer()->txtLoading->GetGameObject().ActiveSelf());
+    EXPECT_EQ(server.RequestsTo("/img/a.png").size(), 1u);
+
+    // Back on the list: the cached main picture is on the card from its first frame.
+    World().LoadSceneNow("JogarScene");
+    ASSERT_TRUE(RunUntil([&] { return Card(4) != nullptr; }));
+    ASSERT_NE(Card(4)->spritesPremio[0], nullptr);
+    EXPECT_EQ(Card(4)->imgPremio->picture, Card(4)->spritesPremio[0]);
+    EXPECT_EQ(server.RequestsTo("/img/a.png").size(), 1u);
+}
+
+class DetalheTest : public MissionsTest {
+public:
+    DetalhesPremioManager* Manager() { return World().FindObjectOfType<DetalhesPremioManager>(); }
+    std::string Text(const char* name) {
+        return World().Find(name, true)->GetComponent<engine::Text>()->GetText();
+    }
+    void Open(int selected, int stored, int voltarResultados) {
+        agente::PremioDetalheContext::SelectedPremioId = selected;
+        if (stored) Prefs().SetInt("premio_detalhe_id", stored);
+        Prefs().SetInt("premio_detalhe_voltar_resultados", voltarResultados);
+        World().LoadSceneNow("DetalhesPremioScene");
+        harness.Step();
+    }
+};
+
+TEST_F(DetalheTest, TheFiguresTheTitleFormAndTheBackTargets) {
+    const struct {
+        int selected, stored, voltar;
+        std::string premio;
+        const char* titulo;
+        const char* valor;
+        const char* botao;
+        const char* destino;
+    } cases[] = {
+        {7, 0, 0, R"({"id_premio":7,"nome_premio":"Bicicleta","valor_premio":12.5})",
+         "ID: 0007 - Bicicleta", "Valor: 12,50€", "Voltar", "JogarScene"},
+        {-1, 12345, 1, R"({"id_premio":12345,"nome_premio":"Iate","valor_premio":1000})",
+         "ID: 12345 - Iate", "Valor: 1000,00€", "Voltar a Resultados", "ResultadosScene2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titulo);
+        server.On(
+            "GET", kDetalhePath,
+            Json(R"({"ok":true,"msg":"","premio":)" + c.premio.substr(0, c.premio.size() - 1) +
+                 R"(,"numero_inscricoes":3,"contador_inscricoes":1,"custo_tokens":5,)"
+                 R"("data_inicio":"2026-06-03 10:00:00","data_termino":"x","descricao":"Uma )"
+                 R"(descrição longa"}})"));
+        Open(c.selected, c.stored, c.voltar);
+        ASSERT_TRUE(RunUntil([&] { return Manager()->premioAtual.has_value(); }));
+        EXPECT_EQ(server.RequestsTo(kDetalhePath).back().QueryParam("id_premio"),
+                  std::to_string(c.stored ? c.stored : c.selected));
+        EXPECT_EQ(Text("txtIdNome"), c.titulo);
+        EXPECT_EQ(Text("txtValor"), c.valor);
+        EXPECT_EQ(Text("txtInscritos"), "Inscritos: 1 / 3 mínimo");
+        EXPECT_EQ(Text("txtInicio"), "Inicializa: 2026-06-03 10:00:00");
+        EXPECT_EQ(Text("txtFim"), "Finaliza a: x");
+        EXPECT_EQ(Text("txtCustoTokens"), "Custo de tokens: 5");
+        EXPECT_EQ(Text("txtDescricaoTexto"), "Uma descrição longa");
+        EXPECT_EQ(Manager()->txtBtnVoltar->GetText(), c.botao);
+        ASSERT_TRUE(Manager()->btnVoltar->Click());
+        ASSERT_TRUE(WaitScene(c.destino));
+    }
+}
+
+TEST_F(DetalheTest, FailuresLandOnTheTitle) {
+    Open(-1, 0, 0);
+    Prefs().DeleteKey("premio_detalhe_id");
+    Open(-1, 0, 0);
+    EXPECT_EQ(Text("txtIdNome"), "Prémio inválido.");
+    server.On("GET", kDetalhePath, Json(R"({"ok":false,"msg":"Não existe."})"));
+    Open(9, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Text("txtIdNome") == "Prémio não encontrado."; }));
+    EXPECT_TRUE(harness.Logs().Contains("Não existe."));
+    EXPECT_EQ(Manager()->imgGrande->picture, Manager()->placeholderGrande);
+}
+
+TEST_F(DetalheTest, PicturesFillTheirSlotsAndTheViewerWaitsThenGivesUp) {
+    server.On("GET", "/img/d.png", Picture(Png(9, 5)));
+    server.On("GET", kDetalhePath,
+              Json(R"({"ok":true,"premio":{"id_premio":3,"imagem4":"/img/d.png"}})"));
+    Open(3, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Manager()->ImagensCarregadas(); }));
+    auto shown = Manager()->sprites[4];
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Manager()->imgGrande->picture, shown);
+    EXPECT_EQ(Manager()->imgThumb[3]->picture, shown);
+    EXPECT_EQ(Manager()->imgThumb[0]->picture, Manager()->placeholderThumb);
+    Manager()->MostrarImagem(1);  // an empty slot: the placeholder
+    EXPECT_EQ(Manager()->imgGrande->picture, Manager()->placeholderGrande);
+    ASSERT_TRUE(Manager()->imgThumb[3]->GetGameObject().GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(Manager()->imgGrande->picture, shown);
+    auto* viewer = World().FindObjectOfType<ImageViewerPopup>(true);
+    ASSERT_TRUE(Manager()->imgGrande->GetGameObject().GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(RunUntil([&] { return !viewer->imagens.empty(); }));
+    EXPECT_EQ(viewer->imagens.size(), 1u);
+    EXPECT_EQ(viewer->imgVisualizacao->picture, shown);
+
+    // No pictures at all: the viewer waits about five seconds, then closes.
+    server.On("GET", kDetalhePath, Json(R"({"ok":true,"premio":{"id_premio":3}})"));
+    Open(3, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Manager()->ImagensCarregadas(); }));
+    viewer = World().FindObjectOfType<ImageViewerPopup>(true);
+    Manager()->OnClickImagemGrande();
+    EXPECT_TRUE(viewer->Aberto());
+    harness.RunFrames(140);  // 4.7 s
+    EXPECT_TRUE(viewer->Aberto());
+    // Each 0.1 s wait ends on a frame boundary, so the give-up lands a little past 5 s.
+    int frames = 0;
+    while (viewer->Aberto() && frames < 120) {
+        harness.Step();
+        ++frames;
+    }
+    EXPECT_FALSE(viewer->Aberto());
+}
+
+}  // namespace
