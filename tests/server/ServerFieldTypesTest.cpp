@@ -322,7 +322,8 @@ TEST_P(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
     for (const std::string& prize : {running, ended, cancelled, free, open})
         Expect(Get("/api/get_resultados.php?id_premio=" + prize), "ResultadoPremioResumoApi",
                "get_resultados " + prize);
-    HttpAnswer list = Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(demo.id));
+    HttpAnswer list =
+        Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(demo.id), t);
     Expect(list, "ResultadoPremiosListaResponse", "get_premios_resultados");
     HttpAnswer final = Get("/api/get_resultados.php?id_premio=" + ended);
     std::string winner = std::to_string(final.json["vencedores"][0]["id_resultado"].get<int64_t>());
