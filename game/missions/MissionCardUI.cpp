@@ -187,7 +187,8 @@ engine::Routine MissionCardUI::RotinaEstado() {
         RequestSlots::Ticket vez;
         if (auto* m = jogarSceneManager.Get(); m && m->FilaEstados()) {
             vez = RequestSlots::Join(m->FilaEstados());
-            co_await engine::WaitUntil([&vez] { return vez.Granted(); });
+            engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
+            co_await suaVez;
         }
         int versao = jogarSceneManager.Get() ? jogarSceneManager->VersaoSaldo() : 0;
         ApiResultHolder<MissaoEstadoResponse> r;
@@ -608,11 +609,14 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
                 RemoteImageCache::kTimeoutSeconds));
         }
     }
-    co_await engine::WaitUntil([feitos] {
+    // A named awaitable: g++ 12 destroys a co_await temporary twice, which here released the
+    // shared flags one time too many.
+    engine::WaitUntil todasCarregadas([feitos] {
         for (bool f : *feitos)
             if (!f) return false;
         return true;
     });
+    co_await todasCarregadas;
     std::vector<Sprite> validos = ObterSpritesValidos();
     if (!validos.empty())
         MostrarImagem(validos.front());
