@@ -165,6 +165,12 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
         }
         ServerLog::Info(line);
     });
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
+    // one already serves and take part of its requests to another database: address reuse only.
+    http_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (port == 0) {
         port_ = http_->bind_to_any_port(host);
         if (port_ <= 0) {

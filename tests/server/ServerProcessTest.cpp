@@ -104,6 +104,27 @@ TEST_F(ServerProcess, ADbThatIsNotAFileOrAReachablePostgresUrlStopsTheStartWithT
         EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
 }
 
+// A port another server already serves is a refusal at start: two servers never share one port
+// and split its requests between their databases.
+TEST_F(ServerProcess, APortAnotherServerServesStopsTheStart) {
+    ChildServer first;
+    ASSERT_TRUE(
+        first.Start({"--port", "0", "--db", db_, "--seed", "demo", "--outbox", dir_ + "/outbox"},
+                    dir_ + "/first.log"))
+        << first.FirstLine();
+    ChildServer second;  // stopped by its destructor if it ever served
+    std::string log = dir_ + "/second.log";
+    EXPECT_FALSE(second.Start({"--port", std::to_string(first.Port()), "--db", dir_ + "/second.db",
+                               "--outbox", dir_ + "/outbox2"},
+                              log))
+        << "a second server serves the same port";
+    EXPECT_NE((second.FirstLine() + ReadFile(log)).find("porta ocupada"), std::string::npos)
+        << second.FirstLine() << ReadFile(log);
+    EXPECT_EQ(first.Get("/api/get_versao.php")["ok"], true) << "the first server serves on";
+    std::string rest;
+    EXPECT_EQ(first.Stop(rest), 0);
+}
+
 TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     ChildServer s;
     std::string log = dir_ + "/server.log", out = dir_ + "/admin.txt";
