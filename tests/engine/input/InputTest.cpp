@@ -90,9 +90,9 @@ public:
 
 TEST(InputTest, KeysFedAfterAFrameReachTheNextFrameThroughTheService) {
     ServiceSet services;
+    InputService service(services.GetInput());  // outlives the world, which lets go of it last
     World world;
     world.SetServices(&services.Services());
-    InputService service(services.GetInput());
     world.AddService(&service);
     auto* reader = world.CreateObject("Reader")->AddComponent<KeyReader>();
     world.Step(0.02);
