@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "game/scenes/GameScenes.h"
@@ -29,6 +30,14 @@ inline ScriptedServer::Reply Held(std::string body) {
     auto r = Json(std::move(body));
     r.hold = true;
     return r;
+}
+
+// The component that runs a request's routine in a test: one stands in a plain "Test" scene.
+struct RoutineHost : engine::Component {};
+
+inline void RegisterHostScene(engine::World& world) {
+    world.RegisterScene(
+        "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<RoutineHost>(); });
 }
 
 class ScriptedGameTest : public ::testing::Test {
