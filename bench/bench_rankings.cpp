@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/RankingFixture.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonMapper.h"
 #include "engine/scene/World.h"
@@ -20,35 +21,15 @@
 
 namespace {
 
-constexpr int kLinhas = 100000;
+constexpr int kLinhas = bench::kRankingLinhas;
 
 const std::string& RankingBody() {
     static const std::string body = [] {
-        agente::ResultadoPremioResumoApi r;
-        r.ok = true;
+        agente::ResultadoPremioResumoApi r = bench::RankingOfPrize12();
         r.msg = "Resultados da missão.";
-        agente::PremioModelDTO p;
-        p.id_premio = 12;
-        p.nome_premio = "Bicicleta de montanha";
-        p.custo_tokens = 8;
-        p.data_termino = "2026-12-20 18:00:00";
-        r.premio = p;
-        r.tipo_resultado = "ranking";
         r.tem_resultados = 1;
-        r.pode_abrir_detalhe_resultado = 1;
         r.valor_por_vencedor = 450;
-        for (int i = 0; i < kLinhas; ++i) {
-            agente::ResultadoLinhaApi l;
-            l.id_resultado = 500000 + i;
-            l.id_usuario = 1000 + i;
-            l.nickname = "Agente" + std::to_string(i);
-            // Ties in runs of three, best first.
-            l.numero_respostas_certas = 8 - (i / 3) / 15000;
-            l.numero_pontos_total = 300000 - (i / 3);
-            l.tempo_total = 12000 + (i / 3) % 9000;
-            l.data_resultado = "2026-12-18 21:14:05";
-            r.ranking.push_back(l);
-        }
+        for (auto& l : r.ranking) l->data_resultado = "2026-12-18 21:14:05";
         r.vencedores.push_back(r.ranking[0]);
         return engine::ToJson(r);
     }();
