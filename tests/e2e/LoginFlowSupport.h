@@ -82,6 +82,15 @@ inline nlohmann::json Answer(const httplib::Result& r) {
     return nlohmann::json::parse(r->body, nullptr, false);
 }
 
+// The server's answer to a mission session opened on prize `prize` as the mission card opens it.
+inline nlohmann::json StartMissionOnServer(httplib::Client& http, const std::string& authToken,
+                                           int prize, const std::string& origem) {
+    return Answer(
+        http.Post("/api/iniciar_missao.php", httplib::Params{{"auth_token", authToken},
+                                                             {"id_premio", std::to_string(prize)},
+                                                             {"origem_inicio", origem}}));
+}
+
 // The lines of player `user` in the ranking of `prize`.
 inline std::vector<nlohmann::json> RankingLinesOf(httplib::Client& http, int prize, int user) {
     nlohmann::json ranking =

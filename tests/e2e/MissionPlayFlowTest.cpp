@@ -73,11 +73,8 @@ protected:
         auto& prefs = stores.Prefs();
         demo = prefs.GetInt("id_usuario");
         ASSERT_GT(demo, 0);
-        json started = Answer(
-            http.Post("/api/iniciar_missao.php",
-                      httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
-                                      {"id_premio", std::to_string(prize)},
-                                      {"origem_inicio", "Linux"}}));
+        json started =
+            StartMissionOnServer(http, SessionStore(stores.Prefs()).AuthToken(), prize, "Linux");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
         authToken = SessionStore(stores.Prefs()).AuthToken();
@@ -231,10 +228,7 @@ TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSession
     EXPECT_FALSE(late.value("ok", true)) << late.dump();
     EXPECT_TRUE(RankingLinesOf(http, prize, demo).empty());
     // The paid mission counts as played: it cannot be started again.
-    json again = Answer(
-        http.Post("/api/iniciar_missao.php", httplib::Params{{"auth_token", authToken},
-                                                             {"id_premio", std::to_string(prize)},
-                                                             {"origem_inicio", "Linux"}}));
+    json again = StartMissionOnServer(http, authToken, prize, "Linux");
     EXPECT_FALSE(again.value("ok", true)) << again.dump();
 }
 

@@ -61,11 +61,8 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         demo = prefs.GetInt("id_usuario");
         ASSERT_GT(demo, 0);
         // The mission card opens the session on the server and stores it with the current prize.
-        json started = Answer(
-            http.Post("/api/iniciar_missao.php",
-                      httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
-                                      {"id_premio", std::to_string(prize)},
-                                      {"origem_inicio", "desktop"}}));
+        json started =
+            StartMissionOnServer(http, SessionStore(stores.Prefs()).AuthToken(), prize, "desktop");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
         MissionSessionRuntime::ForgetLoaded();

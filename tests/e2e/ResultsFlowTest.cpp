@@ -87,10 +87,7 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
         auto& prefs = stores.Prefs();
         demo = prefs.GetInt("id_usuario");
         std::string token = SessionStore(stores.Prefs()).AuthToken();
-        json started = Answer(
-            http.Post("/api/iniciar_missao.php", httplib::Params{{"auth_token", token},
-                                                                 {"id_premio", std::to_string(id)},
-                                                                 {"origem_inicio", "desktop"}}));
+        json started = StartMissionOnServer(http, token, id, "desktop");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         // Eight answers: the first five right, the rest wrong, in 2 min 3.45 s.
         httplib::Params finish{{"auth_token", token},
