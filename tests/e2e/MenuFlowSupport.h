@@ -3,6 +3,7 @@
 // a person does, and a browser that records what the game asks it to open.
 #pragma once
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ namespace menuflow {
 
 inline constexpr const char* kDemoEmail = "demo@agente.local";
 inline constexpr const char* kDemoPassword = "agente123";
+
+// The order named in a checkout page's address, as the shop's return page reads it.
+inline std::string OrderIdOf(const std::string& checkoutUrl) {
+    std::string marker = "order_id=";
+    size_t at = checkoutUrl.find(marker);
+    return at == std::string::npos
+               ? ""
+               : httplib::detail::decode_url(checkoutUrl.substr(at + marker.size()), true);
+}
 
 class RecordingBrowser : public engine::UrlOpener {
 public:

@@ -60,6 +60,12 @@ public:
     engine::World& World() { return harness.World(); }
     engine::Preferences& Prefs() { return harness.Prefs(); }
 
+    // Opens `scene` as a scene change does, and runs its first frame.
+    void Open(const std::string& scene) {
+        World().LoadSceneNow(scene);
+        harness.Step();
+    }
+
     bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10) {
         return harness.RunUntil(done, wallSeconds);
     }

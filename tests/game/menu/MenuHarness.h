@@ -65,12 +65,6 @@ public:
         EXPECT_TRUE(Prefs().Save().ok);
     }
 
-    // Opens `scene` as a scene change does, and runs its first frame.
-    void Open(const std::string& scene) {
-        World().LoadSceneNow(scene);
-        harness.Step();
-    }
-
     template <class T>
     T* Widget(const std::string& name) {
         engine::GameObject* o = World().Find(name, true);

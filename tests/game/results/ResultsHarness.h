@@ -87,10 +87,6 @@ public:
         harness.RunFrames(3);  // the scroll to the player waits two frames
     }
 
-    void Open(const std::string& scene) {
-        World().LoadSceneNow(scene);
-        harness.Step();
-    }
     template <class T>
     T* Widget(const std::string& name) {
         engine::GameObject* o = World().Find(name, true);
