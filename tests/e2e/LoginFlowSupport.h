@@ -16,6 +16,7 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace loginflow {
 
@@ -23,9 +24,8 @@ inline std::string Agente() {
     return std::string(AGENTE_BINARY_DIR) + "/app/agente";
 }
 
-// The demo account of the reference server's demo seed.
-inline constexpr const char* kDemoEmail = "demo@agente.local";
-inline constexpr const char* kDemoPassword = "agente123";
+using testsupport::kDemoEmail;
+using testsupport::kDemoPassword;
 
 // A script that logs in as a person does once the login scene shows, and waits for `scene`.
 inline std::string LoginScript(const std::string& email, const std::string& password,

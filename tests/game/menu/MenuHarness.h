@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Platform.h"
-#include "engine/net/UrlOpener.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
@@ -18,19 +17,12 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
+#include "tests/support/RecordingBrowser.h"
 #include "tests/support/ScriptedGameTest.h"
 
 namespace menutest {
 
-class RecordingBrowser : public engine::UrlOpener {
-public:
-    engine::Status Open(const std::string& url) override {
-        opened.push_back(url);
-        return failWith.empty() ? engine::Status::Ok() : engine::Status::Fail(failWith);
-    }
-    std::vector<std::string> opened;
-    std::string failWith;
-};
+using testsupport::RecordingBrowser;
 
 using testsupport::Held;
 using testsupport::Json;

@@ -332,8 +332,9 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     testsupport::ServerProcess process;
     ASSERT_TRUE(process.Started()) << process.Error();
     httplib::Client http("127.0.0.1", process.Port());
-    auto login = http.Post("/api/login.php", httplib::Params{{"email", "demo@agente.local"},
-                                                             {"password", "agente123"}});
+    auto login =
+        http.Post("/api/login.php", httplib::Params{{"email", testsupport::kDemoEmail},
+                                                    {"password", testsupport::kDemoPassword}});
     ASSERT_TRUE(login);
     auto loggedIn = nlohmann::json::parse(login->body);
     ASSERT_TRUE(loggedIn.value("ok", false)) << login->body;
