@@ -7,12 +7,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/ServiceSet.h"
+#include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
@@ -128,6 +130,48 @@ public:
 // The name google-benchmark gives a run with MinTime(3), real and process time.
 inline std::string Drawn(const std::string& name) {
     return name + "/min_time:3.000/process_time/real_time";
+}
+
+// Steps `r`'s world frame after frame while `state` runs, `beforeFrame` first in each, after ten
+// frames that apply the shape and make the textures; the frames a second are the "fps" counter.
+template <class BeforeFrame>
+void MeasureFrames(benchmark::State& state, WindowSession& r, BeforeFrame beforeFrame) {
+    for (int i = 0; i < 10; ++i) r.world->Step(1.0 / 60);
+    state.SetLabel(r.Size());
+    for (auto _ : state) {
+        beforeFrame();
+        r.world->Step(1.0 / 60);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A drawn run to print beside the empty frame: what it shows, and its benchmark's name.
+struct FpsLine {
+    const char* what;
+    const char* name;
+};
+
+// The main of a drawn benchmark that has BM_EmptyFramePortrait as its baseline: runs them under
+// Xvfb, then prints each of `lines` (its text `width` wide) beside the empty frame's rate.
+inline int RunBesideEmptyFrame(int argc, char** argv, const char* program, int width,
+                               std::initializer_list<FpsLine> lines) {
+    RunUnderXvfb(argv, program);
+    engine::Log::SetStderr(false);
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double base = reporter.counters[Drawn("BM_EmptyFramePortrait")]["fps"];
+    std::printf("LP_NUM_THREADS=%s\n", std::getenv("LP_NUM_THREADS"));
+    for (const FpsLine& line : lines) {
+        std::string run = Drawn(line.name);
+        double fps = reporter.counters[run]["fps"];
+        if (fps <= 0 || base <= 0) continue;
+        std::printf("%-*s %7.1f fps, %6.2f ms CPU a frame; empty frame %7.1f fps (ratio %.2f)\n",
+                    width, line.what, fps, reporter.cpu[run] / 1e6, base, fps / base);
+    }
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/JsonParseBaseline.h"
+#include "bench/TimesReporter.h"
 #include "engine/json/JsonMapper.h"
 #include "game/missions/PremiosApiResponse.h"
 
@@ -57,12 +59,7 @@ void BM_MapCatalogue(benchmark::State& state) {
 }
 
 void BM_ParserParseOnly(benchmark::State& state) {
-    const std::string& body = CatalogueBody();
-    for (auto _ : state) {
-        auto j = nlohmann::json::parse(body);
-        benchmark::DoNotOptimize(j);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+    bench::ParseOnly(state, CatalogueBody());
 }
 
 void BM_WriteCatalogue(benchmark::State& state) {
@@ -78,39 +75,22 @@ BENCHMARK(BM_ParserParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapCatalogue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteCatalogue)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the mapping time as a multiple of the plain parse.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // One run per benchmark, or with repetitions their median.
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto map = times_.find("BM_MapCatalogue"), parse = times_.find("BM_ParserParseOnly");
-        if (map != times_.end() && parse != times_.end() && parse->second > 0)
-            std::printf(
-                "catalogue of 1000 prizes (%zu bytes): mapping %.0f us, plain parse %.0f us, "
-                "ratio %.2f\n",
-                CatalogueBody().size(), map->second, parse->second, map->second / parse->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+// The usual table, then the mapping time as a multiple of the plain parse.
+void PrintRatio(const bench::TimesReporter::Times& times) {
+    auto map = times.find("BM_MapCatalogue"), parse = times.find("BM_ParserParseOnly");
+    if (map != times.end() && parse != times.end() && parse->second > 0)
+        std::printf(
+            "catalogue of 1000 prizes (%zu bytes): mapping %.0f us, plain parse %.0f us, "
+            "ratio %.2f\n",
+            CatalogueBody().size(), map->second, parse->second, map->second / parse->second);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::TimesReporter reporter(PrintRatio);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

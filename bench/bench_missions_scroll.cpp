@@ -45,16 +45,11 @@ void Frames(benchmark::State& state, bool list) {
         m->Renderizar(Catalogue());
         scroll = m->scrollRect.Get();
     }
-    for (int i = 0; i < 10; ++i) r.world->Step(1.0 / 60);
-    state.SetLabel(r.Size());
     int frame = 0;
-    for (auto _ : state) {
+    bench::MeasureFrames(state, r, [&] {
         // A steady swipe down the list and back, a few cards a second.
         if (scroll) scroll->Scroll({0, (frame++ / 600) % 2 ? 0.5f : -0.5f});
-        r.world->Step(1.0 / 60);
-    }
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    });
     bench::CloseWindow(r);
 }
 

@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/JsonParseBaseline.h"
+#include "bench/RankingFixture.h"
+#include "bench/TimesReporter.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonMapper.h"
 #include "engine/scene/World.h"
@@ -20,35 +23,15 @@
 
 namespace {
 
-constexpr int kLinhas = 100000;
+constexpr int kLinhas = bench::kRankingLinhas;
 
 const std::string& RankingBody() {
     static const std::string body = [] {
-        agente::ResultadoPremioResumoApi r;
-        r.ok = true;
+        agente::ResultadoPremioResumoApi r = bench::RankingOfPrize12();
         r.msg = "Resultados da missão.";
-        agente::PremioModelDTO p;
-        p.id_premio = 12;
-        p.nome_premio = "Bicicleta de montanha";
-        p.custo_tokens = 8;
-        p.data_termino = "2026-12-20 18:00:00";
-        r.premio = p;
-        r.tipo_resultado = "ranking";
         r.tem_resultados = 1;
-        r.pode_abrir_detalhe_resultado = 1;
         r.valor_por_vencedor = 450;
-        for (int i = 0; i < kLinhas; ++i) {
-            agente::ResultadoLinhaApi l;
-            l.id_resultado = 500000 + i;
-            l.id_usuario = 1000 + i;
-            l.nickname = "Agente" + std::to_string(i);
-            // Ties in runs of three, best first.
-            l.numero_respostas_certas = 8 - (i / 3) / 15000;
-            l.numero_pontos_total = 300000 - (i / 3);
-            l.tempo_total = 12000 + (i / 3) % 9000;
-            l.data_resultado = "2026-12-18 21:14:05";
-            r.ranking.push_back(l);
-        }
+        for (auto& l : r.ranking) l->data_resultado = "2026-12-18 21:14:05";
         r.vencedores.push_back(r.ranking[0]);
         return engine::ToJson(r);
     }();
@@ -65,12 +48,7 @@ const agente::ResultadoPremioResumoApi& Mapped() {
 }
 
 void BM_RankingParserParseOnly(benchmark::State& state) {
-    const std::string& body = RankingBody();
-    for (auto _ : state) {
-        auto j = nlohmann::json::parse(body);
-        benchmark::DoNotOptimize(j);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+    bench::ParseOnly(state, RankingBody());
 }
 
 void BM_RankingReadAndNormalise(benchmark::State& state) {
@@ -121,35 +99,22 @@ BENCHMARK(BM_RankingReadAndNormalise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankingDenseRanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankingBuildPage)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const bench::TimesReporter::Times& times) {
+    double parse = bench::TimeOf(times, "BM_RankingParserParseOnly");
+    double read = bench::TimeOf(times, "BM_RankingReadAndNormalise");
+    double ranks = bench::TimeOf(times, "BM_RankingDenseRanks");
+    double page = bench::TimeOf(times, "BM_RankingBuildPage");
+    constexpr double kFrame = 1000.0 / 60;  // ms
+    std::printf("ranking of %d lines (%zu bytes): plain parse %.1f ms\n", kLinhas,
+                RankingBody().size(), parse);
+    if (parse > 0) {
+        std::printf("  read and normalise %.1f ms, ratio %.3f (target <= 0.15)\n", read,
+                    read / parse);
+        std::printf("  dense ranks %.2f ms, ratio %.3f (target <= 0.2)\n", ranks, ranks / parse);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double parse = times_["BM_RankingParserParseOnly"];
-        double read = times_["BM_RankingReadAndNormalise"];
-        double ranks = times_["BM_RankingDenseRanks"];
-        double page = times_["BM_RankingBuildPage"];
-        constexpr double kFrame = 1000.0 / 60;  // ms
-        std::printf("ranking of %d lines (%zu bytes): plain parse %.1f ms\n", kLinhas,
-                    RankingBody().size(), parse);
-        if (parse > 0) {
-            std::printf("  read and normalise %.1f ms, ratio %.3f (target <= 0.15)\n", read,
-                        read / parse);
-            std::printf("  dense ranks %.2f ms, ratio %.3f (target <= 0.2)\n", ranks,
-                        ranks / parse);
-        }
-        std::printf("  one page of 35 rows %.3f ms, %.3f of a 60 fps frame (target <= 0.1)\n", page,
-                    page / kFrame);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+    std::printf("  one page of 35 rows %.3f ms, %.3f of a 60 fps frame (target <= 0.1)\n", page,
+                page / kFrame);
+}
 
 }  // namespace
 
@@ -157,7 +122,7 @@ int main(int argc, char** argv) {
     engine::Log::SetStderr(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::TimesReporter reporter(PrintRatios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

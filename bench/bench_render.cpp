@@ -26,11 +26,7 @@ void Frames(benchmark::State& state, Screen screen) {
         Canvas* canvas = UiBuilder::AddCanvas(*r.world, "Canvas");
         UiBuilder::AddPanel(&canvas->GetGameObject(), "Fundo", Color{0.04f, 0.06f, 0.15f, 1});
     }
-    for (int i = 0; i < 10; ++i) r.world->Step(1.0 / 60);  // shape applied, textures made
-    state.SetLabel(r.Size());
-    for (auto _ : state) r.world->Step(1.0 / 60);
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::MeasureFrames(state, r, [] {});
     bench::CloseWindow(r);
 }
 
@@ -55,23 +51,9 @@ BENCHMARK(BM_EmptyGameplay1280x720)->MinTime(3)->UseRealTime()->MeasureProcessCP
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RunUnderXvfb(argv, "bench_render");
-    Log::SetStderr(false);
-    benchmark::Initialize(&argc, argv);
-    bench::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double base = reporter.counters[bench::Drawn("BM_EmptyFramePortrait")]["fps"];
-    auto line = [&](const char* what, const char* name) {
-        std::string run = bench::Drawn(name);
-        double fps = reporter.counters[run]["fps"];
-        if (fps <= 0 || base <= 0) return;
-        std::printf("%-30s %7.1f fps, %6.2f ms CPU a frame; empty frame %7.1f fps (ratio %.2f)\n",
-                    what, fps, reporter.cpu[run] / 1e6, base, fps / base);
-    };
-    std::printf("LP_NUM_THREADS=%s\n", std::getenv("LP_NUM_THREADS"));
-    line("login scene 720x1280", "BM_LoginScene720x1280");
-    line("menu sky only 720x1280", "BM_MenuSky720x1280");
-    line("empty gameplay scene 1280x720", "BM_EmptyGameplay1280x720");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBesideEmptyFrame(
+        argc, argv, "bench_render", 30,
+        {{"login scene 720x1280", "BM_LoginScene720x1280"},
+         {"menu sky only 720x1280", "BM_MenuSky720x1280"},
+         {"empty gameplay scene 1280x720", "BM_EmptyGameplay1280x720"}});
 }

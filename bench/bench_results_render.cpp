@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/BenchWindow.h"
+#include "bench/RankingFixture.h"
 #include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "game/nav/ResultadosContext.h"
@@ -17,30 +18,9 @@ namespace {
 
 using namespace engine;
 
-constexpr int kLinhas = 100000;
-
 agente::ResultadoPremioResumoApi Ranking() {
-    agente::ResultadoPremioResumoApi r;
-    r.ok = true;
-    agente::PremioModelDTO p;
-    p.id_premio = 12;
-    p.nome_premio = "Bicicleta de montanha";
-    p.custo_tokens = 8;
-    p.data_termino = "2026-12-20 18:00:00";
-    r.premio = p;
-    r.tipo_resultado = "ranking";
-    r.pode_abrir_detalhe_resultado = 1;
-    r.ranking.reserve(kLinhas);
-    for (int i = 0; i < kLinhas; ++i) {
-        agente::ResultadoLinhaApi l;
-        l.id_resultado = 500000 + i;
-        l.id_usuario = 1000 + i;
-        l.nickname = "Agente" + std::to_string(i);
-        l.numero_respostas_certas = 8 - (i / 3) / 15000;
-        l.numero_pontos_total = 300000 - i / 3;
-        l.tempo_total = l.tempo_total_centisegundos = 12000 + (i / 3) % 9000;
-        r.ranking.push_back(std::move(l));
-    }
+    agente::ResultadoPremioResumoApi r = bench::RankingOfPrize12();
+    for (auto& l : r.ranking) l->tempo_total_centisegundos = l->tempo_total;
     return r;
 }
 
@@ -58,18 +38,13 @@ void Frames(benchmark::State& state, Mode mode) {
         m = r.world->FindObjectOfType<agente::ResultadosScene2Manager>();
         m->OnResultados(true, Ranking(), "");
     }
-    for (int i = 0; i < 10; ++i) r.world->Step(1.0 / 60);  // shape applied, textures made
-    state.SetLabel(r.Size());
     int pagina = 0;
-    for (auto _ : state) {
+    bench::MeasureFrames(state, r, [&] {
         if (mode == Mode::Paging) {
             pagina = (pagina + 1) % m->totalPaginas;
             m->IrParaPagina(pagina);
         }
-        r.world->Step(1.0 / 60);
-    }
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    });
     if (m && mode == Mode::Paging && m->paginaAtual != pagina) state.SkipWithError("not paged");
     r.world->SetServices(nullptr);
     bench::CloseWindow(r);
@@ -92,22 +67,8 @@ BENCHMARK(BM_RankingPaging720x1280)->MinTime(3)->UseRealTime()->MeasureProcessCP
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RunUnderXvfb(argv, "bench_results_render");
-    Log::SetStderr(false);
-    benchmark::Initialize(&argc, argv);
-    bench::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double base = reporter.counters[bench::Drawn("BM_EmptyFramePortrait")]["fps"];
-    auto line = [&](const char* what, const char* name) {
-        std::string run = bench::Drawn(name);
-        double fps = reporter.counters[run]["fps"];
-        if (fps <= 0 || base <= 0) return;
-        std::printf("%-36s %7.1f fps, %6.2f ms CPU a frame; empty frame %7.1f fps (ratio %.2f)\n",
-                    what, fps, reporter.cpu[run] / 1e6, base, fps / base);
-    };
-    std::printf("LP_NUM_THREADS=%s\n", std::getenv("LP_NUM_THREADS"));
-    line("ranking standing still 720x1280", "BM_RankingStill720x1280");
-    line("ranking, a new page every frame", "BM_RankingPaging720x1280");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBesideEmptyFrame(
+        argc, argv, "bench_results_render", 36,
+        {{"ranking standing still 720x1280", "BM_RankingStill720x1280"},
+         {"ranking, a new page every frame", "BM_RankingPaging720x1280"}});
 }

@@ -3,32 +3,35 @@
 // a person does, and a browser that records what the game asks it to open.
 #pragma once
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/net/UrlOpener.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/RecordingBrowser.h"
 #include "tests/support/ServerProcess.h"
 
 namespace menuflow {
 
-inline constexpr const char* kDemoEmail = "demo@agente.local";
-inline constexpr const char* kDemoPassword = "agente123";
+using testsupport::kDemoEmail;
+using testsupport::kDemoPassword;
 
-class RecordingBrowser : public engine::UrlOpener {
-public:
-    engine::Status Open(const std::string& url) override {
-        opened.push_back(url);
-        return engine::Status::Ok();
-    }
-    std::vector<std::string> opened;
-};
+// The order named in a checkout page's address, as the shop's return page reads it.
+inline std::string OrderIdOf(const std::string& checkoutUrl) {
+    std::string marker = "order_id=";
+    size_t at = checkoutUrl.find(marker);
+    return at == std::string::npos
+               ? ""
+               : httplib::detail::decode_url(checkoutUrl.substr(at + marker.size()), true);
+}
+
+using testsupport::RecordingBrowser;
 
 class MenuFlow : public ::testing::Test {
 public:

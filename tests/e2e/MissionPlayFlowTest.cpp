@@ -30,21 +30,6 @@ using testsupport::ProgramRun;
 
 namespace {
 
-json Answer(const httplib::Result& r) {
-    EXPECT_TRUE(r) << "no answer";
-    if (!r) return json::object();
-    EXPECT_EQ(r->status, 200) << r->body;
-    return json::parse(r->body, nullptr, false);
-}
-
-std::vector<json> Lines(httplib::Client& http, int prize, int user) {
-    json ranking = Answer(http.Get("/api/get_resultados.php?id_premio=" + std::to_string(prize)));
-    std::vector<json> lines;
-    for (const json& line : ranking.value("ranking", json::array()))
-        if (line.value("id_usuario", 0) == user) lines.push_back(line);
-    return lines;
-}
-
 // The number after `prefix` on the last line of `output` that has it; -1 when none does.
 long LoggedNumber(const std::string& output, const std::string& prefix) {
     size_t at = output.rfind(prefix);
@@ -88,11 +73,8 @@ protected:
         auto& prefs = stores.Prefs();
         demo = prefs.GetInt("id_usuario");
         ASSERT_GT(demo, 0);
-        json started = Answer(
-            http.Post("/api/iniciar_missao.php",
-                      httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
-                                      {"id_premio", std::to_string(prize)},
-                                      {"origem_inicio", "Linux"}}));
+        json started =
+            StartMissionOnServer(http, SessionStore(stores.Prefs()).AuthToken(), prize, "Linux");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
         authToken = SessionStore(stores.Prefs()).AuthToken();
@@ -139,7 +121,7 @@ TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnT
     long shown = LoggedNumber(run.output, "IrParaResultados -> pontos: ");
     ASSERT_GT(shown, 0) << run.output;
     EXPECT_EQ(run.output.find(sessao), std::string::npos) << "session token in the log";
-    auto lines = Lines(http, prize, demo);
+    auto lines = RankingLinesOf(http, prize, demo);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 5) << lines[0].dump();
     EXPECT_EQ(lines[0].value("numero_pontos_total", -1), shown) << lines[0].dump();
@@ -158,7 +140,7 @@ TEST_F(MissionPlayFlowTest, PointsRunningOutBeforeTheEighthAnswerEndTheMissionWi
                           "wait-scene ResultadosScene2 30\n"
                           "quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto lines = Lines(http, prize, demo);
+    auto lines = RankingLinesOf(http, prize, demo);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 0);
     EXPECT_EQ(lines[0].value("numero_pontos_total", -1), 0);
@@ -201,13 +183,13 @@ TEST_F(MissionPlayFlowTest, AResultTheServerNeverGotIsDeliveredOnceAtTheNextLogi
         EXPECT_FALSE(SessionStore(stores.Prefs()).HasAuthToken()) << "back at the login";
     }
     httplib::Client again("127.0.0.1", server.Port());
-    EXPECT_TRUE(Lines(again, prize, demo).empty());
+    EXPECT_TRUE(RankingLinesOf(again, prize, demo).empty());
 
     ProgramRun login =
         RunGame(server.BaseUrl(), data, LoginScript(kDemoEmail, kDemoPassword, "ResultadosScene2"),
                 dir.File("login2.json"));
     ASSERT_EQ(login.exitCode, 0) << login.output;
-    auto lines = Lines(again, prize, demo);
+    auto lines = RankingLinesOf(again, prize, demo);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 6);
     EXPECT_EQ(lines[0].value("numero_pontos_total", -1), shown);
@@ -217,7 +199,7 @@ TEST_F(MissionPlayFlowTest, AResultTheServerNeverGotIsDeliveredOnceAtTheNextLogi
     ASSERT_EQ(later.exitCode, 0) << later.output;
     EXPECT_EQ(later.output.find("[FinalizarMissaoApi] URL -> "), std::string::npos)
         << "nothing left to send";
-    EXPECT_EQ(Lines(again, prize, demo).size(), 1u);
+    EXPECT_EQ(RankingLinesOf(again, prize, demo).size(), 1u);
 }
 
 TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSessionOnTheServer) {
@@ -244,12 +226,9 @@ TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSession
                                                                {"numero_pontos_total", "1000"},
                                                                {"tempo_total", "20.00"}}));
     EXPECT_FALSE(late.value("ok", true)) << late.dump();
-    EXPECT_TRUE(Lines(http, prize, demo).empty());
+    EXPECT_TRUE(RankingLinesOf(http, prize, demo).empty());
     // The paid mission counts as played: it cannot be started again.
-    json again = Answer(
-        http.Post("/api/iniciar_missao.php", httplib::Params{{"auth_token", authToken},
-                                                             {"id_premio", std::to_string(prize)},
-                                                             {"origem_inicio", "Linux"}}));
+    json again = StartMissionOnServer(http, authToken, prize, "Linux");
     EXPECT_FALSE(again.value("ok", true)) << again.dump();
 }
 

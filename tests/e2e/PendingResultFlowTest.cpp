@@ -26,22 +26,6 @@ using testsupport::ProgramRun;
 
 namespace {
 
-json Answer(const httplib::Result& r) {
-    EXPECT_TRUE(r) << "no answer";
-    if (!r) return json::object();
-    EXPECT_EQ(r->status, 200) << r->body;
-    return json::parse(r->body, nullptr, false);
-}
-
-// The demo player's lines in the ranking of `prize`.
-std::vector<json> DemoLines(httplib::Client& http, int prize, int demo) {
-    json ranking = Answer(http.Get("/api/get_resultados.php?id_premio=" + std::to_string(prize)));
-    std::vector<json> lines;
-    for (const json& line : ranking.value("ranking", json::array()))
-        if (line.value("id_usuario", 0) == demo) lines.push_back(line);
-    return lines;
-}
-
 std::string DataFileBytes(const std::string& dir) {
     std::string all;
     for (auto& entry : std::filesystem::recursive_directory_iterator(dir))
@@ -77,11 +61,8 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         demo = prefs.GetInt("id_usuario");
         ASSERT_GT(demo, 0);
         // The mission card opens the session on the server and stores it with the current prize.
-        json started = Answer(
-            http.Post("/api/iniciar_missao.php",
-                      httplib::Params{{"auth_token", SessionStore(stores.Prefs()).AuthToken()},
-                                      {"id_premio", std::to_string(prize)},
-                                      {"origem_inicio", "desktop"}}));
+        json started =
+            StartMissionOnServer(http, SessionStore(stores.Prefs()).AuthToken(), prize, "desktop");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
         MissionSessionRuntime::ForgetLoaded();
@@ -117,7 +98,7 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         SessionStore(stores.Prefs()).LocalLogoutKeepingRememberMe();
     }
     ASSERT_GE(sessao.size(), 16u);
-    EXPECT_TRUE(DemoLines(http, prize, demo).empty());
+    EXPECT_TRUE(RankingLinesOf(http, prize, demo).empty());
     EXPECT_EQ(DataFileBytes(data).find(sessao), std::string::npos) << "session token in the clear";
 
     // The next run's login delivers it and opens the ranking.
@@ -131,7 +112,7 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         << second.output;
     EXPECT_EQ(second.output.find(sessao), std::string::npos) << "session token in the log";
 
-    std::vector<json> lines = DemoLines(http, prize, demo);
+    std::vector<json> lines = RankingLinesOf(http, prize, demo);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].value("numero_pontos_total", 0), 54321);
     EXPECT_EQ(lines[0].value("numero_respostas_certas", 0), 5);
@@ -153,7 +134,7 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
                 dir.File("ui3.json"));
     ASSERT_EQ(third.exitCode, 0) << third.output;
     EXPECT_EQ(third.output.find("finalizar_missao"), std::string::npos);
-    EXPECT_EQ(DemoLines(http, prize, demo).size(), 1u);
+    EXPECT_EQ(RankingLinesOf(http, prize, demo).size(), 1u);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/session/SessionStore.h"
 #include "game/world/NaveSphereController.h"
 #include "tests/e2e/MenuFlowSupport.h"
+#include "tests/support/GameplayActions.h"
 
 using namespace agente;
 
@@ -35,23 +36,9 @@ protected:
         ResultadosContext::Reset();
     }
     // The ship put over the UFO, until the popup asks.
-    void Reach() {
-        auto* nave = World().Find("Nave_Homem");
-        auto* controller = nave->GetComponent<NaveSphereController>();
-        engine::Vector3 ufo = World().Find("UFO")->GetTransform().Position();
-        nave->GetTransform().SetPosition(ufo.Normalized() *
-                                         (controller->GetRaioPlaneta() + controller->altura));
-        controller->ForcarForaDoPlaneta();
-        ASSERT_TRUE(harness.RunUntil([] { return MissionState::PerguntaAberta; }, 10));
-    }
+    void Reach() { testsupport::ReachUfo(harness, 10); }
     void Answer(PerguntaPopupController* popup, bool right) {
-        ASSERT_TRUE(popup->perguntaAtual.has_value());
-        int certa = std::stoi(popup->perguntaAtual->resposta_certa);
-        int escolha = right ? certa : certa % 3 + 1;
-        engine::Toggle* t[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
-        ASSERT_TRUE(t[escolha - 1]->Click());
-        ASSERT_TRUE(popup->btnValidar->Click());
-        harness.Step();
+        testsupport::AnswerPopup(harness, popup, right);
     }
 };
 

@@ -22,26 +22,6 @@ using testsupport::ProgramRun;
 
 namespace {
 
-json Answer(const httplib::Result& r) {
-    EXPECT_TRUE(r) << "no answer";
-    if (!r) return json::object();
-    EXPECT_EQ(r->status, 200) << r->body;
-    return json::parse(r->body, nullptr, false);
-}
-
-// One run of the game straight into `scene` (the kept objects first, as the boot carries them).
-ProgramRun RunScene(const std::string& serverUrl, const std::string& dataDir,
-                    const std::string& scene, const std::string& script,
-                    const std::string& dumpFile) {
-    std::string scriptFile = dataDir + ".scene.drive.txt";
-    std::ofstream(scriptFile, std::ios::binary) << script;
-    setenv(engine::CredentialStore::kBackendVariable, "file", 1);
-    return ChildProcess::Run(
-        {Agente(), "--headless", "--server-url", serverUrl, "--data-dir", dataDir, "--scene", scene,
-         "--drive", scriptFile, "--dump-ui", dumpFile},
-        90);
-}
-
 // The first node named `name` in a --dump-ui tree.
 const json* Node(const json& node, const std::string& name) {
     if (node.is_object() && node.value("name", "") == name) return &node;
@@ -107,10 +87,7 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
         auto& prefs = stores.Prefs();
         demo = prefs.GetInt("id_usuario");
         std::string token = SessionStore(stores.Prefs()).AuthToken();
-        json started = Answer(
-            http.Post("/api/iniciar_missao.php", httplib::Params{{"auth_token", token},
-                                                                 {"id_premio", std::to_string(id)},
-                                                                 {"origem_inicio", "desktop"}}));
+        json started = StartMissionOnServer(http, token, id, "desktop");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         // Eight answers: the first five right, the rest wrong, in 2 min 3.45 s.
         httplib::Params finish{{"auth_token", token},

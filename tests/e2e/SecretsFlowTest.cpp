@@ -19,14 +19,6 @@ namespace {
 
 constexpr const char* kNewPassword = "Nova-Senha-Secreta-4711";
 
-std::string OrderIdOf(const std::string& checkoutUrl) {
-    std::string marker = "order_id=";
-    size_t at = checkoutUrl.find(marker);
-    return at == std::string::npos
-               ? ""
-               : httplib::detail::decode_url(checkoutUrl.substr(at + marker.size()), true);
-}
-
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

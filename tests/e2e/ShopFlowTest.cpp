@@ -9,14 +9,6 @@ using namespace menuflow;
 
 namespace {
 
-std::string OrderIdOf(const std::string& checkoutUrl) {
-    std::string marker = "order_id=";
-    size_t at = checkoutUrl.find(marker);
-    return at == std::string::npos
-               ? ""
-               : httplib::detail::decode_url(checkoutUrl.substr(at + marker.size()), true);
-}
-
 int Balance(const std::string& label) {
     size_t colon = label.rfind(':');
     return colon == std::string::npos ? -1 : std::atoi(label.c_str() + colon + 1);

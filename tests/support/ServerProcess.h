@@ -8,6 +8,10 @@
 
 namespace testsupport {
 
+// The demo account of the server's demo seed.
+inline constexpr const char* kDemoEmail = "demo@agente.local";
+inline constexpr const char* kDemoPassword = "agente123";
+
 class ServerProcess {
 public:
     // Starts the server with the demo seed; extra arguments are appended. Check Started().

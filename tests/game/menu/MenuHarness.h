@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Platform.h"
-#include "engine/net/UrlOpener.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
@@ -18,59 +17,33 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
-#include "tests/support/GameHarness.h"
-#include "tests/support/ScriptedServer.h"
+#include "tests/support/RecordingBrowser.h"
+#include "tests/support/ScriptedGameTest.h"
 
 namespace menutest {
 
-class RecordingBrowser : public engine::UrlOpener {
-public:
-    engine::Status Open(const std::string& url) override {
-        opened.push_back(url);
-        return failWith.empty() ? engine::Status::Ok() : engine::Status::Fail(failWith);
-    }
-    std::vector<std::string> opened;
-    std::string failWith;
-};
+using testsupport::RecordingBrowser;
 
-inline testsupport::ScriptedServer::Reply Json(std::string body, int status = 200) {
-    testsupport::ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
+using testsupport::Held;
+using testsupport::Json;
 
-inline testsupport::ScriptedServer::Reply Held(std::string body) {
-    auto r = Json(std::move(body));
-    r.hold = true;
-    return r;
-}
-
-class MenuTest : public ::testing::Test {
+class MenuTest : public testsupport::ScriptedGameTest {
 public:
     static constexpr const char* kConfigPath = "/api/get_configuracao_app.php";
     static constexpr const char* kToken = "TOKEN-DO-AGENTE-42";
 
-    MenuTest() : harness(server.BaseUrl(), &browser) {
+    MenuTest() : ScriptedGameTest(&browser) {
         engine::Platform::ResetDisplayState();
-        engine::World& w = World();
-        w.RegisterScene("MainMenuScene", agente::BuildMainMenuScene);
-        w.RegisterScene("PerfilScene", agente::BuildPerfilScene);
-        w.RegisterScene("ComprarTokensScene", agente::BuildComprarTokensScene);
-        w.RegisterScene("RegrasScene", agente::BuildRegrasScene);
-        for (const char* other :
-             {"LoginScene", "JogarScene", "ResultadosScene", "SampleScene", "Vazia"})
-            w.RegisterScene(other, [](engine::World&) {});
-        agente::CreateBootKeptObjects(w);
-        w.LoadSceneNow("Vazia");
+        Build({{"MainMenuScene", agente::BuildMainMenuScene},
+               {"PerfilScene", agente::BuildPerfilScene},
+               {"ComprarTokensScene", agente::BuildComprarTokensScene},
+               {"RegrasScene", agente::BuildRegrasScene}},
+              {"LoginScene", "JogarScene", "ResultadosScene", "SampleScene", "Vazia"});
         server.On(
             "GET", kConfigPath,
             Json(
                 R"({"ok":true,"msg":"","mensagem_publica":"","manutencao":"N","preco_token":"2.50"})"));
     }
-
-    engine::World& World() { return harness.World(); }
-    engine::Preferences& Prefs() { return harness.Prefs(); }
 
     // A logged-in player as the login leaves the session.
     void LogIn(int id = 7, const std::string& nickname = "Falcao", int tokens = 12) {
@@ -82,12 +55,6 @@ public:
         Prefs().SetInt("sessao_ativa", 1);
         agente::SessionStore(Prefs()).SetAuthToken(kToken);
         EXPECT_TRUE(Prefs().Save().ok);
-    }
-
-    // Opens `scene` as a scene change does, and runs its first frame.
-    void Open(const std::string& scene) {
-        World().LoadSceneNow(scene);
-        harness.Step();
     }
 
     template <class T>
@@ -108,18 +75,10 @@ public:
         input->Deactivate();
     }
 
-    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10) {
-        return harness.RunUntil(done, wallSeconds);
-    }
-    bool WaitScene(const std::string& scene) {
-        return RunUntil([&] { return World().CurrentSceneName() == scene; });
-    }
     bool WaitRequests(const std::string& path, size_t count) {
         return RunUntil([&] { return server.RequestsTo(path).size() >= count; });
     }
 
-    testsupport::ScriptedServer server;
-    testsupport::GameHarness harness;
     RecordingBrowser browser;
 };
 

@@ -19,23 +19,12 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
-#include "tests/support/GameHarness.h"
-#include "tests/support/ScriptedServer.h"
+#include "tests/support/ScriptedGameTest.h"
 
 namespace missionstest {
 
-inline testsupport::ScriptedServer::Reply Json(std::string body, int status = 200) {
-    testsupport::ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
-inline testsupport::ScriptedServer::Reply Held(std::string body) {
-    auto r = Json(std::move(body));
-    r.hold = true;
-    return r;
-}
+using testsupport::Held;
+using testsupport::Json;
 
 // One prize as the catalogue sends it.
 struct Prize {
@@ -75,7 +64,7 @@ inline std::string Estado(int id, bool inscrito, bool jaJogou, int tokens = 50, 
            std::to_string(restantes) + "}";
 }
 
-class MissionsTest : public ::testing::Test {
+class MissionsTest : public testsupport::ScriptedGameTest {
 public:
     static constexpr const char* kPremiosPath = "/api/get_premios.php";
     static constexpr const char* kEstadoPath = "/api/get_estado_missao_utilizador.php";
@@ -84,18 +73,14 @@ public:
     static constexpr const char* kDetalhePath = "/api/get_premio_detalhe.php";
     static constexpr const char* kToken = "TOKEN-DO-AGENTE-42";
 
-    MissionsTest() : harness(server.BaseUrl()) {
-        engine::World& w = World();
+    MissionsTest() {
         agente::PremiosRuntimeStore::Clear();
         agente::RemoteImageCache::Clear();
         engine::Reachability::SetOverride(true);
-        w.RegisterScene("JogarScene", agente::BuildJogarScene);
-        w.RegisterScene("DetalhesPremioScene", agente::BuildDetalhesPremioScene);
-        for (const char* other : {"LoginScene", "MainMenuScene", "ComprarTokensScene",
-                                  "RegrasScene", "ResultadosScene2", "SampleScene", "Vazia"})
-            w.RegisterScene(other, [](engine::World&) {});
-        agente::CreateBootKeptObjects(w);
-        w.LoadSceneNow("Vazia");
+        Build({{"JogarScene", agente::BuildJogarScene},
+               {"DetalhesPremioScene", agente::BuildDetalhesPremioScene}},
+              {"LoginScene", "MainMenuScene", "ComprarTokensScene", "RegrasScene",
+               "ResultadosScene2", "SampleScene", "Vazia"});
         harness.Clock().Set({2026, 6, 2, 12, 0, 0});
     }
     ~MissionsTest() override {
@@ -103,9 +88,6 @@ public:
         agente::PremiosRuntimeStore::Clear();
         agente::RemoteImageCache::Clear();
     }
-
-    engine::World& World() { return harness.World(); }
-    engine::Preferences& Prefs() { return World().Services().preferences; }
 
     void LogIn(int id = 7, int tokens = 12) {
         Prefs().SetInt("id_usuario", id);
@@ -139,16 +121,6 @@ public:
         auto* c = Card(id);
         return c && (c->*field).Get() ? (c->*field)->GetText() : "<none>";
     }
-
-    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10) {
-        return harness.RunUntil(done, wallSeconds);
-    }
-    bool WaitScene(const std::string& scene) {
-        return RunUntil([&] { return World().CurrentSceneName() == scene; });
-    }
-
-    testsupport::ScriptedServer server;
-    testsupport::GameHarness harness;
 };
 
 }  // namespace missionstest

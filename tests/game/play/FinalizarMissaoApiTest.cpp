@@ -9,6 +9,7 @@
 #include "game/play/MissionAnswerLog.h"
 #include "game/session/SessionStore.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedGameTest.h"
 #include "tests/support/ScriptedServer.h"
 
 using namespace agente;
@@ -21,20 +22,13 @@ constexpr const char* kPath = "/api/finalizar_missao.php";
 constexpr const char* kAuth = "tok-auth-91e0aa";
 constexpr const char* kSessao = "sess-tok-52fd10";
 
-struct Host : engine::Component {};
+using Host = testsupport::RoutineHost;
+using testsupport::Json;
 
-ScriptedServer::Reply Json(std::string body, int status = 200) {
-    ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
-class FinalizarMissaoApiTest : public ::testing::Test {
+class FinalizarMissaoApiTest : public testsupport::ScriptedGameTest {
 protected:
-    FinalizarMissaoApiTest() : harness(server.BaseUrl()) {
-        harness.World().RegisterScene(
-            "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<Host>(); });
+    FinalizarMissaoApiTest() {
+        testsupport::RegisterHostScene(harness.World());
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
         MissionAnswerLog::Reset();
@@ -51,9 +45,6 @@ protected:
             [&] { return holder.finished || harness.World().CurrentSceneName() == "LoginScene"; }));
         return holder;
     }
-
-    ScriptedServer server;
-    GameHarness harness;
 };
 
 TEST_F(FinalizarMissaoApiTest, SendsTheTotalsAndTheEightSlotsInOrder) {

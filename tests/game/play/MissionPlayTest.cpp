@@ -24,6 +24,7 @@
 #include "game/session/SessionStore.h"
 #include "game/world/NaveSphereController.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/GameplayActions.h"
 #include "tests/support/ScriptedServer.h"
 
 using namespace agente;
@@ -113,25 +114,9 @@ protected:
     std::string Title() { return popup->txtTitulo->GetText(); }
 
     // The ship put over the UFO, until the popup asks.
-    void Reach() {
-        auto* nave = harness.World().Find("Nave_Homem");
-        auto* controller = nave->GetComponent<NaveSphereController>();
-        engine::Vector3 ufo = harness.World().Find("UFO")->GetTransform().Position();
-        nave->GetTransform().SetPosition(ufo.Normalized() *
-                                         (controller->GetRaioPlaneta() + controller->altura));
-        controller->ForcarForaDoPlaneta();
-        ASSERT_TRUE(harness.RunUntil([] { return MissionState::PerguntaAberta; }, 5));
-    }
+    void Reach() { testsupport::ReachUfo(harness, 5); }
     // Turns on the right (or a wrong) answer's toggle and validates, as a player does.
-    void Answer(bool right) {
-        ASSERT_TRUE(popup->perguntaAtual.has_value());
-        int certa = std::stoi(popup->perguntaAtual->resposta_certa);
-        int escolha = right ? certa : certa % 3 + 1;
-        engine::Toggle* t[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
-        ASSERT_TRUE(t[escolha - 1]->Click());
-        ASSERT_TRUE(popup->btnValidar->Click());
-        harness.Step();
-    }
+    void Answer(bool right) { testsupport::AnswerPopup(harness, popup, right); }
     // Eight UFOs, the first `right` answered right.
     void PlayEight(int right) {
         for (int n = 1; n <= 8; ++n) {

@@ -14,6 +14,7 @@
 #include "game/play/MissionTimeRuntime.h"
 #include "game/session/SessionStore.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedGameTest.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/ServerProcess.h"
 
@@ -32,20 +33,13 @@ constexpr const char* kIniciada =
     R"("id_premio":9,"id_usuario":5,"reutilizada":false,"sessao_antiga_cancelada":false,)"
     R"("data_inicio_servidor":"2026-06-01 12:00:00"})";
 
-struct Host : engine::Component {};
+using Host = testsupport::RoutineHost;
+using testsupport::Json;
 
-ScriptedServer::Reply Json(std::string body, int status = 200) {
-    ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
-class MissionStartTest : public ::testing::Test {
+class MissionStartTest : public testsupport::ScriptedGameTest {
 protected:
-    MissionStartTest() : harness(server.BaseUrl()) {
-        harness.World().RegisterScene(
-            "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<Host>(); });
+    MissionStartTest() {
+        testsupport::RegisterHostScene(harness.World());
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
         MissionSessionRuntime::ForgetLoaded();
@@ -59,7 +53,6 @@ protected:
     }
 
     Host* HostOf() { return harness.World().FindObjectOfType<Host>(); }
-    engine::Preferences& Prefs() { return harness.Prefs(); }
 
     bool Left() { return harness.World().CurrentSceneName() == "LoginScene"; }
 
@@ -78,9 +71,6 @@ protected:
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished || Left(); }));
         return holder;
     }
-
-    ScriptedServer server;
-    GameHarness harness;
 };
 
 TEST_F(MissionStartTest, AStartSendsTheTokenThePrizeAndTheOriginWordInOrder) {
@@ -342,8 +332,9 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     testsupport::ServerProcess process;
     ASSERT_TRUE(process.Started()) << process.Error();
     httplib::Client http("127.0.0.1", process.Port());
-    auto login = http.Post("/api/login.php", httplib::Params{{"email", "demo@agente.local"},
-                                                             {"password", "agente123"}});
+    auto login =
+        http.Post("/api/login.php", httplib::Params{{"email", testsupport::kDemoEmail},
+                                                    {"password", testsupport::kDemoPassword}});
     ASSERT_TRUE(login);
     auto loggedIn = nlohmann::json::parse(login->body);
     ASSERT_TRUE(loggedIn.value("ok", false)) << login->body;
@@ -353,8 +344,7 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     ASSERT_GT(premio, 0);
 
     GameHarness harness(process.BaseUrl());
-    harness.World().RegisterScene(
-        "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<Host>(); });
+    testsupport::RegisterHostScene(harness.World());
     harness.World().LoadSceneNow("Test");
     MissionSessionRuntime::ForgetLoaded();
     SessionStore(harness.Prefs()).SetAuthToken(loggedIn.value("auth_token", ""));

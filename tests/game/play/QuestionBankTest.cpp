@@ -13,6 +13,7 @@
 #include "game/play/PerguntasRuntimeStore.h"
 #include "game/play/SampleSceneBootstrap.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedGameTest.h"
 #include "tests/support/ScriptedServer.h"
 
 using namespace agente;
@@ -124,20 +125,13 @@ TEST_F(PerguntasCacheTest, ALaterQuestionWithTheSameIdWinsByIdWhileBothStayFiled
     EXPECT_FALSE(PerguntasRuntimeStore::TryGet(9).has_value());
 }
 
-struct Host : engine::Component {};
+using Host = testsupport::RoutineHost;
+using testsupport::Json;
 
-ScriptedServer::Reply Json(std::string body, int status = 200) {
-    ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
-class BankRequestTest : public ::testing::Test {
+class BankRequestTest : public testsupport::ScriptedGameTest {
 protected:
-    BankRequestTest() : harness(server.BaseUrl()) {
-        harness.World().RegisterScene(
-            "Test", [](engine::World& w) { w.CreateObject("host")->AddComponent<Host>(); });
+    BankRequestTest() {
+        testsupport::RegisterHostScene(harness.World());
         harness.World().RegisterScene("Boot", [](engine::World& w) {
             w.CreateObject("boot")->AddComponent<SampleSceneBootstrap>();
         });
@@ -168,9 +162,6 @@ protected:
         EXPECT_TRUE(harness.RunUntil([&] { return boot->PerguntasResolvidas(); }));
         return boot;
     }
-
-    ScriptedServer server;
-    GameHarness harness;
 };
 
 TEST_F(BankRequestTest, TheBankComesWithoutParametersAndEachOutcomeReachesTheCaller) {

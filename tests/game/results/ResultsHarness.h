@@ -16,8 +16,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/session/SessionStore.h"
-#include "tests/support/GameHarness.h"
-#include "tests/support/ScriptedServer.h"
+#include "tests/support/ScriptedGameTest.h"
 
 namespace resultstest {
 
@@ -27,18 +26,8 @@ inline constexpr const char* kClaimPath = "/api/reivindicar_premio.php";
 inline constexpr const char* kDetalhePath = "/api/get_resultado_detalhe.php";
 inline constexpr const char* kToken = "TOKEN-DO-AGENTE-77";
 
-inline testsupport::ScriptedServer::Reply Json(std::string body, int status = 200) {
-    testsupport::ScriptedServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
-inline testsupport::ScriptedServer::Reply Held(std::string body) {
-    auto r = Json(std::move(body));
-    r.hold = true;
-    return r;
-}
+using testsupport::Held;
+using testsupport::Json;
 
 // A ranking line or winner as the server writes it.
 inline std::string Linha(int idResultado, int idUsuario, const std::string& nick, int certas,
@@ -70,20 +59,15 @@ inline std::string Ranking(const std::string& tipo, const std::string& ranking,
            tipo + "\",\"ranking\":" + ranking + ",\"vencedores\":" + vencedores + extra + "}";
 }
 
-class ResultsTest : public ::testing::Test {
+class ResultsTest : public testsupport::ScriptedGameTest {
 public:
     static constexpr int kEu = 7;
 
-    ResultsTest() : harness(server.BaseUrl()) {
-        engine::World& w = World();
-        w.RegisterScene("ResultadosScene", agente::BuildResultadosScene);
-        w.RegisterScene("ResultadosScene2", agente::BuildResultadosScene2);
-        w.RegisterScene("DetalheResultadoScene", agente::BuildDetalheResultadoScene);
-        for (const char* other :
-             {"LoginScene", "JogarScene", "MainMenuScene", "DetalhesPremioScene", "Vazia"})
-            w.RegisterScene(other, [](engine::World&) {});
-        agente::CreateBootKeptObjects(w);
-        w.LoadSceneNow("Vazia");
+    ResultsTest() {
+        Build({{"ResultadosScene", agente::BuildResultadosScene},
+               {"ResultadosScene2", agente::BuildResultadosScene2},
+               {"DetalheResultadoScene", agente::BuildDetalheResultadoScene}},
+              {"LoginScene", "JogarScene", "MainMenuScene", "DetalhesPremioScene", "Vazia"});
         agente::ResultadosContext::Reset();
         agente::DetalheResultadoContext::Clear();
         Prefs().SetInt("id_usuario", kEu);
@@ -94,9 +78,6 @@ public:
         agente::DetalheResultadoContext::Clear();
     }
 
-    engine::World& World() { return harness.World(); }
-    engine::Preferences& Prefs() { return harness.Prefs(); }
-
     // Opens the ranking of prize 12 as an opener does, and waits for its answer.
     void AbrirRanking(const std::string& answer, bool provisorio = false, int premio = 12) {
         server.On("GET", kRankingPath, Json(answer));
@@ -106,10 +87,6 @@ public:
         harness.RunFrames(3);  // the scroll to the player waits two frames
     }
 
-    void Open(const std::string& scene) {
-        World().LoadSceneNow(scene);
-        harness.Step();
-    }
     template <class T>
     T* Widget(const std::string& name) {
         engine::GameObject* o = World().Find(name, true);
@@ -141,12 +118,6 @@ public:
             for (auto* c : content->Children()) names.push_back(c->Name());
         return names;
     }
-    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10) {
-        return harness.RunUntil(done, wallSeconds);
-    }
-
-    testsupport::ScriptedServer server;
-    testsupport::GameHarness harness;
 };
 
 }  // namespace resultstest
