@@ -566,6 +566,7 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
         MissionAnswerLog::Reset();
         MissionState::MissaoAtiva = false;
         MissionState::MissaoTerminada = true;
+        missaoAbandonada_ = true;
         // The player who comes back sees why the mission ended.
         MissionState::PerguntaAberta = true;
         mostrandoFim = true;
