@@ -129,6 +129,7 @@ private:
     void SetLinhas(const std::string& a, const std::string& b, const std::string& c);
     void MostrarPopup(bool mostrar);
     void PararMundo();
+    void OcultarFeedback();
     void MostrarRecusa(const std::string& mensagem);
     void EntregarResultado(int idPremio, int idUsuario, bool provisorio);
 
