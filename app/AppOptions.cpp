@@ -1,8 +1,10 @@
 // Parsing of the game program's options.
 #include "app/AppOptions.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace agente {
 
@@ -46,12 +48,13 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             std::string n;
             ok = value(n);
             if (ok) {
-                char* end = nullptr;
-                long v = std::strtol(n.c_str(), &end, 10);
-                if (n.empty() || *end != '\0' || v < 0)
+                // A count beyond an int is refused, not wrapped.
+                int v = 0;
+                auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+                if (n.empty() || ec != std::errc() || end != n.data() + n.size() || v < 0)
                     return engine::Result<AppOptions>::Fail(
                         "--frames precisa de um número inteiro: " + n);
-                o.frames = int(v);
+                o.frames = v;
             }
         } else if (a == "--server-url") {
             ok = value(o.serverUrl);
@@ -70,10 +73,16 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
         } else if (a == "--window") {
             std::string size;
             ok = value(size);
+            // Read strictly (scanf's %d is undefined for a number beyond an int).
             int w = 0, h = 0;
-            char rest = 0;
-            if (ok && (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 ||
-                       h < 64 || w > 8192 || h > 8192))
+            size_t x = size.find('x');
+            auto number = [](std::string_view t, int& out) {
+                auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+                return !t.empty() && ec == std::errc() && end == t.data() + t.size();
+            };
+            bool read = x != std::string::npos && number(std::string_view(size).substr(0, x), w) &&
+                        number(std::string_view(size).substr(x + 1), h);
+            if (ok && (!read || w < 64 || h < 64 || w > 8192 || h > 8192))
                 return engine::Result<AppOptions>::Fail("--window precisa de LARGURAxALTURA: " +
                                                         size);
             o.windowWidth = w;

@@ -1,6 +1,10 @@
 // The platform log: stderr, an optional file, and any number of attached sinks.
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -59,7 +63,13 @@ Status Log::OpenFile(const std::string& path) {
         s.file = nullptr;
     }
     if (path.empty()) return Status::Ok();
-    s.file = std::fopen(path.c_str(), "a");
+    // The log is the user's alone (0600), as the other files of the data directory: a log
+    // left wider by an older version is narrowed.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    s.file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (!s.file && fd >= 0) ::close(fd);
     if (!s.file)
         return Status::Fail("não foi possível abrir o ficheiro de registo " + path + ": " +
                             std::strerror(errno));

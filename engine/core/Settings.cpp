@@ -62,17 +62,25 @@ void Settings::ResetToDefaults() {
 }
 
 Status Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return Status::Fail("não foi possível ler o ficheiro de definições " + path);
+    std::ostringstream body;
+    body << in.rdbuf();
+    return LoadText(body.str(), path);
+}
+
+Status Settings::LoadText(std::string_view text, const std::string& source) {
     std::vector<std::pair<std::string, std::string>> pending;
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         ++number;
         std::string t = Trim(line);
         if (t.empty() || t[0] == '#') continue;
         size_t eq = t.find('=');
-        std::string where = path + ":" + std::to_string(number);
+        std::string where = source + ":" + std::to_string(number);
         if (eq == std::string::npos)
             return Status::Fail("ficheiro de definições " + where + ": falta '=' em \"" + t + "\"");
         std::string name = Trim(std::string_view(t).substr(0, eq));

@@ -35,6 +35,8 @@ public:
     // Reads "name = value" lines ('#' starts a comment). A malformed line or an unknown name
     // fails with a message naming the file and the line; nothing is applied then.
     Status LoadFile(const std::string& path);
+    // The same for text already read; `source` names it in the messages.
+    Status LoadText(std::string_view text, const std::string& source);
     std::vector<Entry> Entries() const;
 
 private:

@@ -3,8 +3,10 @@
 
 #include <stb_image.h>
 
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Settings.h"
 
@@ -43,11 +45,17 @@ ImageLimits ImageDecoder::LimitsFromSettings(Settings& settings) {
     ImageLimits limits;
     std::string bytes = settings.Get(kMaxBytesSetting);
     std::string pixels = settings.Get(kMaxPixelsSetting);
-    try {
-        if (!bytes.empty()) limits.maxBytes = size_t(std::stoull(bytes));
-        if (!pixels.empty()) limits.maxPixels = int64_t(std::stoll(pixels));
-    } catch (const std::exception&) {  // a malformed setting keeps the defaults
-    }
+    // A cap that is not a whole number in range (a sign, other text, too many digits) keeps the
+    // default: "-1" must not wrap round to no cap at all.
+    auto whole = [](const std::string& text, auto& out) {
+        std::remove_reference_t<decltype(out)> v{};
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (!text.empty() && text[0] != '-' && ec == std::errc() &&
+            end == text.data() + text.size())
+            out = v;
+    };
+    whole(bytes, limits.maxBytes);
+    whole(pixels, limits.maxPixels);
     return limits;
 }
 

@@ -17,11 +17,25 @@ namespace {
 
 constexpr const char* kCaFileSetting = "http_ca_file";
 constexpr const char* kDefaultTimeoutSetting = "http_default_timeout_seconds";
+constexpr const char* kMaxBodySetting = "http_max_body_bytes";
+constexpr int kDefaultMaxBodyBytes = 32 << 20;
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+}  // namespace
+
+// A body past the transfer's cap stops the transfer (curl then fails it with a write error),
+// so a peer cannot make the client hold whatever it sends.
+size_t HttpClient::AppendBody(char* data, size_t size, size_t count, void* transfer) {
+    auto* t = static_cast<HttpTransfer*>(transfer);
+    size_t n = size * count;
+    if (t->maxBodyBytes_ > 0 && t->response_.body.size() + n > t->maxBodyBytes_) {
+        t->bodyTooLarge_ = true;
+        return 0;
+    }
+    t->response_.body.append(data, n);
+    return n;
 }
+
+namespace {
 
 // The failure class of a transfer that ended with `code`: a time-out, an answer that began to
 // arrive and broke off, or (everything else) no connection to speak of.
@@ -89,6 +103,9 @@ void HttpClient::DeclareSettings(Settings& settings) {
                      "(empty: the system's store)");
     settings.Declare(kDefaultTimeoutSetting, "30",
                      "Seconds a request may take when its caller sets no time-out of its own "
+                     "(0: no limit)");
+    settings.Declare(kMaxBodySetting, std::to_string(kDefaultMaxBodyBytes),
+                     "Largest response body accepted, in bytes; a longer one fails the request "
                      "(0: no limit)");
 }
 
@@ -163,8 +180,10 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer_);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->response_.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    int maxBody = settings_.GetInt(kMaxBodySetting, kDefaultMaxBodyBytes);
+    t->maxBodyBytes_ = maxBody > 0 ? size_t(maxBody) : 0;
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
@@ -218,6 +237,10 @@ void HttpClient::Complete(HttpTransfer& t, int curlCode) {
         r.body.clear();
         r.error = t.errorBuffer_[0] ? t.errorBuffer_ : curl_easy_strerror(CURLcode(curlCode));
         r.failure = FailureOf(curlCode);
+        if (t.bodyTooLarge_) {
+            r.error = "Response body larger than " + std::to_string(t.maxBodyBytes_) + " bytes";
+            r.failure = HttpFailure::BrokenAnswer;
+        }
     } else if (status <= 0) {
         r.ok = false;
         r.error = "No HTTP status received";

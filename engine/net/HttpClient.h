@@ -40,6 +40,8 @@ public:
 
 private:
     friend class HttpTransfer;
+    // curl's write callback: appends to the transfer's body up to its cap.
+    static size_t AppendBody(char* data, size_t size, size_t count, void* transfer);
     void Complete(HttpTransfer& transfer, int curlCode);
     void Remove(HttpTransfer& transfer);
 

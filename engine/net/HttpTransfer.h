@@ -2,6 +2,7 @@
 // Destroying it removes it from the transfer set on every path, also while it is in flight, so a
 // routine that is abandoned while it waits releases its request.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/net/HttpResponse.h"
@@ -36,6 +37,8 @@ private:
     std::string postBody_;
     char errorBuffer_[256] = {};  // curl's error buffer (CURL_ERROR_SIZE)
     HttpResponse response_;
+    size_t maxBodyBytes_ = 0;  // 0: no cap
+    bool bodyTooLarge_ = false;
     bool done_ = false;
 };
 

@@ -61,10 +61,12 @@ engine::Routine PerfilApi::UpdatePerfil(const PerfilDTO& perfil, ApiStatusDone o
     return RequestStatus<GenericApiResponse>(std::move(request), std::move(onDone));
 }
 
-engine::Routine PerfilApi::UpdatePassword(const std::string& novaPassword,
+engine::Routine PerfilApi::UpdatePassword(const std::string& passwordAtual,
+                                          const std::string& novaPassword,
                                           ApiStatusDone onDone) const {
     ApiRequest request = ApiRequest::Post(updatePasswordUrl)
                              .Auth(AuthStyle::FormField)
+                             .Field("password_atual", passwordAtual)
                              .Field("nova_password", novaPassword)
                              .LogUrl("[PerfilApi] URL update_password -> ")
                              .LogLine(TokenLine(Services().preferences, "[enviado]"))

@@ -22,8 +22,9 @@ public:
     engine::Routine GetPerfil(ApiDone<PerfilDTO> onDone) const;
     // POST updatePerfilUrl with the token and the profile's fields in the server's order.
     engine::Routine UpdatePerfil(const PerfilDTO& perfil, ApiStatusDone onDone) const;
-    // POST updatePasswordUrl with the token and the new password.
-    engine::Routine UpdatePassword(const std::string& novaPassword, ApiStatusDone onDone) const;
+    // POST updatePasswordUrl with the token, the current password and the new one.
+    engine::Routine UpdatePassword(const std::string& passwordAtual,
+                                   const std::string& novaPassword, ApiStatusDone onDone) const;
 };
 
 }  // namespace agente

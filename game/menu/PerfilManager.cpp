@@ -113,6 +113,7 @@ void PerfilManager::OnPerfilRecebido(bool ok, std::optional<PerfilDTO> perfil,
     Preencher(inputCidade, p.cidade);
     if (auto* t = txtEmail.Get()) t->SetText(engine::RichText::Escape(p.email));
     Preencher(inputPassword, "");
+    Preencher(inputPasswordAtual, "");
     if (auto* t = toggleSubscrever.Get()) {
         // A profile without the member counts as subscribed; an empty text does not.
         t->SetIsOn(engine::ToUpperInvariant(p.subscrito.value_or("S")) == "S");
@@ -166,6 +167,8 @@ void PerfilManager::GuardarPerfil() {
     std::string novaPassword = Aparado(Texto(inputPassword));
     if (!novaPassword.empty() && engine::Utf8::Count(novaPassword) < 8)
         return FeedbackErro("A nova password deve ter pelo menos 8 caracteres.");
+    if (!novaPassword.empty() && Texto(inputPasswordAtual).empty())
+        return FeedbackErro("Indique a password atual para a mudar.");
 
     std::string data = DataNascimentoListas::FormatarData(*ano, mes, dia);
     PerfilDTO& p = *perfilAtual;
@@ -207,12 +210,14 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
     }
     ApiStatusHolder password;
     if (const PerfilApi* api = PerfilApi::Instance(GetWorld())) {
-        engine::Routine pedido = api->UpdatePassword(novaPassword, password.Callback());
+        engine::Routine pedido =
+            api->UpdatePassword(Texto(inputPasswordAtual), novaPassword, password.Callback());
         co_await pedido;
     }
     if (GetGameObject().Frozen()) co_return;
     if (password.finished && password.ok) {
         Preencher(inputPassword, "");
+        Preencher(inputPasswordAtual, "");
         ForcarLogoutAposMudancaPassword();
         co_return;
     }

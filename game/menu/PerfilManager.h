@@ -21,6 +21,7 @@ public:
     engine::Handle<engine::InputField> inputNickname;
     engine::Handle<engine::Text> txtEmail;
     engine::Handle<engine::InputField> inputPassword;
+    engine::Handle<engine::InputField> inputPasswordAtual;
     engine::Handle<engine::InputField> inputContacto;
     engine::Handle<engine::InputField> inputMorada;
     engine::Handle<engine::InputField> inputCodigoPostal;

@@ -165,11 +165,14 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
                 RemoteImageCache::kTimeoutSeconds));
         }
     }
-    co_await engine::WaitUntil([feitos] {
+    // A named awaitable: g++ 12 destroys a co_await temporary twice, which here released the
+    // shared flags one time too many.
+    engine::WaitUntil todasCarregadas([feitos] {
         for (int i = 1; i <= 6; ++i)
             if (!(*feitos)[size_t(i)]) return false;
         return true;
     });
+    co_await todasCarregadas;
     Sprite primeiro;
     for (int i = 1; i <= 6 && !primeiro; ++i)
         if (sprites[size_t(i)] && !sprites[size_t(i)]->Empty()) primeiro = sprites[size_t(i)];

@@ -187,7 +187,8 @@ engine::Routine MissionCardUI::RotinaEstado() {
         RequestSlots::Ticket vez;
         if (auto* m = jogarSceneManager.Get(); m && m->FilaEstados()) {
             vez = RequestSlots::Join(m->FilaEstados());
-            co_await engine::WaitUntil([&vez] { return vez.Granted(); });
+            engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
+            co_await suaVez;
         }
         int versao = jogarSceneManager.Get() ? jogarSceneManager->VersaoSaldo() : 0;
         ApiResultHolder<MissaoEstadoResponse> r;
@@ -456,10 +457,17 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
     if (!r.answer) {
         // No answer from the server (a time-out, a broken body): the sign-up may have landed.
         // Ask for the mission state again instead of letting the player send it twice.
+        bool inscritoAntes = inscrito;
         estadoCarregado = false;
         AtualizarUI();
         engine::Routine estado = RotinaEstado();
         co_await estado;
+        if (inscrito && !inscritoAntes) {
+            // The sign-up did land: count the player as an answered sign-up would, and keep
+            // older state answers of other cards from bringing the paid balance back.
+            premio->contador_inscricoes += 1;
+            if (auto* m = jogarSceneManager.Get()) m->SaldoAlterado();
+        }
         if (auto* m = jogarSceneManager.Get()) m->AtualizarTxtTokens();
         if (inscrito) mensagemPersistente.clear();
         AtualizarUI();
@@ -601,11 +609,14 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
                 RemoteImageCache::kTimeoutSeconds));
         }
     }
-    co_await engine::WaitUntil([feitos] {
+    // A named awaitable: g++ 12 destroys a co_await temporary twice, which here released the
+    // shared flags one time too many.
+    engine::WaitUntil todasCarregadas([feitos] {
         for (bool f : *feitos)
             if (!f) return false;
         return true;
     });
+    co_await todasCarregadas;
     std::vector<Sprite> validos = ObterSpritesValidos();
     if (!validos.empty())
         MostrarImagem(validos.front());

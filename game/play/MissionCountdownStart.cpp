@@ -57,7 +57,8 @@ engine::Routine MissionCountdownStart::Contagem() {
     }
     if (prontoParaComecar && !prontoParaComecar()) {
         Mostrar(kTextoCarregar, alphaNumeros);
-        co_await engine::WaitUntil([this] { return prontoParaComecar(); });
+        engine::WaitUntil pronto([this] { return prontoParaComecar(); });
+        co_await pronto;
     }
     // An end screen that came up meanwhile (the official end passing) keeps the world still.
     if (MissionState::MissaoTerminada) {

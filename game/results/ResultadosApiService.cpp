@@ -46,6 +46,8 @@ engine::Routine ResultadosApiService::GetPremiosResultados(
     int idUsuario, ApiDone<ResultadoPremiosListaResponse> onDone) const {
     ApiRequest request =
         ApiRequest::Get(getPremiosResultadosUrl + "?id_usuario=" + std::to_string(idUsuario))
+            // The server lists only the session's own player's prizes.
+            .Auth(AuthStyle::BearerHeader)
             .LogUrl("URL get_premios_resultados final -> ")
             .LogAnswer("Resposta get_premios_resultados.php -> ");
     return Request<ResultadoPremiosListaResponse>(

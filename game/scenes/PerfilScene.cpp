@@ -40,6 +40,11 @@ void BuildPerfilScene(engine::World& world) {
                                          "inputPassword", "Nova password", true);
     PasswordVisibilityToggle::AttachTo(password);
     perfil->inputPassword = password;
+    // Changing the password takes the current one as well: a session alone is not enough.
+    engine::InputField* atual = Campo(col, "Password atual (para mudar a password)",
+                                      "inputPasswordAtual", "Password atual", true);
+    PasswordVisibilityToggle::AttachTo(atual);
+    perfil->inputPasswordAtual = atual;
     perfil->inputContacto = Campo(col, "Contacto", "inputContacto", "Número de telemóvel");
     perfil->inputMorada = Campo(col, "Morada", "inputMorada", "Rua, número, andar");
     perfil->inputCodigoPostal = Campo(col, "Código Postal", "inputCodigoPostal", "1000-001");

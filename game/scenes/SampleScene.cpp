@@ -30,6 +30,7 @@
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
 #include "game/menu/SampleSceneUiScaleOverride.h"
+#include "game/menu/SampleSceneUiScalerFactor.h"
 #include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
@@ -404,6 +405,9 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     GameObject* hud = &canvas->GetGameObject();
     // On phones the HUD follows the screen against the landscape reference.
     hud->AddComponent<MobileUiScalerOverride>();
+    // The scaler's constant factor, larger on phones; it counts when the scaler is switched to
+    // a constant pixel size.
+    hud->AddComponent<SampleSceneUiScalerFactor>();
 
     engine::Panel* moldura =
         engine::UiBuilder::AddPanel(hud, "Radar", {0.02f, 0.05f, 0.14f, 0.78f});

@@ -11,6 +11,8 @@ namespace agente::server {
 
 namespace {
 
+constexpr const char* kWrongCurrentPassword = "A password atual não está correta.";
+
 Json DoGetPerfil(ApiRequest& req) {
     auto auth = req.Authenticate();
     if (!auth) return Reply::Refuse(Sessions::kRefused);
@@ -97,6 +99,17 @@ Json DoUpdatePassword(ApiRequest& req) {
     if (!auth) return Reply::Refuse(Sessions::kRefused);
     std::string password = req.Field("nova_password");
     if (Status s = AccountRules::Password(password); !s) return Reply::Refuse(s.message);
+    // A session token alone does not change the password: whoever holds a stolen one would
+    // take the account over. The current password must come along.
+    std::string current = req.Field("password_atual");
+    if (Text::IsBlank(current) || current.size() > 1024)
+        return Reply::Refuse(kWrongCurrentPassword);
+    Statement& st =
+        req.Db().Prepare("SELECT password_hash FROM utilizadores WHERE id = ?").Bind(auth->userId);
+    std::string stored = st.Step() ? st.Text(0) : std::string();
+    st.Reset();
+    if (stored.empty() || !req.Ctx().hasher.Verify(stored, current))
+        return Reply::Refuse(kWrongCurrentPassword);
     auto hash = req.Ctx().hasher.Hash(password);
     if (!hash) return Reply::Refuse("Não foi possível atualizar a password. Tente novamente.");
     Connection& db = req.Db();
@@ -106,7 +119,8 @@ Json DoUpdatePassword(ApiRequest& req) {
         .Run();
     // Every login of the player ends, this one included; the game asks for a new login.
     Sessions::EndAllFor(db, auth->userId);
-    if (!tx.Commit()) return Reply::Refuse("Não foi possível atualizar a password. Tente novamente.");
+    if (!tx.Commit())
+        return Reply::Refuse("Não foi possível atualizar a password. Tente novamente.");
     ServerLog::Info("[ProfileApi] password alterada, id=" + std::to_string(auth->userId));
     return Reply::Envelope(true, "Password atualizada com sucesso.");
 }

@@ -26,8 +26,13 @@ Json LinesJson(const std::vector<RankingLine>& lines) {
 }
 
 Json DoGetPremiosResultados(ApiRequest& req) {
-    auto user = req.PositiveId("id_usuario");
+    // Which prizes a player took part in is that player's own business: the session names the
+    // player, and an id sent beside it must be the same one.
+    auto auth = req.Authenticate();
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
+    auto user = req.Has("id_usuario") ? req.PositiveId("id_usuario") : auth->userId;
     if (!user) return Reply::Refuse("Identificador de jogador inválido.");
+    if (*user != auth->userId) return Reply::Refuse("Só pode consultar os seus próprios prémios.");
     Connection& db = req.Db();
     std::vector<int64_t> ids;
     Statement& st = db.Prepare(
@@ -146,7 +151,8 @@ Json DoReivindicar(ApiRequest& req) {
     bool isWinner = std::any_of(winners.begin(), winners.end(),
                                 [&](const RankingLine& l) { return l.idResultado == *resultId; });
     if (!isWinner) return Reply::Refuse("Só o vencedor da missão pode reivindicar o prémio.");
-    if (!claimed.empty()) return Reply::Refuse("Este prémio já foi reivindicado em " + claimed + ".");
+    if (!claimed.empty())
+        return Reply::Refuse("Este prémio já foi reivindicado em " + claimed + ".");
     db.Prepare(
           "UPDATE resultados SET data_reivindicacao = ? "
           "WHERE id_resultado = ? AND data_reivindicacao IS NULL")
@@ -162,7 +168,8 @@ Json DoReivindicar(ApiRequest& req) {
     }
     who.Reset();
     std::string adminEmail = Settings::Get(db, "email_admin");
-    if (!tx.Commit()) return Reply::Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
+    if (!tx.Commit())
+        return Reply::Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
 
     std::string what = "o prémio \"" + p->nome + "\" (missão " + std::to_string(p->id) + ")";
     bool adminOk =

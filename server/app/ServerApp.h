@@ -22,6 +22,8 @@ public:
     // "http://127.0.0.1:PORT" (https with TLS).
     std::string BaseUrl() const;
     ServerContext& Context() { return *ctx_; }
+    // The HTTP front after Start() (in-process callers answer requests through it).
+    ApiServer& Api() { return *server_; }
 
     // Serves on this thread until Stop().
     void Serve();

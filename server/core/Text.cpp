@@ -1,6 +1,7 @@
 // Plain text helpers for outside input.
 #include "server/core/Text.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace agente::server {
@@ -94,28 +95,25 @@ std::string Text::Utf8Truncate(std::string_view s, size_t maxPoints) {
 }
 
 std::optional<int64_t> Text::ParseInt(std::string_view s) {
-    if (s.empty() || s.size() > 19) return std::nullopt;
-    size_t i = 0;
-    bool negative = false;
-    if (s[0] == '-') {
-        negative = true;
-        i = 1;
-        if (s.size() == 1) return std::nullopt;
-    }
+    if (s.empty() || s.size() > 20) return std::nullopt;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return std::nullopt;
+    for (size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return std::nullopt;
+    // A number beyond the 64-bit range is refused as malformed, never wrapped.
     int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return std::nullopt;
-        v = v * 10 + (s[i] - '0');
-    }
-    return negative ? -v : v;
+    auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (err != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
 }
 
 std::optional<int64_t> Text::ParseHundredths(std::string_view s, int maxDecimals) {
-    if (s.empty() || s.size() > 15) return std::nullopt;
+    if (s.empty()) return std::nullopt;
     size_t dot = s.find('.');
     std::string_view whole = s.substr(0, dot);
     std::string_view frac = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
-    if (whole.empty()) return std::nullopt;
+    // The cap is on the whole part, so that every amount FormatHundredths writes reads back.
+    if (whole.empty() || whole.size() > 15) return std::nullopt;
     if (dot != std::string_view::npos && frac.empty()) return std::nullopt;
     if (static_cast<int>(frac.size()) > maxDecimals) return std::nullopt;
     int64_t v = 0;

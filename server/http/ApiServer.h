@@ -31,6 +31,8 @@ public:
     bool Run();
     void Stop();
     bool IsRunning() const { return http_ && http_->is_running(); }
+    // Answers one request already read, as a connection's worker would (in-process fuzzing).
+    void Answer(const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); }
 
 private:
     void Dispatch(const httplib::Request& req, httplib::Response& res);

@@ -1,6 +1,12 @@
 // One SQLite connection with its statement cache.
 #include "server/storage/SqliteConnection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "server/storage/SqliteStatement.h"
 
 namespace agente::server {
@@ -8,6 +14,22 @@ namespace agente::server {
 std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path,
                                                          std::mutex* writerLock,
                                                          std::string& error) {
+    // The database holds personal data and password hashes: it is created 0600 (SQLite gives
+    // its journal and WAL files the database's mode), and files left wider are narrowed. Only by
+    // path, and only a file this call created is closed: closing any other descriptor of the
+    // file would drop the locks this process's open connections hold on it.
+    if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            std::string file = path + suffix;
+            if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+                ::chmod(file.c_str(), 0600);
+        }
+    }
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db,

@@ -19,6 +19,16 @@ TEST_F(ProfileFlowTest, APasswordChangeLogsOutAndTheNewPasswordLogsIn) {
     Type("inputNickname", "Agente Novo");
     Type("inputCodigoPostal", "1000-001");
     Type("inputPassword", "nova-password-77");
+    // Without the current password nothing is sent; a wrong one is refused by the server and
+    // the old password still holds.
+    Click("btnGuardar");
+    ASSERT_TRUE(WaitLabel("txtFeedback", "Indique a password atual para a mudar."));
+    Type("inputPasswordAtual", "nao-e-esta-1");
+    Click("btnGuardar");
+    ASSERT_TRUE(WaitLabel("txtFeedback", "A password atual não está correta."))
+        << Label("txtFeedback");
+    EXPECT_EQ(World().CurrentSceneName(), "PerfilScene");
+    Type("inputPasswordAtual", kDemoPassword);
     Click("btnGuardar");
     ASSERT_TRUE(WaitScene("LoginScene")) << Label("txtFeedback");
     EXPECT_TRUE(WaitLabel("txtFeedback", "Password atualizada com sucesso. Faça login novamente."))

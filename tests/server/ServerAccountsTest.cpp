@@ -200,8 +200,20 @@ TEST_P(ServerAccounts, TokensEndWithLogoutPasswordChangeAndExpiryAndSlideWithUse
     EXPECT_FALSE(perfilOk(second));
 
     std::string a = login(), b = login();
-    HttpAnswer change =
-        Post("/api/update_password.php", {{"auth_token", a}, {"nova_password", "nova-pass-1"}});
+    // The session alone does not change the password: the current one must come along, and
+    // a wrong one changes nothing and ends no session.
+    for (const char* current : {"", "errada-123"}) {
+        SCOPED_TRACE(current);
+        HttpAnswer refused = Post(
+            "/api/update_password.php",
+            {{"auth_token", a}, {"password_atual", current}, {"nova_password", "nova-pass-1"}});
+        EXPECT_EQ(refused.json["ok"], false);
+        EXPECT_EQ(refused.json["msg"], "A password atual não está correta.");
+        EXPECT_TRUE(perfilOk(a));
+    }
+    HttpAnswer change = Post(
+        "/api/update_password.php",
+        {{"auth_token", a}, {"password_atual", "segredo123"}, {"nova_password", "nova-pass-1"}});
     ASSERT_EQ(change.json["ok"], true) << change.body;
     EXPECT_FALSE(perfilOk(a));
     EXPECT_FALSE(perfilOk(b));
@@ -211,8 +223,9 @@ TEST_P(ServerAccounts, TokensEndWithLogoutPasswordChangeAndExpiryAndSlideWithUse
     EXPECT_EQ(
         Post("/api/login.php", {{"email", "ana@teste.pt"}, {"password", "nova-pass-1"}}).json["ok"],
         true);
-    HttpAnswer shortPass = Post("/api/update_password.php",
-                                {{"auth_token", login("nova-pass-1")}, {"nova_password", "curta"}});
+    HttpAnswer shortPass = Post("/api/update_password.php", {{"auth_token", login("nova-pass-1")},
+                                                             {"password_atual", "nova-pass-1"},
+                                                             {"nova_password", "curta"}});
     EXPECT_EQ(shortPass.json["msg"], "A password deve ter pelo menos 8 caracteres.");
 }
 

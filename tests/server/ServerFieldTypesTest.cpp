@@ -322,7 +322,8 @@ TEST_P(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
     for (const std::string& prize : {running, ended, cancelled, free, open})
         Expect(Get("/api/get_resultados.php?id_premio=" + prize), "ResultadoPremioResumoApi",
                "get_resultados " + prize);
-    HttpAnswer list = Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(demo.id));
+    HttpAnswer list =
+        Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(demo.id), t);
     Expect(list, "ResultadoPremiosListaResponse", "get_premios_resultados");
     HttpAnswer final = Get("/api/get_resultados.php?id_premio=" + ended);
     std::string winner = std::to_string(final.json["vencedores"][0]["id_resultado"].get<int64_t>());
@@ -330,9 +331,10 @@ TEST_P(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
            "get_resultado_detalhe");
     Expect(Post("/api/reivindicar_premio.php", {{"auth_token", t}, {"id_resultado", winner}}),
            "ReivindicarPremioResponse", "reivindicar_premio");
-    Expect(
-        Post("/api/update_password.php", {{"auth_token", t}, {"nova_password", "nova-password"}}),
-        "Envelope", "update_password");
+    Expect(Post("/api/update_password.php", {{"auth_token", t},
+                                             {"password_atual", DemoSeed::kDefaultPassword},
+                                             {"nova_password", "nova-password"}}),
+           "Envelope", "update_password");
     HttpAnswer again =
         Post("/api/login.php", {{"email", demo.email}, {"password", "nova-password"}});
     Expect(Post("/api/logout.php", {}, again.json["auth_token"]), "LogoutResponse", "logout");

@@ -89,7 +89,7 @@ TEST_P(ServerInput, MissingOrMalformedFieldsAreRefusedWithAClearMessageAndChange
          {},
          false,
          "Identificador de resultado inválido."},
-        {false, "/api/get_premios_resultados.php", {}, false, "Identificador de jogador inválido."},
+        {false, "/api/get_premios_resultados.php", {}, false, auth},
         {true,
          "/api/reivindicar_premio.php",
          {{"auth_token", ana.token}},

@@ -163,10 +163,11 @@ TEST_P(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) 
     int64_t running = RunningPrize({ana});
     (void)running;
     AddPrize({.startsIn = -86400, .endsIn = -3600});  // ended, without Ana
-    HttpAnswer empty = Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(ana.id));
+    const std::string mine = "/api/get_premios_resultados.php?id_usuario=" + std::to_string(ana.id);
+    HttpAnswer empty = Get(mine, ana.token);
     EXPECT_TRUE(empty.Ok());
     Advance(2 * 86400 + 60);
-    HttpAnswer list = Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(ana.id));
+    HttpAnswer list = Get(mine, ana.token);
     ASSERT_TRUE(list.Ok()) << list.body;
     std::vector<int64_t> ids;
     for (const auto& p : list.json["premios"]) ids.push_back(p["id_premio"]);
@@ -182,7 +183,35 @@ TEST_P(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) 
             EXPECT_TRUE(p["vencedores"].empty());
         }
     }
-    EXPECT_FALSE(Get("/api/get_premios_resultados.php?id_usuario=abc").Ok());
+    // The list is the session's player's own: without a session, or for another player's id,
+    // nothing is listed; the session alone is enough.
+    Player other = NewPlayer("Outro");
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string bearer;
+        const char* refusal;  // nullptr: listed
+    };
+    const Case cases[] = {
+        {"no session", mine, "", "Sessão inválida ou expirada."},
+        {"another player's session", mine, other.token,
+         "Só pode consultar os seus próprios prémios."},
+        {"a malformed id", "/api/get_premios_resultados.php?id_usuario=abc", ana.token,
+         "Identificador de jogador inválido."},
+        {"the session alone", "/api/get_premios_resultados.php", ana.token, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpAnswer a = Get(c.target, c.bearer);
+        if (c.refusal) {
+            EXPECT_FALSE(a.Ok());
+            EXPECT_EQ(a.json["msg"], c.refusal);
+            EXPECT_FALSE(a.json.contains("premios") && !a.json["premios"].empty());
+        } else {
+            ASSERT_TRUE(a.Ok()) << a.body;
+            EXPECT_EQ(a.json["premios"], list.json["premios"]);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerResults, kBackends, BackendName);

@@ -124,7 +124,8 @@ TEST_P(ServerSeed, PrizesCoverEveryStateAndTheDemoAccountCanPlayAndClaim) {
     for (const auto& s : refunds.json["inscritos"])
         if (s["nickname"] == "AgenteDemo") demoRefunded = s["tokens_devolvidos"] == 6;
     EXPECT_TRUE(demoRefunded);
-    HttpAnswer mine = Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(demo.id));
+    HttpAnswer mine =
+        Get("/api/get_premios_resultados.php?id_usuario=" + std::to_string(demo.id), token);
     std::set<int64_t> ids;
     for (const auto& p : mine.json["premios"]) ids.insert(p["id_premio"].get<int64_t>());
     EXPECT_TRUE(ids.count(ended) && ids.count(cancelled));

@@ -340,3 +340,42 @@ TEST_F(HttpClientTest, TransferDestroyedInFlightIsReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// The response body cap: a body over it fails the request as a broken answer naming the cap,
+// whatever its status, and one at the cap arrives whole. The cap is set small here; the default
+// is the same code path.
+TEST_F(HttpClientTest, ABodyOverTheCapFailsAsABrokenAnswerNamingTheCap) {
+    ASSERT_TRUE(server.Running());
+    ASSERT_TRUE(settings.Set("http_max_body_bytes", "65536"));
+    struct Case {
+        const char* what;
+        int status;
+        size_t bytes;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"at the cap", 200, 65536, true},
+        {"one byte over", 200, 65537, false},
+        {"far over (a megabyte)", 200, 1 << 20, false},
+        {"over, with an error status", 500, 1 << 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.On("GET", "/api/get_versao.php", {c.status, std::string(c.bytes, 'x')});
+        auto t = Get(server.Url("/api/get_versao.php"));
+        ASSERT_TRUE(AwaitTransfer(http, *t));
+        if (c.arrives) {
+            EXPECT_TRUE(t->Response().ok);
+            EXPECT_EQ(t->Response().body.size(), c.bytes);
+        } else {
+            EXPECT_FALSE(t->Response().ok);
+            EXPECT_EQ(t->Response().failure, engine::HttpFailure::BrokenAnswer);
+            EXPECT_EQ(t->Response().error, "Response body larger than 65536 bytes");
+            EXPECT_TRUE(t->Response().body.empty());
+        }
+    }
+}
+
+}  // namespace

@@ -197,6 +197,8 @@ TEST_F(PerfilTest, TheSaveChecksRunInOrder) {
          "A nova password deve ter pelo menos 8 caracteres."},
         {"password of 7 letters with accents", type("inputPassword", "çãéíóúà"),
          "A nova password deve ter pelo menos 8 caracteres."},
+        {"new password without the current one", type("inputPassword", "nova-password-1"),
+         "Indique a password atual para a mudar."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,6 +296,7 @@ TEST_F(PerfilTest, RefusalsShowTheServersWordsOrTheFallbacks) {
         if (!c.passwordAnswer.empty()) {
             server.On("POST", kPasswordPath, Json(c.passwordAnswer));
             Widget<engine::InputField>("inputPassword")->SetText("nova-password-1");
+            Widget<engine::InputField>("inputPasswordAtual")->SetText("password-atual");
         }
         EXPECT_EQ(Save(), c.feedback);
         EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
@@ -320,14 +323,18 @@ TEST_F(PerfilTest, APasswordChangeLogsOutRememberingOnlyTheEmail) {
         server.On("POST", kPasswordPath,
                   Json(R"({"ok":true,"msg":"Password atualizada com sucesso."})"));
         Widget<engine::InputField>("inputPassword")->SetText("  nova-password-1 ");
+        Widget<engine::InputField>("inputPasswordAtual")->SetText(" password atual ");
         Click("btnGuardar");
         ASSERT_TRUE(WaitScene("LoginScene"));
 
+        // The current password goes as typed (spaces are part of a password).
         auto sent = server.RequestsTo(kPasswordPath).back();
         testsupport::ScriptedServer::Fields expected = {{"auth_token", kToken},
+                                                        {"password_atual", " password atual "},
                                                         {"nova_password", "nova-password-1"}};
         EXPECT_EQ(sent.form, expected);
         EXPECT_FALSE(harness.Logs().Contains("nova-password-1"));
+        EXPECT_FALSE(harness.Logs().Contains("password atual"));
         EXPECT_EQ(Prefs().GetString("login_success_msg"),
                   "Password atualizada com sucesso. Faça login novamente.");
         EXPECT_EQ(SessionStore(Prefs()).SavedPassword(), "");

@@ -1,7 +1,15 @@
 // The request frame through every declared server client, over real HTTP to a scripted
 // loopback server: outcomes and texts per client, the guard, redaction, auth styles, instance
 // kinds, and release of abandoned requests.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Preferences.h"
@@ -20,6 +28,7 @@
 #include "game/net/AuthGuard.h"
 #include "game/net/GenericApiResponse.h"
 #include "game/net/LogoutApiService.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/IniciarMissaoApi.h"
@@ -329,7 +338,9 @@ TEST_F(ApiFrameTest, TheAccountRoutesLogTheirAnswersByLengthOnly) {
              return recuperar->EnviarPedido("a@b.pt", [done](bool, auto, auto&) { done(); });
          }},
         {"/api/update_password.php", "[PerfilApi] Resposta update_password -> ",
-         [&](auto done) { return perfil->UpdatePassword("pw", [done](bool, auto&) { done(); }); }},
+         [&](auto done) {
+             return perfil->UpdatePassword("atual", "pw", [done](bool, auto&) { done(); });
+         }},
     };
     const std::string bodies[] = {
         std::string(R"({"ok":true,"msg":"","auth_token":")") + kSecret + "\"}",
@@ -488,6 +499,152 @@ TEST_F(ApiFrameTest, OnDemandClientsAreFoundOrMade) {
     world.LoadSceneNow("Test");
     EXPECT_EQ(IniciarMissaoApi::Instance(harness.World()), iniciar);
     EXPECT_EQ(TentativasGratisApi::Instance(harness.World()), tentativas);
+}
+
+}  // namespace
+
+namespace {
+
+// A loopback peer that misbehaves the same way on every connection: an answer cut short, a
+// connection reset in the middle of the body, or a body that trickles a byte at a time for as
+// long as the client stays.
+class FaultyPeer {
+public:
+    enum class Fault { CutShort, ResetMidBody, Trickle };
+
+    explicit FaultyPeer(Fault fault) : fault_(fault) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 4);
+        socklen_t size = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                int client = accept(listener_, nullptr, nullptr);
+                if (client < 0) return;
+                Serve(client);
+            }
+        });
+    }
+    ~FaultyPeer() {
+        stopping_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + kPath; }
+
+private:
+    void Serve(int client) {
+        char request[8192];
+        (void)!recv(client, request, sizeof request, 0);
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        if (fault_ == Fault::CutShort) {
+            std::string raw = head + "Content-Length: 100\r\n\r\n{\"ok\":tr";
+            (void)!send(client, raw.data(), raw.size(), MSG_NOSIGNAL);
+        } else if (fault_ == Fault::ResetMidBody) {
+            std::string raw = head + "Content-Length: 100000\r\n\r\n{\"ok\":true,\"msg\":\"";
+            raw += std::string(4000, 'a');
+            (void)!send(client, raw.data(), raw.size(), MSG_NOSIGNAL);
+            linger hard{1, 0};  // closing with a zero linger sends a reset
+            setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        } else {
+            std::string raw = head + "Content-Length: 100000\r\n\r\n{";
+            if (send(client, raw.data(), raw.size(), MSG_NOSIGNAL) > 0) {
+                // Up to 30 s of a byte every 50 ms, over as soon as the client hangs up.
+                for (int i = 0; i < 600 && !stopping_; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    if (send(client, " ", 1, MSG_NOSIGNAL) <= 0) break;
+                }
+            }
+        }
+        close(client);
+    }
+
+    Fault fault_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// Every client of the frame, against the faults a hostile or broken peer can produce, ends in
+// that client's message for the failure: no crash, no hang, nothing read from a broken answer.
+TEST_F(ApiFrameTest, EveryClientEndsEachPeerFaultInItsOwnMessage) {
+    FaultyPeer cutShort(FaultyPeer::Fault::CutShort);
+    FaultyPeer reset(FaultyPeer::Fault::ResetMidBody);
+    FaultyPeer trickle(FaultyPeer::Fault::Trickle);
+    std::string closedUrl;
+    {
+        ScriptedServer gone;
+        closedUrl = gone.Url(kPath);
+    }
+    const std::string unreadable = "a resposta do servidor não é válida.";
+    ScriptedServer::Reply huge = Json(std::string(100u << 20, ' '));  // past the 32 MiB cap
+    enum class Shown { Transport, Parse, Empty };
+    struct Case {
+        const char* name;
+        std::function<ApiRequest()> request;
+        std::optional<ScriptedServer::Reply> reply;  // for the scripted server
+        Shown shown;
+        std::string_view text;  // the transport text (a prefix: some clients add the status)
+    };
+    auto scripted = [&] { return ApiRequest::Post(server.Url(kPath)); };
+    const Case cases[] = {
+        {"refused connection", [&] { return ApiRequest::Post(closedUrl); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kSemLigacao},
+        {"unknown host",
+         [] { return ApiRequest::Post("https://servidor.invalid/api/x.php").Timeout(10); },
+         std::nullopt, Shown::Transport, NetworkFailureText::kSemLigacao},
+        {"answer cut short", [&] { return ApiRequest::Post(cutShort.Url()); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kRespostaIlegivel},
+        {"reset mid-body", [&] { return ApiRequest::Post(reset.Url()); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kRespostaIlegivel},
+        {"slow trickle", [&] { return ApiRequest::Post(trickle.Url()).Timeout(0.5); }, std::nullopt,
+         Shown::Transport, NetworkFailureText::kSemResposta},
+        {"100 MB body", scripted, huge, Shown::Transport, NetworkFailureText::kRespostaIlegivel},
+        {"JSON cut short", scripted, Json(R"({"ok":true,"msg":"me)"), Shown::Parse, {}},
+        {"wrong field types", scripted, Json(R"({"ok":"sim","msg":7})"), Shown::Parse, {}},
+        {"an array, not an object", scripted, Json(R"([{"ok":true}])"), Shown::Parse, {}},
+        {"null, not an object", scripted, Json("null"), Shown::Empty, {}},
+    };
+    for (const ClientRow& row : AllClients()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(row.name) + ": " + c.name);
+            if (c.reply) server.Once("POST", kPath, *c.reply);
+            ApiResultHolder<GenericApiResponse> holder;
+            caller()->StartRoutine(row.request(harness.World(), c.request(), holder.Callback()));
+            ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }, 20));
+            EXPECT_FALSE(holder.ok);
+            EXPECT_FALSE(holder.answer.has_value());
+            switch (c.shown) {
+                case Shown::Transport:
+                    EXPECT_EQ(holder.message.rfind(c.text, 0), 0u) << holder.message;
+                    break;
+                case Shown::Parse:
+                    EXPECT_EQ(holder.message, row.parsePrefix + unreadable);
+                    break;
+                case Shown::Empty: {
+                    // A lone null is no record: the client's text for an absent record, else
+                    // its text for an empty body.
+                    const std::string& absent = row.options().texts.absentRecord;
+                    if (!absent.empty())
+                        EXPECT_EQ(holder.message, absent);
+                    else if (*row.emptyBody)
+                        EXPECT_EQ(holder.message, row.emptyBody);
+                    else
+                        EXPECT_EQ(holder.message.rfind(row.parsePrefix, 0), 0u) << holder.message;
+                    break;
+                }
+            }
+            EXPECT_EQ(harness.World().CurrentSceneName(), "Test");
+        }
+    }
+    EXPECT_EQ(harness.Services().http.ActiveTransfers(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/net/ApiResultHolder.h"
 #include "game/results/ResultadoDetalheApi.h"
 #include "game/results/ResultadosApiService.h"
+#include "game/session/SessionStore.h"
 #include "tests/game/results/ResultsHarness.h"
 
 using namespace agente;
@@ -31,13 +32,15 @@ protected:
     const ResultadosApiService& Api() { return *ResultadosApiService::Instance(World()); }
 };
 
-TEST_F(ResultadosApiServiceTest, ListAndRankingAskByIdWithoutATokenAndNormaliseOnlyASuccess) {
+TEST_F(ResultadosApiServiceTest,
+       TheListGoesWithTheSessionTheRankingByIdAloneAndOnlyASuccessIsNormalised) {
     server.On(
         "GET", kListaPath,
         Json(R"({"ok":true,"msg":"Resultados carregados.","premios":[null,)" +
              Premio(12, 8, R"(,"vencedores":[)" + Linha(5, 7, "Eu", 8, 900, 12345) + "]") + "]}"));
     ApiResultHolder<ResultadoPremiosListaResponse> lista;
     harness.Logs().Clear();
+    SessionStore(harness.Prefs()).SetAuthToken("token-da-sessao");
     Run(Api().GetPremiosResultados(57, lista.Callback()), lista);
     ASSERT_TRUE(lista.Succeeded()) << lista.message;
     EXPECT_EQ(lista.message, "Resultados carregados.");
@@ -48,7 +51,9 @@ TEST_F(ResultadosApiServiceTest, ListAndRankingAskByIdWithoutATokenAndNormaliseO
     EXPECT_EQ(premios[1]->nome_premio, "Bicicleta") << "the prize's own fields";
     auto sent = server.RequestsTo(kListaPath).at(0);
     EXPECT_EQ(sent.target, std::string(kListaPath) + "?id_usuario=57");
-    EXPECT_FALSE(sent.Header("Authorization"));
+    // Whose prizes these are, the server reads from the session.
+    EXPECT_EQ(sent.Header("Authorization"), "Bearer token-da-sessao");
+    EXPECT_FALSE(harness.Logs().Contains("token-da-sessao"));
     EXPECT_TRUE(harness.Logs().Contains("URL get_premios_resultados final -> " +
                                         server.Url(kListaPath) + "?id_usuario=57"));
     EXPECT_TRUE(harness.Logs().Contains("Resposta get_premios_resultados.php -> {\"ok\":true"));

@@ -1,0 +1,54 @@
+// Fuzz target: the server's reading of form bodies and query strings, decoded as the HTTP layer
+// decodes them, then every value through the strict readers the routes use. A number that reads
+// is the number written (nothing wraps), money reads back from its own text, and a cut text
+// stays whole UTF-8 within its length.
+#include <httplib.h>
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "server/core/Text.h"
+
+using agente::server::Text;
+
+namespace {
+
+void ReadValue(const std::string& value) {
+    std::string trimmed = Text::Trim(value);
+    if (auto n = Text::ParseInt(trimmed)) {
+        int64_t exact = 0;
+        auto [end, err] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), exact);
+        FUZZ_CHECK(err == std::errc() && end == trimmed.data() + trimmed.size());
+        FUZZ_CHECK(exact == *n);
+    }
+    if (auto cents = Text::ParseHundredths(trimmed)) {
+        FUZZ_CHECK(*cents >= 0);
+        FUZZ_CHECK(Text::ParseHundredths(Text::FormatHundredths(*cents)) == cents);
+    }
+    if (Text::IsValidUtf8(value)) {
+        for (size_t max : {size_t(0), size_t(1), size_t(7), size_t(40)}) {
+            std::string cut = Text::Utf8Truncate(value, max);
+            FUZZ_CHECK(Text::IsValidUtf8(cut));
+            FUZZ_CHECK(Text::Utf8Length(cut) <= max);
+        }
+    }
+    (void)Text::IsValidEmail(trimmed);
+    (void)Text::IsPostalCode(trimmed);
+    FUZZ_CHECK(Text::HtmlEscape(value).find('<') == std::string::npos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    httplib::Params params;
+    httplib::detail::parse_query_text(text, params);
+    for (const auto& [name, value] : params) {
+        ReadValue(name);
+        ReadValue(value);
+    }
+    return 0;
+}
