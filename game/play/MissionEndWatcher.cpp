@@ -15,6 +15,9 @@ void MissionEndWatcher::Update() {
     if (missaoJaInterrompida) return;
     PerguntaPopupController* popup = perguntaPopupController.Get();
     if (popup && popup->enviandoResultado) return;
+    // A mission the server already cancelled as abandoned has ended for that reason; the prize's
+    // end passing later changes nothing about it.
+    if (popup && popup->MissaoAbandonada()) return;
     if (!MissionTimeRuntime::MissaoTerminouAgora(Services().clock)) return;
     missaoJaInterrompida = true;
     engine::Log::Info("[MissionEndWatcher] Missão terminou durante o jogo.");

@@ -260,6 +260,10 @@ engine::Routine PerguntaPopupController::EsconderFeedback(uint64_t vez) {
     if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
 }
 
+void PerguntaPopupController::OcultarFeedback() {
+    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
+}
+
 void PerguntaPopupController::PararMundo() {
     if (IMissionFlight* f = Flight()) {
         f->SetControloNave(false);
@@ -279,7 +283,7 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     if (h) h->TerminarMissaoFixarResultado();
     PararMundo();
     // The summary's own lines say how it went.
-    if (auto* t = txtFeedback.Get()) t->GetGameObject().SetActive(false);
+    OcultarFeedback();
     mostrandoFim = true;
     SetTitulo(titulo);
     SetTexto(mensagem);
@@ -310,6 +314,8 @@ void PerguntaPopupController::InterromperMissaoPorFimDeTempoOficial() {
     enviandoResultado = false;
     if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
     PararMundo();
+    // The last answer's line would sit over this screen's title.
+    OcultarFeedback();
     MostrarPopup(true);
     SetTitulo(kTituloTerminada);
     SetTexto(kMensagemTerminada);
@@ -566,11 +572,13 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
         MissionAnswerLog::Reset();
         MissionState::MissaoAtiva = false;
         MissionState::MissaoTerminada = true;
+        missaoAbandonada_ = true;
         // The player who comes back sees why the mission ended.
         MissionState::PerguntaAberta = true;
         mostrandoFim = true;
         if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
         PararMundo();
+        OcultarFeedback();
         MostrarPopup(true);
         SetTitulo(kTituloAbandonada);
         SetTexto(kMensagemAbandonada);

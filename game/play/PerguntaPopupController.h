@@ -108,6 +108,9 @@ public:
 
     // Whether the open question is the fallback shown when no question could be drawn.
     bool PerguntaDeRecurso() const { return perguntaDeRecurso_; }
+    // Whether the server confirmed the cancel of a mission left mid-play: the mission is void
+    // and its screen says why, whatever happens to the prize's clock afterwards.
+    bool MissaoAbandonada() const { return missaoAbandonada_; }
 
 protected:
     void Start() override;
@@ -126,6 +129,7 @@ private:
     void SetLinhas(const std::string& a, const std::string& b, const std::string& c);
     void MostrarPopup(bool mostrar);
     void PararMundo();
+    void OcultarFeedback();
     void MostrarRecusa(const std::string& mensagem);
     void EntregarResultado(int idPremio, int idUsuario, bool provisorio);
 
@@ -134,6 +138,7 @@ private:
     engine::Routine EsconderFeedback(uint64_t vez);
 
     bool preparado_ = false;
+    bool missaoAbandonada_ = false;
     uint64_t vezFeedback_ = 0;
 };
 

@@ -398,6 +398,9 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     if (auto* scaler = canvas->GetGameObject().GetComponent<engine::CanvasScaler>()) {
         scaler->referenceResolution = {1280, 720};
         scaler->matchWidthOrHeight = 1;
+        // The whole landscape reference stays on screen: a tall window scales by its width, so
+        // the question panel and its answers are never cut off at the sides.
+        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     }
     GameObject* hud = &canvas->GetGameObject();
     // On phones the HUD follows the screen against the landscape reference.

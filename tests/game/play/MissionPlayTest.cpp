@@ -467,6 +467,50 @@ TEST_F(MissionPlayTest, LeavingTheAppCancelsTheSessionOnceAndTellsThePlayerOnRet
     EXPECT_EQ(Scene(), "JogarScene");
 }
 
+TEST_F(MissionPlayTest, AMissionAbandonedBeforeTheOfficialEndStillSaysWhyItEnded) {
+    // The player stays away past the prize's end: the screen that greets them on return is the
+    // abandonment's, whose button leads to the mission list, not the expired mission's.
+    Prefs().SetString("premio_atual_data_termino", "2026-06-01 12:10:00");
+    server.Once("POST", kCancelar, Json(R"({"ok":true,"msg":"Sessão cancelada."})"));
+    OpenAndGo();
+    harness.World().PostAppEvent(engine::AppEvent::Background);
+    ASSERT_TRUE(harness.RunUntil([&] { return Title() == "Missão Abandonada"; }));
+    harness.Clock().Advance(3600);
+    harness.World().PostAppEvent(engine::AppEvent::Foreground);
+    harness.RunFrames(5);
+    EXPECT_EQ(Title(), "Missão Abandonada");
+    EXPECT_EQ(popup->txtPergunta->GetText(), PerguntaPopupController::kMensagemAbandonada);
+    Press();
+    EXPECT_EQ(Scene(), "JogarScene");
+}
+
+TEST_F(MissionPlayTest, AnEndScreenRightAfterAnAnswerIsNotCoveredByThatAnswersLine) {
+    struct Case {
+        const char* name;
+        bool leave;  // leaves the app; otherwise the prize's end passes
+        const char* title;
+    } cases[] = {{"abandoned", true, "Missão Abandonada"},
+                 {"official end", false, "Missão Terminada"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessao);
+        Prefs().SetString("premio_atual_data_termino", "2026-06-01 12:30:00");
+        server.Once("POST", kCancelar, Json(R"({"ok":true,"msg":"Sessão cancelada."})"));
+        OpenAndGo();
+        Reach();
+        Answer(false);
+        ASSERT_TRUE(popup->txtFeedback->GetGameObject().ActiveSelf()) << "the answer's line";
+        if (c.leave)
+            harness.World().PostAppEvent(engine::AppEvent::Background);
+        else
+            harness.Clock().Advance(3600);
+        ASSERT_TRUE(harness.RunUntil([&] { return Title() == c.title; }));
+        if (c.leave) harness.World().PostAppEvent(engine::AppEvent::Foreground);
+        harness.Step();
+        EXPECT_FALSE(popup->txtFeedback->GetGameObject().ActiveSelf());
+    }
+}
+
 TEST_F(MissionPlayTest, ACancelThatFailsKeepsTheSessionAndTheMissionGoesOn) {
     server.Once("POST", kCancelar, Json("", 500));
     OpenAndGo();

@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
@@ -77,7 +78,7 @@ protected:
 
     // The scene as a mission card opens it (a recorded session), run through the countdown to
     // "GO"; without a session, as `--scene SampleScene` opens it.
-    void Build(const char* platform, bool comSessao = true) {
+    void Build(const char* platform, bool comSessao = true, int largura = 1280, int altura = 720) {
         MissionSessionRuntime::ForgetLoaded();
         if (comSessao)
             MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-teste-1");
@@ -87,7 +88,7 @@ protected:
         world.reset();
         services.GetInput().Reset();
         ASSERT_TRUE(services.GetSettings().Set("platform", platform).ok);
-        engine::Platform::SetScreenSize(1280, 720);
+        engine::Platform::SetScreenSize(largura, altura);
         world = std::make_unique<engine::World>();
         world->SetServices(&services.Services());
         world->AddService(&inputService);
@@ -345,6 +346,33 @@ TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
     ASSERT_TRUE(popup->btnValidar->Click());
     Frames(1);
     EXPECT_EQ(world->CurrentSceneName(), "MainMenuScene");
+}
+
+TEST_F(SampleSceneTest, TheQuestionPopupFitsWhollyOnScreenInEveryWindowShape) {
+    struct Case {
+        int largura, altura;
+    } cases[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {1024, 768}, {2560, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.largura) + "x" + std::to_string(c.altura));
+        Build("desktop", true, c.largura, c.altura);
+        auto* popup = world->FindObjectOfType<PerguntaPopupController>();
+        ASSERT_NE(popup, nullptr);
+        popup->AbrirPergunta("Europa");
+        Frames(1);
+        engine::Canvas* canvas = engine::RectTransform::Of(*popup->popup)->RootCanvas();
+        ASSERT_NE(canvas, nullptr);
+        engine::UiRect ecra{0, 0, canvas->Size().x, canvas->Size().y};
+        auto dentro = [&](const engine::GameObject& o) {
+            engine::UiRect r = engine::RectTransform::Of(o)->CanvasRect();
+            return r.x >= ecra.x - 0.5f && r.y >= ecra.y - 0.5f &&
+                   r.x + r.width <= ecra.width + 0.5f && r.y + r.height <= ecra.height + 0.5f;
+        };
+        EXPECT_TRUE(dentro(*popup->popup)) << "the panel";
+        for (engine::Toggle* t : {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()})
+            EXPECT_TRUE(dentro(t->GetGameObject())) << "an answer toggle";
+        EXPECT_TRUE(dentro(popup->btnValidar->GetGameObject())) << "the validate button";
+        EXPECT_TRUE(dentro(popup->txtA->GetGameObject())) << "an answer's text";
+    }
 }
 
 TEST_F(SampleSceneTest, PlanetStandsStillWhileCloudsSunAndStormsTurn) {
