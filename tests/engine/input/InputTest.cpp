@@ -90,9 +90,10 @@ public:
 
 TEST(InputTest, KeysFedAfterAFrameReachTheNextFrameThroughTheService) {
     ServiceSet services;
+    // Declared before the world, which lets go of it when it goes away.
+    InputService service(services.GetInput());
     World world;
     world.SetServices(&services.Services());
-    InputService service(services.GetInput());
     world.AddService(&service);
     auto* reader = world.CreateObject("Reader")->AddComponent<KeyReader>();
     world.Step(0.02);
