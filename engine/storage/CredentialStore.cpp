@@ -83,4 +83,17 @@ Status CredentialStore::Delete(std::string_view key) {
     return store_->Delete(key);
 }
 
+void CredentialStore::KeepForRun(std::string_view key, std::string_view value) {
+    keptForRun_[std::string(key)] = std::string(value);
+}
+
+std::optional<std::string> CredentialStore::KeptForRun(std::string_view key) const {
+    if (auto it = keptForRun_.find(key); it != keptForRun_.end()) return it->second;
+    return std::nullopt;
+}
+
+void CredentialStore::ForgetKeptForRun(std::string_view key) {
+    if (auto it = keptForRun_.find(key); it != keptForRun_.end()) keptForRun_.erase(it);
+}
+
 }  // namespace engine

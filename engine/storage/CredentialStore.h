@@ -2,6 +2,7 @@
 // clear. The desktop keyring holds them when one answers; otherwise they are encrypted at rest in
 // the data directory (EncryptedFileStore). The same calls either way.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,15 @@ public:
     // Deleting an absent key succeeds.
     Status Delete(std::string_view key);
 
+    // Values held for this run only and never written anywhere: what a caller keeps when Set
+    // refused a value (the store closed or failing). They outlive Close and go with the store.
+    void KeepForRun(std::string_view key, std::string_view value);
+    std::optional<std::string> KeptForRun(std::string_view key) const;
+    void ForgetKeptForRun(std::string_view key);
+
 private:
     std::unique_ptr<SecretStore> store_;
+    std::map<std::string, std::string, std::less<>> keptForRun_;
     CredentialBackend backend_ = CredentialBackend::Auto;
 };
 

@@ -18,7 +18,8 @@ engine::Routine MissaoEstadoApi::GetEstado(int /*idUsuario*/, int idPremio,
                                            ApiDone<MissaoEstadoResponse> onDone) const {
     std::string id = std::to_string(idPremio);
     // Whether a token goes out, never its value.
-    std::string tokenWord = SessionStore(Services().preferences).HasAuthToken() ? "[header enviado]" : "(vazio)";
+    std::string tokenWord =
+        SessionStore(Services().preferences).HasAuthToken() ? "[header enviado]" : "(vazio)";
     ApiRequest request =
         ApiRequest::Get(estadoUrl)
             .Query("id_premio", id)

@@ -457,10 +457,17 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
     if (!r.answer) {
         // No answer from the server (a time-out, a broken body): the sign-up may have landed.
         // Ask for the mission state again instead of letting the player send it twice.
+        bool inscritoAntes = inscrito;
         estadoCarregado = false;
         AtualizarUI();
         engine::Routine estado = RotinaEstado();
         co_await estado;
+        if (inscrito && !inscritoAntes) {
+            // The sign-up did land: count the player as an answered sign-up would, and keep
+            // older state answers of other cards from bringing the paid balance back.
+            premio->contador_inscricoes += 1;
+            if (auto* m = jogarSceneManager.Get()) m->SaldoAlterado();
+        }
         if (auto* m = jogarSceneManager.Get()) m->AtualizarTxtTokens();
         if (inscrito) mensagemPersistente.clear();
         AtualizarUI();

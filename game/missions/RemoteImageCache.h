@@ -15,7 +15,7 @@
 namespace engine {
 class HttpClient;
 struct EngineServices;
-}
+}  // namespace engine
 
 namespace agente {
 

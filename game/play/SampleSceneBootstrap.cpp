@@ -8,6 +8,7 @@
 #include "game/play/LocalizacaoMapper.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionCountdownStart.h"
+#include "game/play/MissionEndWatcher.h"
 #include "game/play/MissionPendingResume.h"
 #include "game/play/MissionRun.h"
 #include "game/play/MissionSessionRuntime.h"
@@ -41,10 +42,12 @@ void SampleSceneBootstrap::Start() {
     // mission can never overwrite it.
     if (auto* resume = pendingResume.Get(); resume && resume->Retomar()) {
         escolha_ = Arranque::ResultadoPendente;
+        PararVigia();
         return;
     }
     if (!MissionSessionRuntime::HasActiveSession(Services().preferences)) {
         escolha_ = Arranque::SemMissao;
+        PararVigia();
         engine::Log::Warning("[SampleSceneBootstrap] Sem sessão de missão: nada para jogar.");
         if (auto* p = popup.Get()) p->MostrarSemMissao();
         return;
@@ -54,6 +57,12 @@ void SampleSceneBootstrap::Start() {
         if (!c->prontoParaComecar) c->prontoParaComecar = [this] { return PerguntasResolvidas(); };
         c->Iniciar();
     }
+}
+
+void SampleSceneBootstrap::PararVigia() {
+    // The official end of the current prize says nothing about a stored result (the server
+    // judges that one) nor about a scene with no mission: its screen stays.
+    if (auto* vigia = GetWorld().FindObjectOfType<MissionEndWatcher>()) vigia->SetEnabled(false);
 }
 
 engine::Routine SampleSceneBootstrap::CarregarPerguntas() {

@@ -38,6 +38,7 @@ protected:
 
 private:
     engine::Routine CarregarPerguntas();
+    void PararVigia();
 
     EstadoPerguntas estado_ = EstadoPerguntas::AGuardar;
     Arranque escolha_ = Arranque::Missao;

@@ -181,6 +181,7 @@ engine::Routine ResultadoPremioCardUI::ReivindicarPremio() {
         if (auto* linha = ObterMeuResultadoVencedor(&premioAtual->vencedores, meuUserIdAtual))
             linha->data_reivindicacao = data;
         AtualizarTexto();
+        if (onReivindicado) onReivindicado(idResultado, data);
     } else {
         engine::Log::Warning("[ResultadoPremioCardUI] Falha ao reivindicar prémio: " +
                              holder.message);

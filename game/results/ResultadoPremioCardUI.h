@@ -38,6 +38,9 @@ public:
     std::function<void(int)> onAbrirResultados2Atual;
     bool reivindicacaoEmCurso = false;
     ResultadoBotaoEstilo estiloBotao;
+    // Told the claimed result's id and claim date after a successful claim: the card holds a copy
+    // of the list's prize, and the list builds its cards again from its own answer on every page.
+    std::function<void(int idResultado, const std::string& data)> onReivindicado;
 
     static constexpr const char* kCorMeu = "#00FF00";
     static constexpr const char* kCorOutro = "#FFD400";

@@ -73,6 +73,8 @@ void ResultadosSceneManager::MostrarPagina() {
     engine::GameObject& holder = container->GetGameObject();
     const auto& filhos = holder.Children();
     while (!filhos.empty()) GetWorld().Destroy(filhos.back());
+    // A new page is read from its first card, wherever the last one was left.
+    if (auto* view = scrollView.Get()) view->SetVerticalNormalizedPosition(1);
     if (!respostaCache || !cardTemplate) return;
     int meuUserId = Services().preferences.GetInt(SessionStore::kIdUsuario, -1);
     const auto& premios = respostaCache->premios;
@@ -88,7 +90,21 @@ void ResultadosSceneManager::MostrarPagina() {
                 "[ResultadosSceneManager] O cartão criado não tem ResultadoPremioCardUI.");
             continue;
         }
+        int idPremio = premios[i]->id_premio;
+        ui->onReivindicado = [this, idPremio](int idResultado, const std::string& data) {
+            MarcarReivindicado(idPremio, idResultado, data);
+        };
         ui->Setup(premios[i], meuUserId, [this](int id) { AbrirResultadosScene2PorPremio(id); });
+    }
+}
+
+void ResultadosSceneManager::MarcarReivindicado(int idPremio, int idResultado,
+                                                const std::string& data) {
+    if (!respostaCache) return;
+    for (auto& premio : respostaCache->premios) {
+        if (!premio || premio->id_premio != idPremio) continue;
+        for (auto& v : premio->vencedores)
+            if (v && v->id_resultado == idResultado) v->data_reivindicacao = data;
     }
 }
 

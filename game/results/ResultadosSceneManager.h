@@ -9,6 +9,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/results/ResultadoPremiosListaResponse.h"
 #include "game/results/ResultadosPaginacao.h"
@@ -19,6 +20,7 @@ class ResultadosSceneManager : public engine::Component {
 public:
     engine::Handle<engine::Text> txtTitulo;
     engine::Handle<engine::Text> txtInfo;
+    engine::Handle<engine::ScrollView> scrollView;  // the cards' view, when the scene has one
     engine::Handle<engine::RectTransform> content;
     // Makes one card under the container; its root should carry a ResultadoPremioCardUI.
     std::function<engine::GameObject*(engine::GameObject* parent)> cardTemplate;
@@ -43,6 +45,8 @@ protected:
 
 private:
     void Info(const std::string& texto);
+    // Writes a claim made on a card into the answer the cards are built from.
+    void MarcarReivindicado(int idPremio, int idResultado, const std::string& data);
     void Carregar();
 };
 

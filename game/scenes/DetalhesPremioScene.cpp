@@ -1,6 +1,7 @@
 // The "DetalhesPremioScene" scene: the prize's title, its large picture with six thumbnails, its
 // figures, the scrolling description, the way back and the image viewer.
 #include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/DetalhesPremioManager.h"
@@ -13,8 +14,18 @@ namespace agente {
 void BuildDetalhesPremioScene(engine::World& world) {
     using engine::UiBuilder;
     engine::Canvas* canvas = UiBuilder::AddCanvas(world, "Canvas");
-    engine::GameObject* root = &canvas->GetGameObject();
-    UiBuilder::AddPanel(root, "Fundo", SceneStyle::kFundo);
+    engine::GameObject* tela = &canvas->GetGameObject();
+    // As the menus do: the portrait screen fits inside any window, in a column 720 wide, so a
+    // landscape window neither cuts the figures off nor lays the description over the buttons.
+    if (auto* scaler = tela->GetComponent<engine::CanvasScaler>())
+        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    UiBuilder::AddPanel(tela, "Fundo", SceneStyle::kFundo);
+    engine::RectTransform* coluna = UiBuilder::AddRect(tela, "Retrato");
+    coluna->anchorMin = {0.5f, 0};
+    coluna->anchorMax = {0.5f, 1};
+    coluna->sizeDelta = {SceneStyle::kLarguraRetrato, 0};
+    coluna->anchoredPosition = {0, 0};
+    engine::GameObject* root = &coluna->GetGameObject();
 
     engine::Text* titulo = UiBuilder::AddLabel(root, "txtIdNome", "", 36, SceneStyle::kAcento);
     titulo->bold = true;
@@ -73,7 +84,7 @@ void BuildDetalhesPremioScene(engine::World& world) {
     engine::RectTransform::Of(voltar->GetGameObject())
         ->Place({0.5f, 0}, {0, 40}, {600, 86}, {0.5f, 0});
 
-    ImageViewerPopup* viewer = ImageViewerBuilder::Add(root);
+    ImageViewerPopup* viewer = ImageViewerBuilder::Add(tela);
 
     auto* m = world.CreateObject("DetalhesPremioManager")->AddComponent<DetalhesPremioManager>();
     m->imgGrande = grande;

@@ -1,6 +1,7 @@
 // The "JogarScene" scene: the title, the player's balance, the scrolling list of mission cards,
 // the way back to the main menu, the rules, and the image viewer the cards share.
 #include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/JogarSceneManager.h"
@@ -17,6 +18,10 @@ void BuildJogarScene(engine::World& world) {
     using engine::UiBuilder;
     engine::Canvas* canvas = UiBuilder::AddCanvas(world, "Canvas");
     engine::GameObject* root = &canvas->GetGameObject();
+    // As the menus do: the portrait reference fits inside any window, so in a landscape one a
+    // whole card still fits between the title and the buttons at the bottom.
+    if (auto* scaler = root->GetComponent<engine::CanvasScaler>())
+        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     UiBuilder::AddPanel(root, "Fundo", SceneStyle::kFundo);
 
     engine::Text* titulo =

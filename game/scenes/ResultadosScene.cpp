@@ -66,6 +66,7 @@ void BuildResultadosScene(engine::World& world) {
     m->txtInfo = info;
 
     engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 800, 14);
+    m->scrollView = lista;
     m->content = lista->content;
     m->cardTemplate = CriarCard;
 

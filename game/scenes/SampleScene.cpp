@@ -30,6 +30,7 @@
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
 #include "game/menu/SampleSceneUiScaleOverride.h"
+#include "game/menu/SampleSceneUiScalerFactor.h"
 #include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
@@ -401,6 +402,9 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     GameObject* hud = &canvas->GetGameObject();
     // On phones the HUD follows the screen against the landscape reference.
     hud->AddComponent<MobileUiScalerOverride>();
+    // The scaler's constant factor, larger on phones; it counts when the scaler is switched to
+    // a constant pixel size.
+    hud->AddComponent<SampleSceneUiScalerFactor>();
 
     engine::Panel* moldura =
         engine::UiBuilder::AddPanel(hud, "Radar", {0.02f, 0.05f, 0.14f, 0.78f});
@@ -592,21 +596,20 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     pontos->popupController = popup;
     cena.ligacao->popup = popup;
 
-    engine::RectTransform* raizContagem = engine::UiBuilder::AddRect(hud, "Countdown");
-    raizContagem->Stretch();
+    // The countdown's big label is its own root: hiding it at "GO" touches no other object.
     engine::Text* contagem =
-        Rotulo(&raizContagem->GetGameObject(), "txtCountdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
-               engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 40}, {1000, 320}, {0.5f, 0.5f});
+        Rotulo(hud, "Countdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
+               engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 150}, {1000, 320}, {0.5f, 0.5f});
     contagem->bold = true;
     contagem->outlineColor = {0, 0, 0, 0.6f};
     contagem->outlineWidth = 3;
-    raizContagem->GetGameObject().SetActive(false);
+    contagem->GetGameObject().SetActive(false);
 
     GameObject* missao = world.CreateObject("Missao");
     auto* som = missao->AddComponent<engine::AudioSource>();
     auto* countdown = missao->AddComponent<MissionCountdownStart>();
     countdown->txtCountdown = contagem;
-    countdown->countdownRoot = &raizContagem->GetGameObject();
+    countdown->countdownRoot = &contagem->GetGameObject();
     countdown->audioSource = som;
     countdown->beepNormal = engine::AudioClips::SineBeep("contagem", 660, 0.12f, 0.6f);
     countdown->beepFinal = engine::AudioClips::SineBeep("partida", 990, 0.35f, 0.7f);

@@ -1,8 +1,6 @@
 // Marker in the plain store, value in the protected one.
 #include "game/session/ProtectedPreference.h"
 
-#include <map>
-
 #include "engine/core/Log.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
@@ -10,13 +8,6 @@
 
 namespace agente {
 namespace {
-
-// Values the protected store refused (it is closed or failing): usable for this run, never
-// written anywhere.
-std::map<std::string, std::string, std::less<>>& MemoryOnly() {
-    static std::map<std::string, std::string, std::less<>> values;
-    return values;
-}
 
 engine::Status Refused() {
     return engine::Status::Fail("esta execução não tem área protegida");
@@ -28,29 +19,36 @@ std::string ProtectedPreference::Protect(std::string_view slot, std::string_view
     engine::CredentialStore* store = prefs_.ProtectedStore();
     engine::Status s = store ? store->Set(slot, value) : Refused();
     if (s) {
-        if (auto it = MemoryOnly().find(slot); it != MemoryOnly().end()) MemoryOnly().erase(it);
-    } else {
+        store->ForgetKeptForRun(slot);
+    } else if (store) {
+        // Values the protected store refused (it is closed or failing): usable for this run,
+        // never written anywhere.
         engine::Log::Warning("[ProtectedPreference] " + std::string(slot) +
                              " fica só em memória: " + s.message);
-        MemoryOnly()[std::string(slot)] = std::string(value);
+        store->KeepForRun(slot, value);
+    } else {
+        engine::Log::Warning("[ProtectedPreference] " + std::string(slot) +
+                             " não fica guardado: " + s.message);
     }
     return std::string(kMarker);
 }
 
 std::optional<std::string> ProtectedPreference::Reveal(std::string_view slot) {
-    if (engine::CredentialStore* store = prefs_.ProtectedStore())
-        if (auto value = store->Get(slot)) return value;
-    if (auto it = MemoryOnly().find(slot); it != MemoryOnly().end()) return it->second;
-    return std::nullopt;
+    engine::CredentialStore* store = prefs_.ProtectedStore();
+    if (!store) return std::nullopt;
+    if (auto value = store->Get(slot)) return value;
+    return store->KeptForRun(slot);
 }
 
 void ProtectedPreference::Forget(std::string_view slot) {
     // A closed store holds nothing to delete; an open one that fails keeps a stale secret.
-    if (engine::CredentialStore* store = prefs_.ProtectedStore(); store && store->IsOpen())
+    engine::CredentialStore* store = prefs_.ProtectedStore();
+    if (!store) return;
+    if (store->IsOpen())
         if (engine::Status s = store->Delete(slot); !s)
             engine::Log::Warning("[ProtectedPreference] " + std::string(slot) +
                                  " não saiu da área protegida: " + s.message);
-    if (auto it = MemoryOnly().find(slot); it != MemoryOnly().end()) MemoryOnly().erase(it);
+    store->ForgetKeptForRun(slot);
 }
 
 void ProtectedPreference::SetSecret(std::string_view key, std::string_view value) {

@@ -1,6 +1,7 @@
 // Secrets that other state refers to (the login token, a mission session token) kept out of the
 // plain preference file: the plain place holds a marker and the value lives in the protected
-// credential store. A value the protected store refuses stays in memory for this run only.
+// credential store. A value the protected store refuses stays in memory for this run only (held
+// by the run's credential store, never written).
 // Built on the run's preference store: `ProtectedPreference secrets(Services().preferences);`.
 #pragma once
 #include <optional>

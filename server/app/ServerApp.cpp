@@ -81,7 +81,8 @@ bool ServerApp::Start(std::string& error) {
         error = "pasta de saída: " + error;
         return false;
     }
-    if (!OpenDatabase(*ctx_, options_.db, Cores() + 4, error)) return false;
+    int connections = options_.dbConnections > 0 ? options_.dbConnections : Cores() + 4;
+    if (!OpenDatabase(*ctx_, options_.db, connections, error)) return false;
     if (options_.seed == "demo") {
         auto lease = ctx_->pool.Acquire();
         // Processes starting together on one database take turns, so the seed is written once.

@@ -14,7 +14,7 @@ const char* ServerOptions::Usage() {
            "[--auto-confirm]\n"
            "                     [--outbox PASTA] [--tls-cert CERT --tls-key CHAVE]\n"
            "                     [--host ENDERECO] [--public-url URL] [--demo-email EMAIL]\n"
-           "                     [--quiet] [--clock-offset SEGUNDOS]\n"
+           "                     [--quiet] [--clock-offset SEGUNDOS] [--db-connections N]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO|URL   (agente-server admin help)\n"
            "  (a password do PostgreSQL vem de PGPASSWORD ou ~/.pgpass, nunca do URL)\n";
 }
@@ -43,6 +43,11 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             auto n = Text::ParseInt(v);
             if (!n || *n < 0 || *n > 65535) return R::Fail("porta inválida: " + v);
             o.port = static_cast<int>(*n);
+        } else if (a == "--db-connections") {
+            if (!value(v)) return R::Fail("--db-connections precisa de um número");
+            auto n = Text::ParseInt(v);
+            if (!n || *n < 1 || *n > 1000) return R::Fail("número de ligações inválido: " + v);
+            o.dbConnections = static_cast<int>(*n);
         } else if (a == "--clock-offset") {
             if (!value(v)) return R::Fail("--clock-offset precisa de um número de segundos");
             auto n = Text::ParseInt(v);

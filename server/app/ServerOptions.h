@@ -20,6 +20,9 @@ struct ServerOptions {
     std::string demoEmail;
     std::string demoPassword;
     bool quiet = false;
+    // Database connections of this process; 0 for the default (cores + 4). With several
+    // processes on one PostgreSQL database, their sum must fit its max_connections.
+    int dbConnections = 0;
     // Seconds added to the server's clock (tests and demonstrations move past a prize's end).
     long long clockOffsetSeconds = 0;
     bool help = false;

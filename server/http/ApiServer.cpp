@@ -38,9 +38,6 @@ void WidenBacklog(httplib::Server* s, bool tls) {
 
 constexpr const char* kInternalError = "Erro interno do servidor. Tente novamente mais tarde.";
 constexpr const char* kBusy = "O servidor está ocupado. Tente novamente.";
-// Runs of one request that lost a race with a concurrent transaction, before it is refused.
-constexpr int kConflictAttempts = 12;
-
 // A short random pause, growing with the attempt, so the racing requests do not meet again.
 void ConflictPause(int attempt) {
     thread_local std::minstd_rand random(std::random_device{}());
@@ -112,8 +109,17 @@ bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCe
         // A POST that declares neither a length nor chunks carries no body (valid HTTP/1.1):
         // answered at once as an empty form, instead of the library reading for a body until
         // its time-out and refusing the request.
+        bool noBody =
+            !req.has_header("Transfer-Encoding") &&
+            (!req.has_header("Content-Length") || req.get_header_value("Content-Length") == "0");
         if (req.method == "POST" && !req.has_header("Content-Length") &&
             !req.has_header("Transfer-Encoding")) {
+            Dispatch(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // A GET without a body has nothing more to read: served here, it skips the library's
+        // pattern routing (a regular expression matched on every request).
+        if (req.method == "GET" && noBody) {
             Dispatch(req, res);
             return httplib::Server::HandlerResponse::Handled;
         }
@@ -203,7 +209,8 @@ void ApiServer::Dispatch(const httplib::Request& req, httplib::Response& res) {
         if (route->settlesPrizes) PrizeRules::SettleDuePrizes(*lease, now);
         ApiRequest api(req, *lease, ctx_, now);
         reply = route->handler(api);
-        if (!lease->HasError() || !lease->Conflicted() || attempt == kConflictAttempts) break;
+        if (!lease->HasError() || !lease->Conflicted() || attempt == ApiServer::kConflictAttempts)
+            break;
         // A concurrent transaction (another process, on PostgreSQL) won the race and this one
         // was rolled back whole, or the connection was lost: run the request again (on the
         // connection opened again), and it sees the winner's outcome.

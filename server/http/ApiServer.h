@@ -15,6 +15,9 @@ namespace agente::server {
 class ApiServer {
 public:
     static constexpr size_t kMaxBodyBytes = 1024 * 1024;
+    // Runs of one request that lost a race with a concurrent transaction (or met a dropped
+    // connection) before it is refused.
+    static constexpr int kConflictAttempts = 12;
 
     ApiServer(ServerContext& ctx, Router router);
     ~ApiServer();

@@ -149,6 +149,12 @@ TEST_P(MissionListRenderTest, CardsAreDrawnWithTheirActionButtonsInTheirColours)
         EXPECT_NEAR(px[1], e.g, 12);
         EXPECT_NEAR(px[2], e.b, 12);
     }
+    // Every card fits wholly in the list's view, in either shape, so a player can see a card's
+    // title and its buttons at once.
+    float vista = engine::RectTransform::Of(m->scrollRect->GetGameObject())->CanvasRect().height;
+    for (auto* card : m->Cards())
+        EXPECT_LE(engine::RectTransform::Of(card->GetGameObject())->CanvasRect().height, vista)
+            << card->GetGameObject().Name();
     world.RemoveService(window->get());
 }
 

@@ -2,7 +2,8 @@
 // opened on the server as the mission card opens it, then `agente --scene SampleScene --drive`
 // flies the ship to each UFO through the stick's axes and answers through the popup's toggles.
 // The free training to its result; the points running out; the server gone before the finish and
-// the result delivered once at the next login; and the app sent to the background mid-mission.
+// the result delivered once at the next login; and a paid mission left for the background, which
+// the server then counts as played.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
@@ -65,13 +66,22 @@ protected:
 
     // Logs the demo player in through the game, then opens a session of the daily free prize as
     // the mission card does and stores it with the current prize.
-    void StartMission() {
+    // `paidName`: the demo seed's running paid mission of that name, which the demo player signed
+    // up for, instead of the daily free training.
+    void StartMission(const std::string& paidName = "") {
         ASSERT_TRUE(server.Started()) << server.Error();
         ProgramRun login =
             RunGame(server.BaseUrl(), data, LoginScript(kDemoEmail, kDemoPassword, "MainMenuScene"),
                     dir.File("login.json"));
         ASSERT_EQ(login.exitCode, 0) << login.output;
         json premio = Answer(http.Get("/api/gerar_premio_gratis_diario.php"));
+        if (!paidName.empty()) {
+            json catalogue = Answer(http.Get("/api/get_premios.php"));
+            for (const json& p : catalogue.value("premios", json::array()))
+                if (p.value("nome_premio", "") == paidName) premio = p;
+            ASSERT_EQ(premio.value("nome_premio", ""), paidName) << catalogue.dump();
+            ASSERT_GT(premio.value("custo_tokens", 0), 0);
+        }
         prize = premio.value("id_premio", 0);
         ASSERT_GT(prize, 0) << premio.dump();
         DataDirStores stores(data);
@@ -89,7 +99,7 @@ protected:
         MissionSessionRuntime::ForgetLoaded();
         MissionSessionRuntime::Set(prefs, demo, prize, sessao);
         prefs.SetInt("premio_atual_id", prize);
-        prefs.SetString("premio_atual_nome", premio.value("nome", ""));
+        prefs.SetString("premio_atual_nome", premio.value("nome_premio", ""));
         prefs.SetString("premio_atual_data_termino", premio.value("data_termino", ""));
         EXPECT_TRUE(prefs.Save().ok);
         MissionSessionRuntime::ForgetLoaded();
@@ -140,8 +150,9 @@ TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnT
 
 TEST_F(MissionPlayFlowTest, PointsRunningOutBeforeTheEighthAnswerEndTheMissionWithNothing) {
     StartMission();
-    ProgramRun run = Play(Flight("wwww") +
-                          "wait-text 10 Missão Incompleta\n"
+    // Two wrong answers leave points whatever the flights took; the clock drains the rest.
+    ProgramRun run = Play(Flight("ww") +
+                          "wait-text 60 Missão Incompleta\n"
                           "expect-text Nº total de pontos: 0\n"
                           "click btnValidar\n"
                           "wait-scene ResultadosScene2 30\n"
@@ -210,7 +221,7 @@ TEST_F(MissionPlayFlowTest, AResultTheServerNeverGotIsDeliveredOnceAtTheNextLogi
 }
 
 TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSessionOnTheServer) {
-    StartMission();
+    StartMission("Consola portátil");
     ProgramRun run = Play(Flight("r") +
                           "app background\n"
                           "wait-text 20 Missão Abandonada\n"
@@ -220,7 +231,8 @@ TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSession
                           "wait-scene JogarScene 20\n"
                           "quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("[PerguntaPopupController] Sessão cancelada com sucesso: "),
+    EXPECT_NE(run.output.find("[PerguntaPopupController] Sessão cancelada com sucesso: Missão "
+                              "cancelada. Uma missão paga abandonada conta como jogada."),
               std::string::npos)
         << run.output;
     // The session is closed: a late finish with its token is refused, and nothing is ranked.
@@ -233,6 +245,12 @@ TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSession
                                                                {"tempo_total", "20.00"}}));
     EXPECT_FALSE(late.value("ok", true)) << late.dump();
     EXPECT_TRUE(Lines(http, prize, demo).empty());
+    // The paid mission counts as played: it cannot be started again.
+    json again = Answer(
+        http.Post("/api/iniciar_missao.php", httplib::Params{{"auth_token", authToken},
+                                                             {"id_premio", std::to_string(prize)},
+                                                             {"origem_inicio", "Linux"}}));
+    EXPECT_FALSE(again.value("ok", true)) << again.dump();
 }
 
 }  // namespace

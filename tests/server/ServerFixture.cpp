@@ -28,6 +28,9 @@ void ServerFixture::SetUp() {
         pgUrl_ = PgTestCluster::NewDatabase(error);
         ASSERT_FALSE(pgUrl_.empty()) << error;
         options_.db = pgUrl_;
+        // Few connections each, so that the parallel test programs fit the cluster's limit
+        // on a machine with many cores.
+        options_.dbConnections = 4;
     } else {
         options_.db = dir_ + "/server.db";
     }

@@ -47,9 +47,10 @@ protected:
             servers_.push_back(std::make_unique<ChildServer>());
             starting.emplace_back([this, i, &started] {
                 std::string n = std::to_string(i);
-                if (servers_[i]->Start({"--port", "0", "--db", url_, "--quiet", "--auto-confirm",
-                                        "--seed", "demo", "--outbox", dir_ + "/outbox" + n},
-                                       Log(i)))
+                if (servers_[i]->Start(
+                        {"--port", "0", "--db", url_, "--quiet", "--auto-confirm", "--seed", "demo",
+                         "--db-connections", "12", "--outbox", dir_ + "/outbox" + n},
+                        Log(i)))
                     ++started;
             });
         }

@@ -1,7 +1,9 @@
-// The storage layer's own rules: which backend a --db value names (and what it refuses), and
-// the rewrites that let one SQL text run on PostgreSQL.
+// The storage layer's own rules: which backend a --db value names (and what it refuses), the
+// database options as the command line gives them, and the rewrites that let one SQL text run
+// on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include "server/app/ServerOptions.h"
 #include "server/storage/DatabaseTarget.h"
 #include "server/storage/PgSql.h"
 
@@ -38,6 +40,31 @@ TEST(DatabaseTarget, AFileIsSqliteAPostgresUrlIsPostgresAndAnythingElseIsRefused
             EXPECT_NE(t.message.find(c.refusalMentions), std::string::npos) << t.message;
             EXPECT_EQ(t.message.find("segredo"), std::string::npos) << t.message;
         }
+    }
+}
+
+TEST(ServerOptions, TheDatabaseOptionsAreCheckedWhenTheCommandLineIsRead) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int connections;
+        const char* outbox;
+    };
+    const Case cases[] = {
+        {{"--db", "/srv/jogo/server.db"}, true, 0, "/srv/jogo/outbox"},
+        {{"--db", "postgresql://db/agente"}, true, 0, "outbox"},
+        {{"--db", "postgresql://db/agente", "--db-connections", "8"}, true, 8, "outbox"},
+        {{"--db", "x.db", "--db-connections", "0"}, false, 0, ""},
+        {{"--db", "x.db", "--db-connections", "muitas"}, false, 0, ""},
+        {{"--db", "sqlite://x.db"}, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        auto o = ServerOptions::Parse(c.args);
+        std::string line = c.args[1] + (c.args.size() > 2 ? " " + c.args[3] : "");
+        ASSERT_EQ(o.ok(), c.ok) << line << ": " << o.message;
+        if (!o.ok()) continue;
+        EXPECT_EQ(o->dbConnections, c.connections) << line;
+        EXPECT_EQ(o->outbox, c.outbox) << line;
     }
 }
 

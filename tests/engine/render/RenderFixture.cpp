@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "engine/core/Platform.h"
-#include "engine/input/Input.h"
 #include "engine/image/ImageDecoder.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/render/VirtualDisplay.h"

@@ -200,7 +200,7 @@ TEST_F(World3DSceneTest, ScreenshotIsLandscapeWithOceanLandShipArrowAndUfo) {
     controller->ForcarForaDoPlaneta();
     Frames(90);
     Pixels comUfo = Picture("com_ufo");
-    // Free flight counts as a running mission: the radar shows the UFO's marker too.
+    // A mission runs past "GO": the radar shows the UFO's marker too.
     auto* radar = World().FindObjectOfType<MiniRadarWorldMap>();
     ASSERT_NE(radar, nullptr);
     EXPECT_TRUE(radar->blipUfo->GetGameObject().ActiveInHierarchy());

@@ -248,7 +248,6 @@ TEST_F(LoginManagerTest, ASilentServerEndsTheAttemptAtTheTimeOut) {
     EXPECT_EQ(Feedback()->GetText(), "O servidor não respondeu a tempo. Tente novamente.");
     EXPECT_EQ(Feedback()->color, kRed);
     EXPECT_TRUE(LoginButton()->interactable);
-    EXPECT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "30"));
     server.ReleaseHeld();
 }
 

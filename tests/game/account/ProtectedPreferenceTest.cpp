@@ -87,4 +87,19 @@ TEST(ProtectedPreferenceTest, ASecretIsKeptForTheRunWhenTheProtectedStoreRefuses
     }
 }
 
+// A value kept for one run because its protected store refused it belongs to that run: another
+// run in the same process (a second harness, as the next test is) does not see it.
+TEST(ProtectedPreferenceTest, AValueKeptForARunIsNotSeenByAnotherRun) {
+    testsupport::GameHarness first;
+    first.Credentials().Close();
+    ProtectedPreference(first.Prefs()).SetSecret("draft_reg_pass", "rascunho-43");
+    ASSERT_EQ(ProtectedPreference(first.Prefs()).GetSecret("draft_reg_pass"), "rascunho-43");
+
+    testsupport::GameHarness second;
+    EXPECT_EQ(ProtectedPreference(second.Prefs()).GetSecret("draft_reg_pass"), "");
+    second.Credentials().Close();
+    EXPECT_EQ(ProtectedPreference(second.Prefs()).GetSecret("draft_reg_pass"), "");
+    EXPECT_EQ(ProtectedPreference(first.Prefs()).GetSecret("draft_reg_pass"), "rascunho-43");
+}
+
 }  // namespace

@@ -190,7 +190,6 @@ TEST_F(MainMenuTest, ASilentLogoutServerHoldsTheMenuOnlyUntilTheTimeOut) {
     EXPECT_EQ(server.RequestsTo(kLogoutPath).size(), 1u);
     EXPECT_FALSE(agente::SessionStore(Prefs()).HasAuthToken());
     EXPECT_TRUE(harness.Logs().Contains("[MainMenuManager] Logout servidor falhou: "));
-    EXPECT_TRUE(harness.Services().settings.Set("http_default_timeout_seconds", "30"));
     server.ReleaseHeld();
 }
 

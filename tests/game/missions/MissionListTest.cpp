@@ -283,6 +283,11 @@ TEST_F(SignUpTest, ASignUpThatTimesOutReadsTheStateInsteadOfSendingAgain) {
     EXPECT_EQ(server.RequestsTo(kInscreverPath).size(), 1u);
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(card->txtMensagem->GetText(), "*** Inscrito ***");
+    // The landed sign-up counts the player on the card, as an answered one does.
+    EXPECT_EQ(card->premio->contador_inscricoes, 3);
+    harness.Step();
+    EXPECT_NE(card->txtInscritos->GetText().find(">3</color> / "), std::string::npos)
+        << card->txtInscritos->GetText();
 }
 
 TEST_F(MissionListTest, StateRequestsWaitInABoundedQueue) {
@@ -328,7 +333,6 @@ TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     ASSERT_TRUE(RunUntil([&] { return Card(4)->inscrito; }));
     server.ReleaseHeld();
     ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
-    EXPECT_TRUE(World().Services().settings.Set("mission_state_requests_in_flight", "4"));
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
               agente::JogarSceneManager::TextoTokens(20));

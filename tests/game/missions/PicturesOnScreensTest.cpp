@@ -4,6 +4,9 @@
 // detail's texts, the back targets and the viewer's wait that gives up.
 #include <gtest/gtest.h>
 
+#include "engine/core/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/missions/DetalhesPremioManager.h"
 #include "game/missions/ImageViewerPopup.h"
 #include "game/missions/PremioDetalheContext.h"
@@ -198,6 +201,36 @@ TEST_F(DetalheTest, PicturesFillTheirSlotsAndTheViewerWaitsThenGivesUp) {
         ++frames;
     }
     EXPECT_FALSE(viewer->Aberto());
+}
+
+TEST_F(DetalheTest, EveryPartOfTheDetailStaysOnScreenAndApartInEitherShape) {
+    server.On("GET", kDetalhePath,
+              Json(R"({"ok":true,"premio":{"id_premio":3,"descricao":"Uma descrição"}})"));
+    const int largura = engine::Platform::ScreenWidth(), altura = engine::Platform::ScreenHeight();
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Platform::SetScreenSize(w, h);
+        Open(3, 0, 0);
+        ASSERT_TRUE(RunUntil([&] { return Manager()->premioAtual.has_value(); }));
+        engine::Vector2f tela = World().FindObjectOfType<engine::Canvas>()->Size();
+        auto rect = [&](const std::string& name) {
+            return engine::RectTransform::Of(*World().Find(name, true))->CanvasRect();
+        };
+        std::vector<std::string> partes = {"txtIdNome", "MolduraGrande", "PainelInfo",
+                                           "scrollDescricao", "btnVoltar"};
+        for (int i = 1; i <= 6; ++i) partes.push_back("MolduraThumb" + std::to_string(i));
+        for (const std::string& nome : partes) {
+            engine::UiRect r = rect(nome);
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= tela.x + 0.5f &&
+                        r.y + r.height <= tela.y + 0.5f)
+                << nome << " leaves the screen";
+        }
+        // The description scrolls in the room between the figures and the way back.
+        engine::UiRect descricao = rect("scrollDescricao");
+        EXPECT_GE(rect("PainelInfo").y, descricao.y + descricao.height - 0.5f);
+        EXPECT_LE(rect("btnVoltar").y + rect("btnVoltar").height, descricao.y + 0.5f);
+    }
+    engine::Platform::SetScreenSize(largura, altura);
 }
 
 }  // namespace

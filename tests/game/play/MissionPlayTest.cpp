@@ -7,6 +7,8 @@
 #include "engine/core/LocalDateTime.h"
 #include "engine/net/Reachability.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/InputField.h"
+#include "game/account/LoginApiService.h"
 #include "game/nav/ResultadosContext.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAnswerLog.h"
@@ -324,7 +326,10 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide
     }
 }
 
-TEST_F(MissionPlayTest, AResultRefusedForALostLoginWaitsOnTheDeviceForTheNextLogin) {
+TEST_F(MissionPlayTest, AResultRefusedForALostLoginIsDeliveredAtTheNextLogin) {
+    harness.World().RegisterScene("LoginScene", BuildLoginScene);
+    if (!LoginApiService::Instance(harness.World()))
+        harness.World().CreateObject("LoginApiService")->AddComponent<LoginApiService>();
     server.Once("POST", kFinalizar, Json(R"({"ok":false,"msg":"Sessão inválida ou expirada."})"));
     OpenAndGo();
     PlayEight(8);
@@ -335,6 +340,26 @@ TEST_F(MissionPlayTest, AResultRefusedForALostLoginWaitsOnTheDeviceForTheNextLog
     EXPECT_EQ(record.respostasCertas, 8);
     EXPECT_EQ(record.tokenSessao, kSessao);
     EXPECT_EQ(Prefs().GetString("login_pending_error_msg"), kSessaoExpiradaMsg);
+
+    // The player logs in again: the login delivers the stored result with its session token.
+    server.Once("POST", "/api/login.php",
+                Json(R"({"ok":true,"msg":"Login efetuado com sucesso.","id_usuario":5,)"
+                     R"("nome":"Ana","nickname":"AnaS","email":"ana@orbital.pt",)"
+                     R"("numero_tokens":4,"auth_token":"auth-novo-77","sessao_expira_em":""})"));
+    server.Once("POST", kFinalizar, Json(kRegistado));
+    harness.RunFrames(3);
+    auto* email = harness.World().Find("inputEmail")->GetComponent<engine::InputField>();
+    auto* password = harness.World().Find("inputPassword")->GetComponent<engine::InputField>();
+    email->SetText("ana@orbital.pt");
+    password->SetText("segredo");
+    ASSERT_TRUE(harness.World().Find("btnLogin")->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(harness.RunUntil([&] { return Scene() == "ResultadosScene2"; }));
+    auto sent = server.RequestsTo(kFinalizar);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].FormField("auth_token"), "auth-novo-77");
+    EXPECT_EQ(sent[1].FormField("token_sessao"), kSessao);
+    EXPECT_EQ(sent[1].FormField("numero_respostas_certas"), "8");
+    EXPECT_FALSE(MissionPersistence::Load(Prefs()).existeResultadoPendente) << "delivered once";
 }
 
 TEST_F(MissionPlayTest, TheOfficialEndVoidsTheMissionButNeverInterruptsASubmission) {
@@ -382,6 +407,8 @@ TEST_F(MissionPlayTest, AStoredPendingResultTakesTheSceneAndItsRetryLetsTheServe
     }
     MissionPersistence::Save(Prefs(), record);
     std::string stored = Prefs().GetString(MissionPersistence::kChave);
+    // The current prize has ended too: its end says nothing about the stored result.
+    Prefs().SetString("premio_atual_data_termino", "2026-05-01 00:00:00");
     Open();
     harness.RunFrames(240);  // eight seconds: long past any countdown
     EXPECT_EQ(Title(), "Resultado Pendente");
@@ -469,6 +496,22 @@ TEST_F(MissionPlayTest, ACancelThatFailsKeepsTheSessionAndTheMissionGoesOn) {
     EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(Prefs()));
     Reach();
     EXPECT_EQ(Title(), "Pergunta 1 de 8");
+}
+
+TEST_F(MissionPlayTest, QuittingMidMissionCancelsTheSessionBeforeTheProcessEnds) {
+    server.Once("POST", kCancelar, Json(R"({"ok":true,"msg":"Missão cancelada."})"));
+    OpenAndGo();
+    harness.Logs().Clear();
+    harness.World().RequestQuit();
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.World().QuitSettled(); }));
+    auto sent = server.RequestsTo(kCancelar);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].FormField("motivo"), "Missão abandonada ao fechar a app.");
+    EXPECT_TRUE(harness.Logs().Contains(
+        "[PerguntaPopupController] Sessão cancelada com sucesso: Missão cancelada."))
+        << "the answer arrived within the quit's grace";
+    MissionSessionRuntime::ForgetLoaded();
+    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
 }
 
 }  // namespace

@@ -65,16 +65,16 @@ protected:
 
     ApiResultHolder<IniciarMissaoResponse> Start(int premio = 9) {
         ApiResultHolder<IniciarMissaoResponse> holder;
-        HostOf()->StartRoutine(
-            IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, premio, holder.Callback()));
+        HostOf()->StartRoutine(IniciarMissaoApi::GetOrCreateInstance(harness.World())
+                                   ->IniciarMissao(5, premio, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished || Left(); }));
         return holder;
     }
 
     ApiResultHolder<CancelarMissaoResponse> Cancel(std::string token, std::string motivo) {
         ApiResultHolder<CancelarMissaoResponse> holder;
-        HostOf()->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
-            token, motivo, holder.Callback()));
+        HostOf()->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())
+                                   ->CancelarMissao(token, motivo, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished || Left(); }));
         return holder;
     }
@@ -97,9 +97,10 @@ TEST_F(MissionStartTest, AStartSendsTheTokenThePrizeAndTheOriginWordInOrder) {
     EXPECT_EQ(result.answer->data_inicio_servidor, "2026-06-01 12:00:00");
     ASSERT_TRUE(server.RequestsTo(kCancelar).empty()) << "no session was recorded";
     auto sent = server.RequestsTo(kIniciar).at(0);
-    ScriptedServer::Fields expected = {{"auth_token", kAuth},
-                                       {"id_premio", "9"},
-                                       {"origem_inicio", IniciarMissaoApi::OrigemInicio(harness.Services().settings)}};
+    ScriptedServer::Fields expected = {
+        {"auth_token", kAuth},
+        {"id_premio", "9"},
+        {"origem_inicio", IniciarMissaoApi::OrigemInicio(harness.Services().settings)}};
     EXPECT_EQ(sent.form, expected);
     EXPECT_FALSE(sent.Header("Authorization"));
     std::string origem = IniciarMissaoApi::OrigemInicio(harness.Services().settings);
@@ -142,8 +143,8 @@ TEST_F(MissionStartTest, ARecordedSessionIsCancelledBeforeTheStart) {
         size_t before = server.RequestCount();
         harness.Logs().Clear();
         ApiResultHolder<IniciarMissaoResponse> holder;
-        HostOf()->StartRoutine(
-            IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, 9, holder.Callback()));
+        HostOf()->StartRoutine(IniciarMissaoApi::GetOrCreateInstance(harness.World())
+                                   ->IniciarMissao(5, 9, holder.Callback()));
         // While the start request waits at the server, the keys are already as the cancel left
         // them.
         ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
@@ -283,8 +284,8 @@ TEST_F(MissionStartTest, AServerThatNeverAnswersEndsInAFailureAfterTheTimeOut) {
     held.hold = true;
     server.On("POST", kIniciar, held);
     ApiResultHolder<IniciarMissaoResponse> holder;
-    HostOf()->StartRoutine(
-        IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(5, 9, holder.Callback()));
+    HostOf()->StartRoutine(IniciarMissaoApi::GetOrCreateInstance(harness.World())
+                               ->IniciarMissao(5, 9, holder.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return holder.finished; }, 45.0));
     EXPECT_FALSE(holder.ok);
     EXPECT_NE(holder.message.find(" | HTTP=0"), std::string::npos) << holder.message;
@@ -361,8 +362,9 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
 
     auto start = [&] {
         ApiResultHolder<IniciarMissaoResponse> holder;
-        host->StartRoutine(IniciarMissaoApi::GetOrCreateInstance(harness.World())->IniciarMissao(
-            loggedIn.value("id_usuario", 0), premio, holder.Callback()));
+        host->StartRoutine(
+            IniciarMissaoApi::GetOrCreateInstance(harness.World())
+                ->IniciarMissao(loggedIn.value("id_usuario", 0), premio, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil([&] { return holder.finished; }));
         return holder;
     };
@@ -382,15 +384,17 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
 
     ApiResultHolder<CancelarMissaoResponse> again;
-    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
-        first.answer->token_sessao, "", again.Callback()));
+    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())
+                           ->CancelarMissao(first.answer->token_sessao, "", again.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return again.finished; }));
     // The second start closed the first session on the server already.
     EXPECT_NE(again.message.find("encerrada"), std::string::npos) << again.message;
 
     ApiResultHolder<CancelarMissaoResponse> cancel;
-    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())->CancelarMissao(
-        second.answer->token_sessao, "Missão abandonada ao fechar a app.", cancel.Callback()));
+    host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())
+                           ->CancelarMissao(second.answer->token_sessao,
+                                            "Missão abandonada ao fechar a app.",
+                                            cancel.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return cancel.finished; }));
     EXPECT_TRUE(cancel.ok) << cancel.message;
     MissionSessionRuntime::ForgetLoaded();

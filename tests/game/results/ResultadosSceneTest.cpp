@@ -2,6 +2,8 @@
 // its cards' text and action buttons, a card's claim, and the final ranking a card opens.
 #include <gtest/gtest.h>
 
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ScrollView.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosSceneManager.h"
 #include "tests/game/missions/PictureSupport.h"
@@ -99,6 +101,26 @@ TEST_F(ResultadosSceneTest, CardsPageAndShowTheirActions) {
     EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 0);
 }
 
+// A player who scrolled to the last card of a page and turns the page starts the next one at its
+// first card, in either direction.
+TEST_F(ResultadosSceneTest, ANewPageOpensAtItsFirstCard) {
+    std::vector<std::string> premios;
+    for (int i = 1; i <= 70; ++i) premios.push_back(Premio(100 + i, 5, ",\"tem_resultados\":0"));
+    AbrirLista(R"({"ok":true,"premios":)" + Lista(premios) + "}");
+    auto* view = Widget<engine::ScrollView>("Scroll");
+    auto* root = World().Find("Scroll", true);
+    while (root->Parent()) root = root->Parent();
+    for (const char* button : {"btnProximaPagina", "btnPrimeiraPagina"}) {
+        SCOPED_TRACE(button);
+        engine::LayoutRebuilder::ForceRebuild(*root);
+        view->SetVerticalNormalizedPosition(0);
+        ASSERT_EQ(view->VerticalNormalizedPosition(), 0.0f) << "the page is taller than the view";
+        ASSERT_TRUE(Widget<engine::Button>(button)->Click());
+        engine::LayoutRebuilder::ForceRebuild(*root);
+        EXPECT_EQ(view->VerticalNormalizedPosition(), 1.0f);
+    }
+}
+
 TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
     AbrirLista(R"({"ok":true,"premios":[)" + Ganho(12) + "," + Ganho(13) + "]}");
     ResultadoPremioCardUI* card = Cards().at(0);
@@ -134,6 +156,31 @@ TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
     ASSERT_TRUE(card->estiloBotao.fundoReivindicado);
     EXPECT_EQ(fill(card), *card->estiloBotao.fundoReivindicado);
     EXPECT_EQ(fill(Cards().at(1)), *card->estiloBotao.fundo);
+}
+
+// The cards of a page are built again from the list's answer whenever the page is shown: a claim
+// made on a card must survive paging away and back, or the player is offered a second claim.
+TEST_F(ResultadosSceneTest, AClaimMadeOnACardStaysClaimedWhenItsPageIsShownAgain) {
+    std::vector<std::string> premios;
+    for (int i = 1; i <= 36; ++i) premios.push_back(Premio(100 + i, 5, ",\"tem_resultados\":0"));
+    premios[0] = Ganho(12);
+    premios[1] = Ganho(13);
+    AbrirLista(R"({"ok":true,"premios":)" + Lista(premios) + "}");
+    server.On("POST", kClaimPath,
+              Json(R"({"ok":true,"msg":"Prémio reivindicado.","data_reivindicacao":)"
+                   R"("2026-12-24 07:00:00"})"));
+    ASSERT_TRUE(Cards().at(0)->btnDetalhes->Click());
+    ASSERT_TRUE(RunUntil([&] { return Action(Cards().at(0)) == "Reivindicado"; }));
+
+    ASSERT_TRUE(Widget<engine::Button>("btnProximaPagina")->Click());
+    ASSERT_TRUE(Widget<engine::Button>("btnPrimeiraPagina")->Click());
+    std::vector<ResultadoPremioCardUI*> cards = Cards();
+    ASSERT_EQ(cards.size(), 35u);
+    EXPECT_EQ(Action(cards[0]), "Reivindicado");
+    EXPECT_FALSE(cards[0]->btnDetalhes->interactable);
+    EXPECT_EQ(cards[0]->premioAtual->vencedores[1]->data_reivindicacao, "2026-12-24 07:00:00");
+    EXPECT_EQ(Action(cards[1]), "Reivindicar") << "only the claimed prize's line";
+    EXPECT_EQ(server.RequestsTo(kClaimPath).size(), 1u);
 }
 
 TEST_F(ResultadosSceneTest, EachCardDownloadsItsOwnPictureAndKeepsThePlaceholderOnAFailure) {

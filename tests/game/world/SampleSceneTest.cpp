@@ -23,10 +23,12 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/menu/SampleSceneUiScalerFactor.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionRun.h"
 #include "game/play/MissionSessionRuntime.h"
@@ -429,6 +431,25 @@ TEST_F(SampleSceneTest, TheFlightHelpLineHasADarkStripUnderIt) {
     const engine::Color c = faixa->GetComponent<engine::Panel>()->color;
     EXPECT_GE(c.a, 0.6f);
     EXPECT_LT(c.r + c.g + c.b, 0.6f) << "dark under light text";
+}
+
+// The HUD's scaler carries the gameplay scene's constant factor for its platform from its first
+// frame on.
+TEST_F(SampleSceneTest, TheHudScalerTakesThePlatformsConstantFactor) {
+    const struct {
+        const char* platform;
+        float factor;
+    } cases[] = {{"desktop", 1.1f}, {"phone", 1.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        Build(c.platform);
+        GameObject* hud = world->Find("HUD");
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(hud->GetComponent<SampleSceneUiScalerFactor>(), nullptr);
+        auto* scaler = hud->GetComponent<engine::CanvasScaler>();
+        ASSERT_NE(scaler, nullptr);
+        EXPECT_FLOAT_EQ(scaler->scaleFactor, c.factor);
+    }
 }
 
 TEST_F(SampleSceneTest, JoysticksShowOnlyOnPhonesAndDriveTheShipThere) {

@@ -1,0 +1,81 @@
+// The dispatcher's answer to a request whose transaction lost a race: it runs the request again,
+// a bounded number of times, and then answers the route's own refusal (or a busy refusal when
+// the route claimed success), never an error status; other storage errors are not run again.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "server/http/ApiServer.h"
+#include "server/storage/DatabaseTarget.h"
+
+namespace agente::server::test {
+namespace {
+
+TEST(ServerRetry, ARequestThatLosesARaceRunsAgainABoundedNumberOfTimesThenIsRefused) {
+    char tmpl[] = "/tmp/agente-retry-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    ServerContext ctx(1);
+    std::string error;
+    ASSERT_TRUE(ctx.pool.Open(*DatabaseTarget::Parse(dir + "/s.db"), 2, error)) << error;
+
+    // Each case: how many runs lose the race, whether the route then claims success, and
+    // whether its error is a race at all.
+    struct Case {
+        const char* path;
+        int losingRuns;
+        bool claimsSuccess;
+        bool race;
+        int expectedRuns;
+        const char* expectedMsg;
+    };
+    const int all = ApiServer::kConflictAttempts;
+    const Case cases[] = {
+        {"/api/t1", 2, false, true, 3, "feito"},
+        {"/api/t2", 1000, false, true, all, "recusa da rota"},
+        {"/api/t3", 1000, true, true, all, "O servidor está ocupado. Tente novamente."},
+        {"/api/t4", 1000, false, false, 1, "Erro interno do servidor. Tente novamente mais tarde."},
+    };
+    std::atomic<int> runs[4] = {0, 0, 0, 0};
+    Router router;
+    for (int i = 0; i < 4; ++i) {
+        const Case c = cases[i];
+        router.AddJson(
+            Method::Get, c.path,
+            [c, &run = runs[i]](ApiRequest& req) {
+                if (++run <= c.losingRuns) {
+                    req.Db().RecordError("perdeu a corrida", c.race);
+                    return c.claimsSuccess ? Reply::Envelope(true, "feito")
+                                           : Reply::Refuse("recusa da rota");
+                }
+                return Reply::Envelope(true, "feito");
+            },
+            false);
+    }
+    ApiServer server(ctx, std::move(router));
+    ASSERT_TRUE(server.Bind("127.0.0.1", 0, "", "", error)) << error;
+    std::thread serving([&] { server.Run(); });
+    while (!server.IsRunning()) std::this_thread::yield();
+
+    httplib::Client cli("127.0.0.1", server.Port());
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        auto r = cli.Get(c.path);
+        ASSERT_TRUE(r) << c.path;
+        EXPECT_EQ(r->status, 200) << c.path;
+        auto j = nlohmann::json::parse(r->body, nullptr, false);
+        EXPECT_EQ(j.value("msg", ""), c.expectedMsg) << c.path << " " << r->body;
+        EXPECT_EQ(runs[i], c.expectedRuns) << c.path;
+    }
+    server.Stop();
+    serving.join();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace agente::server::test
