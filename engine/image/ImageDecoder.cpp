@@ -23,6 +23,11 @@ R Wrap(stbi_uc* pixels, int w, int h, std::string name) {
         const char* why = stbi_failure_reason();
         return R::Fail("cannot decode " + name + ": " + (why ? why : "unknown format"));
     }
+    // A header can claim no width or height at all: that is no picture to show.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(pixels);
+        return R::Fail("cannot decode " + name + ": the picture has no pixels");
+    }
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
     std::memcpy(rgba.data(), pixels, rgba.size());
     stbi_image_free(pixels);

@@ -17,6 +17,7 @@
 #include "server/domain/QuestionBank.h"
 #include "server/domain/Settings.h"
 #include "server/domain/TokenLedger.h"
+#include "server/storage/DatabaseTarget.h"
 #include "server/storage/Transaction.h"
 
 namespace agente::server {
@@ -173,6 +174,59 @@ int AddTokens(Connection& db, const Parsed& p, const std::string& now) {
     return 0;
 }
 
+// The database's own invariants, one line each; 0 when every one holds. A broken one names how
+// many rows break it, so a killed server's leftovers can be looked at.
+int Check(Connection& db, bool sqlite) {
+    struct Invariant {
+        const char* name;
+        const char* sql;  // counts the rows that break it
+    };
+    const Invariant invariants[] = {
+        {"saldo de cada conta igual ao seu registo de movimentos",
+         "SELECT COUNT(*) FROM utilizadores u WHERE u.numero_tokens <> "
+         "COALESCE((SELECT SUM(m.delta) FROM movimentos_tokens m WHERE m.id_usuario = u.id), 0)"},
+        {"uma inscrição por jogador e prémio",
+         "SELECT COUNT(*) FROM (SELECT id_usuario, id_premio FROM inscricoes "
+         "GROUP BY id_usuario, id_premio HAVING COUNT(*) > 1) x"},
+        {"um resultado por sessão de missão",
+         "SELECT COUNT(*) FROM (SELECT id_sessao FROM resultados GROUP BY id_sessao "
+         "HAVING COUNT(*) > 1) x"},
+        {"um crédito por encomenda capturada, nenhum por outra",
+         "SELECT COUNT(*) FROM encomendas e WHERE (SELECT COUNT(*) FROM movimentos_tokens m "
+         "WHERE m.motivo = 'compra_tokens' AND m.referencia = e.paypal_order_id) <> "
+         "CASE WHEN e.estado = 'capturada' THEN 1 ELSE 0 END"},
+    };
+    int broken = 0;
+    if (sqlite) {
+        Statement& st = db.Prepare("PRAGMA integrity_check");
+        std::string verdict = st.Step() ? st.Text(0) : db.ErrorText();
+        st.Reset();
+        bool ok = verdict == "ok";
+        if (ok)
+            std::printf("ok: integridade do ficheiro SQLite\n");
+        else
+            std::printf("FALHOU: integridade do ficheiro SQLite: %s\n", verdict.c_str());
+        if (!ok) ++broken;
+    }
+    for (const Invariant& inv : invariants) {
+        Statement& st = db.Prepare(inv.sql);
+        bool read = st.Step();
+        int64_t rows = read ? st.Int(0) : -1;
+        st.Reset();
+        if (!read || rows != 0) {
+            ++broken;
+            if (!read)
+                std::printf("FALHOU: %s (não foi possível ler: %s)\n", inv.name,
+                            db.ErrorText().c_str());
+            else
+                std::printf("FALHOU: %s (%lld linhas)\n", inv.name, static_cast<long long>(rows));
+        } else {
+            std::printf("ok: %s\n", inv.name);
+        }
+    }
+    return broken == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 const char* AdminCommand::Usage() {
@@ -185,7 +239,9 @@ const char* AdminCommand::Usage() {
            "/imagens/X]...\n"
            "  add-question --regiao R --pergunta P --a A --b B --c C --certa A|B|C\n"
            "  add-image FICHEIRO [--nome NOME]      guarda uma imagem PNG/JPEG em /imagens/NOME\n"
-           "  add-tokens EMAIL N                    credita (ou debita, N negativo) tokens\n";
+           "  add-tokens EMAIL N                    credita (ou debita, N negativo) tokens\n"
+           "  check                                 verifica a integridade e os invariantes "
+           "(0: todos valem)\n";
 }
 
 int AdminCommand::Run(const std::vector<std::string>& args) {
@@ -211,6 +267,10 @@ int AdminCommand::Run(const std::vector<std::string>& args) {
     if (cmd == "add-question") return AddQuestion(*db, p);
     if (cmd == "add-image") return AddImage(*db, p);
     if (cmd == "add-tokens") return AddTokens(*db, p, now);
+    if (cmd == "check") {
+        auto target = DatabaseTarget::Parse(dbPath);
+        return Check(*db, target && !target->IsPostgres());
+    }
     return Fail("comando desconhecido: " + cmd + "\n" + Usage());
 }
 

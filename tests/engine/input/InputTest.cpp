@@ -90,7 +90,8 @@ public:
 
 TEST(InputTest, KeysFedAfterAFrameReachTheNextFrameThroughTheService) {
     ServiceSet services;
-    InputService service(services.GetInput());  // outlives the world, which lets go of it last
+    // Declared before the world, which lets go of it when it goes away.
+    InputService service(services.GetInput());
     World world;
     world.SetServices(&services.Services());
     world.AddService(&service);
