@@ -1,4 +1,6 @@
 // agente: the game program.
 #include "app/AgenteApp.h"
 
-int main(int argc, char** argv) { return agente::RunAgente(argc, argv); }
+int main(int argc, char** argv) {
+    return agente::RunAgente(argc, argv);
+}

@@ -1,11 +1,11 @@
 // Where the game keeps its files on this device.
 #include "engine/core/DataDir.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/core/Product.h"
 
@@ -31,7 +31,9 @@ std::string DataDir::Path() {
     return Current();
 }
 
-void DataDir::Set(std::string path) { Current() = std::move(path); }
+void DataDir::Set(std::string path) {
+    Current() = std::move(path);
+}
 
 Status DataDir::Ensure() {
     namespace fs = std::filesystem;
@@ -39,12 +41,16 @@ Status DataDir::Ensure() {
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         fs::create_directories(dir, ec);
-        if (ec) return Status::Fail("não foi possível criar a pasta de dados " + dir + ": " + ec.message());
+        if (ec)
+            return Status::Fail("não foi possível criar a pasta de dados " + dir + ": " +
+                                ec.message());
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     }
-    if (!fs::is_directory(dir, ec)) return Status::Fail("a pasta de dados " + dir + " não é uma pasta");
+    if (!fs::is_directory(dir, ec))
+        return Status::Fail("a pasta de dados " + dir + " não é uma pasta");
     if (access(dir.c_str(), W_OK | X_OK) != 0)
-        return Status::Fail("a pasta de dados " + dir + " não pode ser escrita: " + std::strerror(errno));
+        return Status::Fail("a pasta de dados " + dir +
+                            " não pode ser escrita: " + std::strerror(errno));
     return Status::Ok();
 }
 

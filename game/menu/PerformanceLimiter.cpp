@@ -22,7 +22,9 @@ void PerformanceLimiter::OnSceneLoaded(const std::string& sceneName) {
     AplicarLimite(sceneName);
 }
 
-void PerformanceLimiter::OnDestroy() { ouvindoCenas_ = false; }
+void PerformanceLimiter::OnDestroy() {
+    ouvindoCenas_ = false;
+}
 
 void PerformanceLimiter::AplicarLimite(const std::string& sceneName) {
     if (sceneName == nomeCenaGameplay) {

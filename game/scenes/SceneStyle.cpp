@@ -38,7 +38,8 @@ engine::Button* StyledButton(engine::GameObject* column, std::string name, std::
 
 }  // namespace
 
-SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::string& title, bool scroll) {
+SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::string& title,
+                                          bool scroll) {
     Screen s;
     s.canvas = UiBuilder::AddCanvas(world, "Canvas");
     engine::GameObject* canvas = &s.canvas->GetGameObject();
@@ -83,15 +84,17 @@ SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::strin
     return s;
 }
 
-engine::Text* SceneStyle::AddHeading(engine::GameObject* column, std::string name, std::string text) {
+engine::Text* SceneStyle::AddHeading(engine::GameObject* column, std::string name,
+                                     std::string text) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), std::move(text), 34, kAcento);
     t->bold = true;
     return t;
 }
 
-engine::Text* SceneStyle::AddParagraph(engine::GameObject* column, std::string name, std::string text,
-                                       int fontSize) {
-    engine::Text* t = UiBuilder::AddLabel(column, std::move(name), std::move(text), fontSize, kTexto);
+engine::Text* SceneStyle::AddParagraph(engine::GameObject* column, std::string name,
+                                       std::string text, int fontSize) {
+    engine::Text* t =
+        UiBuilder::AddLabel(column, std::move(name), std::move(text), fontSize, kTexto);
     t->wrap = true;
     return t;
 }
@@ -102,9 +105,10 @@ engine::Text* SceneStyle::AddCaption(engine::GameObject* column, std::string tex
 
 engine::InputField* SceneStyle::AddField(engine::GameObject* column, std::string name,
                                          std::string placeholder, bool password) {
-    engine::InputField* f = UiBuilder::AddInput(
-        column, std::move(name), std::move(placeholder),
-        password ? engine::InputField::ContentType::Password : engine::InputField::ContentType::Standard);
+    engine::InputField* f =
+        UiBuilder::AddInput(column, std::move(name), std::move(placeholder),
+                            password ? engine::InputField::ContentType::Password
+                                     : engine::InputField::ContentType::Standard);
     if (auto* bg = f->GetGameObject().GetComponent<engine::Image>()) bg->color = kCampo;
     f->textColor = kTextoCampo;
     f->fontSize = 28;
@@ -124,8 +128,8 @@ engine::Button* SceneStyle::AddSecondaryButton(engine::GameObject* column, std::
 
 engine::Button* SceneStyle::AddLinkButton(engine::GameObject* column, std::string name,
                                           std::string label) {
-    engine::Button* b = StyledButton(column, std::move(name), std::move(label), engine::Color::Clear(),
-                                     kAcento, 64);
+    engine::Button* b = StyledButton(column, std::move(name), std::move(label),
+                                     engine::Color::Clear(), kAcento, 64);
     if (auto* t = b->Label()) {
         t->bold = false;
         t->fontSize = 26;
@@ -133,8 +137,8 @@ engine::Button* SceneStyle::AddLinkButton(engine::GameObject* column, std::strin
     return b;
 }
 
-engine::Toggle* SceneStyle::AddToggle(engine::GameObject* column, std::string name, std::string label,
-                                      bool on) {
+engine::Toggle* SceneStyle::AddToggle(engine::GameObject* column, std::string name,
+                                      std::string label, bool on) {
     engine::Toggle* t = UiBuilder::AddToggle(column, std::move(name), std::move(label), on);
     Height(t->GetGameObject(), 64);
     for (auto* child : t->GetGameObject().Children())
@@ -203,7 +207,8 @@ engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string na
     return t;
 }
 
-engine::RectTransform* SceneStyle::AddRow(engine::GameObject* column, std::string name, float height) {
+engine::RectTransform* SceneStyle::AddRow(engine::GameObject* column, std::string name,
+                                          float height) {
     engine::RectTransform* r = UiBuilder::AddRect(column, std::move(name));
     Height(r->GetGameObject(), height);
     return r;

@@ -12,13 +12,13 @@ namespace agente {
 
 class SceneStyle {
 public:
-    static constexpr engine::Color kFundo{0.043f, 0.063f, 0.149f};        // #0B1026
-    static constexpr engine::Color kPainel{0.082f, 0.110f, 0.239f};       // #151C3D
-    static constexpr engine::Color kAcento{1.0f, 0.831f, 0.0f};           // #FFD400
+    static constexpr engine::Color kFundo{0.043f, 0.063f, 0.149f};   // #0B1026
+    static constexpr engine::Color kPainel{0.082f, 0.110f, 0.239f};  // #151C3D
+    static constexpr engine::Color kAcento{1.0f, 0.831f, 0.0f};      // #FFD400
     static constexpr engine::Color kTexto{1, 1, 1};
-    static constexpr engine::Color kTextoSuave{0.722f, 0.753f, 0.878f};   // #B8C0E0
-    static constexpr engine::Color kCampo{0.949f, 0.957f, 0.980f};        // #F2F4FA
-    static constexpr engine::Color kTextoCampo{0.102f, 0.102f, 0.102f};   // #1A1A1A
+    static constexpr engine::Color kTextoSuave{0.722f, 0.753f, 0.878f};       // #B8C0E0
+    static constexpr engine::Color kCampo{0.949f, 0.957f, 0.980f};            // #F2F4FA
+    static constexpr engine::Color kTextoCampo{0.102f, 0.102f, 0.102f};       // #1A1A1A
     static constexpr engine::Color kBotaoSecundario{0.188f, 0.231f, 0.420f};  // #303B6B
 
     // The width of the portrait reference, which a screen's frame keeps in any window.
@@ -37,8 +37,8 @@ public:
 
     static engine::Text* AddHeading(engine::GameObject* column, std::string name, std::string text);
     // A plain paragraph in the column (wraps; its height follows its text).
-    static engine::Text* AddParagraph(engine::GameObject* column, std::string name, std::string text,
-                                      int fontSize = 26);
+    static engine::Text* AddParagraph(engine::GameObject* column, std::string name,
+                                      std::string text, int fontSize = 26);
     // A caption above a field.
     static engine::Text* AddCaption(engine::GameObject* column, std::string text);
     static engine::InputField* AddField(engine::GameObject* column, std::string name,
@@ -50,8 +50,8 @@ public:
     // A button drawn as an underlined-looking link (accent text, no fill).
     static engine::Button* AddLinkButton(engine::GameObject* column, std::string name,
                                          std::string label);
-    static engine::Toggle* AddToggle(engine::GameObject* column, std::string name, std::string label,
-                                     bool on = false);
+    static engine::Toggle* AddToggle(engine::GameObject* column, std::string name,
+                                     std::string label, bool on = false);
     static engine::Dropdown* AddDropdown(engine::GameObject* column, std::string name,
                                          const std::vector<std::string>& options);
     // Dropdowns side by side across the column in one row, equal widths with a gap between
@@ -69,7 +69,8 @@ public:
     // The one-line feedback under a form (empty at start).
     static engine::Text* AddFeedback(engine::GameObject* column, std::string name = "txtFeedback");
     // A horizontal row `height` tall whose children the caller places side by side.
-    static engine::RectTransform* AddRow(engine::GameObject* column, std::string name, float height);
+    static engine::RectTransform* AddRow(engine::GameObject* column, std::string name,
+                                         float height);
     // A gap in the column.
     static void AddSpace(engine::GameObject* column, float height);
     // Gives a widget of the column a fixed height (a feedback line that holds longer messages).

@@ -80,13 +80,15 @@ Json DoRegister(ApiRequest& req) {
     std::string nickKey = AccountRules::NicknameKey(nickname);
     // Checked before the slow hash for a quick answer, and again inside the transaction.
     if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
-    if (ExistsNickname(db, nickKey, 0)) return Reply::Refuse("Este nickname já está a ser utilizado.");
+    if (ExistsNickname(db, nickKey, 0))
+        return Reply::Refuse("Este nickname já está a ser utilizado.");
     auto hash = req.Ctx().hasher.Hash(password);
     if (!hash) return Reply::Refuse("Não foi possível criar a conta. Tente novamente.");
 
     Transaction tx(db);
     if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
-    if (ExistsNickname(db, nickKey, 0)) return Reply::Refuse("Este nickname já está a ser utilizado.");
+    if (ExistsNickname(db, nickKey, 0))
+        return Reply::Refuse("Este nickname já está a ser utilizado.");
     db.Prepare(
           "INSERT INTO utilizadores (nome, nickname, nickname_chave, email, password_hash, "
           "numero_contacto, data_nascimento, sexo, morada, codigo_postal, pais, cidade, "

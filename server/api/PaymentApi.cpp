@@ -22,9 +22,10 @@ Json DoCreateOrder(ApiRequest& req) {
     int64_t max = Settings::GetInt(db, "max_tokens_compra");
     if (*n < min)
         return Reply::Refuse("Tem de comprar pelo menos " + std::to_string(min) +
-                      (min == 1 ? " token." : " tokens."));
+                             (min == 1 ? " token." : " tokens."));
     if (*n > max)
-        return Reply::Refuse("Não pode comprar mais de " + std::to_string(max) + " tokens de uma vez.");
+        return Reply::Refuse("Não pode comprar mais de " + std::to_string(max) +
+                             " tokens de uma vez.");
     int64_t price = Settings::TokenPriceCents(db);
     int64_t total = price * *n;
     std::string currency = Settings::Get(db, "moeda");

@@ -42,7 +42,8 @@ ProgramRun ChildProcess::Run(const std::vector<std::string>& argv, double timeou
     ProgramRun run;
     int pid = Spawn(argv, out);
     if (pid < 0) return run;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     for (;;) {
         if (waitpid(pid, &status, WNOHANG) == pid) break;

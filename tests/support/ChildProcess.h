@@ -7,7 +7,7 @@
 namespace testsupport {
 
 struct ProgramRun {
-    int exitCode = -1;   // -1 when it could not start, was killed, or timed out
+    int exitCode = -1;  // -1 when it could not start, was killed, or timed out
     bool timedOut = false;
     std::string output;  // stdout and stderr together
 };

@@ -10,7 +10,9 @@
 
 namespace testsupport {
 
-std::string ServerProcess::BinaryPath() { return std::string(AGENTE_BINARY_DIR) + "/server/agente-server"; }
+std::string ServerProcess::BinaryPath() {
+    return std::string(AGENTE_BINARY_DIR) + "/server/agente-server";
+}
 
 ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
     db_ = dir_.File("server.db");
@@ -33,8 +35,8 @@ std::string ServerProcess::Output() const {
 void ServerProcess::Launch(const std::vector<std::string>& extraArgs) {
     // The server's output goes to a file (a pipe left unread would stall or kill it).
     std::string outPath = dir_.File("server.out");
-    std::vector<std::string> args{BinaryPath(), "--port", "0", "--db", db_, "--seed", "demo",
-                                  "--outbox", outbox_};
+    std::vector<std::string> args{BinaryPath(), "--port", "0",        "--db", db_,
+                                  "--seed",     "demo",   "--outbox", outbox_};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = ChildProcess::Spawn(args, outPath);
     if (pid_ < 0) {
@@ -62,7 +64,9 @@ void ServerProcess::Launch(const std::vector<std::string>& extraArgs) {
     if (port_ <= 0) error_ = "agente-server did not report its port; it printed: " + out;
 }
 
-ServerProcess::~ServerProcess() { ChildProcess::Stop(pid_); }
+ServerProcess::~ServerProcess() {
+    ChildProcess::Stop(pid_);
+}
 
 int ServerProcess::Admin(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{BinaryPath(), "admin"};

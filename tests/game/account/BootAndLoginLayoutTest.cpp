@@ -34,9 +34,8 @@ TEST(BootAndLoginLayout, TheLoginFormStacksOnAPortraitScreen) {
     agente::RegisterGameScenes(world);
     world.LoadSceneNow("LoginScene");
     engine::LayoutRebuilder::RebuildAll(world);
-    const char* order[] = {"inputEmail",      "inputPassword", "toggleRememberMe",
-                           "btnLogin",        "txtFeedback",   "btnGoToForgotPassword",
-                           "btnGoToRegister", "btnSair"};
+    const char* order[] = {"inputEmail",  "inputPassword",         "toggleRememberMe", "btnLogin",
+                           "txtFeedback", "btnGoToForgotPassword", "btnGoToRegister",  "btnSair"};
     float above = 1280;
     for (const char* name : order) {
         engine::UiRect r = RectOf(world, name);

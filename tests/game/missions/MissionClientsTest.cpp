@@ -30,8 +30,8 @@ TEST_F(MissionClientsTest, TheSignUpSendsTheTokenFieldFirstEvenWhenEmptyAndPasse
         agente::SessionStore(Prefs()).SetAuthToken(token);
         server.On("POST", kInscreverPath, Json(R"({"ok":false,"msg":"SEM_TOKENS"})"));
         agente::ApiResultHolder<agente::InscreverMissaoResponse> r;
-        ASSERT_TRUE(
-            Finish(agente::InscreverMissaoApi::Instance(World())->Inscrever(7, 12, r.Callback()), r));
+        ASSERT_TRUE(Finish(
+            agente::InscreverMissaoApi::Instance(World())->Inscrever(7, 12, r.Callback()), r));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, "SEM_TOKENS");
         ASSERT_TRUE(r.answer);
@@ -56,7 +56,8 @@ TEST_F(MissionClientsTest, TheMissionStateSendsTheBearerOnlyWithATokenAndLogsAWo
         agente::SessionStore(Prefs()).SetAuthToken(c.token);
         harness.Logs().Clear();
         agente::ApiResultHolder<agente::MissaoEstadoResponse> r;
-        ASSERT_TRUE(Finish(agente::MissaoEstadoApi::Instance(World())->GetEstado(7, 12, r.Callback()), r));
+        ASSERT_TRUE(
+            Finish(agente::MissaoEstadoApi::Instance(World())->GetEstado(7, 12, r.Callback()), r));
         EXPECT_TRUE(r.Succeeded());
         auto sent = server.RequestsTo(kEstadoPath).back();
         EXPECT_EQ(sent.QueryParam("id_premio"), "12");
@@ -73,7 +74,8 @@ TEST_F(MissionClientsTest, TheMissionStateSendsTheBearerOnlyWithATokenAndLogsAWo
     server.On("GET", kEstadoPath,
               Json(R"({"ok":false,"msg":"Prémio inexistente.","inscrito":true})"));
     agente::ApiResultHolder<agente::MissaoEstadoResponse> r;
-    ASSERT_TRUE(Finish(agente::MissaoEstadoApi::Instance(World())->GetEstado(7, 12, r.Callback()), r));
+    ASSERT_TRUE(
+        Finish(agente::MissaoEstadoApi::Instance(World())->GetEstado(7, 12, r.Callback()), r));
     EXPECT_FALSE(r.ok);
     ASSERT_TRUE(r.answer);
     EXPECT_TRUE(r.answer->inscrito);
