@@ -135,17 +135,9 @@ void MissionCardUI::AplicarControlos() {
                           : "Custo: <color=#FFD700>" + std::to_string(premio->custo_tokens) +
                                 " Tokens</color>");
 
-    engine::Handle<MissionCardUI> self(this);
-    auto wire = [&self](engine::Button* b, void (MissionCardUI::*op)()) {
-        if (!b) return;
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener([self, op] {
-            if (auto* c = self.Get()) (c->*op)();
-        });
-    };
-    wire(btnDetalhes.Get(), &MissionCardUI::OnClickDetalhes);
-    wire(btnResultados.Get(), &MissionCardUI::OnClickResultados);
-    wire(btnAcao.Get(), &MissionCardUI::OnClickAcao);
+    Ligar(btnDetalhes.Get(), &MissionCardUI::OnClickDetalhes);
+    Ligar(btnResultados.Get(), &MissionCardUI::OnClickResultados);
+    Ligar(btnAcao.Get(), &MissionCardUI::OnClickAcao);
 
     LigarPainel();
     EsconderConfirmacaoAcao();
@@ -377,17 +369,20 @@ void MissionCardUI::OnClickAcao() {
     MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
 }
 
-void MissionCardUI::LigarPainel() {
+// Makes `op` the button's only click listener, through a handle, so a press after the card is
+// gone does nothing.
+void MissionCardUI::Ligar(engine::Button* b, void (MissionCardUI::*op)()) {
+    if (!b) return;
     engine::Handle<MissionCardUI> self(this);
-    auto wire = [&self](engine::Button* b, void (MissionCardUI::*op)()) {
-        if (!b) return;
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener([self, op] {
-            if (auto* c = self.Get()) (c->*op)();
-        });
-    };
-    wire(btnConfirmarAcao.Get(), &MissionCardUI::OnClickConfirmarAcao);
-    wire(btnCancelarAcao.Get(), &MissionCardUI::OnClickCancelarAcao);
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([self, op] {
+        if (auto* c = self.Get()) (c->*op)();
+    });
+}
+
+void MissionCardUI::LigarPainel() {
+    Ligar(btnConfirmarAcao.Get(), &MissionCardUI::OnClickConfirmarAcao);
+    Ligar(btnCancelarAcao.Get(), &MissionCardUI::OnClickCancelarAcao);
 }
 
 void MissionCardUI::MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo) {

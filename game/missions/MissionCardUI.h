@@ -134,6 +134,7 @@ private:
     // Fills the controls from the prize and wires them: at Setup, or once they are built.
     void AplicarControlos();
     // The panel's two buttons run the confirm and cancel actions (their listeners replaced).
+    void Ligar(engine::Button* button, void (MissionCardUI::*op)());
     void LigarPainel();
     void AtualizarMensagem(const Estado& e);
     void AtualizarBotaoAcao(const Estado& e);
