@@ -29,6 +29,8 @@ public:
     std::string Field(const std::string& name) const;
     // The field as a whole number above zero (an id); nothing when absent or malformed.
     std::optional<int64_t> PositiveId(const std::string& name) const;
+    // The peer's IP address as the socket saw it (rate limits count attempts per address).
+    std::string ClientAddress() const { return http_.remote_addr; }
     // The token of "Authorization: Bearer ..." (empty when absent).
     std::string BearerToken() const;
     // The login token from the header, else from the form field auth_token.
