@@ -1,9 +1,8 @@
 // Fuzz target: the server's reading of form bodies and query strings, decoded as the HTTP layer
-// decodes them, then every value through the strict readers the routes use. A number that reads
-// is the number written (nothing wraps), money reads back from its own text, and a cut text
-// stays whole UTF-8 within its length.
-#include <httplib.h>
-
+// decodes them, then every value through the strict readers the routes use. A decoded pair,
+// written out again with every byte escaped, decodes to itself; a number that reads is the
+// number written (nothing wraps), money reads back from its own text, and a cut text stays
+// whole UTF-8 within its length.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +10,24 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "server/core/Text.h"
+#include "server/http/FormDecoder.h"
 
+using agente::server::FormDecoder;
+using agente::server::FormFields;
 using agente::server::Text;
 
 namespace {
+
+std::string EscapeAll(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
 
 void ReadValue(const std::string& value) {
     std::string trimmed = Text::Trim(value);
@@ -44,9 +57,13 @@ void ReadValue(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    httplib::Params params;
-    httplib::detail::parse_query_text(text, params);
-    for (const auto& [name, value] : params) {
+    FormFields fields;
+    FormDecoder::Decode(text, fields);
+    for (const auto& [name, value] : fields) {
+        FUZZ_CHECK(!name.empty());
+        FormFields again;
+        FormDecoder::Decode(EscapeAll(name) + "=" + EscapeAll(value), again);
+        FUZZ_CHECK(again.size() == 1 && again[0].first == name && again[0].second == value);
         ReadValue(name);
         ReadValue(value);
     }

@@ -2,7 +2,6 @@
 // database of its own. The first byte picks a path (every route, a picture, an unknown one), the
 // second the method and whether the demo player's session goes along, the rest is the query or
 // form body. Every answer is a status the server sends, and a route of the game answers JSON.
-#include <httplib.h>
 #include <stdlib.h>
 
 #include <cstddef>
@@ -81,13 +80,10 @@ Server& TheServer() {
             std::fprintf(stderr, "server_router: %s\n", error.c_str());
             std::abort();
         }
-        httplib::Request login;
-        login.method = "POST";
-        login.path = "/api/login.php";
-        login.params.emplace("email", options.demoEmail);
-        login.params.emplace("password", options.demoPassword);
-        httplib::Response res;
-        s.app->Api().Answer(login, res);
+        agente::server::HttpRequest login("POST", "/api/login.php");
+        login.AddHeader("Content-Type", "application/x-www-form-urlencoded");
+        login.AddBody("email=" + options.demoEmail + "&password=" + options.demoPassword);
+        agente::server::Reply res = s.app->Api().Answer(login);
         auto answer = nlohmann::json::parse(res.body, nullptr, false);
         FUZZ_CHECK(answer.is_object() && answer.contains("auth_token"));
         s.token = answer["auth_token"].get<std::string>();
@@ -102,20 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     Server& server = TheServer();
     constexpr size_t kCount = sizeof kPaths / sizeof kPaths[0];
-    httplib::Request req;
-    req.path = kPaths[data[0] % kCount];
-    req.method = (data[1] & 1) ? "POST" : "GET";
-    if (data[1] & 2) req.headers.emplace("Authorization", "Bearer " + server.token);
+    bool post = (data[1] & 1) != 0;
     std::string fields(reinterpret_cast<const char*>(data) + 2, size - 2);
-    httplib::detail::parse_query_text(fields, req.params);
-    if (req.method == "POST") {
-        req.body = fields;
-        req.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
+    // A GET carries its fields in the query, a POST in a form body.
+    std::string path = kPaths[data[0] % kCount];
+    agente::server::HttpRequest req(post ? "POST" : "GET", post ? path : path + "?" + fields);
+    if (data[1] & 2) req.AddHeader("Authorization", "Bearer " + server.token);
+    if (post) {
+        req.AddHeader("Content-Type", "application/x-www-form-urlencoded");
+        req.AddBody(fields);
     }
-    httplib::Response res;
-    server.app->Api().Answer(req, res);
+    agente::server::Reply res = server.app->Api().Answer(req);
     FUZZ_CHECK(res.status >= 200 && res.status < 600);
-    if (res.get_header_value("Content-Type").rfind("application/json", 0) == 0) {
+    if (res.contentType.rfind("application/json", 0) == 0) {
         auto answer = nlohmann::json::parse(res.body, nullptr, false);
         FUZZ_CHECK(answer.is_object());
     }

@@ -105,7 +105,11 @@ bool ServerApp::Start(std::string& error) {
     MissionApi::Register(router);
     ResultsApi::Register(router);
     PaymentApi::Register(router);
-    server_ = std::make_unique<ApiServer>(*ctx_, std::move(router));
+    HttpLimits limits = options_.http;
+    // One worker per database connection: a route holds one for its whole run, so more
+    // workers would only wait for one.
+    if (limits.workers <= 0) limits.workers = connections;
+    server_ = std::make_unique<ApiServer>(*ctx_, std::move(router), limits);
     if (!server_->Bind(options_.host, options_.port, options_.tlsCert, options_.tlsKey, error))
         return false;
     ctx_->publicUrl = options_.publicUrl.empty() ? BaseUrl() : options_.publicUrl;

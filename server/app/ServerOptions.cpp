@@ -15,6 +15,8 @@ const char* ServerOptions::Usage() {
            "                     [--outbox PASTA] [--tls-cert CERT --tls-key CHAVE]\n"
            "                     [--host ENDERECO] [--public-url URL] [--demo-email EMAIL]\n"
            "                     [--quiet] [--clock-offset SEGUNDOS] [--db-connections N]\n"
+           "                     [--request-timeout SEGUNDOS] [--idle-timeout SEGUNDOS]\n"
+           "                     [--max-connections N] [--max-connections-per-address N]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO|URL   (agente-server admin help)\n"
            "  (a password do PostgreSQL vem de PGPASSWORD ou ~/.pgpass, nunca do URL)\n";
 }
@@ -48,6 +50,20 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             auto n = Text::ParseInt(v);
             if (!n || *n < 1 || *n > 1000) return R::Fail("número de ligações inválido: " + v);
             o.dbConnections = static_cast<int>(*n);
+        } else if (a == "--request-timeout" || a == "--idle-timeout" || a == "--max-connections" ||
+                   a == "--max-connections-per-address") {
+            bool seconds = a == "--request-timeout" || a == "--idle-timeout";
+            if (!value(v))
+                return R::Fail(
+                    a + (seconds ? " precisa de um número de segundos" : " precisa de um número"));
+            auto n = Text::ParseInt(v);
+            long long most = seconds ? 3600 : 1000000;
+            if (!n || *n < 1 || *n > most) return R::Fail("valor inválido para " + a + ": " + v);
+            int number = static_cast<int>(*n);
+            if (a == "--request-timeout") o.http.requestTimeoutSeconds = number;
+            if (a == "--idle-timeout") o.http.idleTimeoutSeconds = number;
+            if (a == "--max-connections") o.http.maxConnections = number;
+            if (a == "--max-connections-per-address") o.http.maxConnectionsPerAddress = number;
         } else if (a == "--clock-offset") {
             if (!value(v)) return R::Fail("--clock-offset precisa de um número de segundos");
             auto n = Text::ParseInt(v);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "server/core/Result.h"
+#include "server/http/HttpLimits.h"
 
 namespace agente::server {
 
@@ -25,6 +26,9 @@ struct ServerOptions {
     int dbConnections = 0;
     // Seconds added to the server's clock (tests and demonstrations move past a prize's end).
     long long clockOffsetSeconds = 0;
+    // Deadlines and connection caps of the HTTP front (the route workers follow
+    // dbConnections).
+    HttpLimits http;
     bool help = false;
 
     // Reads the arguments after the program name. The demo account's email and password are

@@ -7,7 +7,7 @@
 namespace agente::server {
 
 std::string ApiRequest::Field(const std::string& name) const {
-    return http_.has_param(name) ? http_.get_param_value(name) : std::string();
+    return http_.Field(name);
 }
 
 std::optional<int64_t> ApiRequest::PositiveId(const std::string& name) const {
@@ -17,7 +17,7 @@ std::optional<int64_t> ApiRequest::PositiveId(const std::string& name) const {
 }
 
 std::string ApiRequest::BearerToken() const {
-    std::string h = Text::Trim(http_.get_header_value("Authorization"));
+    std::string h = Text::Trim(http_.Header("Authorization"));
     if (h.size() < 7 || Text::AsciiLower(h.substr(0, 7)) != "bearer ") return {};
     return Text::Trim(h.substr(7));
 }

@@ -1,14 +1,13 @@
 // One request as a route sees it: its fields (form body or query), its credentials, the
 // database connection lent for it and the moment it is served.
 #pragma once
-#include <httplib.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "server/domain/Sessions.h"
+#include "server/http/HttpRequest.h"
 #include "server/http/ServerContext.h"
 #include "server/storage/Connection.h"
 
@@ -16,21 +15,21 @@ namespace agente::server {
 
 class ApiRequest {
 public:
-    ApiRequest(const httplib::Request& http, Connection& db, ServerContext& ctx, std::string now)
+    ApiRequest(const HttpRequest& http, Connection& db, ServerContext& ctx, std::string now)
         : http_(http), db_(db), ctx_(ctx), now_(std::move(now)) {}
 
-    const httplib::Request& Http() const { return http_; }
+    const HttpRequest& Http() const { return http_; }
     Connection& Db() { return db_; }
     ServerContext& Ctx() { return ctx_; }
     const std::string& Now() const { return now_; }
 
-    bool Has(const std::string& name) const { return http_.has_param(name); }
+    bool Has(const std::string& name) const { return http_.Has(name); }
     // The field's value as sent, or the empty text when absent.
     std::string Field(const std::string& name) const;
     // The field as a whole number above zero (an id); nothing when absent or malformed.
     std::optional<int64_t> PositiveId(const std::string& name) const;
     // The peer's IP address as the socket saw it (rate limits count attempts per address).
-    std::string ClientAddress() const { return http_.remote_addr; }
+    std::string ClientAddress() const { return http_.clientAddress; }
     // The token of "Authorization: Bearer ..." (empty when absent).
     std::string BearerToken() const;
     // The login token from the header, else from the form field auth_token.
@@ -40,7 +39,7 @@ public:
     std::optional<Sessions::Authenticated> Authenticate();
 
 private:
-    const httplib::Request& http_;
+    const HttpRequest& http_;
     Connection& db_;
     ServerContext& ctx_;
     std::string now_;

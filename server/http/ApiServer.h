@@ -2,24 +2,28 @@
 // database connection, serves the stored pictures, writes one log line per request with
 // secrets masked, and answers JSON for every error status.
 #pragma once
-#include <httplib.h>
-
 #include <memory>
 #include <string>
 
+#include "server/http/HttpLimits.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/Reply.h"
 #include "server/http/Router.h"
 #include "server/http/ServerContext.h"
 
 namespace agente::server {
 
+class HttpListener;
+
 class ApiServer {
 public:
+    // A request's body, form or not, chunked or not; a longer one is answered 413.
     static constexpr size_t kMaxBodyBytes = 1024 * 1024;
     // Runs of one request that lost a race with a concurrent transaction (or met a dropped
     // connection) before it is refused.
     static constexpr int kConflictAttempts = 12;
 
-    ApiServer(ServerContext& ctx, Router router);
+    ApiServer(ServerContext& ctx, Router router, HttpLimits limits = {});
     ~ApiServer();
 
     // Binds host:port (0 picks a free port); with a certificate and key, serves HTTPS.
@@ -27,20 +31,23 @@ public:
               const std::string& tlsKey, std::string& error);
     int Port() const { return port_; }
     bool Tls() const { return tls_; }
-    // Serves until Stop(); blocks the calling thread.
+    // Serves until Stop() has answered every request already accepted; blocks the calling
+    // thread.
     bool Run();
+    // Stops accepting and lets Run() return once the connections are drained; safe from any
+    // thread and more than once.
     void Stop();
-    bool IsRunning() const { return http_ && http_->is_running(); }
-    // Answers one request already read, as a connection's worker would (in-process fuzzing).
-    void Answer(const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); }
+    bool IsRunning() const;
+    // Answers one request already read, as a worker does (in-process callers and fuzzing).
+    Reply Answer(const HttpRequest& req);
 
 private:
-    void Dispatch(const httplib::Request& req, httplib::Response& res);
-    void ServeImage(const httplib::Request& req, httplib::Response& res);
+    Reply ServeImage(const HttpRequest& req);
 
     ServerContext& ctx_;
     Router router_;
-    std::unique_ptr<httplib::Server> http_;
+    HttpLimits limits_;
+    std::unique_ptr<HttpListener> listener_;
     int port_ = 0;
     bool tls_ = false;
 };

@@ -19,6 +19,32 @@ Reply Reply::Html(std::string body, int status) {
     return r;
 }
 
+Reply Reply::ForStatus(int status, std::string_view msg) {
+    return FromJson(Envelope(false, msg.empty() ? StatusText(status) : std::string(msg)), status);
+}
+
+std::string Reply::StatusText(int status) {
+    switch (status) {
+        case 400:
+            return "Pedido inválido.";
+        case 404:
+            return "Endereço desconhecido.";
+        case 405:
+            return "Método não permitido para este endereço.";
+        case 408:
+            return "O pedido demorou demasiado a chegar.";
+        case 413:
+            return "Pedido demasiado grande (máximo 1 MB).";
+        case 414:
+            return "Endereço demasiado longo.";
+        case 503:
+            return "O servidor está ocupado. Tente novamente.";
+        default:
+            return status >= 500 ? "Erro interno do servidor. Tente novamente mais tarde."
+                                 : "Pedido recusado.";
+    }
+}
+
 Json Reply::Envelope(bool ok, std::string_view msg) {
     Json j;
     j["ok"] = ok;

@@ -19,6 +19,10 @@ struct Reply {
 
     static Reply FromJson(const Json& j, int status = 200);
     static Reply Html(std::string body, int status = 200);
+    // An error status with its JSON envelope: `msg` when given, else the status's own text.
+    static Reply ForStatus(int status, std::string_view msg = {});
+    // The text every answer of that error status carries.
+    static std::string StatusText(int status);
     // A JSON envelope {"ok": ok, "msg": msg}, the start of every answer record.
     static Json Envelope(bool ok, std::string_view msg);
     // A refusal: {"ok": false, "msg": msg}, and the machine-readable `erro` code when given.

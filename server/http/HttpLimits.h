@@ -1,0 +1,30 @@
+// What one client may cost the HTTP front: how long a request may take to arrive, how long an
+// idle connection is kept, how many connections are held at once, in all and per address.
+#pragma once
+#include <cstddef>
+
+namespace agente::server {
+
+struct HttpLimits {
+    // A request's head and body, from its first byte, must arrive within this.
+    static constexpr int kDefaultRequestTimeoutSeconds = 15;
+    // A connection with no request under way (before the first, between keep-alive requests).
+    static constexpr int kDefaultIdleTimeoutSeconds = 30;
+    static constexpr int kDefaultMaxConnections = 10000;
+    // High enough for load tests from one loopback address.
+    static constexpr int kDefaultMaxConnectionsPerAddress = 2048;
+    // The request line with its target, and the whole head.
+    static constexpr size_t kMaxTargetBytes = 8192;
+    static constexpr size_t kMaxHeadBytes = 32 * 1024;
+
+    int requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
+    int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
+    int maxConnections = kDefaultMaxConnections;
+    int maxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
+    // Threads that run the routes (0: one per database connection).
+    int workers = 0;
+    // Threads that read and write the connections (0: a quarter of the cores, 1 to 4).
+    int ioThreads = 0;
+};
+
+}  // namespace agente::server

@@ -1,0 +1,256 @@
+// The network side of the HTTP front.
+#include "server/http/HttpListener.h"
+
+#include <algorithm>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "server/core/ServerLog.h"
+#include "server/http/HttpConnection.h"
+
+namespace agente::server {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+namespace {
+
+int IoThreads(const HttpLimits& limits) {
+    if (limits.ioThreads > 0) return limits.ioThreads;
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(cores / 4, 1, 4);
+}
+
+int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+HttpListener::HttpListener(HttpLimits limits, Handler handler)
+    : limits_(limits),
+      handler_(std::move(handler)),
+      acceptor_(io_),
+      retryTimer_(io_),
+      drainTimer_(io_) {
+    guard_.emplace(io_.get_executor());
+    workers_ = std::make_unique<WorkerPool>(limits_.workers > 0 ? limits_.workers : 8);
+}
+
+HttpListener::~HttpListener() {
+    Stop();
+    workers_->Shutdown();
+}
+
+bool HttpListener::Bind(const std::string& host, int port, const std::string& tlsCert,
+                        const std::string& tlsKey, std::string& error) {
+    boost::system::error_code ec;
+    if (!tlsCert.empty() || !tlsKey.empty()) {
+        ssl_.emplace(net::ssl::context::tls_server);
+        ssl_->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                          net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
+                          net::ssl::context::no_tlsv1_1);
+        ssl_->use_certificate_chain_file(tlsCert, ec);
+        if (!ec) ssl_->use_private_key_file(tlsKey, net::ssl::context::pem, ec);
+        if (ec) {
+            ssl_.reset();
+            error = "não foi possível carregar o certificado TLS (" + tlsCert + ") ou a chave (" +
+                    tlsKey + ")";
+            return false;
+        }
+    }
+    tcp::endpoint endpoint;
+    auto address = net::ip::make_address(host, ec);
+    if (!ec) {
+        endpoint = tcp::endpoint(address, static_cast<unsigned short>(port));
+    } else {
+        tcp::resolver resolver(io_);
+        auto found = resolver.resolve(host, std::to_string(port), ec);
+        if (ec || found.empty()) {
+            error = "não foi possível escutar em " + host + " (endereço desconhecido)";
+            return false;
+        }
+        endpoint = found.begin()->endpoint();
+    }
+    auto fail = [&] {
+        acceptor_.close(ec);
+        error = port == 0 ? "não foi possível escutar em " + host
+                          : "não foi possível escutar em " + host + ":" + std::to_string(port) +
+                                " (porta ocupada?)";
+        return false;
+    };
+    // Address reuse only: port reuse would let a second server take part of this one's
+    // requests to another database.
+    acceptor_.open(endpoint.protocol(), ec);
+    if (ec) return fail();
+    acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+    acceptor_.bind(endpoint, ec);
+    if (ec) return fail();
+    acceptor_.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) return fail();
+    port_ = acceptor_.local_endpoint(ec).port();
+    return true;
+}
+
+void HttpListener::Run() {
+    Accept();
+    running_ = true;
+    std::vector<std::thread> extra;
+    for (int i = 1; i < IoThreads(limits_); ++i) extra.emplace_back([this] { io_.run(); });
+    io_.run();
+    for (auto& t : extra) t.join();
+    // A route still running (the drain's last resort closed its connection) ends before the
+    // database it uses is closed.
+    workers_->Shutdown();
+    running_ = false;
+}
+
+void HttpListener::Stop() {
+    if (stopping_.exchange(true)) return;
+    net::post(io_, [this] { BeginDrain(); });
+}
+
+void HttpListener::Accept() {
+    acceptor_.async_accept(net::make_strand(io_),
+                           [this](boost::system::error_code ec, tcp::socket socket) {
+                               if (ec == net::error::operation_aborted || !acceptor_.is_open())
+                                   return;
+                               if (ec) {
+                                   // Out of descriptors, most likely: held connections end
+                                   // soon, so try again shortly instead of spinning.
+                                   ServerLog::Warn("[http] accept: " + ec.message());
+                                   retryTimer_.expires_after(std::chrono::milliseconds(100));
+                                   retryTimer_.async_wait([this](boost::system::error_code e) {
+                                       if (!e && !stopping_) Accept();
+                                   });
+                                   return;
+                               }
+                               OnAccept(std::move(socket));
+                               Accept();
+                           });
+}
+
+void HttpListener::OnAccept(tcp::socket socket) {
+    boost::system::error_code ec;
+    auto remote = socket.remote_endpoint(ec);
+    if (ec) return;  // already gone
+    std::string address = remote.address().to_string();
+    // Answers go out in separate writes of head and body; without this, delayed ACKs stall them.
+    socket.set_option(tcp::no_delay(true), ec);
+    std::shared_ptr<HttpConnectionBase> held;
+    std::function<void()> start;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        int& fromThere = perAddress_[address];
+        if (static_cast<int>(connections_.size()) >= limits_.maxConnections ||
+            fromThere >= limits_.maxConnectionsPerAddress) {
+            if (fromThere == 0) perAddress_.erase(address);
+            NoteRefused(address);
+            return;  // the socket closes here: an over-the-cap client costs nothing more
+        }
+        ++fromThere;
+        uint64_t id = nextId_++;
+        if (ssl_) {
+            auto c = std::make_shared<HttpConnection<TlsStream>>(
+                *this, TlsStream(std::move(socket), *ssl_), id, address);
+            start = [c] { c->Start(); };
+            held = std::move(c);
+        } else {
+            auto c = std::make_shared<HttpConnection<PlainStream>>(
+                *this, PlainStream(std::move(socket)), id, address);
+            start = [c] { c->Start(); };
+            held = std::move(c);
+        }
+        connections_[id] = held;
+    }
+    start();
+}
+
+void HttpListener::NoteRefused(const std::string& address) {
+    ++refusedSinceLog_;
+    int64_t now = NowSeconds();
+    if (now - lastRefusalLog_ < 10) return;
+    ServerLog::Warn("[http] ligações recusadas por excesso (" + std::to_string(refusedSinceLog_) +
+                    ", a última de " + address + ")");
+    refusedSinceLog_ = 0;
+    lastRefusalLog_ = now;
+}
+
+void HttpListener::Submit(HttpRequest request, std::function<void(Reply)> done) {
+    workers_->Post([this, request = std::move(request), done = std::move(done)]() mutable {
+        Reply reply;
+        try {
+            reply = handler_(request);
+        } catch (const std::exception& e) {
+            ServerLog::Error("[ApiServer] falha em " + request.path + ": " + e.what());
+            reply = Reply::ForStatus(500);
+        } catch (...) {
+            ServerLog::Error("[ApiServer] falha em " + request.path);
+            reply = Reply::ForStatus(500);
+        }
+        done(std::move(reply));
+    });
+}
+
+void HttpListener::Release(uint64_t id, const std::string& address) {
+    std::lock_guard lock(mutex_);
+    if (connections_.erase(id) == 0) return;
+    auto it = perAddress_.find(address);
+    if (it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
+    if (stopping_ && connections_.empty()) net::post(io_, [this] { FinishDrain(); });
+}
+
+void HttpListener::BeginDrain() {
+    boost::system::error_code ec;
+    acceptor_.close(ec);
+    retryTimer_.cancel();
+    std::vector<std::shared_ptr<HttpConnectionBase>> held;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [id, weak] : connections_)
+            if (auto c = weak.lock()) held.push_back(std::move(c));
+        if (connections_.empty()) {
+            net::post(io_, [this] { FinishDrain(); });
+            return;
+        }
+    }
+    for (auto& c : held) c->Drain();
+    // Every request under way has its deadline; past it and a margin, what is left is cut.
+    drainTimer_.expires_after(std::chrono::seconds(limits_.requestTimeoutSeconds + 5));
+    drainTimer_.async_wait([this](boost::system::error_code e) {
+        if (e) return;
+        ServerLog::Warn("[http] ligações ainda abertas ao terminar: fechadas");
+        std::vector<std::shared_ptr<HttpConnectionBase>> left;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& [id, weak] : connections_)
+                if (auto c = weak.lock()) left.push_back(std::move(c));
+        }
+        for (auto& c : left) c->ForceClose();
+        drainTimer_.expires_after(std::chrono::seconds(2));
+        drainTimer_.async_wait([this](boost::system::error_code e2) {
+            if (!e2) io_.stop();
+        });
+    });
+}
+
+void HttpListener::FinishDrain() {
+    {
+        std::lock_guard lock(mutex_);
+        if (drainFinished_) return;
+        drainFinished_ = true;
+    }
+    drainTimer_.cancel();
+    retryTimer_.cancel();
+    guard_.reset();
+}
+
+}  // namespace agente::server

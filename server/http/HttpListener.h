@@ -1,0 +1,85 @@
+// The network side of the HTTP front: accepts connections (plain or TLS) on a few I/O threads,
+// holds each one for a memory buffer and a timer while its request arrives, hands complete
+// requests to a worker pool, and writes the answers back. Caps connections in all and per
+// client address; on Stop() it drains: no new connections, every accepted request answered.
+#pragma once
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "server/http/HttpConnectionBase.h"
+#include "server/http/HttpLimits.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/Reply.h"
+#include "server/http/WorkerPool.h"
+
+namespace agente::server {
+
+class HttpListener {
+public:
+    // Answers one complete request; runs on a worker thread and may block.
+    using Handler = std::function<Reply(const HttpRequest&)>;
+
+    HttpListener(HttpLimits limits, Handler handler);
+    ~HttpListener();
+    HttpListener(const HttpListener&) = delete;
+    HttpListener& operator=(const HttpListener&) = delete;
+
+    // Binds host:port (0 picks a free port) and listens; with a certificate and key, TLS.
+    bool Bind(const std::string& host, int port, const std::string& tlsCert,
+              const std::string& tlsKey, std::string& error);
+    int Port() const { return port_; }
+    bool Tls() const { return ssl_.has_value(); }
+    // Serves until Stop() has drained every connection; blocks the calling thread.
+    void Run();
+    // Safe from any thread, any number of times, also before Run().
+    void Stop();
+    bool IsRunning() const { return running_; }
+
+    // For the connections.
+    const HttpLimits& Limits() const { return limits_; }
+    bool Stopping() const { return stopping_; }
+    // Runs the handler for `request` on a worker, then `done` with its reply.
+    void Submit(HttpRequest request, std::function<void(Reply)> done);
+    void Release(uint64_t id, const std::string& address);
+
+private:
+    void Accept();
+    void OnAccept(boost::asio::ip::tcp::socket socket);
+    void BeginDrain();
+    void FinishDrain();
+    void NoteRefused(const std::string& address);
+
+    HttpLimits limits_;
+    Handler handler_;
+    boost::asio::io_context io_;
+    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guard_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer retryTimer_;
+    boost::asio::steady_timer drainTimer_;
+    std::optional<boost::asio::ssl::context> ssl_;
+    std::unique_ptr<WorkerPool> workers_;
+    int port_ = 0;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopping_{false};
+
+    std::mutex mutex_;
+    uint64_t nextId_ = 1;
+    std::unordered_map<uint64_t, std::weak_ptr<HttpConnectionBase>> connections_;
+    std::unordered_map<std::string, int> perAddress_;
+    bool drainFinished_ = false;
+    // Refusals over the caps are logged at most once in a while, with their count.
+    int64_t refusedSinceLog_ = 0;
+    int64_t lastRefusalLog_ = 0;
+};
+
+}  // namespace agente::server

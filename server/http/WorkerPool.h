@@ -1,0 +1,35 @@
+// A fixed set of threads that run the routes' blocking work (database statements, password
+// hashes, the pauses between conflicting attempts) away from the threads that move bytes.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace agente::server {
+
+class WorkerPool {
+public:
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Queues `work`; it runs on one of the threads, in the order queued.
+    void Post(std::function<void()> work);
+    // Runs everything already queued, then ends the threads. Later posts are dropped.
+    void Shutdown();
+
+private:
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace agente::server
