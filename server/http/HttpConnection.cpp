@@ -22,7 +22,7 @@ namespace {
 // Past the head limit only because a request's first line never ended: its target is too long.
 constexpr size_t kBufferBytes = HttpLimits::kMaxHeadBytes + 16 * 1024;
 // After the last answer, what a client may still send before the connection is cut.
-constexpr size_t kMaxDiscardBytes = 1024 * 1024;
+constexpr size_t kMaxDiscardBytes = 4 * 1024 * 1024;
 constexpr auto kCloseGrace = std::chrono::seconds(2);
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 

@@ -1,0 +1,343 @@
+// The HTTP front under clients that misbehave: connections that trickle a request a byte at a
+// time cost no one else an answer and are cut at the request's deadline; idle connections
+// close; a client address over its cap is refused while others are served; one body limit for
+// every kind of body; keep-alive, HTTP/1.0, HEAD, pipelining and 100-continue as HTTP says.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/http/ApiServer.h"
+#include "tests/server/RawConnection.h"
+#include "tests/server/ServerFixture.h"
+
+namespace agente::server::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRequestTimeout = 4;
+constexpr int kIdleTimeout = 2;
+
+class HttpFront : public ServerFixture {
+protected:
+    void Configure(ServerOptions& options) override {
+        options.http.requestTimeoutSeconds = kRequestTimeout;
+        options.http.idleTimeoutSeconds = kIdleTimeout;
+    }
+    RawConnection Open() {
+        RawConnection c(App().Port());
+        EXPECT_TRUE(c.Connected());
+        return c;
+    }
+};
+
+std::string FormPost(const std::string& path, const std::string& body,
+                     const std::string& extraHeaders = "") {
+    return "POST " + path + " HTTP/1.1\r\nHost: t\r\n" +
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+}
+
+std::string Chunked(const std::string& body, size_t chunk) {
+    std::string out;
+    char size[32];
+    for (size_t at = 0; at < body.size(); at += chunk) {
+        std::string part = body.substr(at, chunk);
+        std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        out += size + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+nlohmann::json JsonOf(const std::string& answer) {
+    return nlohmann::json::parse(BodyOf(answer), nullptr, false);
+}
+
+// 200 connections each sending a request's head one byte every half second: the server goes on
+// answering everyone else at once, then cuts every trickle at its deadline.
+TEST_P(HttpFront, TrickledHeadsCostOthersNothingAndEndAtTheirDeadline) {
+    constexpr int kTricklers = 200;
+    const std::string head =
+        "GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\nX-Espera: " + std::string(100, 'a') +
+        "\r\n\r\n";
+    std::vector<RawConnection> slow;
+    for (int i = 0; i < kTricklers; ++i) slow.push_back(Open());
+    std::vector<std::atomic<double>> closedAfter(kTricklers);
+    for (auto& t : closedAfter) t = -1;
+    std::atomic<bool> stop{false};
+    auto start = Clock::now();
+    std::thread trickle([&] {
+        for (size_t at = 0; !stop && at < head.size(); ++at) {
+            for (int i = 0; i < kTricklers; ++i) {
+                if (closedAfter[i] >= 0) continue;
+                std::string got;
+                if (slow[i].ClosedWithin(0ms, &got) || !slow[i].Send(head.substr(at, 1))) {
+                    closedAfter[i] = std::chrono::duration<double>(Clock::now() - start).count();
+                    EXPECT_EQ(got, "") << "a trickled head was answered";
+                }
+            }
+            std::this_thread::sleep_for(500ms);
+        }
+    });
+    // Meanwhile, ordinary clients are answered as if nobody else were there.
+    double slowest = 0;
+    int answered = 0;
+    while (Clock::now() - start < std::chrono::seconds(kRequestTimeout - 1)) {
+        auto t0 = Clock::now();
+        HttpAnswer a = Get("/api/get_versao.php");
+        slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - t0).count());
+        if (a.Ok()) ++answered;
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_GE(answered, 10);
+    EXPECT_LT(slowest, 1.0) << "an ordinary request waited behind the trickles";
+    // Every trickle is cut once its deadline passes (with a margin for a loaded machine), and
+    // none before it.
+    auto deadline = start + std::chrono::seconds(kRequestTimeout + 4);
+    while (Clock::now() < deadline) {
+        bool all = true;
+        for (const auto& t : closedAfter) all = all && t >= 0;
+        if (all) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    stop = true;
+    trickle.join();
+    int cut = 0;
+    for (const auto& closed : closedAfter) {
+        double t = closed;
+        if (t < 0) continue;
+        ++cut;
+        EXPECT_GE(t, kRequestTimeout - 0.6) << "cut before its deadline";
+    }
+    EXPECT_EQ(cut, kTricklers);
+    EXPECT_TRUE(Get("/api/get_versao.php").Ok());
+}
+
+TEST_P(HttpFront, ARequestWhoseHeadOrBodyArrivesTooSlowlyIsCutAtItsDeadline) {
+    struct Case {
+        const char* name;
+        std::string sentAtOnce;
+        std::string trickled;
+    };
+    const std::string body = "email=ana%40t.pt&password=12345678";
+    const Case cases[] = {
+        {"head", "POST /api/login.php HTTP/1.1\r\n", "Host: t\r\nX-Espera: aaaaaaaaaaaaaaaa\r\n"},
+        {"body",
+         FormPost("/api/login.php", body)
+             .substr(0, FormPost("/api/login.php", body).size() - body.size()),
+         body},
+        {"chunked body",
+         "POST /api/login.php HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\n\r\n",
+         Chunked(body, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection conn = Open();
+        auto start = Clock::now();
+        ASSERT_TRUE(conn.Send(c.sentAtOnce));
+        std::string got;
+        bool closed = false;
+        for (char byte : c.trickled) {
+            if (conn.ClosedWithin(400ms, &got) || !conn.Send(std::string(1, byte))) {
+                closed = true;
+                break;
+            }
+            if (Clock::now() - start > std::chrono::seconds(kRequestTimeout + 4)) break;
+        }
+        double after = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_TRUE(closed) << "still open after " << after << " s";
+        EXPECT_GE(after, kRequestTimeout - 0.6);
+        EXPECT_LT(after, kRequestTimeout + 4);
+        // Cut, or told so: never served.
+        EXPECT_TRUE(got.empty() || StatusOf(got) == 408) << got;
+    }
+}
+
+TEST_P(HttpFront, AnIdleConnectionClosesAfterTheIdleTimeOut) {
+    struct Case {
+        const char* name;
+        bool oneRequestFirst;
+    };
+    for (const Case& c : {Case{"never sent anything", false}, Case{"after an answer", true}}) {
+        SCOPED_TRACE(c.name);
+        RawConnection conn = Open();
+        if (c.oneRequestFirst) {
+            ASSERT_TRUE(conn.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+            EXPECT_EQ(StatusOf(conn.ReadAnswer(5s)), 200);
+        }
+        auto start = Clock::now();
+        std::string got;
+        EXPECT_TRUE(conn.ClosedWithin(std::chrono::seconds(kIdleTimeout + 4), &got));
+        double after = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_GE(after, kIdleTimeout - 0.6);
+        EXPECT_EQ(got, "");
+    }
+}
+
+// One limit for every body, whatever its form: 1 MiB passes, a byte more is refused with the
+// message that names the limit.
+TEST_P(HttpFront, EveryBodyHasTheSameLimitAndTheMessageNamesIt) {
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool chunked;
+        int status;
+    };
+    const size_t max = ApiServer::kMaxBodyBytes;
+    const Case cases[] = {
+        {"form of exactly the limit", max, false, 200},
+        {"form one byte over", max + 1, false, 413},
+        {"chunked form of exactly the limit", max, true, 200},
+        {"chunked form one byte over", max + 1, true, 413},
+        {"form of 9 KiB (over the old form limit)", 9 * 1024, false, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body = "email=" + std::string(c.bytes - 6, 'a');
+        RawConnection conn = Open();
+        if (c.chunked) {
+            ASSERT_TRUE(conn.Send(
+                "POST /api/login.php HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\n\r\n" +
+                Chunked(body, 64 * 1024)));
+        } else {
+            conn.Send(FormPost("/api/login.php", body));
+        }
+        std::string answer = conn.ReadAnswer(20s);
+        EXPECT_EQ(StatusOf(answer), c.status) << answer.substr(0, 300);
+        nlohmann::json j = JsonOf(answer);
+        ASSERT_TRUE(j.is_object()) << answer.substr(0, 300);
+        EXPECT_EQ(j["ok"], false);
+        if (c.status == 413) {
+            EXPECT_EQ(j["msg"], "Pedido demasiado grande (máximo 1 MB).");
+        } else {
+            // The route read the field: it speaks of the email's form, not of a missing one.
+            EXPECT_NE(j["msg"], "O email é obrigatório.");
+        }
+    }
+}
+
+TEST_P(HttpFront, KeepAliveHttp10HeadPipeliningAndContinueBehaveAsHttpSays) {
+    HttpAnswer versao = Get("/api/get_versao.php");
+    ASSERT_TRUE(versao.Ok());
+    {
+        SCOPED_TRACE("HEAD: the GET's head and length, no body, the connection goes on");
+        RawConnection conn = Open();
+        ASSERT_TRUE(conn.Send("HEAD /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+        std::string head = conn.ReadAnswer(5s, true);
+        EXPECT_EQ(StatusOf(head), 200);
+        EXPECT_EQ(HeaderOf(head, "Content-Length"), std::to_string(versao.body.size()));
+        EXPECT_EQ(HeaderOf(head, "Cache-Control"), "no-store");
+        ASSERT_TRUE(conn.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+        std::string next = conn.ReadAnswer(5s);
+        EXPECT_EQ(StatusOf(next), 200) << "a body was sent after the HEAD answer: " << next;
+        EXPECT_EQ(BodyOf(next), versao.body);
+    }
+    {
+        SCOPED_TRACE("HTTP/1.0 without keep-alive: answered in 1.0, then closed");
+        RawConnection conn = Open();
+        ASSERT_TRUE(conn.Send("GET /api/get_versao.php HTTP/1.0\r\n\r\n"));
+        std::string answer = conn.ReadAnswer(5s);
+        EXPECT_EQ(answer.rfind("HTTP/1.0 200", 0), 0u) << answer;
+        EXPECT_TRUE(conn.ClosedWithin(3s));
+    }
+    {
+        SCOPED_TRACE("HTTP/1.0 with keep-alive: stays open");
+        RawConnection conn = Open();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(
+                conn.Send("GET /api/get_versao.php HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
+            std::string answer = conn.ReadAnswer(5s);
+            EXPECT_EQ(StatusOf(answer), 200);
+            EXPECT_EQ(HeaderOf(answer, "Connection"), "keep-alive");
+        }
+    }
+    {
+        SCOPED_TRACE("pipelined: three requests in one write, three answers in order");
+        RawConnection conn = Open();
+        ASSERT_TRUE(conn.Send(
+            "GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"
+            "GET /api/nao_existe.php HTTP/1.1\r\nHost: t\r\n\r\n" +
+            FormPost("/api/login.php", "email=") + "GET /api/get_versao.php HTTP/1.1\r\n\r\n"));
+        EXPECT_EQ(StatusOf(conn.ReadAnswer(5s)), 200);
+        EXPECT_EQ(StatusOf(conn.ReadAnswer(5s)), 404);
+        std::string login = conn.ReadAnswer(5s);
+        EXPECT_EQ(JsonOf(login)["msg"], "O email é obrigatório.");
+        EXPECT_EQ(BodyOf(conn.ReadAnswer(5s)), versao.body);
+    }
+    {
+        SCOPED_TRACE("Expect: 100-continue");
+        RawConnection conn = Open();
+        std::string post = FormPost("/api/login.php", "email=", "Expect: 100-continue\r\n");
+        ASSERT_TRUE(conn.Send(post.substr(0, post.size() - 6)));
+        std::string interim = conn.ReadAnswer(5s, true);
+        EXPECT_EQ(StatusOf(interim), 100);
+        ASSERT_TRUE(conn.Send("email="));
+        EXPECT_EQ(JsonOf(conn.ReadAnswer(5s))["msg"], "O email é obrigatório.");
+    }
+    {
+        SCOPED_TRACE("not HTTP at all: 400 with the JSON envelope, then closed");
+        RawConnection conn = Open();
+        ASSERT_TRUE(conn.Send("ISTO NAO E HTTP\r\n\r\n"));
+        std::string answer = conn.ReadAnswer(5s);
+        EXPECT_EQ(StatusOf(answer), 400);
+        EXPECT_EQ(JsonOf(answer)["msg"], "Pedido inválido.");
+        EXPECT_TRUE(conn.ClosedWithin(3s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, HttpFront, ::testing::Values(Backend::Sqlite), BackendName);
+
+class HttpFrontCapped : public ServerFixture {
+protected:
+    static constexpr int kCap = 8;
+    void Configure(ServerOptions& options) override {
+        options.http.maxConnectionsPerAddress = kCap;
+    }
+};
+
+// One address holding its whole share of connections is refused more at once, without an
+// answer; as soon as it lets one go, it is served again.
+TEST_P(HttpFrontCapped, AnAddressOverItsCapIsRefusedAtOnceUntilItClosesSome) {
+    std::vector<RawConnection> held;
+    for (int i = 0; i < kCap; ++i) {
+        held.emplace_back(App().Port());
+        // A kept-alive answer shows the server holds the connection.
+        ASSERT_TRUE(held.back().Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+        ASSERT_EQ(StatusOf(held.back().ReadAnswer(5s)), 200) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        RawConnection over(App().Port());
+        ASSERT_TRUE(over.Connected());
+        over.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n");
+        std::string got;
+        EXPECT_TRUE(over.ClosedWithin(2s, &got)) << "a connection over the cap was kept";
+        EXPECT_EQ(got, "");
+    }
+    held.pop_back();
+    held.pop_back();
+    // The server notices the close on its next read; the freed places then serve again.
+    bool served = false;
+    for (int attempt = 0; attempt < 40 && !served; ++attempt) {
+        served = Get("/api/get_versao.php").Ok();
+        if (!served) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(served);
+    for (auto& c : held) {
+        ASSERT_TRUE(c.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+        EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 200) << "a held connection lost its place";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontCapped, ::testing::Values(Backend::Sqlite),
+                         BackendName);
+
+}  // namespace
+}  // namespace agente::server::test
