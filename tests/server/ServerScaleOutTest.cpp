@@ -43,6 +43,8 @@ protected:
         // Started together, so their migrations and demo seeds meet on the new database.
         std::vector<std::thread> starting;
         std::atomic<int> started{0};
+        // The starting threads read servers_ while it is filled: it must not move.
+        servers_.reserve(kProcesses);
         for (int i = 0; i < kProcesses; ++i) {
             servers_.push_back(std::make_unique<ChildServer>());
             starting.emplace_back([this, i, &started] {
