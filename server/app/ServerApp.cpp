@@ -1,6 +1,7 @@
 // One running server.
 #include "server/app/ServerApp.h"
 
+#include <sched.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -24,8 +25,15 @@
 namespace agente::server {
 
 namespace {
+// The cores this process may run on (a server pinned with taskset or a container's CPU set
+// counts only those), at least two.
 int Cores() {
-    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int usable = sched_getaffinity(0, sizeof set, &set) == 0
+                     ? CPU_COUNT(&set)
+                     : static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(2, usable);
 }
 // argon2id is bound by memory bandwidth: past a few at once, more in parallel only makes each
 // one slower (measured here: 37 verifications/s at 8, 32/s at 15).
@@ -109,6 +117,8 @@ bool ServerApp::Start(std::string& error) {
     // One worker per database connection: a route holds one for its whole run, so more
     // workers would only wait for one.
     if (limits.workers <= 0) limits.workers = connections;
+    // A few threads move every connection's bytes; more than the cores would only take turns.
+    if (limits.ioThreads <= 0) limits.ioThreads = std::clamp(Cores() / 4, 1, 4);
     server_ = std::make_unique<ApiServer>(*ctx_, std::move(router), limits);
     if (!server_->Bind(options_.host, options_.port, options_.tlsCert, options_.tlsKey, error))
         return false;

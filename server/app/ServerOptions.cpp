@@ -17,6 +17,7 @@ const char* ServerOptions::Usage() {
            "                     [--quiet] [--clock-offset SEGUNDOS] [--db-connections N]\n"
            "                     [--request-timeout SEGUNDOS] [--idle-timeout SEGUNDOS]\n"
            "                     [--max-connections N] [--max-connections-per-address N]\n"
+           "                     [--io-threads N] [--workers N]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO|URL   (agente-server admin help)\n"
            "  (a password do PostgreSQL vem de PGPASSWORD ou ~/.pgpass, nunca do URL)\n";
 }
@@ -51,7 +52,8 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             if (!n || *n < 1 || *n > 1000) return R::Fail("número de ligações inválido: " + v);
             o.dbConnections = static_cast<int>(*n);
         } else if (a == "--request-timeout" || a == "--idle-timeout" || a == "--max-connections" ||
-                   a == "--max-connections-per-address") {
+                   a == "--max-connections-per-address" || a == "--io-threads" ||
+                   a == "--workers") {
             bool seconds = a == "--request-timeout" || a == "--idle-timeout";
             if (!value(v))
                 return R::Fail(
@@ -64,6 +66,8 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             if (a == "--idle-timeout") o.http.idleTimeoutSeconds = number;
             if (a == "--max-connections") o.http.maxConnections = number;
             if (a == "--max-connections-per-address") o.http.maxConnectionsPerAddress = number;
+            if (a == "--io-threads") o.http.ioThreads = number;
+            if (a == "--workers") o.http.workers = number;
         } else if (a == "--clock-offset") {
             if (!value(v)) return R::Fail("--clock-offset precisa de um número de segundos");
             auto n = Text::ParseInt(v);

@@ -21,7 +21,7 @@ struct HttpLimits {
     int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
     int maxConnections = kDefaultMaxConnections;
     int maxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
-    // Threads that run the routes (0: one per database connection).
+    // Threads that run the routes (0: as many as the database connections).
     int workers = 0;
     // Threads that read and write the connections (0: a quarter of the cores, 1 to 4).
     int ioThreads = 0;

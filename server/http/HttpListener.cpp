@@ -20,12 +20,6 @@ using tcp = net::ip::tcp;
 
 namespace {
 
-int IoThreads(const HttpLimits& limits) {
-    if (limits.ioThreads > 0) return limits.ioThreads;
-    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(cores / 4, 1, 4);
-}
-
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -41,7 +35,9 @@ HttpListener::HttpListener(HttpLimits limits, Handler handler)
       retryTimer_(io_),
       drainTimer_(io_) {
     guard_.emplace(io_.get_executor());
-    workers_ = std::make_unique<WorkerPool>(limits_.workers > 0 ? limits_.workers : 8);
+    limits_.workers = std::max(1, limits_.workers);
+    limits_.ioThreads = std::max(1, limits_.ioThreads);
+    workers_ = std::make_unique<WorkerPool>(limits_.workers);
 }
 
 HttpListener::~HttpListener() {
@@ -103,7 +99,7 @@ void HttpListener::Run() {
     Accept();
     running_ = true;
     std::vector<std::thread> extra;
-    for (int i = 1; i < IoThreads(limits_); ++i) extra.emplace_back([this] { io_.run(); });
+    for (int i = 1; i < limits_.ioThreads; ++i) extra.emplace_back([this] { io_.run(); });
     io_.run();
     for (auto& t : extra) t.join();
     // A route still running (the drain's last resort closed its connection) ends before the

@@ -1,7 +1,9 @@
 // A fixed set of threads that run the routes' blocking work (database statements, password
 // hashes, the pauses between conflicting attempts) away from the threads that move bytes.
 #pragma once
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,11 +26,15 @@ public:
 
 private:
     void Loop();
+    // True when work came while this thread spun (no sleeper was woken for it).
+    bool SpinForWork();
 
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> queue_;
     bool closing_ = false;
+    std::atomic<size_t> queued_{0};
+    std::atomic<int> spinning_{0};
     std::vector<std::thread> threads_;
 };
 
