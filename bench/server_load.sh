@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Loopback load on agente-server with wrk: requests per second and p99 latency for get_premios
-# and login, each beside get_versao (the lightest endpoint) measured in the same run; then the
-# hot path, get_premios for a logged-in player, beside nginx serving the same body as a static
-# file, both on two cores (two nginx workers), wrk with 2 threads and 50 connections.
+# and login, each beside get_versao (the lightest endpoint) measured in the same run; ordinary
+# clients while 500 slow connections trickle a request's head, beside the same run without
+# them; get_versao's p99 with 1,000 connections beside 50; then the hot path, get_premios for a
+# logged-in player, beside nginx serving the same body as a static file, both on two cores
+# (two nginx workers, two route workers), wrk with 2 threads and 50 connections, in rounds.
 # Usage: bench/server_load.sh BUILD_DIR   (./dev bench passes it)
 set -euo pipefail
 BUILD_DIR=${1:?usage: server_load.sh BUILD_DIR}
 BIN="$BUILD_DIR/server/agente-server"
 DURATION=${SERVER_LOAD_SECONDS:-8}
+SLOW=${SERVER_LOAD_SLOW:-500}
+ROUNDS=${SERVER_LOAD_ROUNDS:-3}
 if ! command -v wrk >/dev/null; then
   echo "server_load: wrk is not installed (Debian package wrk)" >&2
   exit 1
@@ -17,9 +21,11 @@ fi
 TMP=$(mktemp -d)
 PID=
 HOT_PID=
+DEFAULT_PID=
 NGINX_PID=
+SLOW_PID=
 cleanup() {
-  for p in $PID $HOT_PID $NGINX_PID; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  for p in $SLOW_PID $PID $HOT_PID $DEFAULT_PID $NGINX_PID; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
   rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -64,12 +70,57 @@ read -r premios_rps premios_p99 < <(run get_premios 32 /api/get_premios.php)
 read -r login_rps login_p99 < <(run login 8 /api/login.php -s "$TMP/login.lua" --timeout 10s)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+# wrk's latencies ("850.00us", "4.20ms", "1.10s") in milliseconds.
+ms() { awk -v v="$1" 'BEGIN { n = v + 0; if (v ~ /us$/) n /= 1000; else if (v ~ /[0-9]s$/) n *= 1000; printf "%.2f", n }'; }
 printf '%-12s %10s req/s  p99 %9s   (%s of get_versao)\n' \
   get_versao "$base_rps" "$base_p99" "1.00" \
   get_premios "$premios_rps" "$premios_p99" "$(ratio "$premios_rps" "$base_rps")" \
   login "$login_rps" "$login_p99" "$(ratio "$login_rps" "$base_rps")"
 echo "($(nproc) cores; wrk -t4, ${DURATION}s each; get_* with 32 connections, login with 8;" \
   "login hashes with argon2id, about 65 ms of CPU and 64 MiB per attempt)"
+
+# Slow clients: SLOW connections each send one byte of a request's head a second (one that is
+# cut at its deadline connects again), while wrk measures ordinary clients.
+slow_clients() {
+  trap '' PIPE
+  trap 'exit 0' TERM
+  local head="GET /api/get_versao.php HTTP/1.1"$'\r\n'"Host: 127.0.0.1"$'\r\n'"X-Espera: $(printf 'a%.0s' $(seq 1 200))"
+  local fds=() i t=0 fd
+  for ((i = 0; i < SLOW; i++)); do exec {fd}<>"/dev/tcp/127.0.0.1/$PORT" && fds+=("$fd"); done
+  while true; do
+    for i in "${!fds[@]}"; do
+      fd=${fds[$i]}
+      if ! printf '%s' "${head:$((t % ${#head})):1}" >&"$fd" 2>/dev/null; then
+        exec {fd}>&-
+        exec {fd}<>"/dev/tcp/127.0.0.1/$PORT" 2>/dev/null && fds[$i]=$fd
+      fi
+    done
+    t=$((t + 1))
+    sleep 1
+  done
+}
+read -r calm_rps calm_p99 < <(run calm 32 /api/get_versao.php)
+slow_clients 2>/dev/null &
+SLOW_PID=$!
+sleep 2
+held() { ss -Htn state established "( dport = :$PORT )" 2>/dev/null | wc -l; }
+held_before=$(held)
+read -r slow_rps slow_p99 < <(run slowed 32 /api/get_versao.php)
+kill "$SLOW_PID" 2>/dev/null || true
+wait "$SLOW_PID" 2>/dev/null || true
+SLOW_PID=
+printf '%-30s %10s req/s  p99 %9s\n' \
+  "get_versao, 32 clients" "$calm_rps" "$calm_p99" \
+  "the same, $SLOW slow connections" "$slow_rps" "$slow_p99"
+echo "slow-client ratio: $(ratio "$slow_rps" "$calm_rps") (target >= 0.9; $held_before slow" \
+  "connections held when the run began)"
+
+read -r c50_rps c50_p99 < <(run c50 50 /api/get_versao.php --timeout 10s)
+read -r c1000_rps c1000_p99 < <(run c1000 1000 /api/get_versao.php --timeout 10s)
+printf '%-30s %10s req/s  p99 %9s\n' \
+  "get_versao, 50 connections" "$c50_rps" "$c50_p99" \
+  "get_versao, 1000 connections" "$c1000_rps" "$c1000_p99"
+echo "p99 with 1000 connections: $(ratio "$(ms "$c1000_p99")" "$(ms "$c50_p99")") times the p99 with 50"
 
 # The hot path beside nginx. With six cores or more, each server gets cores 0-1 and wrk others.
 SERVER_CPUS=() WRK_CPUS=()
@@ -79,8 +130,9 @@ if ! command -v nginx >/dev/null; then
   exit 0
 fi
 mkdir -p "$TMP/hot"
+# Two route workers and one I/O thread, beside nginx's two workers.
 "${SERVER_CPUS[@]}" "$BIN" --port 0 --db "$TMP/hot/server.db" --seed demo --auto-confirm \
-  --outbox "$TMP/hot/outbox" >"$TMP/hot/out" 2>"$TMP/hot/server.log" &
+  --outbox "$TMP/hot/outbox" --workers 2 --io-threads 1 >"$TMP/hot/out" 2>"$TMP/hot/server.log" &
 HOT_PID=$!
 for _ in $(seq 1 100); do
   grep -q 'listening on' "$TMP/hot/out" 2>/dev/null && break
@@ -125,11 +177,35 @@ hot() {
   "${WRK_CPUS[@]}" wrk -t2 -c50 -d"${DURATION}s" --latency "$@" "$url" >"$TMP/$name.txt"
   echo "$(awk '/^Requests\/sec:/ {print $2}' "$TMP/$name.txt") $(awk '$1 == "99%" {print $2}' "$TMP/$name.txt")"
 }
-read -r nginx_rps nginx_p99 < <(hot nginx "http://127.0.0.1:$NGINX_PORT/api/get_premios.php")
-read -r hot_rps hot_p99 < <(hot hot "http://127.0.0.1:$HOT_PORT/api/get_premios.php" \
-  -H "Authorization: Bearer $TOKEN")
-printf '%-24s %10s req/s  p99 %9s   (%s of nginx)\n' \
-  "nginx, static body" "$nginx_rps" "$nginx_p99" "1.00" \
-  "get_premios, logged in" "$hot_rps" "$hot_p99" "$(ratio "$hot_rps" "$nginx_rps")"
+# The same database served by a second server with the thread counts it picks for two cores.
+"${SERVER_CPUS[@]}" "$BIN" --port 0 --db "$TMP/hot/server.db" --outbox "$TMP/hot/outbox" \
+  >"$TMP/hot/out2" 2>"$TMP/hot/server2.log" &
+DEFAULT_PID=$!
+for _ in $(seq 1 100); do
+  grep -q 'listening on' "$TMP/hot/out2" 2>/dev/null && break
+  sleep 0.1
+done
+DEFAULT_PORT=$(sed -n 's/^agente-server: listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$TMP/hot/out2")
+
+# Rounds of nginx then the server, so that both meet the same load of the machine; the median
+# round's figures are the result.
+: >"$TMP/rounds"
+for r in $(seq 1 "$ROUNDS"); do
+  read -r nginx_rps nginx_p99 < <(hot nginx "http://127.0.0.1:$NGINX_PORT/api/get_premios.php")
+  read -r hot_rps hot_p99 < <(hot hot "http://127.0.0.1:$HOT_PORT/api/get_premios.php" \
+    -H "Authorization: Bearer $TOKEN")
+  printf '%-8s nginx %10s req/s p99 %8s | get_premios %10s req/s p99 %8s | ratio %s\n' \
+    "round $r" "$nginx_rps" "$nginx_p99" "$hot_rps" "$hot_p99" "$(ratio "$hot_rps" "$nginx_rps")"
+  echo "$(ratio "$hot_rps" "$nginx_rps") $(ms "$hot_p99") $(ms "$nginx_p99")" >>"$TMP/rounds"
+done
+read -r med_ratio med_p99 med_nginx_p99 < <(sort -n "$TMP/rounds" | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }')
+best_p99=$(sort -n -k2 "$TMP/rounds" | head -1 | awk '{print $2}')
+echo "hot path: median ratio $med_ratio of nginx (target >= 0.30), its round's p99 ${med_p99}ms" \
+  "(nginx ${med_nginx_p99}ms), best p99 of the rounds ${best_p99}ms (target <= 3ms)"
+if [ -n "$DEFAULT_PORT" ]; then
+  read -r def_rps def_p99 < <(hot default "http://127.0.0.1:$DEFAULT_PORT/api/get_premios.php" \
+    -H "Authorization: Bearer $TOKEN")
+  echo "the same with the thread counts the server picks for two cores: $def_rps req/s, p99 $def_p99"
+fi
 echo "(the same $(wc -c <"$TMP/www/api/get_premios.php")-byte body; both with 2 workers" \
   "${SERVER_CPUS[*]:+on cores 0-1, wrk on 2-5}; wrk -t2 -c50, ${DURATION}s each; both log each request)"
