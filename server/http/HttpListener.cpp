@@ -28,21 +28,34 @@ int64_t NowSeconds() {
 
 }  // namespace
 
+namespace {
+std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
+    std::vector<std::unique_ptr<net::io_context>> ios;
+    // Each context is run by one thread (others only post to it).
+    for (int i = 0; i < std::max(1, count); ++i)
+        ios.push_back(std::make_unique<net::io_context>(1));
+    return ios;
+}
+}  // namespace
+
 HttpListener::HttpListener(HttpLimits limits, Handler handler)
     : limits_(limits),
       handler_(std::move(handler)),
+      ios_(MakeContexts(limits.ioThreads)),
+      io_(*ios_.front()),
       acceptor_(io_),
       retryTimer_(io_),
       drainTimer_(io_) {
-    guard_.emplace(io_.get_executor());
+    for (auto& io : ios_) guards_.push_back(net::make_work_guard(*io));
     limits_.workers = std::max(1, limits_.workers);
-    limits_.ioThreads = std::max(1, limits_.ioThreads);
+    limits_.ioThreads = static_cast<int>(ios_.size());
     workers_ = std::make_unique<WorkerPool>(limits_.workers);
 }
 
 HttpListener::~HttpListener() {
     Stop();
     workers_->Shutdown();
+    destroying_ = true;
 }
 
 bool HttpListener::Bind(const std::string& host, int port, const std::string& tlsCert,
@@ -99,7 +112,7 @@ void HttpListener::Run() {
     Accept();
     running_ = true;
     std::vector<std::thread> extra;
-    for (int i = 1; i < limits_.ioThreads; ++i) extra.emplace_back([this] { io_.run(); });
+    for (size_t i = 1; i < ios_.size(); ++i) extra.emplace_back([this, i] { ios_[i]->run(); });
     io_.run();
     for (auto& t : extra) t.join();
     // A route still running (the drain's last resort closed its connection) ends before the
@@ -114,23 +127,22 @@ void HttpListener::Stop() {
 }
 
 void HttpListener::Accept() {
-    acceptor_.async_accept(net::make_strand(io_),
-                           [this](boost::system::error_code ec, tcp::socket socket) {
-                               if (ec == net::error::operation_aborted || !acceptor_.is_open())
-                                   return;
-                               if (ec) {
-                                   // Out of descriptors, most likely: held connections end
-                                   // soon, so try again shortly instead of spinning.
-                                   ServerLog::Warn("[http] accept: " + ec.message());
-                                   retryTimer_.expires_after(std::chrono::milliseconds(100));
-                                   retryTimer_.async_wait([this](boost::system::error_code e) {
-                                       if (!e && !stopping_) Accept();
-                                   });
-                                   return;
-                               }
-                               OnAccept(std::move(socket));
-                               Accept();
-                           });
+    net::io_context& home = *ios_[nextContext_++ % ios_.size()];
+    acceptor_.async_accept(home, [this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
+        if (ec) {
+            // Out of descriptors, most likely: held connections end
+            // soon, so try again shortly instead of spinning.
+            ServerLog::Warn("[http] accept: " + ec.message());
+            retryTimer_.expires_after(std::chrono::milliseconds(100));
+            retryTimer_.async_wait([this](boost::system::error_code e) {
+                if (!e && !stopping_) Accept();
+            });
+            return;
+        }
+        OnAccept(std::move(socket));
+        Accept();
+    });
 }
 
 void HttpListener::OnAccept(tcp::socket socket) {
@@ -201,7 +213,8 @@ void HttpListener::Release(uint64_t id, const std::string& address) {
     if (connections_.erase(id) == 0) return;
     auto it = perAddress_.find(address);
     if (it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
-    if (stopping_ && connections_.empty()) net::post(io_, [this] { FinishDrain(); });
+    if (stopping_ && connections_.empty() && !destroying_)
+        net::post(io_, [this] { FinishDrain(); });
 }
 
 void HttpListener::BeginDrain() {
@@ -233,7 +246,8 @@ void HttpListener::BeginDrain() {
         for (auto& c : left) c->ForceClose();
         drainTimer_.expires_after(std::chrono::seconds(2));
         drainTimer_.async_wait([this](boost::system::error_code e2) {
-            if (!e2) io_.stop();
+            if (e2) return;
+            for (auto& io : ios_) io->stop();
         });
     });
 }
@@ -246,7 +260,7 @@ void HttpListener::FinishDrain() {
     }
     drainTimer_.cancel();
     retryTimer_.cancel();
-    guard_.reset();
+    for (auto& g : guards_) g.reset();
 }
 
 }  // namespace agente::server

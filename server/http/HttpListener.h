@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/http/HttpConnectionBase.h"
 #include "server/http/HttpLimits.h"
@@ -61,17 +62,8 @@ private:
 
     HttpLimits limits_;
     Handler handler_;
-    boost::asio::io_context io_;
-    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guard_;
-    boost::asio::ip::tcp::acceptor acceptor_;
-    boost::asio::steady_timer retryTimer_;
-    boost::asio::steady_timer drainTimer_;
-    std::optional<boost::asio::ssl::context> ssl_;
-    std::unique_ptr<WorkerPool> workers_;
-    int port_ = 0;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> stopping_{false};
-
+    // Declared before the I/O context: connections whose handlers the context still holds when
+    // it is destroyed release their places here.
     std::mutex mutex_;
     uint64_t nextId_ = 1;
     std::unordered_map<uint64_t, std::weak_ptr<HttpConnectionBase>> connections_;
@@ -80,6 +72,23 @@ private:
     // Refusals over the caps are logged at most once in a while, with their count.
     int64_t refusedSinceLog_ = 0;
     int64_t lastRefusalLog_ = 0;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> destroying_{false};
+
+    // One I/O context per I/O thread, each running its own event loop: a connection lives on
+    // one of them (taken in turn), so the threads share no queue and no lock. The first also
+    // holds the listening socket and the timers of the listener.
+    std::vector<std::unique_ptr<boost::asio::io_context>> ios_;
+    boost::asio::io_context& io_;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
+    size_t nextContext_ = 0;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer retryTimer_;
+    boost::asio::steady_timer drainTimer_;
+    std::optional<boost::asio::ssl::context> ssl_;
+    std::unique_ptr<WorkerPool> workers_;
+    int port_ = 0;
 };
 
 }  // namespace agente::server
