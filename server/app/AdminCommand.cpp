@@ -191,6 +191,17 @@ int Check(Connection& db, bool sqlite) {
         {"um resultado por sessão de missão",
          "SELECT COUNT(*) FROM (SELECT id_sessao FROM resultados GROUP BY id_sessao "
          "HAVING COUNT(*) > 1) x"},
+        // A finish closes the session and writes its result and answers in one transaction: a
+        // write cut short would leave one without the others.
+        {"cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada",
+         "SELECT (SELECT COUNT(*) FROM sessoes_missao s WHERE s.estado = 'terminada' AND NOT "
+         "EXISTS (SELECT 1 FROM resultados r WHERE r.id_sessao = s.id_sessao)) + (SELECT COUNT(*) "
+         "FROM resultados r WHERE NOT EXISTS (SELECT 1 FROM sessoes_missao s WHERE s.id_sessao = "
+         "r.id_sessao AND s.estado = 'terminada' AND s.id_usuario = r.id_usuario AND "
+         "s.id_premio = r.id_premio))"},
+        {"cada resultado com as suas oito respostas",
+         "SELECT COUNT(*) FROM resultados r WHERE (SELECT COUNT(*) FROM respostas a WHERE "
+         "a.id_resultado = r.id_resultado AND a.indice BETWEEN 1 AND 8) <> 8"},
         {"um crédito por encomenda capturada, nenhum por outra",
          "SELECT COUNT(*) FROM encomendas e WHERE (SELECT COUNT(*) FROM movimentos_tokens m "
          "WHERE m.motivo = 'compra_tokens' AND m.referencia = e.paypal_order_id) <> "

@@ -1,7 +1,8 @@
-// agente-server killed with -9 in the middle of bursts of sign-ups, logins and purchases leaves a
-// database that passes `agente-server check`: SQLite's integrity check, each balance equal to its
-// ledger, one sign-up per player and prize, one result per session, one credit per captured
-// order. Round after round on the same database, as a crash-and-restart would.
+// agente-server killed with -9 in the middle of bursts of sign-ups, logins, purchases and mission
+// finishes leaves a database that passes `agente-server check` (SQLite's integrity check and the
+// game's invariants) and holds every finish it answered with success, round after round on the
+// same database, as a crash-and-restart would. Finishes whose answer the kill swallowed are sent
+// again after the restart, as a device's pending result is.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -10,16 +11,47 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "server/app/ServerApp.h"
 #include "tests/server/ChildServer.h"
 
 namespace agente::server::test {
 namespace {
+
+nlohmann::json JsonOf(const httplib::Result& r) {
+    return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+}
+
+// A form in the order its fields are given (httplib's Params would sort them by name).
+using Form = std::vector<std::pair<std::string, std::string>>;
+
+httplib::Result PostForm(httplib::Client& c, const std::string& path, const Form& form) {
+    std::string body;
+    for (const auto& [name, value] : form)
+        body += (body.empty() ? "" : "&") + name + "=" + httplib::detail::encode_query_param(value);
+    return c.Post(path, body, "application/x-www-form-urlencoded");
+}
+
+// A new account and its login; the session token, or empty when the server stopped answering.
+std::string SignUpAndLogIn(httplib::Client& c, const std::string& tag) {
+    std::string email = "k" + tag + "@t.pt";
+    JsonOf(c.Post("/api/register.php", httplib::Params{{"nome", "Kill"},
+                                                       {"nickname", "K" + tag},
+                                                       {"email", email},
+                                                       {"password", "segredo123"},
+                                                       {"data_nascimento", "1990-01-01"}}));
+    auto login = JsonOf(
+        c.Post("/api/login.php", httplib::Params{{"email", email}, {"password", "segredo123"}}));
+    if (!login.is_object() || !login.contains("auth_token")) return "";
+    return login["auth_token"];
+}
 
 // One client's burst until the server stops answering: sign-ups one after another, or a new
 // account, its login, then purchases paid and captured.
@@ -27,57 +59,302 @@ void Burst(int port, int who, int round, std::atomic<bool>& stop, std::atomic<in
     httplib::Client c("127.0.0.1", port);
     c.set_connection_timeout(2);
     c.set_read_timeout(5);
-    auto json = [](const httplib::Result& r) {
-        return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
-    };
-    std::string email = "k" + std::to_string(round) + "x" + std::to_string(who) + "@t.pt";
-    std::string nick = "K" + std::to_string(round) + "x" + std::to_string(who);
     // Half the clients sign up new accounts for as long as the server lives.
     for (int n = 0; who % 2 == 1 && !stop; ++n) {
         std::string tag =
             std::to_string(round) + "x" + std::to_string(who) + "n" + std::to_string(n);
         auto made =
-            json(c.Post("/api/register.php", httplib::Params{{"nome", "Kill"},
-                                                             {"nickname", "N" + tag},
-                                                             {"email", "n" + tag + "@t.pt"},
-                                                             {"password", "segredo123"},
-                                                             {"data_nascimento", "1990-01-01"}}));
+            JsonOf(c.Post("/api/register.php", httplib::Params{{"nome", "Kill"},
+                                                               {"nickname", "N" + tag},
+                                                               {"email", "n" + tag + "@t.pt"},
+                                                               {"password", "segredo123"},
+                                                               {"data_nascimento", "1990-01-01"}}));
         if (!made.is_object()) return;
     }
-    json(c.Post("/api/register.php", httplib::Params{{"nome", "Kill"},
-                                                     {"nickname", nick},
-                                                     {"email", email},
-                                                     {"password", "segredo123"},
-                                                     {"data_nascimento", "1990-01-01"}}));
-    auto login = json(
-        c.Post("/api/login.php", httplib::Params{{"email", email}, {"password", "segredo123"}}));
-    if (!login.is_object() || !login.contains("auth_token")) return;
-    std::string token = login["auth_token"];
+    std::string token = SignUpAndLogIn(c, std::to_string(round) + "x" + std::to_string(who));
+    if (token.empty()) return;
     while (!stop) {
-        auto order = json(c.Post("/api/paypal_create_order.php",
-                                 httplib::Params{{"auth_token", token}, {"numero_tokens", "3"}}));
+        auto order = JsonOf(c.Post("/api/paypal_create_order.php",
+                                   httplib::Params{{"auth_token", token}, {"numero_tokens", "3"}}));
         if (!order.is_object() || !order.contains("paypal_order_id")) return;
         std::string id = order["paypal_order_id"];
         if (!c.Post("/api/paypal_checkout.php", httplib::Params{{"order_id", id}})) return;
         // The capture sent twice: the order is credited once.
         for (int i = 0; i < 2; ++i) {
             auto cap =
-                json(c.Post("/api/paypal_capture_order.php",
-                            httplib::Params{{"auth_token", token}, {"paypal_order_id", id}}));
+                JsonOf(c.Post("/api/paypal_capture_order.php",
+                              httplib::Params{{"auth_token", token}, {"paypal_order_id", id}}));
             if (!cap.is_object()) return;
             if (i == 0 && cap.value("ok", false)) ++captured;
         }
     }
 }
 
-TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheck) {
+// What the finishing clients learnt, over every round: the finishes answered with success (each
+// must be in the database, as answered), the ones whose answer never came (sent again after the
+// restart) and whatever the server answered that it should not have.
+class FinishBook {
+public:
+    struct Acknowledged {
+        int64_t session = 0, result = 0, pontos = 0, tempoCs = 0;
+    };
+
+    // The finish `form` answered with `answer` (null when no answer came). False when the client
+    // is to stop: the server no longer answers.
+    bool Record(const Form& form, const nlohmann::json& answer, int64_t pontos, int64_t tempoCs) {
+        std::lock_guard<std::mutex> lock(m_);
+        if (!answer.is_object()) {
+            unanswered_.push_back({form, pontos, tempoCs});
+            return false;
+        }
+        if (!answer.value("ok", false)) {
+            faults_.push_back("finish refused: " + answer.dump());
+            return true;
+        }
+        Acknowledged a{answer.value("id_sessao", int64_t(0)),
+                       answer.value("id_resultado", int64_t(0)), pontos, tempoCs};
+        if (answer.value("numero_pontos_total", int64_t(-1)) != pontos ||
+            answer.value("tempo_total", int64_t(-1)) != tempoCs)
+            faults_.push_back("finish answered with other totals: " + answer.dump());
+        // A finish sent again names the result its first copy recorded.
+        for (const Acknowledged& earlier : acked_)
+            if (earlier.session == a.session && earlier.result != a.result)
+                faults_.push_back("session " + std::to_string(a.session) + " answered result " +
+                                  std::to_string(a.result) + " after " +
+                                  std::to_string(earlier.result));
+        acked_.push_back(a);
+        return true;
+    }
+    void Fault(std::string text) {
+        std::lock_guard<std::mutex> lock(m_);
+        faults_.push_back(std::move(text));
+    }
+
+    struct Unanswered {
+        Form form;
+        int64_t pontos = 0, tempoCs = 0;
+    };
+    std::vector<Unanswered> TakeUnanswered() {
+        std::lock_guard<std::mutex> lock(m_);
+        return std::exchange(unanswered_, {});
+    }
+    // Between rounds only (no client runs).
+    const std::vector<Acknowledged>& Acked() const { return acked_; }
+    const std::vector<std::string>& Faults() const { return faults_; }
+    size_t UnansweredCount() const { return unanswered_.size(); }
+
+private:
+    std::mutex m_;
+    std::vector<Acknowledged> acked_;
+    std::vector<Unanswered> unanswered_;
+    std::vector<std::string> faults_;
+};
+
+// The finish form as the game sends it: the totals (the time as seconds with two decimals and a
+// point), then the eight slots, answered ones first and the rest as -1 and "".
+Form FinishForm(const std::string& auth, int64_t prize, const std::string& session,
+                const std::vector<int64_t>& questions, int64_t pontos, int64_t tempoCs,
+                std::mt19937& random) {
+    char tempo[32];
+    std::snprintf(tempo, sizeof tempo, "%lld.%02lld", static_cast<long long>(tempoCs / 100),
+                  static_cast<long long>(tempoCs % 100));
+    Form form{{"auth_token", auth},
+              {"id_premio", std::to_string(prize)},
+              {"token_sessao", session},
+              {"numero_respostas_certas", std::to_string(random() % 9)},
+              {"numero_pontos_total", std::to_string(pontos)},
+              {"tempo_total", tempo}};
+    for (size_t n = 0; n < 8; ++n) {
+        bool answered = n < questions.size();
+        form.emplace_back("id_pergunta" + std::to_string(n + 1),
+                          answered ? std::to_string(questions[n]) : "-1");
+        form.emplace_back("resposta_dada" + std::to_string(n + 1),
+                          answered ? std::to_string(1 + random() % 3) : "");
+    }
+    return form;
+}
+
+// A finishing client: first the finishes an earlier kill left without an answer (`retries`), then
+// players who open a session of the daily training and finish it, twice, until the server stops
+// answering. A player out of free attempts makes way for a new one.
+void FinishBurst(int port, int who, int round, std::vector<FinishBook::Unanswered> retries,
+                 std::atomic<bool>& stop, FinishBook& book) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_connection_timeout(2);
+    c.set_read_timeout(5);
+    for (size_t i = 0; i < retries.size(); ++i) {
+        const auto& r = retries[i];
+        if (!book.Record(r.form, JsonOf(PostForm(c, "/api/finalizar_missao.php", r.form)), r.pontos,
+                         r.tempoCs)) {
+            // Gone again: what was not sent waits for the next round.
+            for (size_t j = i + 1; j < retries.size(); ++j)
+                book.Record(retries[j].form, nullptr, retries[j].pontos, retries[j].tempoCs);
+            return;
+        }
+    }
+    std::mt19937 random(static_cast<unsigned>(round * 100 + who));
+    auto prize = JsonOf(c.Get("/api/gerar_premio_gratis_diario.php"));
+    auto bank = JsonOf(c.Get("/api/get_perguntas.php"));
+    if (!prize.is_object() || !bank.is_object()) return;
+    int64_t prizeId = prize.value("id_premio", int64_t(0));
+    std::vector<int64_t> questions;
+    for (const auto& q : bank.value("perguntas", nlohmann::json::array()))
+        questions.push_back(q.value("id_pergunta", int64_t(0)));
+    std::string auth;
+    for (int player = 0; !stop;) {
+        if (auth.empty()) {
+            auth = SignUpAndLogIn(c, std::to_string(round) + "f" + std::to_string(who) + "p" +
+                                         std::to_string(player++));
+            if (auth.empty()) return;
+        }
+        auto started = JsonOf(c.Post("/api/iniciar_missao.php",
+                                     httplib::Params{{"auth_token", auth},
+                                                     {"id_premio", std::to_string(prizeId)},
+                                                     {"origem_inicio", "Linux"}}));
+        if (!started.is_object()) return;
+        if (!started.value("ok", false)) {
+            if (started.value("msg", "") == "Tentativas esgotadas de hoje.") {
+                auth.clear();
+                continue;
+            }
+            book.Fault("start refused: " + started.dump());
+            return;
+        }
+        int64_t pontos = random() % 420001, tempoCs = random() % 42001;
+        Form form = FinishForm(auth, prizeId, started.value("token_sessao", ""), questions, pontos,
+                               tempoCs, random);
+        // The same finish twice, as a retried pending result sends it.
+        for (int copy = 0; copy < 2; ++copy)
+            if (!book.Record(form, JsonOf(PostForm(c, "/api/finalizar_missao.php", form)), pontos,
+                             tempoCs))
+                return;
+    }
+}
+
+// Every finish answered with success is in the database as answered, its session's one result.
+void ExpectEveryAcknowledgedFinishStored(const std::string& dbPath, const FinishBook& book) {
+    ServerContext ctx(1);
+    std::string error;
+    ASSERT_TRUE(ServerApp::OpenDatabase(ctx, dbPath, 1, error)) << error;
+    auto db = ctx.pool.Acquire();
+    int lost = 0;
+    for (const FinishBook::Acknowledged& a : book.Acked()) {
+        Statement& st = db->Prepare(
+                              "SELECT r.id_resultado, r.numero_pontos_total, r.tempo_total_cs, "
+                              "s.estado, (SELECT COUNT(*) FROM resultados x WHERE x.id_sessao = "
+                              "r.id_sessao) FROM resultados r JOIN sessoes_missao s ON "
+                              "s.id_sessao = r.id_sessao WHERE r.id_sessao = ?")
+                            .Bind(a.session);
+        bool found = st.Step();
+        bool same = found && st.Int(0) == a.result && st.Int(1) == a.pontos &&
+                    st.Int(2) == a.tempoCs && st.Text(3) == "terminada" && st.Int(4) == 1;
+        st.Reset();
+        if (!same && ++lost <= 5)
+            ADD_FAILURE() << "session " << a.session << ": result " << a.result
+                          << (found ? " stored otherwise" : " not stored");
+    }
+    EXPECT_FALSE(db->HasError()) << db->ErrorText();
+    EXPECT_EQ(lost, 0) << "of " << book.Acked().size() << " acknowledged finishes";
+}
+
+// The check the kill loop leans on: a seeded database passes it, and each way of breaking an
+// invariant fails it with that invariant's line.
+TEST(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
+    std::string dir = std::filesystem::temp_directory_path() / "agente-server-check-XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string seeded = dir + "/seeded.db";
+    {
+        ChildServer s;
+        ASSERT_TRUE(s.Start({"--port", "0", "--db", seeded, "--seed", "demo", "--quiet"},
+                            dir + "/server.log"));
+        std::string rest;
+        ASSERT_EQ(s.Stop(rest), 0) << ReadFile(dir + "/server.log");
+    }
+    const std::string firstResult = "(SELECT MIN(id_resultado) FROM resultados)";
+    struct Case {
+        const char* name;
+        std::string sql;  // the damage; empty for none
+        const char* broken;
+    } cases[] = {
+        {"intact", "", nullptr},
+        {"balance off its ledger",
+         "UPDATE utilizadores SET numero_tokens = numero_tokens + 1 WHERE id = (SELECT MIN(id) "
+         "FROM utilizadores)",
+         "saldo de cada conta igual ao seu registo de movimentos"},
+        {"captured order never credited",
+         "INSERT INTO encomendas (paypal_order_id, id_usuario, numero_tokens, preco_centimos, "
+         "valor_centimos, moeda, estado, criada_em) VALUES ('ORDEM-X', (SELECT MIN(id) FROM "
+         "utilizadores), 3, 100, 300, 'EUR', 'capturada', '2026-01-01 00:00:00')",
+         "um crédito por encomenda capturada, nenhum por outra"},
+        {"finished session without its result",
+         "DELETE FROM respostas WHERE id_resultado = " + firstResult +
+             "; DELETE FROM resultados WHERE id_resultado = " + firstResult,
+         "cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada"},
+        {"result of a session still open",
+         "UPDATE sessoes_missao SET estado = 'aberta' WHERE id_sessao = (SELECT MIN(id_sessao) "
+         "FROM resultados)",
+         "cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada"},
+        {"result of another player than its session's",
+         "UPDATE resultados SET id_usuario = (SELECT MAX(u.id) FROM utilizadores u WHERE u.id <> "
+         "resultados.id_usuario) WHERE id_resultado = " +
+             firstResult,
+         "cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada"},
+        {"result missing an answer",
+         "DELETE FROM respostas WHERE indice = 8 AND id_resultado = " + firstResult,
+         "cada resultado com as suas oito respostas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string db = dir + "/case.db";
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(db + suffix);
+            if (std::filesystem::exists(seeded + suffix))
+                std::filesystem::copy_file(seeded + suffix, db + suffix);
+        }
+        if (!c.sql.empty()) {
+            ServerContext ctx(1);
+            std::string error;
+            ASSERT_TRUE(ServerApp::OpenDatabase(ctx, db, 1, error)) << error;
+            auto conn = ctx.pool.Acquire();
+            ASSERT_TRUE(conn->Exec(c.sql.c_str())) << conn->ErrorText();
+        }
+        std::string out = dir + "/check.txt";
+        int rc = RunProgram({"check", "--db", db}, out);
+        std::string report = ReadFile(out);
+        if (!c.broken) {
+            EXPECT_EQ(rc, 0) << report;
+            EXPECT_EQ(report.find("FALHOU"), std::string::npos) << report;
+            continue;
+        }
+        EXPECT_EQ(rc, 1) << report;
+        EXPECT_NE(report.find(std::string("FALHOU: ") + c.broken), std::string::npos) << report;
+        EXPECT_NE(report.find("ok: integridade do ficheiro SQLite"), std::string::npos) << report;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnsweredFinish) {
     std::string dir = std::filesystem::temp_directory_path() / "agente-server-kill-XXXXXX";
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     const std::string db = dir + "/server.db";
+    // Questions for the finishes' answers, and free attempts enough for a burst.
+    for (std::string letter : {"A", "B", "C"}) {
+        int rc = RunProgram({"admin", "add-question", "--regiao", "Europa", "--pergunta",
+                             "Pergunta " + letter + "?", "--a", "a", "--b", "b", "--c", "c",
+                             "--certa", letter, "--db", db},
+                            dir + "/admin.txt");
+        ASSERT_EQ(rc, 0) << ReadFile(dir + "/admin.txt");
+    }
+    ASSERT_EQ(RunProgram({"admin", "set-config", "tentativas_gratis_por_dia", "100", "--db", db},
+                         dir + "/admin.txt"),
+              0)
+        << ReadFile(dir + "/admin.txt");
+
     std::mt19937 random(4242);
-    constexpr int kRounds = 6, kClients = 8;
-    int kills = 0, passed = 0;
+    constexpr int kRounds = 6, kClients = 8, kFinishers = 4;
+    int kills = 0, passed = 0, retried = 0;
     std::atomic<int> captured{0};
+    FinishBook book;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ChildServer s;
@@ -88,6 +365,15 @@ TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheck) {
         std::vector<std::thread> clients;
         for (int who = 0; who < kClients; ++who)
             clients.emplace_back(Burst, s.Port(), who, round, std::ref(stop), std::ref(captured));
+        std::vector<FinishBook::Unanswered> retries = book.TakeUnanswered();
+        retried += static_cast<int>(retries.size());
+        for (int who = 0; who < kFinishers; ++who) {
+            std::vector<FinishBook::Unanswered> mine;
+            for (size_t i = static_cast<size_t>(who); i < retries.size(); i += kFinishers)
+                mine.push_back(retries[i]);
+            clients.emplace_back(FinishBurst, s.Port(), who, round, std::move(mine), std::ref(stop),
+                                 std::ref(book));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1500 + random() % 1500));
         s.Kill();
         ++kills;
@@ -98,10 +384,15 @@ TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheck) {
         int rc = RunProgram({"check", "--db", db}, out);
         if (rc == 0) ++passed;
         EXPECT_EQ(rc, 0) << ReadFile(out);
+        ExpectEveryAcknowledgedFinishStored(db, book);
     }
-    std::printf("server kill loop: %d kills, %d checks passed, %d captures answered\n", kills,
-                passed, captured.load());
+    std::printf(
+        "server kill loop: %d kills, %d checks passed, %d captures answered, %zu finishes "
+        "answered, %d sent again after a kill, %zu still unanswered\n",
+        kills, passed, captured.load(), book.Acked().size(), retried, book.UnansweredCount());
+    for (const std::string& f : book.Faults()) ADD_FAILURE() << f;
     EXPECT_GT(captured.load(), 0) << "no purchase went through: the kills hit nothing";
+    EXPECT_GT(book.Acked().size(), 0u) << "no finish went through: the kills hit nothing";
     std::filesystem::remove_all(dir);
 }
 
