@@ -39,8 +39,10 @@ httplib::Result PostForm(httplib::Client& c, const std::string& path, const Form
     return c.Post(path, body, "application/x-www-form-urlencoded");
 }
 
-// A new account and its login; the session token, or empty when the server stopped answering.
-std::string SignUpAndLogIn(httplib::Client& c, const std::string& tag) {
+// A new account and its login; the session token, or empty when there is none: the server stopped
+// answering, or refused the login (its answer in `refusal`).
+std::string SignUpAndLogIn(httplib::Client& c, const std::string& tag,
+                           std::string* refusal = nullptr) {
     std::string email = "k" + tag + "@t.pt";
     JsonOf(c.Post("/api/register.php", httplib::Params{{"nome", "Kill"},
                                                        {"nickname", "K" + tag},
@@ -49,7 +51,10 @@ std::string SignUpAndLogIn(httplib::Client& c, const std::string& tag) {
                                                        {"data_nascimento", "1990-01-01"}}));
     auto login = JsonOf(
         c.Post("/api/login.php", httplib::Params{{"email", email}, {"password", "segredo123"}}));
-    if (!login.is_object() || !login.contains("auth_token")) return "";
+    if (!login.is_object() || !login.contains("auth_token")) {
+        if (refusal && login.is_object()) *refusal = login.dump();
+        return "";
+    }
     return login["auth_token"];
 }
 
@@ -201,10 +206,15 @@ void FinishBurst(int port, int who, int round, std::vector<FinishBook::Unanswere
     for (const auto& q : bank.value("perguntas", nlohmann::json::array()))
         questions.push_back(q.value("id_pergunta", int64_t(0)));
     std::string auth;
+    bool retriedPrize = false;
     for (int player = 0; !stop;) {
         if (auth.empty()) {
-            auth = SignUpAndLogIn(c, std::to_string(round) + "f" + std::to_string(who) + "p" +
-                                         std::to_string(player++));
+            std::string refusal;
+            auth = SignUpAndLogIn(
+                c,
+                std::to_string(round) + "f" + std::to_string(who) + "p" + std::to_string(player++),
+                &refusal);
+            if (!refusal.empty()) book.Fault("login refused: " + refusal);
             if (auth.empty()) return;
         }
         auto started = JsonOf(c.Post("/api/iniciar_missao.php",
@@ -215,6 +225,14 @@ void FinishBurst(int port, int who, int round, std::vector<FinishBook::Unanswere
         if (!started.value("ok", false)) {
             if (started.value("msg", "") == "Tentativas esgotadas de hoje.") {
                 auth.clear();
+                continue;
+            }
+            // Midnight passed: the day's training is another prize.
+            if (started.value("msg", "") == "A missão já terminou." && !retriedPrize) {
+                retriedPrize = true;
+                auto today = JsonOf(c.Get("/api/gerar_premio_gratis_diario.php"));
+                if (!today.is_object()) return;
+                prizeId = today.value("id_premio", int64_t(0));
                 continue;
             }
             book.Fault("start refused: " + started.dump());
