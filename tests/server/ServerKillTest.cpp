@@ -1,8 +1,9 @@
 // agente-server killed with -9 in the middle of bursts of sign-ups, logins, purchases and mission
 // finishes leaves a database that passes `agente-server check` (SQLite's integrity check and the
 // game's invariants) and holds every finish it answered with success, round after round on the
-// same database, as a crash-and-restart would. Finishes whose answer the kill swallowed are sent
-// again after the restart, as a device's pending result is.
+// same database (a SQLite file, or a PostgreSQL database), as a crash-and-restart would. Finishes
+// whose answer the kill swallowed are sent again after the restart, as a device's pending result
+// is.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -21,6 +22,8 @@
 
 #include "server/app/ServerApp.h"
 #include "tests/server/ChildServer.h"
+#include "tests/server/PgTestCluster.h"
+#include "tests/server/ServerFixture.h"
 
 namespace agente::server::test {
 namespace {
@@ -275,19 +278,45 @@ void ExpectEveryAcknowledgedFinishStored(const std::string& dbPath, const Finish
     EXPECT_EQ(lost, 0) << "of " << book.Acked().size() << " acknowledged finishes";
 }
 
+// A temporary folder for the server's files and outputs, and the databases of the backend under
+// test: SQLite files in that folder, or databases of their own on the tests' PostgreSQL cluster.
+class ServerKill : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / "agente-server-kill-XXXXXX";
+        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
+    }
+    void TearDown() override {
+        for (const std::string& url : pgDatabases_) PgTestCluster::DropDatabase(url);
+        std::filesystem::remove_all(dir_);
+    }
+    // A new, empty database; empty (and the test failed) when there is none.
+    std::string NewDatabase(const std::string& name) {
+        if (GetParam() == Backend::Sqlite) return dir_ + "/" + name + ".db";
+        std::string error;
+        std::string url = PgTestCluster::NewDatabase(error);
+        if (url.empty())
+            ADD_FAILURE() << error;
+        else
+            pgDatabases_.push_back(url);
+        return url;
+    }
+    // `agente-server ARGS…` to its end: its exit code, its output in `output`.
+    int Run(const std::vector<std::string>& args, std::string& output) {
+        int rc = RunProgram(args, dir_ + "/run.txt");
+        output = ReadFile(dir_ + "/run.txt");
+        return rc;
+    }
+
+    std::string dir_;
+
+private:
+    std::vector<std::string> pgDatabases_;
+};
+
 // The check the kill loop leans on: a seeded database passes it, and each way of breaking an
 // invariant fails it with that invariant's line.
-TEST(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
-    std::string dir = std::filesystem::temp_directory_path() / "agente-server-check-XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string seeded = dir + "/seeded.db";
-    {
-        ChildServer s;
-        ASSERT_TRUE(s.Start({"--port", "0", "--db", seeded, "--seed", "demo", "--quiet"},
-                            dir + "/server.log"));
-        std::string rest;
-        ASSERT_EQ(s.Stop(rest), 0) << ReadFile(dir + "/server.log");
-    }
+TEST_P(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
     const std::string firstResult = "(SELECT MIN(id_resultado) FROM resultados)";
     struct Case {
         const char* name;
@@ -323,11 +352,15 @@ TEST(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string db = dir + "/case.db";
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(db + suffix);
-            if (std::filesystem::exists(seeded + suffix))
-                std::filesystem::copy_file(seeded + suffix, db + suffix);
+        // A database of the demo seed, with its players, prizes and results.
+        const std::string db = NewDatabase(std::string("check") + std::to_string(&c - cases));
+        ASSERT_FALSE(db.empty());
+        {
+            ChildServer s;
+            ASSERT_TRUE(s.Start({"--port", "0", "--db", db, "--seed", "demo", "--quiet"},
+                                dir_ + "/server.log"));
+            std::string rest;
+            ASSERT_EQ(s.Stop(rest), 0) << ReadFile(dir_ + "/server.log");
         }
         if (!c.sql.empty()) {
             ServerContext ctx(1);
@@ -336,9 +369,8 @@ TEST(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
             auto conn = ctx.pool.Acquire();
             ASSERT_TRUE(conn->Exec(c.sql.c_str())) << conn->ErrorText();
         }
-        std::string out = dir + "/check.txt";
-        int rc = RunProgram({"check", "--db", db}, out);
-        std::string report = ReadFile(out);
+        std::string report;
+        int rc = Run({"check", "--db", db}, report);
         if (!c.broken) {
             EXPECT_EQ(rc, 0) << report;
             EXPECT_EQ(report.find("FALHOU"), std::string::npos) << report;
@@ -346,27 +378,29 @@ TEST(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
         }
         EXPECT_EQ(rc, 1) << report;
         EXPECT_NE(report.find(std::string("FALHOU: ") + c.broken), std::string::npos) << report;
-        EXPECT_NE(report.find("ok: integridade do ficheiro SQLite"), std::string::npos) << report;
+        size_t failed = 0;
+        for (size_t at = report.find("FALHOU"); at != std::string::npos;
+             at = report.find("FALHOU", at + 1))
+            ++failed;
+        EXPECT_EQ(failed, 1u) << "the other invariants still hold\n" << report;
     }
-    std::filesystem::remove_all(dir);
 }
 
-TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnsweredFinish) {
-    std::string dir = std::filesystem::temp_directory_path() / "agente-server-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string db = dir + "/server.db";
+TEST_P(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnsweredFinish) {
+    const std::string db = NewDatabase("server");
+    ASSERT_FALSE(db.empty());
+    std::string output;
     // Questions for the finishes' answers, and free attempts enough for a burst.
-    for (std::string letter : {"A", "B", "C"}) {
-        int rc = RunProgram({"admin", "add-question", "--regiao", "Europa", "--pergunta",
-                             "Pergunta " + letter + "?", "--a", "a", "--b", "b", "--c", "c",
-                             "--certa", letter, "--db", db},
-                            dir + "/admin.txt");
-        ASSERT_EQ(rc, 0) << ReadFile(dir + "/admin.txt");
-    }
-    ASSERT_EQ(RunProgram({"admin", "set-config", "tentativas_gratis_por_dia", "100", "--db", db},
-                         dir + "/admin.txt"),
+    for (std::string letter : {"A", "B", "C"})
+        ASSERT_EQ(Run({"admin", "add-question", "--regiao", "Europa", "--pergunta",
+                       "Pergunta " + letter + "?", "--a", "a", "--b", "b", "--c", "c", "--certa",
+                       letter, "--db", db},
+                      output),
+                  0)
+            << output;
+    ASSERT_EQ(Run({"admin", "set-config", "tentativas_gratis_por_dia", "100", "--db", db}, output),
               0)
-        << ReadFile(dir + "/admin.txt");
+        << output;
 
     std::mt19937 random(4242);
     constexpr int kRounds = 6, kClients = 8, kFinishers = 4;
@@ -377,8 +411,8 @@ TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswered
         SCOPED_TRACE("round " + std::to_string(round));
         ChildServer s;
         ASSERT_TRUE(s.Start(
-            {"--port", "0", "--db", db, "--outbox", dir + "/outbox", "--auto-confirm", "--quiet"},
-            dir + "/server.log"));
+            {"--port", "0", "--db", db, "--outbox", dir_ + "/outbox", "--auto-confirm", "--quiet"},
+            dir_ + "/server.log"));
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
         for (int who = 0; who < kClients; ++who)
@@ -398,10 +432,9 @@ TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswered
         stop = true;
         for (auto& t : clients) t.join();
 
-        std::string out = dir + "/check.txt";
-        int rc = RunProgram({"check", "--db", db}, out);
+        int rc = Run({"check", "--db", db}, output);
         if (rc == 0) ++passed;
-        EXPECT_EQ(rc, 0) << ReadFile(out);
+        EXPECT_EQ(rc, 0) << output;
         ExpectEveryAcknowledgedFinishStored(db, book);
     }
     std::printf(
@@ -411,8 +444,9 @@ TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswered
     for (const std::string& f : book.Faults()) ADD_FAILURE() << f;
     EXPECT_GT(captured.load(), 0) << "no purchase went through: the kills hit nothing";
     EXPECT_GT(book.Acked().size(), 0u) << "no finish went through: the kills hit nothing";
-    std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerKill, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test
