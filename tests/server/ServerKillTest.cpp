@@ -78,6 +78,12 @@ TEST(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheck) {
     constexpr int kRounds = 6, kClients = 8;
     int kills = 0, passed = 0;
     std::atomic<int> captured{0};
+    // Thousands of sign-ups come from this one address: its registration limit would refuse
+    // most of them, and the later rounds would kill a server that only says no.
+    ASSERT_EQ(RunProgram({"admin", "set-config", "limite_registo_endereco", "1000000", "--db", db},
+                         dir + "/config.txt"),
+              0)
+        << ReadFile(dir + "/config.txt");
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ChildServer s;
