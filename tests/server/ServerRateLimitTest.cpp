@@ -208,8 +208,13 @@ TEST_P(ServerRateLimits, ASuccessfulLoginForgetsTheAccountsFailuresButNotTheAddr
     EXPECT_EQ(Login(kHome, rui.email, kWrong).json["msg"], wrongMsg);
     EXPECT_TRUE(Limited(Login(kHome, eva.email, kPassword), RateLimiter::kTooManyAttempts));
     EXPECT_EQ(Login(kElsewhere, eva.email, kPassword).json["ok"], true);
-    // An unknown e-mail is a failure like a wrong password (and is refused alike when locked).
-    EXPECT_TRUE(Limited(Login(kHome, "ninguem@teste.pt", kWrong), RateLimiter::kTooManyAttempts));
+    // An unknown e-mail counts like a wrong password, so accounts cannot be told from the
+    // lock either.
+    Advance(Setting("limite_janela_segundos") + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Login(kHome, "ninguem@teste.pt", kWrong).json["msg"], wrongMsg);
+    EXPECT_TRUE(
+        Limited(Login(kHome, "NINGUEM@teste.pt", kPassword), RateLimiter::kTooManyAttempts));
 }
 
 TEST_P(ServerRateLimits, ByDefaultTyposPassButABurstOfWrongPasswordsGetsNoMoreThanTheLimit) {
@@ -311,6 +316,23 @@ TEST_P(ServerRateLimits, ANewRecoveryLinkCancelsTheOlderOnesAndABurstWritesFewMa
                      "'recuperacao' AND usado_em IS NULL",
                      ana.id),
               1);
+}
+
+TEST_P(ServerRateLimits, AttemptsThatLeftTheWindowArePruned) {
+    SetSetting("limite_recuperacao_endereco", "1000");
+    auto recover = [&](int i) {
+        HttpAnswer a = Post("/api/forgot_password_request.php",
+                            {{"email", "ninguem" + std::to_string(i) + "@teste.pt"}});
+        EXPECT_EQ(a.json["ok"], true) << a.body;
+    };
+    for (int i = 0; i < 10; ++i) recover(i);
+    const int64_t window = Setting("limite_janela_segundos");
+    Advance(window + 1);
+    // Two rows an attempt (account and address): a prune comes within 32 attempts.
+    for (int i = 10; i < 50; ++i) recover(i);
+    int64_t cutoff = static_cast<int64_t>(App().Context().clock.Now()) - window;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tentativas_limite WHERE momento <= ?", cutoff), 0);
+    EXPECT_GT(Scalar("SELECT COUNT(*) FROM tentativas_limite WHERE momento > ?", cutoff), 0);
 }
 
 TEST_P(ServerRateLimits, TheLimitsAreSettingsWithChecks) {
