@@ -41,6 +41,15 @@ Status SqliteBackup::Copy(const std::string& source, const std::string& destinat
         return Status::Fail("não foi possível abrir " + source + ": " + ErrorOf(h.source, rc));
     sqlite3_busy_timeout(h.source, 10000);
 
+    // A journal left beside the name by another database would be read into the copy when it
+    // is opened: refused like an existing file.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string leftover = destination + suffix;
+        if (::access(leftover.c_str(), F_OK) == 0)
+            return Status::Fail(leftover +
+                                " já existe (restos de outra base de dados); apague-o "
+                                "ou escolha outro nome");
+    }
     // Created here, exclusively and private (the copy holds the same personal data and password
     // hashes): an existing file, or a link in its place, is refused and left untouched.
     int fd =

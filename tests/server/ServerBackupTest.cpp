@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,7 @@ TEST_P(ServerBackup, RefusesToOverwriteAFileAndCopiesNoPostgresDatabase) {
     const std::string copy = Dir() + "/copia.db";
     ASSERT_EQ(Backup(copy, db, out), 0) << ReadFile(out);
     std::string first = ReadFile(copy);
+    { std::ofstream(Dir() + "/antiga.db-wal") << "wal"; }
     NewPlayer("Depois");
 
     struct Case {
@@ -116,6 +118,7 @@ TEST_P(ServerBackup, RefusesToOverwriteAFileAndCopiesNoPostgresDatabase) {
         {"ficheiro que já existe", copy, db, "já existe", true},
         {"base de dados que não existe", Dir() + "/outra.db", Dir() + "/nao-existe.db",
          "não foi possível abrir", false},
+        {"diário de outra base de dados", Dir() + "/antiga.db", db, "restos", false},
         {"PostgreSQL", Dir() + "/pg.dump", "postgresql://agente@127.0.0.1:1/agente", "pg_dump",
          false},
     };
