@@ -223,15 +223,15 @@ TEST_P(ServerRateLimits, ByDefaultTyposPassButABurstOfWrongPasswordsGetsNoMoreTh
         EXPECT_EQ(Login(kHome, ana.email, kWrong).json["msg"], "Email ou password incorretos.");
     EXPECT_EQ(Login(kHome, ana.email, kPassword).json["ok"], true);
 
-    // Many guesses at once: however they race, no more than the limit get an answer about the
-    // password, and the right one straight after is refused.
+    // A thousand guesses, eight at a time: however they race, no more than the limit get an
+    // answer about the password, and the right one straight after is refused.
     const int64_t limit = Setting("limite_login_conta");
     std::atomic<int> answered{0}, refused{0}, other{0};
     ::testing::internal::CaptureStderr();
     std::vector<std::thread> clients;
     for (int t = 0; t < 8; ++t)
         clients.emplace_back([&] {
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < 125; ++i) {
                 HttpAnswer a = Login(kHome, rui.email, kWrong);
                 if (a.json.value("msg", "") == "Email ou password incorretos.")
                     ++answered;
@@ -247,7 +247,7 @@ TEST_P(ServerRateLimits, ByDefaultTyposPassButABurstOfWrongPasswordsGetsNoMoreTh
     EXPECT_LE(answered.load(), limit);
     EXPECT_GE(answered.load(), 1);
     EXPECT_EQ(other.load(), 0);
-    EXPECT_EQ(answered.load() + refused.load(), 48);
+    EXPECT_EQ(answered.load() + refused.load(), 1000);
     EXPECT_TRUE(Limited(rightAfter, RateLimiter::kTooManyAttempts)) << rightAfter.body;
     // The log names the limit met, and nothing of who tried with what.
     EXPECT_NE(log.find("limite_login_conta"), std::string::npos) << log;
