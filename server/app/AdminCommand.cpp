@@ -18,6 +18,7 @@
 #include "server/domain/Settings.h"
 #include "server/domain/TokenLedger.h"
 #include "server/storage/DatabaseTarget.h"
+#include "server/storage/SqliteBackup.h"
 #include "server/storage/Transaction.h"
 
 namespace agente::server {
@@ -238,6 +239,23 @@ int Check(Connection& db, bool sqlite) {
     return broken == 0 ? 0 : 1;
 }
 
+// A copy of the live database, without migrating it: the copy is what the servers are using.
+int Backup(const Parsed& p, const std::string& dbPath) {
+    if (p.words.size() != 2) return Fail("uso: backup FICHEIRO --db FICHEIRO");
+    auto target = DatabaseTarget::Parse(dbPath);
+    if (!target) return Fail(target.message);
+    if (target->IsPostgres())
+        return Fail(
+            "a cópia de uma base de dados PostgreSQL faz-se com as ferramentas do PostgreSQL: "
+            "pg_dump -Fc -f " +
+            p.words[1] + " '" + target->location +
+            "' (a password em PGPASSWORD ou ~/.pgpass); esta cópia é só para SQLite");
+    Status s = SqliteBackup::Copy(target->location, p.words[1]);
+    if (!s) return Fail(s.message);
+    std::printf("cópia de %s escrita em %s\n", target->location.c_str(), p.words[1].c_str());
+    return 0;
+}
+
 }  // namespace
 
 const char* AdminCommand::Usage() {
@@ -252,7 +270,10 @@ const char* AdminCommand::Usage() {
            "  add-image FICHEIRO [--nome NOME]      guarda uma imagem PNG/JPEG em /imagens/NOME\n"
            "  add-tokens EMAIL N                    credita (ou debita, N negativo) tokens\n"
            "  check                                 verifica a integridade e os invariantes "
-           "(0: todos valem)\n";
+           "(0: todos valem)\n"
+           "  backup FICHEIRO                       cópia consistente da base de dados SQLite em "
+           "uso\n"
+           "                                        (um FICHEIRO que já existe é recusado)\n";
 }
 
 int AdminCommand::Run(const std::vector<std::string>& args) {
@@ -265,6 +286,7 @@ int AdminCommand::Run(const std::vector<std::string>& args) {
     }
     std::string dbPath = p.One("db");
     if (dbPath.empty()) return Fail("falta --db FICHEIRO");
+    if (p.words[0] == "backup") return Backup(p, dbPath);
     if (sodium_init() < 0) return Fail("libsodium não inicializou");
     ServerContext ctx(1);
     if (!ServerApp::OpenDatabase(ctx, dbPath, 1, error)) return Fail(error);

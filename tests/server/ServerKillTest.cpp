@@ -401,6 +401,11 @@ TEST_P(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswer
     ASSERT_EQ(Run({"admin", "set-config", "tentativas_gratis_por_dia", "100", "--db", db}, output),
               0)
         << output;
+    // Thousands of sign-ups come from this one address: its registration limit would refuse
+    // most of them, and the later rounds would kill a server that only says no.
+    ASSERT_EQ(
+        Run({"admin", "set-config", "limite_registo_endereco", "1000000", "--db", db}, output), 0)
+        << output;
 
     std::mt19937 random(4242);
     constexpr int kRounds = 6, kClients = 8, kFinishers = 4;
