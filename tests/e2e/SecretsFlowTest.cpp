@@ -3,8 +3,8 @@
 // logs in again, buys tokens, then plays the daily training from its card and finishes it while
 // the server cannot be reached; the result waits on the device and the next login delivers it.
 // No log line of the game, no file of its data directory (the pending record's too, while it
-// waits) and no line of the server's log holds any password, login token or mission session
-// token in the clear.
+// waits), no line of the server's log and nothing in its database holds any password, login token
+// or mission session token in the clear.
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -46,14 +46,19 @@ struct Place {
     std::string text;
 };
 
-// The game's log, the server's log and every file of the game's data directory, as they are now.
+// The game's log, the server's log and database, and every file of the game's data directory,
+// as they are now.
 std::vector<Place> PlacesOf(testsupport::GameHarness& harness,
                             const testsupport::ServerProcess& server) {
     std::vector<Place> places = {{"the game's log", harness.Logs().Text()},
                                  {"the server's log", server.Output()}};
+    for (const char* suffix : {"", "-wal"})
+        if (std::filesystem::exists(server.DbPath() + suffix))
+            places.push_back(
+                {"the server's database" + std::string(suffix), ReadAll(server.DbPath() + suffix)});
     for (const auto& e : std::filesystem::recursive_directory_iterator(harness.Data().Path()))
         if (e.is_regular_file()) places.push_back({e.path().string(), ReadAll(e.path())});
-    EXPECT_GT(places.size(), 2u) << "the data directory holds the game's files";
+    EXPECT_GT(places.size(), 3u) << "the server's database and the game's files";
     return places;
 }
 
