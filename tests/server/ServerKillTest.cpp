@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -125,11 +126,13 @@ public:
             answer.value("tempo_total", int64_t(-1)) != tempoCs)
             faults_.push_back("finish answered with other totals: " + answer.dump());
         // A finish sent again names the result its first copy recorded.
-        for (const Acknowledged& earlier : acked_)
-            if (earlier.session == a.session && earlier.result != a.result)
-                faults_.push_back("session " + std::to_string(a.session) + " answered result " +
-                                  std::to_string(a.result) + " after " +
-                                  std::to_string(earlier.result));
+        auto [earlier, first] = resultOf_.emplace(a.session, a.result);
+        if (!first && earlier->second != a.result)
+            faults_.push_back("session " + std::to_string(a.session) + " answered result " +
+                              std::to_string(a.result) + " after " +
+                              std::to_string(earlier->second));
+        // Recorded by a copy whose answer the kill swallowed, and found by this one.
+        if (first && answer.value("msg", "") == "Resultado já registado.") ++foundAfterKill_;
         acked_.push_back(a);
         return true;
     }
@@ -150,10 +153,13 @@ public:
     const std::vector<Acknowledged>& Acked() const { return acked_; }
     const std::vector<std::string>& Faults() const { return faults_; }
     size_t UnansweredCount() const { return unanswered_.size(); }
+    int FoundAfterKill() const { return foundAfterKill_; }
 
 private:
     std::mutex m_;
     std::vector<Acknowledged> acked_;
+    std::map<int64_t, int64_t> resultOf_;  // session -> the result first answered
+    int foundAfterKill_ = 0;
     std::vector<Unanswered> unanswered_;
     std::vector<std::string> faults_;
 };
@@ -444,8 +450,10 @@ TEST_P(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswer
     }
     std::printf(
         "server kill loop: %d kills, %d checks passed, %d captures answered, %zu finishes "
-        "answered, %d sent again after a kill, %zu still unanswered\n",
-        kills, passed, captured.load(), book.Acked().size(), retried, book.UnansweredCount());
+        "answered, %d sent again after a kill (%d found the result of a copy whose answer "
+        "the kill swallowed), %zu still unanswered\n",
+        kills, passed, captured.load(), book.Acked().size(), retried, book.FoundAfterKill(),
+        book.UnansweredCount());
     for (const std::string& f : book.Faults()) ADD_FAILURE() << f;
     EXPECT_GT(captured.load(), 0) << "no purchase went through: the kills hit nothing";
     EXPECT_GT(book.Acked().size(), 0u) << "no finish went through: the kills hit nothing";
