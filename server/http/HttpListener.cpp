@@ -20,6 +20,9 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+// Connections taken from the backlog at once after each accepted one.
+constexpr int kAcceptBurst = 256;
+
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -104,6 +107,9 @@ bool HttpListener::Bind(const std::string& host, int port, const std::string& tl
     if (ec) return fail();
     acceptor_.listen(net::socket_base::max_listen_connections, ec);
     if (ec) return fail();
+    // Accepting in bursts must never block the thread.
+    acceptor_.non_blocking(true, ec);
+    if (ec) return fail();
     port_ = acceptor_.local_endpoint(ec).port();
     return true;
 }
@@ -141,6 +147,16 @@ void HttpListener::Accept() {
             return;
         }
         OnAccept(std::move(socket));
+        // Everything else already waiting is taken now: this handler waits its turn behind
+        // the connections this thread serves, and a burst of clients taken one per turn would
+        // wait seconds in the backlog.
+        for (int i = 0; i < kAcceptBurst; ++i) {
+            tcp::socket more(*ios_[nextContext_++ % ios_.size()]);
+            boost::system::error_code e;
+            acceptor_.accept(more, e);
+            if (e) break;  // would block: the backlog is empty (or the error comes again)
+            OnAccept(std::move(more));
+        }
         Accept();
     });
 }
