@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "server/app/ServerOptions.h"
 #include "server/http/ApiServer.h"
+#include "server/http/HttpLimits.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
 
@@ -298,46 +300,117 @@ INSTANTIATE_TEST_SUITE_P(Loopback, HttpFront, ::testing::Values(Backend::Sqlite)
 class HttpFrontCapped : public ServerFixture {
 protected:
     static constexpr int kCap = 8;
-    void Configure(ServerOptions& options) override {
-        options.http.maxConnectionsPerAddress = kCap;
+
+    // Holds `kCap` kept-alive connections, sees more refused at once without an answer, lets
+    // two go and is served again, the held ones too.
+    void ExpectTheCapHolds() {
+        std::vector<RawConnection> held;
+        for (int i = 0; i < kCap; ++i) {
+            held.emplace_back(App().Port());
+            // A kept-alive answer shows the server holds the connection.
+            ASSERT_TRUE(held.back().Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+            ASSERT_EQ(StatusOf(held.back().ReadAnswer(5s)), 200) << i;
+        }
+        for (int i = 0; i < 3; ++i) {
+            RawConnection over(App().Port());
+            ASSERT_TRUE(over.Connected());
+            over.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n");
+            std::string got;
+            EXPECT_TRUE(over.ClosedWithin(2s, &got)) << "a connection over the cap was kept";
+            EXPECT_EQ(got, "");
+        }
+        held.pop_back();
+        held.pop_back();
+        // The server notices the close on its next read; the freed places then serve again.
+        bool served = false;
+        for (int attempt = 0; attempt < 40 && !served; ++attempt) {
+            served = Get("/api/get_versao.php").Ok();
+            if (!served) std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_TRUE(served);
+        for (auto& c : held) {
+            ASSERT_TRUE(c.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+            EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 200) << "a held connection lost its place";
+        }
     }
 };
 
-// One address holding its whole share of connections is refused more at once, without an
-// answer; as soon as it lets one go, it is served again.
-TEST_P(HttpFrontCapped, AnAddressOverItsCapIsRefusedAtOnceUntilItClosesSome) {
-    std::vector<RawConnection> held;
-    for (int i = 0; i < kCap; ++i) {
-        held.emplace_back(App().Port());
-        // A kept-alive answer shows the server holds the connection.
-        ASSERT_TRUE(held.back().Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
-        ASSERT_EQ(StatusOf(held.back().ReadAnswer(5s)), 200) << i;
-    }
-    for (int i = 0; i < 3; ++i) {
-        RawConnection over(App().Port());
-        ASSERT_TRUE(over.Connected());
-        over.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n");
-        std::string got;
-        EXPECT_TRUE(over.ClosedWithin(2s, &got)) << "a connection over the cap was kept";
-        EXPECT_EQ(got, "");
-    }
-    held.pop_back();
-    held.pop_back();
-    // The server notices the close on its next read; the freed places then serve again.
-    bool served = false;
-    for (int attempt = 0; attempt < 40 && !served; ++attempt) {
-        served = Get("/api/get_versao.php").Ok();
-        if (!served) std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_TRUE(served);
-    for (auto& c : held) {
-        ASSERT_TRUE(c.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
-        EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 200) << "a held connection lost its place";
+// A client holding its whole share of connections (of its address, or of the server) is refused
+// more at once, without an answer; as soon as it lets one go, it is served again.
+TEST_P(HttpFrontCapped, ConnectionsOverACapAreRefusedAtOnceUntilSomeClose) {
+    struct Case {
+        const char* name;
+        int perAddress;
+        int total;
+    };
+    for (const Case& c : {Case{"per address", kCap, HttpLimits::kDefaultMaxConnections},
+                          Case{"in all", HttpLimits::kDefaultMaxConnectionsPerAddress, kCap}}) {
+        SCOPED_TRACE(c.name);
+        // The same database, served again with this case's caps.
+        app_->Stop();
+        app_.reset();
+        options_.http.maxConnectionsPerAddress = c.perAddress;
+        options_.http.maxConnections = c.total;
+        app_ = std::make_unique<ServerApp>(options_);
+        std::string error;
+        ASSERT_TRUE(app_->Start(error)) << error;
+        app_->ServeInBackground();
+        ExpectTheCapHolds();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontCapped, ::testing::Values(Backend::Sqlite),
                          BackendName);
+
+TEST(ServerOptions, TheHttpLimitsAreReadFromTheCommandLine) {
+    struct Case {
+        std::vector<std::string> extra;
+        bool ok;
+        HttpLimits limits;
+    };
+    auto with = [](auto set) {
+        HttpLimits l;
+        set(l);
+        return l;
+    };
+    const Case cases[] = {
+        {{}, true, HttpLimits{}},
+        {{"--request-timeout", "5", "--idle-timeout", "60"}, true, with([](HttpLimits& l) {
+             l.requestTimeoutSeconds = 5;
+             l.idleTimeoutSeconds = 60;
+         })},
+        {{"--max-connections", "100", "--max-connections-per-address", "3"},
+         true,
+         with([](HttpLimits& l) {
+             l.maxConnections = 100;
+             l.maxConnectionsPerAddress = 3;
+         })},
+        {{"--workers", "2", "--io-threads", "1"}, true, with([](HttpLimits& l) {
+             l.workers = 2;
+             l.ioThreads = 1;
+         })},
+        {{"--request-timeout", "0"}, false, {}},
+        {{"--idle-timeout", "-1"}, false, {}},
+        {{"--max-connections", "muitas"}, false, {}},
+        {{"--max-connections-per-address"}, false, {}},
+        {{"--request-timeout", "99999999999999999999"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--db", "x.db"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        std::string line;
+        for (const auto& a : c.extra) line += a + " ";
+        auto o = ServerOptions::Parse(args);
+        ASSERT_EQ(o.ok(), c.ok) << line << o.message;
+        if (!o.ok()) continue;
+        EXPECT_EQ(o->http.requestTimeoutSeconds, c.limits.requestTimeoutSeconds) << line;
+        EXPECT_EQ(o->http.idleTimeoutSeconds, c.limits.idleTimeoutSeconds) << line;
+        EXPECT_EQ(o->http.maxConnections, c.limits.maxConnections) << line;
+        EXPECT_EQ(o->http.maxConnectionsPerAddress, c.limits.maxConnectionsPerAddress) << line;
+        EXPECT_EQ(o->http.workers, c.limits.workers) << line;
+        EXPECT_EQ(o->http.ioThreads, c.limits.ioThreads) << line;
+    }
+}
 
 }  // namespace
 }  // namespace agente::server::test
