@@ -37,6 +37,7 @@ public:
     // Stops accepting and lets Run() return once the connections are drained; safe from any
     // thread and more than once.
     void Stop();
+    // True once Run() has begun serving (and after it has returned).
     bool IsRunning() const;
     // Answers one request already read, as a worker does (in-process callers and fuzzing).
     Reply Answer(const HttpRequest& req);

@@ -124,7 +124,6 @@ void HttpListener::Run() {
     // A route still running (the drain's last resort closed its connection) ends before the
     // database it uses is closed.
     workers_->Shutdown();
-    running_ = false;
 }
 
 void HttpListener::Stop() {

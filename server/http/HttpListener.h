@@ -44,6 +44,8 @@ public:
     void Run();
     // Safe from any thread, any number of times, also before Run().
     void Stop();
+    // True once Run() has begun serving, also after it has returned (so that a caller waiting
+    // for the start never waits for a run that already ended).
     bool IsRunning() const { return running_; }
 
     // For the connections.
