@@ -62,8 +62,9 @@ struct WindowSession {
 };
 
 // A window with the cap lifted; landscape (1280×720) or portrait (720×1280); with the 3D
-// renderer attached, or an empty 3D pass.
-inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name) {
+// renderer attached, or an empty 3D pass. A `fixed` window keeps that shape whatever the scene
+// asks for.
+inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name, bool fixed = false) {
     using namespace engine;
     WindowSession r;
     Platform::ResetDisplayState();
@@ -78,6 +79,11 @@ inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name) {
     WindowOptions options;
     options.vsync = false;
     options.audio = false;
+    if (fixed) {
+        options.width = landscape ? 1280 : 720;
+        options.height = landscape ? 720 : 1280;
+        options.fixedSize = true;
+    }
     auto window = WindowService::Create(options, r.services->GetInput());
     if (!window) {
         std::fprintf(stderr, "%s: %s\n", name, window.message.c_str());

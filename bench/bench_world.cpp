@@ -138,15 +138,24 @@ void Drawn(benchmark::State& state, bool sampleScene, bool popup = false) {
         r.world->Step(1.0 / 60);
     }
     state.SetLabel(r.Size());
+    // With AGENTE_BENCH_SHOTS=DIR, what the measured frames show is kept for a look.
+    if (const char* dir = std::getenv("AGENTE_BENCH_SHOTS"); dir && *dir) {
+        const char* what = !sampleScene ? "empty" : popup ? "popup" : "flying";
+        std::string path = std::string(dir) + "/gameplay_" + what + "_" + r.Size() + ".png";
+        if (auto s = r.window->Screenshot(path); !s.ok)
+            std::fprintf(stderr, "bench_world: %s\n", s.message.c_str());
+    }
     long before = bench::allocations.load();
     for (auto _ : state) {
         Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
     }
+    // Read before the counters are set: adding one to their map allocates.
+    long allocated = bench::allocations.load() - before;
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = double(bench::allocations.load() - before) /
-                                         double(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs_per_frame"] =
+        double(allocated) / double(std::max<int64_t>(1, state.iterations()));
     if (r.renderer) {
         state.counters["draw_calls"] = r.renderer->LastFrame().drawCalls;
         state.counters["triangles"] = r.renderer->LastFrame().triangles;
@@ -167,10 +176,23 @@ BENCHMARK(BM_EmptyGameplayDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTi
 BENCHMARK(BM_SampleSceneDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_SampleScenePopupDrawn)->MinTime(3)->UseRealTime()->MeasureProcessCPUTime();
 
+// The popup open in a portrait window too, for the same look (not measured).
+void ShootPortraitPopup(const char* dir) {
+    Prepare();
+    bench::WindowSession r = bench::OpenWindow(false, true, "bench_world", true);
+    OpenMission(*r.world, *r.services, true);
+    for (int i = 0; i < 30; ++i) r.world->Step(1.0 / 60);
+    std::string path = std::string(dir) + "/gameplay_popup_" + r.Size() + ".png";
+    if (auto s = r.window->Screenshot(path); !s.ok)
+        std::fprintf(stderr, "bench_world: %s\n", s.message.c_str());
+    bench::CloseWindow(r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::RunUnderXvfb(argv, "bench_world");
+    if (const char* dir = std::getenv("AGENTE_BENCH_SHOTS"); dir && *dir) ShootPortraitPopup(dir);
     benchmark::Initialize(&argc, argv);
     bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -24,6 +24,7 @@
 #include "engine/render/Theme.h"
 #include "engine/render/UiInteraction.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/render/UiSolidPass.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 
@@ -37,6 +38,7 @@ struct WindowService::Impl {
     std::unique_ptr<FontSet> fonts;
     std::unique_ptr<FontMeasurer> measurer;
     std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<UiSolidPass> solid;
     std::unique_ptr<UiRenderer> renderer;
     UiInteraction ui;
     std::unique_ptr<EventPump> pump;
@@ -59,6 +61,7 @@ struct WindowService::Impl {
         if (measurer) TextMeasurer::Install(nullptr);
         renderer.reset();
         if (gl) SDL_GL_MakeCurrent(window, gl);
+        solid.reset();
         textures.reset();
         if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
         if (imguiSdl) ImGui_ImplSDL2_Shutdown();
@@ -183,7 +186,8 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     m->measurer = std::make_unique<FontMeasurer>(*m->fonts);
     TextMeasurer::Install(m->measurer.get());
     m->textures = std::make_unique<TextureCache>();
-    m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures);
+    if (options.solidFills) m->solid = std::make_unique<UiSolidPass>();
+    m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures, m->solid.get());
     m->pump = std::make_unique<EventPump>(input, m->ui);
     if (options.audio) {
         m->audio = SdlAudioBackend::Open();
@@ -222,6 +226,10 @@ std::string WindowService::GlDescription() const {
 
 const std::vector<UiHit>& WindowService::Hits() const {
     return impl_->renderer->Hits();
+}
+
+const std::vector<PixelRect>& WindowService::CoveredByUi() const {
+    return impl_->renderer->Covered();
 }
 
 void WindowService::BeginFrame(World& world) {
@@ -301,15 +309,14 @@ void WindowService::Render(World& world) {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     ImDrawList& back = *ImGui::GetBackgroundDrawList();
-    if (draw3D) {
-        draw3D(world, w, h);
-    } else if (!backdrop) {
-        UiRenderer::DrawSky(back, screen);
-    }
+    if (!draw3D && !backdrop) UiRenderer::DrawSky(back, screen);
+    // The UI's lists are made before the 3D world is drawn, so that it knows which pixels the
+    // UI covers; they are drawn over it afterwards. Under a backdrop no 3D world shows.
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     m.renderer->Draw(world, back, *ImGui::GetForegroundDrawList(), screen, {float(mx), float(my)},
                      world.Time().realTime);
+    if (draw3D && !backdrop) draw3D(world, w, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
