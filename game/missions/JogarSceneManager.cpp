@@ -40,7 +40,15 @@ void JogarSceneManager::Start() {
         });
     }
     AtualizarTxtTokens();
+    MostrarCarregamento(true);
     StartRoutine(FluxoCarregamento());
+}
+
+void JogarSceneManager::MostrarCarregamento(bool visivel) {
+    engine::Text* label = txtCarregamento.Get();
+    if (!label) return;
+    if (visivel) label->SetText(kTextoCarregamento);
+    if (label->GetGameObject().ActiveSelf() != visivel) label->GetGameObject().SetActive(visivel);
 }
 
 std::string JogarSceneManager::TextoTokens(int saldo) {
@@ -133,6 +141,7 @@ engine::Routine JogarSceneManager::FluxoCarregamento() {
     }
     engine::Routine servidor = CarregarDoServidor(!mostrouCache);
     co_await servidor;
+    MostrarCarregamento(false);
     carregamentoTerminado_ = true;
 }
 
@@ -209,6 +218,7 @@ void JogarSceneManager::Renderizar(const std::shared_ptr<std::vector<PremioModel
     }
     listaMostrada_ = lista;
     cardsMostrados_.clear();
+    MostrarCarregamento(false);
     auto* parent = contentParent.Get();
     for (PremioModelDTO& p : *lista) {
         if (!missionCardTemplate || !parent) return;

@@ -50,6 +50,9 @@ public:
                                       std::function<void(bool, const std::string&)> onDone)>;
     IniciarMissaoFn iniciarMissao;
     engine::Handle<engine::Text> txtTokens;
+    // Shown while the catalogue loads and no card is on show yet, so a slow server does not
+    // leave a blank list without a word.
+    engine::Handle<engine::Text> txtCarregamento;
     engine::Handle<engine::ScrollView> scrollRect;
     engine::Handle<engine::Button> btnVoltar;
     std::string nomeMainMenuScene = SceneNames::kMainMenuScene;
@@ -89,6 +92,7 @@ public:
     bool CarregamentoTerminado() const { return carregamentoTerminado_; }
 
     static std::string TextoTokens(int saldo);
+    static constexpr const char* kTextoCarregamento = "A carregar missões...";
 
     // The loading flow's parts, public for the list benchmark and tests.
     engine::Routine SincronizarTentativasGratis(std::shared_ptr<std::vector<PremioModelDTO>> lista);
@@ -101,6 +105,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    void MostrarCarregamento(bool visivel);
     engine::Routine FluxoCarregamento();
     engine::Routine CarregarDoServidor(bool mostrarFalhaSeNaoHouverNada);
     void RemoverCards();

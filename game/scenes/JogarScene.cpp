@@ -61,12 +61,19 @@ void BuildJogarScene(engine::World& world) {
     engine::RectTransform::Of(regras->GetGameObject())
         ->Place({1, 0.5f}, {0, 0}, {300, 86}, {1, 0.5f});
 
+    engine::Text* carregando =
+        UiBuilder::AddLabel(root, "txtCarregamento", "", 28, SceneStyle::kTextoSuave);
+    carregando->alignment = engine::Alignment::MiddleCenter;
+    engine::RectTransform::Of(carregando->GetGameObject())->StretchTop(60, 40, 40);
+    engine::RectTransform::Of(carregando->GetGameObject())->anchoredPosition = {0, -300};
+
     ImageViewerBuilder::Add(root);
 
     auto* manager = world.CreateObject("JogarSceneManager")->AddComponent<JogarSceneManager>();
     manager->contentParent = scroll->content;
     manager->missionCardTemplate = &MissionCardBuilder::Add;
     manager->txtTokens = tokens;
+    manager->txtCarregamento = carregando;
     manager->scrollRect = scroll;
     manager->btnVoltar = voltar;
     engine::Handle<JogarSceneManager> m(manager);

@@ -131,6 +131,37 @@ TEST_F(MissionListTest, CardsFollowTheServersOrderAndAFailureEmptiesOrKeepsTheLi
     EXPECT_TRUE(harness.Logs().Contains("[JogarScene] Não existem prémios para mostrar."));
 }
 
+TEST_F(MissionListTest, ASlowCatalogueShowsTheLoadingTextUntilTheCardsOrTheFailure) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    const struct {
+        std::string body;
+        int status;
+        size_t cards;
+    } cases[] = {
+        {Catalogue({{.id = 2}, {.id = 6}}), 200, 2},
+        {"{}", 500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        auto reply = Held(c.body);
+        reply.status = c.status;
+        server.On("GET", kPremiosPath, reply);
+        World().LoadSceneNow("JogarScene");
+        harness.Step();
+        ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+        harness.RunFrames(3);
+        engine::GameObject* label = World().Find("txtCarregamento", true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->ActiveSelf());
+        EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), "A carregar missões...");
+        server.ReleaseHeld();
+        ASSERT_TRUE(RunUntil([&] { return Manager()->CarregamentoTerminado(); }));
+        EXPECT_EQ(Manager()->Cards().size(), c.cards);
+        EXPECT_FALSE(label->ActiveSelf());
+    }
+}
+
 TEST_F(MissionListTest, TheFreeAttemptSyncGoesOnePrizeAtATimeWithItsFallback) {
     LogIn();
     server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
