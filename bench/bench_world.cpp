@@ -166,6 +166,11 @@ void Drawn(benchmark::State& state, bool sampleScene, bool popup = false, bool s
         state.counters["draw_calls"] = r.renderer->LastFrame().drawCalls;
         state.counters["triangles"] = r.renderer->LastFrame().triangles;
     }
+    // The UI's share: its draw commands and the thousands of pixels it blends or fills solid.
+    engine::WindowService::UiFrameStats ui = r.window->LastUiFrame();
+    state.counters["ui_cmds"] = ui.drawCommands;
+    state.counters["ui_blended_kpx"] = ui.blendedPixels / 1e3;
+    state.counters["ui_solid_kpx"] = ui.solidPixels / 1e3;
     bench::CloseWindow(r);
 }
 

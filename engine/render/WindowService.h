@@ -63,6 +63,13 @@ public:
     int Height() const;
     // "4.5 (Core Profile) Mesa …" and the renderer's name, for logs and figures.
     std::string GlDescription() const;
+    // What the last frame's UI drew: its draw commands, and the pixels their triangles cover
+    // inside their clips, blended or in the solid pass (a pixel drawn twice counts twice).
+    struct UiFrameStats {
+        int drawCommands = 0;
+        double blendedPixels = 0, solidPixels = 0;
+    };
+    UiFrameStats LastUiFrame() const;
     // What the pointer could reach in the last frame drawn (tests aim presses with it).
     const std::vector<UiHit>& Hits() const;
 

@@ -1,7 +1,8 @@
 // Opaque fills drawn unblended look exactly as when every fill is blended: the same screen drawn
 // both ways, over a picture of many colours, matches pixel for pixel (rounded corners, soft edges
-// at fractional places, the screen's edge, a scroll view's cut); and the pixels the window reports
-// as covered are the insides of the large opaque fills only, never their rounded corners.
+// at fractional places, the screen's edge, a scroll view's cut), no pixel is filled twice; and the
+// pixels the window reports as covered are the insides of the large opaque fills only, never their
+// rounded corners.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -85,6 +86,7 @@ void Build(World& world) {
 struct Drawn {
     std::shared_ptr<const Picture> shot;
     std::vector<PixelRect> covered;
+    WindowService::UiFrameStats stats;
 };
 
 class OpaqueFillDraw : public ::testing::Test {
@@ -115,6 +117,7 @@ protected:
         Build(*world);
         for (int i = 0; i < 2; ++i) world->Step(1.0 / 30);
         drawn.covered = window->CoveredByUi();
+        drawn.stats = window->LastUiFrame();
         std::string dir = ::testing::TempDir();
         if (const char* keep = std::getenv("AGENTE_SHOTS_DIR"); keep && *keep) {
             dir = keep;
@@ -170,6 +173,15 @@ TEST_F(OpaqueFillDraw, UnblendedFillsMatchTheBlendedPicturePixelForPixel) {
                 break;
             }
     EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+
+    // One fill per pixel: what the solid pass draws is what is covered, and the blended pieces
+    // left round it add up with it to the fills blended whole.
+    long covered = 0;
+    for (const PixelRect& r : solid.covered) covered += r.Area();
+    EXPECT_EQ(blended.stats.solidPixels, 0);
+    EXPECT_NEAR(solid.stats.solidPixels, double(covered), 1);
+    EXPECT_NEAR(solid.stats.solidPixels + solid.stats.blendedPixels, blended.stats.blendedPixels,
+                blended.stats.blendedPixels * 1e-4);
 }
 
 TEST_F(OpaqueFillDraw, OnlyTheInsidesOfLargeOpaqueFillsAreCovered) {
