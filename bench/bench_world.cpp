@@ -152,9 +152,14 @@ void Drawn(benchmark::State& state, bool sampleScene, bool popup = false, bool s
             std::fprintf(stderr, "bench_world: %s\n", s.message.c_str());
     }
     long before = bench::allocations.load();
+    // Frames that allocate at all: a steady frame does not, but the GL driver compiles a shader
+    // (hundreds of allocations) the first time a state comes up, say when a mesh first shows.
+    long framesAllocating = 0;
     for (auto _ : state) {
+        long start = bench::allocations.load(std::memory_order_relaxed);
         Fly(r.services->GetInput());
         r.world->Step(1.0 / 60);
+        framesAllocating += bench::allocations.load(std::memory_order_relaxed) != start;
     }
     // Read before the counters are set: adding one to their map allocates.
     long allocated = bench::allocations.load() - before;
@@ -162,6 +167,8 @@ void Drawn(benchmark::State& state, bool sampleScene, bool popup = false, bool s
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] =
         double(allocated) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["frames_allocating"] = double(framesAllocating);
+    state.counters["frames"] = double(state.iterations());
     if (r.renderer) {
         state.counters["draw_calls"] = r.renderer->LastFrame().drawCalls;
         state.counters["triangles"] = r.renderer->LastFrame().triangles;
@@ -230,9 +237,11 @@ int main(int argc, char** argv) {
         if (fps > 0 && base > 0)
             std::printf(
                 "%s 1280x720, LP_NUM_THREADS=%s: %6.1f fps (goal 60), %.2f ms CPU and %.3f "
-                "allocations a frame (goal 0); empty gameplay frame %6.1f fps (ratio %.2f)\n",
+                "allocations a frame (goal 0), in %.0f of %.0f frames; empty gameplay frame "
+                "%6.1f fps (ratio %.2f)\n",
                 name.c_str(), std::getenv("LP_NUM_THREADS"), fps, reporter.cpu[name + suffix] / 1e6,
-                c[name + suffix]["allocs_per_frame"], base, fps / base);
+                c[name + suffix]["allocs_per_frame"], c[name + suffix]["frames_allocating"],
+                c[name + suffix]["frames"], base, fps / base);
     }
     benchmark::Shutdown();
     return 0;
