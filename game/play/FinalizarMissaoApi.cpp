@@ -1,9 +1,8 @@
 // FinalizarMissaoApi's frame options and the finish call.
 #include "game/play/FinalizarMissaoApi.h"
 
-#include <charconv>
-
 #include "game/play/MissionAnswerLog.h"
+#include "game/play/TempoMissao.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -23,10 +22,7 @@ const ApiClientOptions& FinalizarMissaoApi::Options() {
 }
 
 std::string FinalizarMissaoApi::FormatarTempo(float seconds) {
-    char buffer[64];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, double(seconds), std::chars_format::fixed, 2);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0.00");
+    return TempoMissao::TextoFormulario(TempoMissao::Centisegundos(seconds));
 }
 
 engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPremio,

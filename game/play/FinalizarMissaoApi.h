@@ -21,7 +21,8 @@ public:
                                     int respostasCertas, int pontosTotais, float tempoTotal,
                                     ApiDone<FinalizarMissaoResponse> onDone) const;
 
-    // "95.25", "180.00": seconds with exactly two decimals, whatever the device's language.
+    // "95.25", "180.00": seconds with exactly two decimals, whatever the device's language, from
+    // the same centiseconds the HUD and the summary show (TempoMissao).
     static std::string FormatarTempo(float seconds);
 };
 

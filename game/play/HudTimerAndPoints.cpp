@@ -2,7 +2,6 @@
 #include "game/play/HudTimerAndPoints.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -12,29 +11,19 @@
 #include "game/play/MissionRun.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntaPopupController.h"
+#include "game/play/TempoMissao.h"
 
 namespace agente {
 
+// The running clock, the summary and the pending screen show the centiseconds the finish form
+// sends (TempoMissao): rounded once, the same way, so no screen shows a time the server does not
+// rank.
 int HudTimerAndPoints::EscreverTempoHud(double segundos, char* out, int capacidade) {
-    int64_t c = int64_t(std::floor(std::max(0.0, segundos) * 100.0));
-    if (c < 360000)
-        return std::snprintf(out, size_t(capacidade), "%02lld:%02lld.%02lld", (long long)(c / 6000),
-                             (long long)((c % 6000) / 100), (long long)(c % 100));
-    return std::snprintf(out, size_t(capacidade), "%02lld:%02lld:%02lld.%02lld",
-                         (long long)(c / 360000), (long long)((c % 360000) / 6000),
-                         (long long)((c % 6000) / 100), (long long)(c % 100));
+    return TempoMissao::EscreverRelogio(TempoMissao::Centisegundos(segundos), out, capacidade);
 }
 
 int HudTimerAndPoints::EscreverTempoPopup(double segundos, char* out, int capacidade) {
-    double s = std::max(0.0, segundos);
-    long long horas = (long long)std::floor(s / 3600);
-    long long minutos = (long long)std::floor(std::fmod(s, 3600) / 60);
-    long long segs = (long long)std::floor(std::fmod(s, 60));
-    long long cent = std::clamp((long long)std::floor((s - std::floor(s)) * 100), 0LL, 99LL);
-    if (horas < 1)
-        return std::snprintf(out, size_t(capacidade), "%02lld:%02lld.%02lld", minutos, segs, cent);
-    return std::snprintf(out, size_t(capacidade), "%02lld:%02lld:%02lld.%02lld", horas, minutos,
-                         segs, cent);
+    return TempoMissao::EscreverRelogio(TempoMissao::Centisegundos(segundos), out, capacidade);
 }
 
 std::string HudTimerAndPoints::TextoTempoHud(double segundos) {

@@ -56,9 +56,10 @@ public:
     // The base duration plus what the right answers added.
     float TempoTotalDinamico() const;
 
-    // "mm:ss.cc" below one hour, "hh:mm:ss.cc" from one hour on, from whole centiseconds.
+    // "mm:ss.cc" below one hour, "hh:mm:ss.cc" from one hour on, from the centiseconds the
+    // finish form sends (TempoMissao).
     static std::string TextoTempoHud(double segundos);
-    // The same fields from the seconds' parts (the summary and the pending screen).
+    // The same text, for the summary and the pending screen.
     static std::string TextoTempoPopup(double segundos);
     // Both into `out` (at least 32 bytes); the length written.
     static int EscreverTempoHud(double segundos, char* out, int capacidade);

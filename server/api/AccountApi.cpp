@@ -6,6 +6,7 @@
 #include "server/core/Text.h"
 #include "server/domain/AccountRules.h"
 #include "server/domain/EmailLinks.h"
+#include "server/domain/RateLimiter.h"
 #include "server/domain/Settings.h"
 #include "server/domain/TokenLedger.h"
 #include "server/http/HtmlPage.h"
@@ -77,6 +78,11 @@ Json DoRegister(ApiRequest& req) {
         return Reply::Refuse("Código Postal inválido. Ex: 1000-001");
 
     Connection& db = req.Db();
+    // Counted once the form is right: the answers below say whether an e-mail has an account,
+    // and each new account costs a password hash and a message.
+    if (RateLimiter::Record(db, RateLimiter::Route::Registration, {email, req.ClientAddress()},
+                            req.Ctx().clock.Now()))
+        return Reply::Refuse(RateLimiter::kTooManyRequests);
     std::string nickKey = AccountRules::NicknameKey(nickname);
     // Checked before the slow hash for a quick answer, and again inside the transaction.
     if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
@@ -127,6 +133,19 @@ Json DoLogin(ApiRequest& req) {
     if (Text::IsBlank(password)) return Reply::Refuse("Necessita de introduzir a password.");
     if (password.size() > 1024) return Reply::Refuse(kBadCredentials);
 
+    // A failed attempt counts for the account and for the address. While either is at its
+    // limit, no password is checked at all: the right one is refused as well, until the window
+    // slides past the failures.
+    const RateLimiter::Subject who{email, req.ClientAddress()};
+    const std::time_t now = req.Ctx().clock.Now();
+    constexpr auto kLogin = RateLimiter::Route::Login;
+    if (RateLimiter::Reached(db, kLogin, who, now))
+        return Reply::Refuse(RateLimiter::kTooManyAttempts);
+    auto failed = [&] {
+        return Reply::Refuse(RateLimiter::Record(db, kLogin, who, now)
+                                 ? RateLimiter::kTooManyAttempts
+                                 : kBadCredentials);
+    };
     Statement& st = db.Prepare(
                           "SELECT id, password_hash, email_confirmado, nome, nickname, email, "
                           "numero_tokens FROM utilizadores WHERE email = ?")
@@ -134,14 +153,18 @@ Json DoLogin(ApiRequest& req) {
     if (!st.Step()) {
         st.Reset();
         req.Ctx().hasher.VerifyDummy(password);
-        return Reply::Refuse(kBadCredentials);
+        return failed();
     }
     int64_t id = st.Int(0);
     std::string hash = st.Text(1);
     bool confirmed = st.Int(2) == 1;
     std::string nome = st.Text(3), nickname = st.Text(4), storedEmail = st.Text(5);
     st.Reset();
-    if (!req.Ctx().hasher.Verify(hash, password)) return Reply::Refuse(kBadCredentials);
+    if (!req.Ctx().hasher.Verify(hash, password)) return failed();
+    // Failures that others filled the window with while this hash ran: answered as a refusal
+    // too, so that an answer never tells a right guess from a wrong one past the limit.
+    if (RateLimiter::Reached(db, kLogin, who, now))
+        return Reply::Refuse(RateLimiter::kTooManyAttempts);
     if (!confirmed) {
         SendConfirmation(req, id, storedEmail, nome);
         return Reply::Refuse(
@@ -154,6 +177,9 @@ Json DoLogin(ApiRequest& req) {
     int64_t balance = TokenLedger::Balance(db, id);
     if (!session || !tx.Commit())
         return Reply::Refuse("Não foi possível iniciar a sessão. Tente novamente.");
+    // The owner is in: the account's failures are forgotten (a few typos earlier do not shorten
+    // the next lock). The address's stay, or one account of an attacker would clear them.
+    RateLimiter::ForgetAccount(db, kLogin, email);
     Json j = Reply::Envelope(true, "Login efetuado com sucesso.");
     j["id_usuario"] = id;
     j["nome"] = nome;
@@ -179,13 +205,22 @@ Json DoForgotPassword(ApiRequest& req) {
     Connection& db = req.Db();
     std::string email = AccountRules::EmailKey(req.Field("email"));
     if (Status s = AccountRules::Email(email); !s) return Reply::Refuse(s.message);
+    // Counted whether or not the account exists, so the refusal reveals nothing either; it
+    // bounds the messages written to one address.
+    if (RateLimiter::Record(db, RateLimiter::Route::Recovery, {email, req.ClientAddress()},
+                            req.Ctx().clock.Now()))
+        return Reply::Refuse(RateLimiter::kTooManyRequests);
     Statement& st = db.Prepare("SELECT id, nome FROM utilizadores WHERE email = ?").Bind(email);
     if (st.Step()) {
         int64_t id = st.Int(0);
         std::string nome = st.Text(1);
         st.Reset();
+        // The new link cancels the older ones: only the latest message can set a password.
+        Transaction tx(db, Transaction::Isolation::WritesRecheck);
         std::string token =
-            EmailLinks::Create(db, id, EmailLinks::kReset, req.Now(), kResetValidity);
+            EmailLinks::Renew(db, id, EmailLinks::kReset, req.Now(), kResetValidity);
+        if (!tx.Commit())
+            return Reply::Refuse("Não foi possível enviar a mensagem. Tente novamente.");
         std::string link = req.Ctx().publicUrl + "/api/reset_password.php?token=" + token;
         req.Ctx().outbox.Send("recuperacao", email, "Recuperação da password de agente",
                               "Olá, " + nome +

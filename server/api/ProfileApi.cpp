@@ -5,6 +5,7 @@
 #include "server/core/ServerLog.h"
 #include "server/core/Text.h"
 #include "server/domain/AccountRules.h"
+#include "server/domain/RateLimiter.h"
 #include "server/storage/Transaction.h"
 
 namespace agente::server {
@@ -104,15 +105,28 @@ Json DoUpdatePassword(ApiRequest& req) {
     std::string current = req.Field("password_atual");
     if (Text::IsBlank(current) || current.size() > 1024)
         return Reply::Refuse(kWrongCurrentPassword);
+    Connection& db = req.Db();
     Statement& st =
-        req.Db().Prepare("SELECT password_hash FROM utilizadores WHERE id = ?").Bind(auth->userId);
-    std::string stored = st.Step() ? st.Text(0) : std::string();
+        db.Prepare("SELECT password_hash, email FROM utilizadores WHERE id = ?").Bind(auth->userId);
+    bool found = st.Step();
+    std::string stored = found ? st.Text(0) : std::string();
+    // A wrong current password is a guess at the account's password, limited like a login's.
+    const RateLimiter::Subject who{found ? st.Text(1) : std::string(), req.ClientAddress()};
     st.Reset();
+    const std::time_t now = req.Ctx().clock.Now();
+    constexpr auto kChange = RateLimiter::Route::PasswordChange;
+    if (RateLimiter::Reached(db, kChange, who, now))
+        return Reply::Refuse(RateLimiter::kTooManyAttempts);
     if (stored.empty() || !req.Ctx().hasher.Verify(stored, current))
-        return Reply::Refuse(kWrongCurrentPassword);
+        return Reply::Refuse(RateLimiter::Record(db, kChange, who, now)
+                                 ? RateLimiter::kTooManyAttempts
+                                 : kWrongCurrentPassword);
+    // Failures others added while the hash ran: refused too, so that past the limit a right
+    // guess and a wrong one get the same answer.
+    if (RateLimiter::Reached(db, kChange, who, now))
+        return Reply::Refuse(RateLimiter::kTooManyAttempts);
     auto hash = req.Ctx().hasher.Hash(password);
     if (!hash) return Reply::Refuse("Não foi possível atualizar a password. Tente novamente.");
-    Connection& db = req.Db();
     Transaction tx(db);
     db.Prepare("UPDATE utilizadores SET password_hash = ? WHERE id = ?")
         .Bind(*hash, auth->userId)
@@ -121,6 +135,7 @@ Json DoUpdatePassword(ApiRequest& req) {
     Sessions::EndAllFor(db, auth->userId);
     if (!tx.Commit())
         return Reply::Refuse("Não foi possível atualizar a password. Tente novamente.");
+    RateLimiter::ForgetAccount(db, kChange, who.account);
     ServerLog::Info("[ProfileApi] password alterada, id=" + std::to_string(auth->userId));
     return Reply::Envelope(true, "Password atualizada com sucesso.");
 }

@@ -18,6 +18,7 @@
 #include "server/domain/Settings.h"
 #include "server/domain/TokenLedger.h"
 #include "server/storage/DatabaseTarget.h"
+#include "server/storage/SqliteBackup.h"
 #include "server/storage/Transaction.h"
 
 namespace agente::server {
@@ -191,6 +192,17 @@ int Check(Connection& db, bool sqlite) {
         {"um resultado por sessão de missão",
          "SELECT COUNT(*) FROM (SELECT id_sessao FROM resultados GROUP BY id_sessao "
          "HAVING COUNT(*) > 1) x"},
+        // A finish closes the session and writes its result and answers in one transaction: a
+        // write cut short would leave one without the others.
+        {"cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada",
+         "SELECT (SELECT COUNT(*) FROM sessoes_missao s WHERE s.estado = 'terminada' AND NOT "
+         "EXISTS (SELECT 1 FROM resultados r WHERE r.id_sessao = s.id_sessao)) + (SELECT COUNT(*) "
+         "FROM resultados r WHERE NOT EXISTS (SELECT 1 FROM sessoes_missao s WHERE s.id_sessao = "
+         "r.id_sessao AND s.estado = 'terminada' AND s.id_usuario = r.id_usuario AND "
+         "s.id_premio = r.id_premio))"},
+        {"cada resultado com as suas oito respostas",
+         "SELECT COUNT(*) FROM resultados r WHERE (SELECT COUNT(*) FROM respostas a WHERE "
+         "a.id_resultado = r.id_resultado AND a.indice BETWEEN 1 AND 8) <> 8"},
         {"um crédito por encomenda capturada, nenhum por outra",
          "SELECT COUNT(*) FROM encomendas e WHERE (SELECT COUNT(*) FROM movimentos_tokens m "
          "WHERE m.motivo = 'compra_tokens' AND m.referencia = e.paypal_order_id) <> "
@@ -227,6 +239,23 @@ int Check(Connection& db, bool sqlite) {
     return broken == 0 ? 0 : 1;
 }
 
+// A copy of the live database, without migrating it: the copy is what the servers are using.
+int Backup(const Parsed& p, const std::string& dbPath) {
+    if (p.words.size() != 2) return Fail("uso: backup FICHEIRO --db FICHEIRO");
+    auto target = DatabaseTarget::Parse(dbPath);
+    if (!target) return Fail(target.message);
+    if (target->IsPostgres())
+        return Fail(
+            "a cópia de uma base de dados PostgreSQL faz-se com as ferramentas do PostgreSQL: "
+            "pg_dump -Fc -f " +
+            p.words[1] + " '" + target->location +
+            "' (a password em PGPASSWORD ou ~/.pgpass); esta cópia é só para SQLite");
+    Status s = SqliteBackup::Copy(target->location, p.words[1]);
+    if (!s) return Fail(s.message);
+    std::printf("cópia de %s escrita em %s\n", target->location.c_str(), p.words[1].c_str());
+    return 0;
+}
+
 }  // namespace
 
 const char* AdminCommand::Usage() {
@@ -241,7 +270,10 @@ const char* AdminCommand::Usage() {
            "  add-image FICHEIRO [--nome NOME]      guarda uma imagem PNG/JPEG em /imagens/NOME\n"
            "  add-tokens EMAIL N                    credita (ou debita, N negativo) tokens\n"
            "  check                                 verifica a integridade e os invariantes "
-           "(0: todos valem)\n";
+           "(0: todos valem)\n"
+           "  backup FICHEIRO                       cópia consistente da base de dados SQLite em "
+           "uso\n"
+           "                                        (um FICHEIRO que já existe é recusado)\n";
 }
 
 int AdminCommand::Run(const std::vector<std::string>& args) {
@@ -254,6 +286,7 @@ int AdminCommand::Run(const std::vector<std::string>& args) {
     }
     std::string dbPath = p.One("db");
     if (dbPath.empty()) return Fail("falta --db FICHEIRO");
+    if (p.words[0] == "backup") return Backup(p, dbPath);
     if (sodium_init() < 0) return Fail("libsodium não inicializou");
     ServerContext ctx(1);
     if (!ServerApp::OpenDatabase(ctx, dbPath, 1, error)) return Fail(error);

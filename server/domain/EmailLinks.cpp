@@ -16,6 +16,21 @@ std::string EmailLinks::Create(Connection& db, int64_t userId, const char* kind,
     return token;
 }
 
+std::string EmailLinks::Renew(Connection& db, int64_t userId, const char* kind,
+                              const std::string& now, long long validSeconds) {
+    // The player's row is the turn: a write to it holds every other renewal for the player
+    // until this transaction ends, and the next one then sees (and cancels) this link.
+    db.Prepare("UPDATE utilizadores SET email_confirmado = email_confirmado WHERE id = ?")
+        .Bind(userId)
+        .Run();
+    db.Prepare(
+          "UPDATE links_email SET usado_em = ? WHERE id_usuario = ? AND tipo = ? AND "
+          "usado_em IS NULL")
+        .Bind(now, userId, kind)
+        .Run();
+    return Create(db, userId, kind, now, validSeconds);
+}
+
 std::optional<int64_t> EmailLinks::Find(Connection& db, std::string_view token, const char* kind,
                                         const std::string& now) {
     if (!SecureToken::LooksLikeToken(token)) return std::nullopt;

@@ -18,6 +18,10 @@ public:
     // A new link token for the player.
     static std::string Create(Connection& db, int64_t userId, const char* kind,
                               const std::string& now, long long validSeconds);
+    // A new link token that cancels the player's unused links of that kind. Inside a write
+    // transaction: racing renewals for one player take turns, and one link is left.
+    static std::string Renew(Connection& db, int64_t userId, const char* kind,
+                             const std::string& now, long long validSeconds);
     // The player of an unused, unexpired link of that kind.
     static std::optional<int64_t> Find(Connection& db, std::string_view token, const char* kind,
                                        const std::string& now);

@@ -3,6 +3,7 @@
 
 #include "server/core/DateTime.h"
 #include "server/core/SecureToken.h"
+#include "server/core/ServerLog.h"
 
 namespace agente::server {
 
@@ -40,10 +41,18 @@ std::optional<Sessions::Authenticated> Sessions::Authenticate(Connection& db,
     if (expires <= now) return std::nullopt;
     // Sliding expiry, written at most once a minute per session.
     std::string renewed = DateTime::AddSeconds(now, hours * 3600);
-    if (DateTime::AddSeconds(expires, 60) < renewed)
+    if (DateTime::AddSeconds(expires, 60) < renewed && !db.HasError()) {
         db.Prepare("UPDATE sessoes SET expira_em = ? WHERE id_sessao = ?")
             .Bind(renewed, a.idSessao)
             .Run();
+        // A database that takes no writes (full, read-only) goes on serving reads: the session
+        // keeps its expiry instead of the request failing. A clash or a dropped connection
+        // stays an error, so that the request runs again.
+        if (db.HasError() && !db.Conflicted()) {
+            ServerLog::Warn("[Sessions] validade da sessão não renovada: " + db.ErrorText());
+            db.ClearError();
+        }
+    }
     return a;
 }
 

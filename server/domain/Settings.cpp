@@ -24,6 +24,22 @@ const std::vector<Settings::Definition>& Settings::Definitions() {
         {"catalogo_dias_terminadas", "3",
          "dias durante os quais uma missão terminada ou cancelada continua na lista de missões"},
         {"moeda", "EUR", "código da moeda dos pagamentos"},
+        {"limite_janela_segundos", "900",
+         "janela deslizante, em segundos, dos limites de tentativas e de pedidos (limite_*)"},
+        {"limite_login_conta", "10", "logins falhados por conta (email) dentro da janela"},
+        {"limite_login_endereco", "100",
+         "logins falhados por endereço IP do cliente dentro da janela"},
+        {"limite_registo_conta", "10", "pedidos de registo por email dentro da janela"},
+        {"limite_registo_endereco", "50",
+         "pedidos de registo por endereço IP do cliente dentro da janela"},
+        {"limite_recuperacao_conta", "5",
+         "pedidos de recuperação de password por email dentro da janela"},
+        {"limite_recuperacao_endereco", "30",
+         "pedidos de recuperação de password por endereço IP do cliente dentro da janela"},
+        {"limite_password_conta", "10",
+         "alterações de password com a password atual errada, por conta, dentro da janela"},
+        {"limite_password_endereco", "100",
+         "alterações de password com a password atual errada, por endereço IP, dentro da janela"},
     };
     return defs;
 }
@@ -77,6 +93,10 @@ Status Canonical(std::string_view key, std::string_view value, std::string& out)
         return IntInRange(v, 1, 100000, out);
     } else if (key == "catalogo_dias_terminadas") {
         return IntInRange(v, 0, 365, out);
+    } else if (key == "limite_janela_segundos") {
+        return IntInRange(v, 10, 86400, out);
+    } else if (key.rfind("limite_", 0) == 0) {
+        return IntInRange(v, 1, 1000000, out);
     } else if (key == "moeda") {
         std::string u = Text::AsciiUpper(v);
         if (u.size() != 3) return Status::Fail("Moeda inválida: use um código de 3 letras.");

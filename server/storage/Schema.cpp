@@ -217,6 +217,19 @@ FOR EACH STATEMENT EXECUTE FUNCTION marca_catalogo();
 CREATE TRIGGER catalogo_configuracao AFTER INSERT OR UPDATE ON configuracao
 FOR EACH ROW WHEN (NEW.chave = 'catalogo_dias_terminadas') EXECUTE FUNCTION marca_catalogo();
 )sql"},
+    // The attempts the credential routes count (logins and password changes that failed,
+    // registrations and recoveries asked), under a digest of "conta:EMAIL" or "endereco:IP", at
+    // a time in seconds since the epoch: shared by every server process on the database.
+    {R"sql(
+CREATE TABLE tentativas_limite (
+    id INTEGER PRIMARY KEY,
+    rota TEXT NOT NULL,
+    chave TEXT NOT NULL,
+    momento INTEGER NOT NULL
+);
+CREATE INDEX tentativas_limite_chave ON tentativas_limite(rota, chave, momento);
+CREATE INDEX tentativas_limite_momento ON tentativas_limite(momento);
+)sql"},
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {

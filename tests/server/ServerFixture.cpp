@@ -73,18 +73,32 @@ HttpAnswer ServerFixture::Get(const std::string& pathAndQuery, const std::string
     return ToAnswer(cli.Get(pathAndQuery, headers));
 }
 
-HttpAnswer ServerFixture::Post(const std::string& path, const Fields& fields,
-                               const std::string& bearer) {
+namespace {
+std::string FormBody(const Fields& fields) {
     std::string body;
     for (const auto& [k, v] : fields) {
         if (!body.empty()) body += '&';
         body +=
             httplib::detail::encode_query_param(k) + "=" + httplib::detail::encode_query_param(v);
     }
+    return body;
+}
+}  // namespace
+
+HttpAnswer ServerFixture::Post(const std::string& path, const Fields& fields,
+                               const std::string& bearer) {
     httplib::Client cli("127.0.0.1", app_->Port());
     httplib::Headers headers;
     if (!bearer.empty()) headers.emplace("Authorization", "Bearer " + bearer);
-    return ToAnswer(cli.Post(path, headers, body, "application/x-www-form-urlencoded"));
+    return ToAnswer(cli.Post(path, headers, FormBody(fields), "application/x-www-form-urlencoded"));
+}
+
+HttpAnswer ServerFixture::PostFrom(const std::string& address, const std::string& path,
+                                   const Fields& fields) {
+    httplib::Client cli("127.0.0.1", app_->Port());
+    // An address rather than an interface name: the library binds the socket to it.
+    cli.set_interface(address);
+    return ToAnswer(cli.Post(path, FormBody(fields), "application/x-www-form-urlencoded"));
 }
 
 HttpAnswer ServerFixture::PostRaw(const std::string& path, const std::string& body,

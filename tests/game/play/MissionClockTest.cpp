@@ -1,11 +1,17 @@
 // The points clock on its own (a HUD, a popup and nothing else in the scene): the drain, right and
 // wrong answers, the time limit a right answer moves, the result fixed with banker's rounding,
-// both time texts, and the time away charged by the pause guard on return.
+// the time texts and the finish form reading one rounding, and the time away charged by the pause
+// guard on return.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
 
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/util/Rounding.h"
+#include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPauseGuard.h"
@@ -13,6 +19,7 @@
 #include "game/play/MissionRun.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntaPopupController.h"
+#include "game/play/TempoMissao.h"
 #include "tests/support/GameHarness.h"
 
 using namespace agente;
@@ -34,6 +41,7 @@ protected:
             popup = w.CreateObject("Popup")->AddComponent<PerguntaPopupController>();
             popup->txtTitulo = engine::UiBuilder::AddLabel(c, "txtTitulo", "");
             popup->txtB = engine::UiBuilder::AddLabel(c, "txtB", "");
+            popup->txtC = engine::UiBuilder::AddLabel(c, "txtC", "");
             popup->hud = hud;
             hud->popupController = popup;
             guard = w.CreateObject("Guard")->AddComponent<MissionPauseGuard>();
@@ -138,26 +146,83 @@ TEST_F(MissionClockTest, TheFixedResultRoundsHalvesToEven) {
     }
 }
 
-TEST(MissionTimeTextTest, BothTimeTextsAsTheHudAndThePopupShowThem) {
+// The clock text of a finish form's "ss.cc", worked out here from its digits.
+std::string ClockOfForm(const std::string& form) {
+    size_t point = form.find('.');
+    long long c = std::stoll(form.substr(0, point)) * 100 + std::stoll(form.substr(point + 1));
+    char out[48];
+    if (c < 360000)
+        std::snprintf(out, sizeof out, "%02lld:%02lld.%02lld", c / 6000, c / 100 % 60, c % 100);
+    else
+        std::snprintf(out, sizeof out, "%02lld:%02lld:%02lld.%02lld", c / 360000, c / 6000 % 60,
+                      c / 100 % 60, c % 100);
+    return out;
+}
+
+// The HUD, the summary (and pending screen) and the finish form read one rounding of the time:
+// the nearest centisecond of the exact seconds, an exact half to the even one.
+TEST(MissionTimeTextTest, TheHudThePopupAndTheFinishFormShowOneTime) {
     struct Case {
         double seconds;
-        const char* hud;
-        const char* popup;
+        int64_t centiseconds;
+        const char* clock;
+        const char* form;
     } cases[] = {
-        {0, "00:00.00", "00:00.00"},
-        {-3, "00:00.00", "00:00.00"},
-        {59.999, "00:59.99", "00:59.99"},
-        {95.25, "01:35.25", "01:35.25"},
-        {3599.5, "59:59.50", "59:59.50"},
-        {3600, "01:00:00.00", "01:00:00.00"},
-        {3725.5, "01:02:05.50", "01:02:05.50"},
-        {36000 * 10 + 1.07, "100:00:01.07", "100:00:01.07"},
+        {0, 0, "00:00.00", "0.00"},
+        {-3, 0, "00:00.00", "0.00"},
+        {std::nan(""), 0, "00:00.00", "0.00"},
+        {95.25, 9525, "01:35.25", "95.25"},
+        // The run that showed 03:00.89 and was ranked 03:00.90: 180.9f is 180.899994.
+        {180.9f, 18090, "03:00.90", "180.90"},
+        {180.89f, 18089, "03:00.89", "180.89"},
+        // Halves: exact ones go to the even centisecond; the others by their exact value.
+        {0.125, 12, "00:00.12", "0.12"},
+        {0.375, 38, "00:00.38", "0.38"},
+        {12.625, 1262, "00:12.62", "12.62"},
+        {0.005, 1, "00:00.01", "0.01"},        // a hair above the half
+        {0.005f, 0, "00:00.00", "0.00"},       // a hair below it
+        {2.675, 267, "00:02.67", "2.67"},      // below
+        {1.005f, 100, "00:01.00", "1.00"},     // below
+        {59.995f, 5999, "00:59.99", "59.99"},  // below
+        // Just under a second, a minute or an hour boundary: the field rolls over.
+        {0.999f, 100, "00:01.00", "1.00"},
+        {0.994, 99, "00:00.99", "0.99"},
+        {59.999, 6000, "01:00.00", "60.00"},
+        {119.996f, 12000, "02:00.00", "120.00"},
+        {3599.5, 359950, "59:59.50", "3599.50"},
+        {3600, 360000, "01:00:00.00", "3600.00"},
+        {3599.996, 360000, "01:00:00.00", "3600.00"},
+        {3725.5, 372550, "01:02:05.50", "3725.50"},
+        {36000 * 10 + 1.07, 36000107, "100:00:01.07", "360001.07"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
-        EXPECT_EQ(HudTimerAndPoints::TextoTempoHud(c.seconds), c.hud);
-        EXPECT_EQ(HudTimerAndPoints::TextoTempoPopup(c.seconds), c.popup);
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.seconds);
+        EXPECT_EQ(TempoMissao::Centisegundos(c.seconds), c.centiseconds);
+        EXPECT_EQ(HudTimerAndPoints::TextoTempoHud(c.seconds), c.clock);
+        EXPECT_EQ(HudTimerAndPoints::TextoTempoPopup(c.seconds), c.clock);
+        EXPECT_EQ(TempoMissao::TextoFormulario(c.centiseconds), c.form);
+        // The game keeps its time in a float: where the case is one, the form sends it as shown.
+        if (double(float(c.seconds)) == c.seconds || std::isnan(c.seconds)) {
+            EXPECT_EQ(FinalizarMissaoApi::FormatarTempo(float(c.seconds)), c.form);
+            EXPECT_EQ(ClockOfForm(FinalizarMissaoApi::FormatarTempo(float(c.seconds))), c.clock);
+        }
     }
+}
+
+// Frame after frame of a real clock, the HUD shows the time the finish form would send, and the
+// summary the one it does send.
+TEST_F(MissionClockTest, EveryFrameShowsTheTimeTheFinishSends) {
+    hud->AdicionarPontosRespostaCerta();  // time enough for 185 s
+    for (int frame = 1; frame <= 185 * 60; ++frame) {
+        harness.Step(1.0 / 60);
+        std::string form = FinalizarMissaoApi::FormatarTempo(hud->GetTempoTotalFloat());
+        ASSERT_EQ(hud->txtTempoTotal->GetText(), "Tempo Total: " + ClockOfForm(form))
+            << "frame " << frame << ", " << std::setprecision(9) << hud->tempoDecorrido;
+    }
+    popup->MostrarResumoFinal("", "Missão Concluída");
+    std::string form = FinalizarMissaoApi::FormatarTempo(hud->GetTempoTotalFloat());
+    EXPECT_EQ(popup->txtC->GetText(), "Tempo total da missão: " + ClockOfForm(form));
+    EXPECT_EQ(hud->txtTempoTotal->GetText(), "Tempo Total: " + ClockOfForm(form));
 }
 
 TEST_F(MissionClockTest, TimeAwayIsChargedOnReturnFromTheStamp) {
