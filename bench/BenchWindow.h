@@ -62,8 +62,10 @@ struct WindowSession {
 };
 
 // A window with the cap lifted; landscape (1280×720) or portrait (720×1280); with the 3D
-// renderer attached, or an empty 3D pass.
-inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name) {
+// renderer attached, or an empty 3D pass. A `fixed` window keeps that shape whatever the scene
+// asks for; without `solidFills` every UI fill is blended (WindowOptions::solidFills).
+inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name, bool fixed = false,
+                                bool solidFills = true) {
     using namespace engine;
     WindowSession r;
     Platform::ResetDisplayState();
@@ -78,6 +80,12 @@ inline WindowSession OpenWindow(bool landscape, bool with3D, const char* name) {
     WindowOptions options;
     options.vsync = false;
     options.audio = false;
+    options.solidFills = solidFills;
+    if (fixed) {
+        options.width = landscape ? 1280 : 720;
+        options.height = landscape ? 720 : 1280;
+        options.fixedSize = true;
+    }
     auto window = WindowService::Create(options, r.services->GetInput());
     if (!window) {
         std::fprintf(stderr, "%s: %s\n", name, window.message.c_str());

@@ -47,15 +47,18 @@ GLuint TextureCache::Get(const std::shared_ptr<const Picture>& picture) {
     return e.texture;
 }
 
-void TextureCache::Collect() {
+size_t TextureCache::Collect() {
+    size_t freed = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.picture.expired()) {
             if (it->second.texture) glDeleteTextures(1, &it->second.texture);
             it = entries_.erase(it);
+            ++freed;
         } else {
             ++it;
         }
     }
+    return freed;
 }
 
 }  // namespace engine

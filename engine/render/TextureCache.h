@@ -20,8 +20,8 @@ public:
 
     // The picture's texture; 0 when it cannot be made (logged once per picture).
     GLuint Get(const std::shared_ptr<const Picture>& picture);
-    // Frees the textures of pictures nobody holds any more.
-    void Collect();
+    // Frees the textures of pictures nobody holds any more; how many it freed.
+    size_t Collect();
     size_t Count() const { return entries_.size(); }
 
     // Uploads RGBA pixels (rows top first) as a mipmapped, edge-clamped texture.

@@ -9,6 +9,7 @@
 #include "engine/render/FontSet.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Theme.h"
+#include "engine/render/UiSolidPass.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -56,6 +57,7 @@ void DrawCheckMark(ImDrawList& list, ImVec2 min, float side, ImU32 color) {
 void UiRenderer::Draw(const World& world, ImDrawList& back, ImDrawList& front, ImVec2 screen,
                       ImVec2 pointer, double realTime) {
     hits_.clear();
+    covered_.clear();
     openLists_.clear();
     screen_ = screen;
     time_ = realTime;
@@ -267,8 +269,66 @@ void UiRenderer::DrawGraphic(const Graphic& graphic, const Box& box, const Conte
     float wanted =
         dynamic_cast<const Panel*>(&graphic) ? theme::kPanelRounding : theme::kControlRounding;
     float rounding = coversScreen ? 0 : Rounding(wanted * box.units, size);
-    if (color.a > 0) list_->AddRectFilled(box.min, box.max, ToImU32(color), rounding);
+    if (color.a > 0) FillRect(box.min, box.max, ToImU32(color), rounding, ctx);
     if (graphic.raycastTarget) AddHit(box, ctx, ctx.control);
+}
+
+void UiRenderer::FillRect(ImVec2 min, ImVec2 max, ImU32 color, float rounding, const Context& ctx) {
+    // Below this many pixels the state changes cost more than blending saves.
+    constexpr long kSolidMinPixels = 16384;
+    // The whole pixels inside the rectangle, and a pixel's margin round it for the soft edge.
+    const int x0 = int(std::ceil(min.x)), y0 = int(std::ceil(min.y));
+    const int x1 = int(std::floor(max.x)), y1 = int(std::floor(max.y));
+    const int r = rounding > 0 ? int(std::ceil(rounding)) : 0;
+    const bool opaque = ((color >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
+    // The pieces below meet exactly only on whole pixels: a rectangle cut by a clip that is not
+    // (a scroll view's) is drawn the usual way.
+    const ImVec4& c = ctx.clip;
+    const bool wholeClip = c.x == std::floor(c.x) && c.y == std::floor(c.y) &&
+                           c.z == std::floor(c.z) && c.w == std::floor(c.w);
+    const int cx0 = int(c.x), cy0 = int(c.y), cx1 = int(c.z), cy1 = int(c.w);
+    const bool inClip = wholeClip && x0 >= cx0 && y0 >= cy0 && x1 <= cx1 && y1 <= cy1;
+    const int ox0 = std::max(cx0, int(std::floor(min.x)) - 1);
+    const int oy0 = std::max(cy0, int(std::floor(min.y)) - 1);
+    const int ox1 = std::min(cx1, int(std::ceil(max.x)) + 1);
+    const int oy1 = std::min(cy1, int(std::ceil(max.y)) + 1);
+    if (!solid_ || solid_->Failed() || !opaque || !inClip ||
+        PixelRect{x0, y0, x1, y1}.Area() < kSolidMinPixels || x1 - x0 <= 2 * r ||
+        y1 - y0 <= 2 * r) {
+        list_->AddRectFilled(min, max, color, rounding);
+        return;
+    }
+    if (r == 0) {
+        solid_->Begin(*list_);
+        list_->AddRectFilled(min, max, color);
+        solid_->End(*list_);
+        covered_.push_back({x0, y0, x1, y1});
+        return;
+    }
+    // Every pixel wholly inside but the corner squares, unblended, in three bands that do not
+    // overlap; then the rounded fill itself, blended, cut to the rest (the corners and the soft
+    // edge), in pieces that do not overlap either, so no pixel is blended twice.
+    const PixelRect inner[3] = {
+        {x0 + r, y0, x1 - r, y0 + r}, {x0, y0 + r, x1, y1 - r}, {x0 + r, y1 - r, x1 - r, y1}};
+    solid_->Begin(*list_);
+    for (const PixelRect& p : inner) {
+        if (p.Empty()) continue;
+        list_->AddRectFilled({float(p.x0), float(p.y0)}, {float(p.x1), float(p.y1)}, color);
+        covered_.push_back(p);
+    }
+    solid_->End(*list_);
+    const PixelRect rest[8] = {
+        {ox0, oy0, x0 + r, y0 + r}, {x1 - r, oy0, ox1, y0 + r},  // top corners
+        {ox0, y1 - r, x0 + r, oy1}, {x1 - r, y1 - r, ox1, oy1},  // bottom corners
+        {x0 + r, oy0, x1 - r, y0},  {x0 + r, y1, x1 - r, oy1},   // top and bottom edges
+        {ox0, y0 + r, x0, y1 - r},  {x1, y0 + r, ox1, y1 - r},   // left and right edges
+    };
+    for (const PixelRect& p : rest) {
+        if (p.Empty()) continue;
+        list_->PushClipRect({float(p.x0), float(p.y0)}, {float(p.x1), float(p.y1)}, true);
+        list_->AddRectFilled(min, max, color, rounding);
+        list_->PopClipRect();
+    }
 }
 
 void UiRenderer::DrawText(const Text& text, const Box& box, const Context& ctx) {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/render/PixelRect.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiHit.h"
 #include "engine/ui/RectTransform.h"
@@ -25,11 +26,14 @@ class Slider;
 class Text;
 class TextureCache;
 class Toggle;
+class UiSolidPass;
 class World;
 
 class UiRenderer {
 public:
-    UiRenderer(const FontSet& fonts, TextureCache& textures) : fonts_(fonts), textures_(textures) {}
+    // With `solid`, large opaque fills are drawn unblended and their pixels recorded (Covered).
+    UiRenderer(const FontSet& fonts, TextureCache& textures, UiSolidPass* solid = nullptr)
+        : fonts_(fonts), textures_(textures), solid_(solid) {}
 
     // Lays the UI out again and finds its backdrop; once a frame, before Draw.
     void Prepare(const World& world, ImVec2 screen);
@@ -43,6 +47,10 @@ public:
               ImVec2 pointer, double realTime);
     // The sky behind the UI when no 3D world is drawn.
     static void DrawSky(ImDrawList& list, ImVec2 screen);
+
+    // The pixels the last Draw fills with an opaque colour (the backdrop aside): whatever is
+    // drawn under the UI does not show there.
+    const std::vector<PixelRect>& Covered() const { return covered_; }
 
     // What the pointer can reach, topmost last, as of the last Draw.
     const std::vector<UiHit>& Hits() const { return hits_; }
@@ -71,6 +79,8 @@ private:
     void AddHit(const Box& box, const Context& ctx, Selectable* target);
 
     void DrawGraphic(const Graphic& graphic, const Box& box, const Context& ctx);
+    // A filled rectangle, rounded by `rounding` pixels; a large opaque one in the solid pass.
+    void FillRect(ImVec2 min, ImVec2 max, ImU32 color, float rounding, const Context& ctx);
     void DrawText(const Text& text, const Box& box, const Context& ctx);
     void DrawInput(const InputField& input, const Box& box, Context ctx);
     void DrawToggle(const Toggle& toggle, const Box& box, const Context& ctx);
@@ -89,6 +99,7 @@ private:
 
     const FontSet& fonts_;
     TextureCache& textures_;
+    UiSolidPass* solid_;
     ImDrawList* list_ = nullptr;
     ImVec2 screen_;
     double time_ = 0;
@@ -99,6 +110,7 @@ private:
     // Reused every frame, so a steady frame allocates nothing for them.
     std::vector<Canvas*> canvases_;
     std::vector<Selectable*> selectables_;
+    std::vector<PixelRect> covered_;
     TextLayout layout_;
     TextLayout caretLayout_;
 };

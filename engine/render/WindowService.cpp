@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,7 @@
 #include "engine/render/Theme.h"
 #include "engine/render/UiInteraction.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/render/UiSolidPass.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 
@@ -37,6 +39,7 @@ struct WindowService::Impl {
     std::unique_ptr<FontSet> fonts;
     std::unique_ptr<FontMeasurer> measurer;
     std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<UiSolidPass> solid;
     std::unique_ptr<UiRenderer> renderer;
     UiInteraction ui;
     std::unique_ptr<EventPump> pump;
@@ -59,6 +62,7 @@ struct WindowService::Impl {
         if (measurer) TextMeasurer::Install(nullptr);
         renderer.reset();
         if (gl) SDL_GL_MakeCurrent(window, gl);
+        solid.reset();
         textures.reset();
         if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
         if (imguiSdl) ImGui_ImplSDL2_Shutdown();
@@ -106,6 +110,48 @@ std::string OrientationHint(const AllowedOrientations& a) {
     add(a.landscapeLeft, "LandscapeLeft");
     add(a.landscapeRight, "LandscapeRight");
     return hint;
+}
+
+// The area of triangle abc inside the clip rectangle (x0, y0, x1, y1).
+double ClippedArea(ImVec2 a, ImVec2 b, ImVec2 c, const ImVec4& clip) {
+    ImVec2 poly[2][9] = {{a, b, c}};
+    int n = 3, from = 0;
+    // Each edge of the clip in turn: which side of it a point is on, and where a segment meets it.
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        auto inside = [&](ImVec2 p) {
+            switch (edge) {
+                case 0:
+                    return p.x >= clip.x;
+                case 1:
+                    return p.x <= clip.z;
+                case 2:
+                    return p.y >= clip.y;
+                default:
+                    return p.y <= clip.w;
+            }
+        };
+        auto cross = [&](ImVec2 p, ImVec2 q) {
+            float t = edge < 2 ? ((edge == 0 ? clip.x : clip.z) - p.x) / (q.x - p.x)
+                               : ((edge == 2 ? clip.y : clip.w) - p.y) / (q.y - p.y);
+            return ImVec2(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+        };
+        const ImVec2* in = poly[from];
+        ImVec2* out = poly[1 - from];
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            ImVec2 p = in[i], q = in[(i + 1) % n];
+            if (inside(p)) out[m++] = p;
+            if (inside(p) != inside(q)) out[m++] = cross(p, q);
+        }
+        n = m;
+        from = 1 - from;
+    }
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        ImVec2 p = poly[from][i], q = poly[from][(i + 1) % n];
+        twice += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return std::fabs(twice) * 0.5;
 }
 
 }  // namespace
@@ -183,7 +229,8 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     m->measurer = std::make_unique<FontMeasurer>(*m->fonts);
     TextMeasurer::Install(m->measurer.get());
     m->textures = std::make_unique<TextureCache>();
-    m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures);
+    if (options.solidFills) m->solid = std::make_unique<UiSolidPass>();
+    m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures, m->solid.get());
     m->pump = std::make_unique<EventPump>(input, m->ui);
     if (options.audio) {
         m->audio = SdlAudioBackend::Open();
@@ -222,6 +269,41 @@ std::string WindowService::GlDescription() const {
 
 const std::vector<UiHit>& WindowService::Hits() const {
     return impl_->renderer->Hits();
+}
+
+WindowService::UiFrameStats WindowService::LastUiFrame() const {
+    UiFrameStats stats;
+    ImGui::SetCurrentContext(impl_->imgui);
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!data) return stats;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList& list = *data->CmdLists[l];
+        bool solid = false;
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback) {
+                // The solid pass starts with a callback that carries it, and ends with a reset.
+                if (cmd.UserCallback == ImDrawCallback_ResetRenderState)
+                    solid = false;
+                else if (impl_->solid && cmd.UserCallbackData == impl_->solid.get())
+                    solid = !impl_->solid->Failed();
+                continue;
+            }
+            if (cmd.ElemCount == 0) continue;
+            ++stats.drawCommands;
+            double area = 0;
+            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+                const ImDrawIdx* idx = &list.IdxBuffer[int(cmd.IdxOffset + i)];
+                const ImDrawVert* v = &list.VtxBuffer[int(cmd.VtxOffset)];
+                area += ClippedArea(v[idx[0]].pos, v[idx[1]].pos, v[idx[2]].pos, cmd.ClipRect);
+            }
+            (solid ? stats.solidPixels : stats.blendedPixels) += area;
+        }
+    }
+    return stats;
+}
+
+const std::vector<PixelRect>& WindowService::CoveredByUi() const {
+    return impl_->renderer->Covered();
 }
 
 void WindowService::BeginFrame(World& world) {
@@ -301,15 +383,14 @@ void WindowService::Render(World& world) {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     ImDrawList& back = *ImGui::GetBackgroundDrawList();
-    if (draw3D) {
-        draw3D(world, w, h);
-    } else if (!backdrop) {
-        UiRenderer::DrawSky(back, screen);
-    }
+    if (!draw3D && !backdrop) UiRenderer::DrawSky(back, screen);
+    // The UI's lists are made before the 3D world is drawn, so that it knows which pixels the
+    // UI covers; they are drawn over it afterwards. Under a backdrop no 3D world shows.
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     m.renderer->Draw(world, back, *ImGui::GetForegroundDrawList(), screen, {float(mx), float(my)},
                      world.Time().realTime);
+    if (draw3D && !backdrop) draw3D(world, w, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

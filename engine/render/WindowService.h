@@ -13,6 +13,7 @@
 
 #include "engine/core/Product.h"
 #include "engine/core/Result.h"
+#include "engine/render/PixelRect.h"
 #include "engine/scene/FrameService.h"
 
 namespace engine {
@@ -27,6 +28,9 @@ struct WindowOptions {
     bool audio = true;  // open the mixer and install it as the audio back end
     // Keep width × height as given instead of turning the window with the scene's orientation.
     bool fixedSize = false;
+    // Large opaque UI fills drawn unblended, and no 3D world drawn under them; off, every fill
+    // is blended over what lies under it (the same picture, slower: a reference for the look).
+    bool solidFills = true;
 };
 
 class WindowService : public FrameService {
@@ -47,14 +51,25 @@ public:
     // Writes what the window shows as a PNG file (call it while the world last drawn lives).
     Status Screenshot(const std::string& pngPath);
 
-    // Draws the 3D world: called inside Draw, on a cleared frame, before the UI.
+    // Draws the 3D world: called inside Draw, on a cleared frame, before the UI (and not at all
+    // when the UI starts with an opaque background over the whole screen).
     std::function<void(World&, int width, int height)> draw3D;
+    // The pixels this frame's UI fills opaquely, known when draw3D is called: what is drawn
+    // there is hidden.
+    const std::vector<PixelRect>& CoveredByUi() const;
 
     // The drawable size in pixels.
     int Width() const;
     int Height() const;
     // "4.5 (Core Profile) Mesa …" and the renderer's name, for logs and figures.
     std::string GlDescription() const;
+    // What the last frame's UI drew: its draw commands, and the pixels their triangles cover
+    // inside their clips, blended or in the solid pass (a pixel drawn twice counts twice).
+    struct UiFrameStats {
+        int drawCommands = 0;
+        double blendedPixels = 0, solidPixels = 0;
+    };
+    UiFrameStats LastUiFrame() const;
     // What the pointer could reach in the last frame drawn (tests aim presses with it).
     const std::vector<UiHit>& Hits() const;
 

@@ -396,9 +396,9 @@ struct World3DRenderer::Impl {
                 ++it;
             }
         }
-        textures.Collect();
-        // Names of freed textures may come back for new pictures with the default wrap.
-        repeating.clear();
+        // Names of freed textures may come back for new pictures with the default wrap. While
+        // none is freed the set stays, so a steady frame does not insert (allocate) again.
+        if (textures.Collect() > 0) repeating.clear();
     }
 };
 
@@ -422,10 +422,13 @@ const World3DRenderer::FrameStats& World3DRenderer::LastFrame() const {
 }
 
 void World3DRenderer::AttachTo(WindowService& window) {
-    window.draw3D = [this](World& world, int width, int height) { Draw(world, width, height); };
+    window.draw3D = [this, &window](World& world, int width, int height) {
+        Draw(world, width, height, window.CoveredByUi());
+    };
 }
 
-void World3DRenderer::Draw(World& world, int width, int height) {
+void World3DRenderer::Draw(World& world, int width, int height,
+                           const std::vector<PixelRect>& hidden) {
     Impl& m = *impl_;
     m.stats = {};
     Camera* camera = Camera::Main(world);
@@ -467,11 +470,23 @@ void World3DRenderer::Draw(World& world, int width, int height) {
     m.opaque.clear();
     m.blended.clear();
     m.ranges.clear();
+    // Room for every renderer in view at once, so that one coming into view for the first time
+    // does not grow the lists in the middle of play.
+    size_t mostRanges = 0;
+    for (const MeshRenderer* r : world.MeshRenderers())
+        if (r->mesh) mostRanges += std::max<size_t>(1, r->mesh->submeshes.size());
+    const size_t mostItems = world.MeshRenderers().size();
+    for (auto* list : {&m.sky, &m.opaque, &m.blended}) list->reserve(mostItems);
+    m.ranges.reserve(mostRanges);
     for (const MeshRenderer* r : world.MeshRenderers()) {
         if (!r->IsActiveAndEnabled() || !r->mesh) continue;
         if (!camera->DrawsLayer(r->layer)) continue;
         const MeshMaterial& mat = r->material;
         if (mat.background && camera->clearFlags != Camera::ClearFlags::Skybox) continue;
+        // Uploaded before it is culled or faded out: a mesh that comes into view later costs
+        // that frame nothing more than the others.
+        const GpuMesh* gpu = m.Upload(r->mesh);
+        if (gpu->count == 0) continue;
         Color color = mat.color;
         if (auto* tint = r->GetGameObject().GetComponent<ColorOverride>())
             color = tint->Apply(color);
@@ -499,8 +514,6 @@ void World3DRenderer::Draw(World& world, int width, int height) {
             distance = (centre - eye).Magnitude();
             inside = distance < mesh.boundsRadius * s;
         }
-        const GpuMesh* gpu = m.Upload(r->mesh);
-        if (gpu->count == 0) continue;
         Item item{r, gpu, Pose(pos, rot, scale), {}, color, distance, m.ranges.size(), 0, inside};
         if (mesh.submeshes.empty() || mat.background) {
             m.ranges.push_back({0, uint32_t(gpu->count)});
@@ -552,6 +565,25 @@ void World3DRenderer::Draw(World& world, int width, int height) {
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // What the UI hides is at depth 0, in front of every mesh: their pixels there fail the depth
+    // test before they are shaded, which a software rasteriser pays for by the pixel.
+    bool anyHidden = false;
+    for (const PixelRect& r : hidden) {
+        PixelRect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width),
+                    std::min(r.y1, height)};
+        if (c.Empty()) continue;
+        if (!anyHidden) {
+            glEnable(GL_SCISSOR_TEST);
+            glClearDepth(0);
+            anyHidden = true;
+        }
+        glScissor(c.x0, height - c.y1, c.x1 - c.x0, c.y1 - c.y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (anyHidden) {
+        glClearDepth(1);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glFrontFace(GL_CW);
     if (!m.gles) glEnable(GL_PROGRAM_POINT_SIZE);
 
@@ -622,8 +654,15 @@ void World3DRenderer::Draw(World& world, int width, int height) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     };
 
-    // The sky: no depth at all, blended onto the background.
-    glDisable(GL_DEPTH_TEST);
+    // The sky: blended onto the background, writing no depth; tested only against what the UI
+    // hides (it lies nearer than the far plane, so it passes everywhere else).
+    if (anyHidden) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     for (const Item& item : m.sky) {
@@ -634,6 +673,7 @@ void World3DRenderer::Draw(World& world, int width, int height) {
     // Opaque meshes, nearest first, so hidden fragments fail the depth test early.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (const Item& item : m.opaque) {
         if (item.renderer->material.doubleSided)

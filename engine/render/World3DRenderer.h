@@ -4,12 +4,15 @@
 //
 // Order each frame: the sky (background materials, centred on the camera, behind everything),
 // opaque meshes front to back, then blended meshes back to front without writing depth (volumes
-// the camera can enter draw their far side first). Meshes outside the view are skipped. Meshes
-// and pictures are uploaded on first use and freed once nothing holds them.
+// the camera can enter draw their far side first). Meshes outside the view are skipped. A mesh
+// is uploaded when a shown renderer first holds it (in view or not), a picture on first use;
+// both are freed once nothing holds them.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/render/PixelRect.h"
 
 namespace engine {
 
@@ -32,9 +35,11 @@ public:
     World3DRenderer& operator=(const World3DRenderer&) = delete;
 
     // Draws `world` into the current framebuffer of `width` × `height` pixels. Without a camera
-    // it draws nothing (the window's own background shows).
-    void Draw(World& world, int width, int height);
-    // Makes this renderer the window's 3D hook (it must outlive the window's use of it).
+    // it draws nothing (the window's own background shows). Nothing is shaded in the `hidden`
+    // rectangles (what the UI covers opaquely): they are marked nearer than anything first.
+    void Draw(World& world, int width, int height, const std::vector<PixelRect>& hidden = {});
+    // Makes this renderer the window's 3D hook (it must outlive the window's use of it), drawing
+    // nothing under what the window's UI covers.
     void AttachTo(WindowService& window);
 
     const FrameStats& LastFrame() const;

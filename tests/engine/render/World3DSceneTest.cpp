@@ -24,10 +24,13 @@
 #include "game/play/MissionCountdownStart.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
+#include "game/play/PerguntaDTO.h"
+#include "game/play/PerguntasCache.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/world/CameraFollowPlanetStable.h"
 #include "game/world/MiniRadarWorldMap.h"
+#include "game/world/MissionFlightLink.h"
 #include "game/world/NaveSphereController.h"
 #include "game/world/SunOrbit.h"
 #include "game/world/UfoSpawnManager.h"
@@ -107,6 +110,7 @@ protected:
         if (window_) window_->draw3D = nullptr;
         renderer.reset();
         if (services_) agente::MissionSessionRuntime::Clear(services_->GetPreferences());
+        PerguntasCache::Carregar5PorLocalizacao({});
         RenderFixture::TearDown();
         agente::MissionSessionRuntime::ForgetLoaded();
     }
@@ -305,6 +309,78 @@ TEST_F(World3DSceneTest, TheGlobeStaysReadableHalfASunOrbitApart) {
         EXPECT_GT(lumas[i], 18) << (i ? "night" : "day") << " side too dark";
         EXPECT_GT(spread[i], 4) << (i ? "night" : "day") << " side shows no picture";
     }
+}
+
+TEST_F(World3DSceneTest, NothingOfTheWorldIsDrawnInAHiddenRectangleAndAllRoundItIsUntouched) {
+    Frames(15);
+    Pixels whole = Picture("sem_oculto");
+    // The middle of the view (the ship and the ground), clear of the HUD.
+    const engine::PixelRect hidden{420, 260, 860, 560};
+    Window().draw3D = [&](engine::World& w, int width, int height) {
+        renderer->Draw(w, width, height, {hidden});
+    };
+    Pixels cut = Picture("com_oculto");
+    Window().draw3D = nullptr;
+    const engine::Color bg = engine::Camera::Main(World())->backgroundColor;
+    const int want[3] = {int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
+                         int(std::lround(bg.b * 255))};
+    int inside = 0, background = 0, shownBefore = 0, outsideChanged = 0;
+    for (int y = 0; y < cut.Height(); ++y)
+        for (int x = 0; x < cut.Width(); ++x) {
+            const uint8_t *c = cut.At(x, y), *o = whole.At(x, y);
+            bool same = c[0] == o[0] && c[1] == o[1] && c[2] == o[2];
+            if (x >= hidden.x0 && x < hidden.x1 && y >= hidden.y0 && y < hidden.y1) {
+                ++inside;
+                bool isBg = std::abs(c[0] - want[0]) <= 1 && std::abs(c[1] - want[1]) <= 1 &&
+                            std::abs(c[2] - want[2]) <= 1;
+                background += isBg;
+                shownBefore += !same;
+            } else {
+                outsideChanged += !same;
+            }
+        }
+    EXPECT_GT(shownBefore, inside / 2) << "the world was drawn there before";
+    EXPECT_EQ(background, inside) << "only the camera's background shows in the hidden part";
+    EXPECT_EQ(outsideChanged, 0);
+}
+
+TEST_F(World3DSceneTest, AnOpenQuestionShowsTheWorldRoundItAsIfAllWereDrawnUnderIt) {
+    std::vector<PerguntaDTO> banco;
+    for (int i = 0; i < 5; ++i)
+        banco.push_back({i + 1, "Europa", "Que navegador chegou ao Brasil em 1500?",
+                         "Vasco da Gama", "Bartolomeu Dias", "Pedro Álvares Cabral", "3"});
+    PerguntasCache::Carregar5PorLocalizacao(banco);
+    World().FindObjectOfType<MissionFlightLink>()->AbrirPergunta("Europa");
+    Frames(10);
+    engine::GameObject* painel = World().Find("PerguntaPopup/Painel");
+    ASSERT_NE(painel, nullptr);
+    ASSERT_TRUE(painel->ActiveInHierarchy());
+    Pixels skipped = Picture("pergunta");
+    // What the panel hides is left out of the 3D pass, and it lies inside the panel.
+    PixelBox box = BoxOf(*engine::RectTransform::Of(*painel));
+    long hiddenArea = 0;
+    for (const engine::PixelRect& r : Window().CoveredByUi()) {
+        EXPECT_TRUE(r.x0 >= box.x0 && r.y0 >= box.y0 && r.x1 <= box.x1 && r.y1 <= box.y1)
+            << r.x0 << "," << r.y0 << " " << r.x1 << "," << r.y1;
+        hiddenArea += r.Area();
+    }
+    EXPECT_GT(hiddenArea, long(box.Width()) * box.Height() * 9 / 10);
+    // The same frame with the whole world drawn under the panel: not one pixel differs, the
+    // rounded corners and the soft edge included.
+    Window().draw3D = [&](engine::World& w, int width, int height) {
+        renderer->Draw(w, width, height);
+    };
+    Pixels full = Picture("pergunta_tudo");
+    Window().draw3D = nullptr;
+    int differ = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < full.Height(); ++y)
+        for (int x = 0; x < full.Width(); ++x) {
+            const uint8_t *a = skipped.At(x, y), *b = full.At(x, y);
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                if (differ++ == 0) firstX = x, firstY = y;
+            }
+        }
+    EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
 }
 
 TEST(World3DPictureTest, AnchorsLieInTheirRegionsOnTheEarthPicture) {
