@@ -1,11 +1,13 @@
 // The HTTP front under clients that misbehave: connections that trickle a request a byte at a
 // time cost no one else an answer and are cut at the request's deadline; idle connections
 // close; a client address over its cap is refused while others are served; one body limit for
-// every kind of body; keep-alive, HTTP/1.0, HEAD, pipelining and 100-continue as HTTP says.
+// every kind of body; keep-alive, HTTP/1.0, HEAD, pipelining and 100-continue as HTTP says;
+// over TLS, kept-alive requests and a handshake that never starts cut at the deadline.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -361,6 +363,47 @@ TEST_P(HttpFrontCapped, ConnectionsOverACapAreRefusedAtOnceUntilSomeClose) {
 
 INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontCapped, ::testing::Values(Backend::Sqlite),
                          BackendName);
+
+// The same front over TLS: kept-alive requests on one verified connection, and a client that
+// connects and never starts the handshake is cut at the request's deadline.
+class HttpFrontTls : public ServerFixture {
+protected:
+    void Configure(ServerOptions& options) override {
+        cert_ = Dir() + "/cert.pem";
+        key_ = Dir() + "/key.pem";
+        std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key_ +
+                              "' -out '" + cert_ +
+                              "' -days 1 -subj /CN=localhost "
+                              "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        options.tlsCert = cert_;
+        options.tlsKey = key_;
+        options.http.requestTimeoutSeconds = kRequestTimeout;
+    }
+    std::string cert_, key_;
+};
+
+TEST_P(HttpFrontTls, KeptAliveRequestsAreServedAndASilentHandshakeIsCutAtTheDeadline) {
+    ASSERT_TRUE(App().Context().publicUrl.rfind("https://", 0) == 0) << App().Context().publicUrl;
+    httplib::SSLClient cli("127.0.0.1", App().Port());
+    cli.set_ca_cert_path(cert_.c_str());
+    cli.enable_server_certificate_verification(true);
+    cli.set_keep_alive(true);
+    for (int i = 0; i < 3; ++i) {
+        auto r = cli.Get("/api/get_versao.php");
+        ASSERT_TRUE(r) << httplib::to_string(r.error());
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(nlohmann::json::parse(r->body, nullptr, false).value("ok", false), true);
+    }
+    RawConnection silent(App().Port());
+    ASSERT_TRUE(silent.Connected());
+    auto start = Clock::now();
+    EXPECT_TRUE(silent.ClosedWithin(std::chrono::seconds(kRequestTimeout + 4)));
+    EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), kRequestTimeout - 0.6);
+    EXPECT_TRUE(cli.Get("/api/get_versao.php"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontTls, ::testing::Values(Backend::Sqlite), BackendName);
 
 TEST(ServerOptions, TheHttpLimitsAreReadFromTheCommandLine) {
     struct Case {
