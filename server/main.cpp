@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "admin")
         return AdminCommand::Run(std::vector<std::string>(args.begin() + 1, args.end()));
-    // The invariant check, also under its own name: agente-server check --db FICHEIRO.
-    if (!args.empty() && args[0] == "check") return AdminCommand::Run(args);
+    // The invariant check and the online copy, also under their own names:
+    // agente-server check --db FICHEIRO, agente-server backup COPIA --db FICHEIRO.
+    if (!args.empty() && (args[0] == "check" || args[0] == "backup"))
+        return AdminCommand::Run(args);
 
     auto options = ServerOptions::Parse(args);
     if (!options) {

@@ -83,21 +83,25 @@ Reply ApiServer::Answer(const HttpRequest& req) {
         if (lease->HasError() && lease->Conflicted()) {
             ServerLog::Error("[ApiServer] conflitos repetidos em " + req.path + ": " +
                              lease->ErrorText());
-            // Nothing was committed; the route's own refusal stands when it gave one.
+            // Nothing was committed, and nothing was decided: an error status, so that a client
+            // keeps what it sent (a finished mission's result) and sends it again, where an
+            // `ok:false` would read as a final refusal. The route's own message stays when it
+            // gave one.
             Json answer = Json::parse(reply.body, nullptr, false);
             bool refusal = answer.is_object() && answer.value("ok", true) == false;
-            if (!refusal) {
-                if (reply.contentType.rfind("application/json", 0) == 0)
-                    reply = Reply::FromJson(Reply::Envelope(false, kBusy));
-                else
-                    reply = Reply::Html("<p>" + std::string(kBusy) + "</p>", 503);
-            }
+            if (refusal)
+                reply.status = 503;
+            else if (reply.contentType.rfind("application/json", 0) == 0)
+                reply = Reply::FromJson(Reply::Envelope(false, kBusy), 503);
+            else
+                reply = Reply::Html("<p>" + std::string(kBusy) + "</p>", 503);
         } else if (lease->HasError()) {
-            // Nothing was committed after the failure; the player is told to try again.
+            // Nothing was committed after the failure: an error status for the same reason, and
+            // the player is told to try again.
             ServerLog::Error("[ApiServer] erro de armazenamento em " + req.path + ": " +
                              lease->ErrorText());
             if (reply.contentType.rfind("application/json", 0) == 0)
-                reply = Reply::FromJson(Reply::Envelope(false, kInternalError));
+                reply = Reply::FromJson(Reply::Envelope(false, kInternalError), 500);
             else
                 reply = Reply::Html("<p>" + std::string(kInternalError) + "</p>", 500);
         }

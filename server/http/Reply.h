@@ -1,6 +1,7 @@
 // What a route answers: a status, a content type and a body. JSON answers of the game's
-// endpoints are always status 200 with `ok` and `msg`; other statuses only for what no client
-// call sends (unknown path, oversized body).
+// endpoints are status 200 with `ok` and `msg`; other statuses only for what no client call
+// sends (unknown path, oversized body) and for a request the storage could not serve (500, 503),
+// which decided nothing and may be sent again.
 #pragma once
 #include <string>
 #include <string_view>

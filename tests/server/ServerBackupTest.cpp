@@ -1,4 +1,4 @@
-// `agente-server admin backup` on a live SQLite database: copies taken while players buy tokens
+// `agente-server backup` on a live SQLite database: copies taken while players buy tokens
 // pass `agente-server check` and hold what was committed; the copy is private (0600); an
 // existing file, a missing database and a PostgreSQL URL are refused without writing anything.
 #include <sys/stat.h>
@@ -19,8 +19,11 @@ namespace {
 
 using ServerBackup = ServerFixture;
 
-int Backup(const std::string& copy, const std::string& db, const std::string& output) {
-    return RunProgram({"admin", "backup", copy, "--db", db}, output);
+// The copy under its own name, as an operator types it; `asAdmin` takes the admin form.
+int Backup(const std::string& copy, const std::string& db, const std::string& output,
+           bool asAdmin = false) {
+    if (asAdmin) return RunProgram({"admin", "backup", copy, "--db", db}, output);
+    return RunProgram({"backup", copy, "--db", db}, output);
 }
 
 // Waits up to ten seconds for `done`; false when it never came.
@@ -103,7 +106,7 @@ TEST_P(ServerBackup, CopiesTakenWhilePlayersBuyPassTheCheckAndArePrivate) {
 TEST_P(ServerBackup, RefusesToOverwriteAFileAndCopiesNoPostgresDatabase) {
     const std::string db = options_.db, out = Dir() + "/backup.txt";
     const std::string copy = Dir() + "/copia.db";
-    ASSERT_EQ(Backup(copy, db, out), 0) << ReadFile(out);
+    ASSERT_EQ(Backup(copy, db, out, /*asAdmin=*/true), 0) << ReadFile(out);
     std::string first = ReadFile(copy);
     { std::ofstream(Dir() + "/antiga.db-wal") << "wal"; }
     NewPlayer("Depois");

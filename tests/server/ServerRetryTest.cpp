@@ -1,6 +1,7 @@
 // The dispatcher's answer to a request whose transaction lost a race: it runs the request again,
-// a bounded number of times, and then answers the route's own refusal (or a busy refusal when
-// the route claimed success), never an error status; other storage errors are not run again.
+// a bounded number of times, and then answers 503 with the route's own refusal (or a busy refusal
+// when the route claimed success); other storage errors are not run again and answer 500. An error
+// status, not `ok:false`: nothing was decided, and the client keeps what it sent.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -32,14 +33,16 @@ TEST(ServerRetry, ARequestThatLosesARaceRunsAgainABoundedNumberOfTimesThenIsRefu
         bool claimsSuccess;
         bool race;
         int expectedRuns;
+        int expectedStatus;
         const char* expectedMsg;
     };
     const int all = ApiServer::kConflictAttempts;
     const Case cases[] = {
-        {"/api/t1", 2, false, true, 3, "feito"},
-        {"/api/t2", 1000, false, true, all, "recusa da rota"},
-        {"/api/t3", 1000, true, true, all, "O servidor está ocupado. Tente novamente."},
-        {"/api/t4", 1000, false, false, 1, "Erro interno do servidor. Tente novamente mais tarde."},
+        {"/api/t1", 2, false, true, 3, 200, "feito"},
+        {"/api/t2", 1000, false, true, all, 503, "recusa da rota"},
+        {"/api/t3", 1000, true, true, all, 503, "O servidor está ocupado. Tente novamente."},
+        {"/api/t4", 1000, false, false, 1, 500,
+         "Erro interno do servidor. Tente novamente mais tarde."},
     };
     std::atomic<int> runs[4] = {0, 0, 0, 0};
     Router router;
@@ -67,7 +70,7 @@ TEST(ServerRetry, ARequestThatLosesARaceRunsAgainABoundedNumberOfTimesThenIsRefu
         const Case& c = cases[i];
         auto r = cli.Get(c.path);
         ASSERT_TRUE(r) << c.path;
-        EXPECT_EQ(r->status, 200) << c.path;
+        EXPECT_EQ(r->status, c.expectedStatus) << c.path;
         auto j = nlohmann::json::parse(r->body, nullptr, false);
         EXPECT_EQ(j.value("msg", ""), c.expectedMsg) << c.path << " " << r->body;
         EXPECT_EQ(runs[i], c.expectedRuns) << c.path;

@@ -37,7 +37,7 @@ public:
 };
 
 bool StorageRefusal(const HttpAnswer& a) {
-    return a.status == 200 && a.json.is_object() && a.json.value("ok", true) == false &&
+    return a.status == 500 && a.json.is_object() && a.json.value("ok", true) == false &&
            a.json.value("msg", "") == kStorageError;
 }
 
