@@ -107,7 +107,8 @@ std::vector<RouteCase> Routes() {
     auto registerAs = [](ServerRateLimits& f, const Account& a, const std::string& from) {
         // The address the account was made with, registered again: "already exists" answers
         // count like new accounts (they tell whether an e-mail has an account).
-        std::string nick = "R" + std::to_string(a.id);
+        std::string nick = "R";
+        nick += std::to_string(a.id);
         return f.PostFrom(from, "/api/register.php",
                           {{"nome", "Nova Conta"},
                            {"nickname", nick},
@@ -158,7 +159,7 @@ TEST_P(ServerRateLimits, EachCredentialRouteLimitsAnAccountAndAnAddressInASlidin
             Advance(window + 1);
             std::vector<Account> accounts;
             for (int i = 0; i <= kLimit; ++i)
-                accounts.push_back(NewAccount("C" + std::to_string(made++)));
+                accounts.push_back(NewAccount(std::string("C").append(std::to_string(made++))));
             auto answered = [&](const HttpAnswer& a) {
                 EXPECT_EQ(a.status, 200) << a.body;
                 EXPECT_TRUE(a.json.is_object()) << a.body;
