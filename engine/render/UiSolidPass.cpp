@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
 
 namespace engine {
 namespace {
@@ -26,21 +27,6 @@ void main() {
     Out_Color = Frag_Color;
 }
 )";
-
-GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (ok) return s;
-    char log[1024] = {0};
-    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-    error = log;
-    glDeleteShader(s);
-    return 0;
-}
 
 }  // namespace
 
@@ -89,30 +75,12 @@ bool UiSolidPass::Ready() {
     const std::string header = epoxy_is_desktop_gl()
                                    ? "#version 330 core\n"
                                    : "#version 300 es\nprecision mediump float;\n";
-    std::string error;
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex, error);
-    if (!vs) return fail("vertex shader does not compile: " + error);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return fail("fragment shader does not compile: " + error);
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, GLuint(position), "Position");
-    glBindAttribLocation(program, GLuint(color), "Color");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {0};
-        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-        glDeleteProgram(program);
-        return fail(std::string("shaders do not link: ") + log);
-    }
+    auto built = GlProgram::Build(header + kVertex, header + kFragment, [&](GLuint program) {
+        glBindAttribLocation(program, GLuint(position), "Position");
+        glBindAttribLocation(program, GLuint(color), "Color");
+    });
+    if (!built) return fail(built.message);
+    GLuint program = *built;
     if (program_) glDeleteProgram(program_);
     program_ = program;
     builtFor_ = GLuint(current);

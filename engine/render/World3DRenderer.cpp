@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WindowService.h"
 #include "engine/scene/Camera.h"
@@ -277,48 +278,16 @@ struct World3DRenderer::Impl {
         return h;
     }
 
-    static Result<GLuint> Compile(GLenum kind, const std::string& source) {
-        GLuint s = glCreateShader(kind);
-        const char* text = source.c_str();
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (ok) return Result<GLuint>::Ok(s);
-        char log[1024] = {0};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        glDeleteShader(s);
-        return Result<GLuint>::Fail(std::string("shader does not compile: ") + log);
-    }
-
     Result<Program*> Get(unsigned variant) {
         auto it = programs.find(variant);
         if (it != programs.end()) return Result<Program*>::Ok(&it->second);
         bool points = variant & kPoints;
-        auto vs =
-            Compile(GL_VERTEX_SHADER, Header(variant) + (points ? kPointsVertex : kSurfaceVertex));
-        if (!vs) return Result<Program*>::Fail(vs.message);
-        auto fs = Compile(GL_FRAGMENT_SHADER,
-                          Header(variant) + (points ? kPointsFragment : kSurfaceFragment));
-        if (!fs) {
-            glDeleteShader(*vs);
-            return Result<Program*>::Fail(fs.message);
-        }
+        auto built =
+            GlProgram::Build(Header(variant) + (points ? kPointsVertex : kSurfaceVertex),
+                             Header(variant) + (points ? kPointsFragment : kSurfaceFragment));
+        if (!built) return Result<Program*>::Fail(built.message);
         Program p;
-        p.id = glCreateProgram();
-        glAttachShader(p.id, *vs);
-        glAttachShader(p.id, *fs);
-        glLinkProgram(p.id);
-        glDeleteShader(*vs);
-        glDeleteShader(*fs);
-        GLint ok = 0;
-        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {0};
-            glGetProgramInfoLog(p.id, sizeof log - 1, nullptr, log);
-            glDeleteProgram(p.id);
-            return Result<Program*>::Fail(std::string("shaders do not link: ") + log);
-        }
+        p.id = *built;
         auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
         p.model = loc("uModel"), p.viewProj = loc("uViewProj"), p.normalMat = loc("uNormalMat");
         p.color = loc("uColor"), p.emission = loc("uEmission"), p.tex = loc("uTex");
