@@ -67,11 +67,12 @@ template <class Stream>
 void HttpConnection<Stream>::Drain() {
     net::post(Tcp().get_executor(), [self = this->shared_from_this()] {
         self->draining_ = true;
-        // Nothing of a request has arrived, not even in the socket's buffer: there is nothing
-        // to answer. Bytes already there are a request sent before the stop, read and answered.
+        // Waiting for the next request: the wait is cancelled, not the connection closed. A
+        // read that already took a request's first bytes (its handler queued behind this one)
+        // completes as it was, and that request is answered; one that took nothing comes back
+        // aborted and closes the connection, unless bytes arrived meanwhile.
         boost::system::error_code ec;
-        if (self->state_ == State::Idle && self->Tcp().socket().available(ec) == 0)
-            self->Tcp().close();
+        if (self->state_ == State::Idle) self->Tcp().socket().cancel(ec);
     });
 }
 
@@ -91,10 +92,25 @@ void HttpConnection<Stream>::WaitForRequest() {
         BeginRequest();
         return;
     }
+    ReadNext();
+}
+
+template <class Stream>
+void HttpConnection<Stream>::ReadNext() {
     Tcp().expires_after(std::chrono::seconds(listener_.Limits().idleTimeoutSeconds));
     stream_.async_read_some(buffer_.prepare(4096),
                             [self = this->shared_from_this()](beast::error_code ec, size_t n) {
-                                if (ec) return;  // closed, idle for too long, or drained
+                                if (ec == net::error::operation_aborted && self->draining_) {
+                                    // The stop cancelled the wait: a request sent before it
+                                    // is still read and answered, else the connection ends.
+                                    boost::system::error_code e;
+                                    if (self->Tcp().socket().available(e) > 0)
+                                        self->ReadNext();
+                                    else
+                                        self->Close();
+                                    return;
+                                }
+                                if (ec) return;  // closed, or idle for too long
                                 self->buffer_.commit(n);
                                 self->BeginRequest();
                             });

@@ -37,6 +37,8 @@ private:
     enum class State { Idle, Reading, Serving, Closing };
 
     void WaitForRequest();
+    // The wait for a request's first bytes, under the idle time-out.
+    void ReadNext();
     void BeginRequest();
     void OnHead(boost::beast::error_code ec);
     void OnBody(boost::beast::error_code ec);
