@@ -26,6 +26,13 @@ constexpr size_t kMaxDiscardBytes = 4 * 1024 * 1024;
 constexpr auto kCloseGrace = std::chrono::seconds(2);
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
+// A read that ended because its deadline passed or the client went away: nobody to answer.
+bool PeerGone(const beast::error_code& ec) {
+    return ec == beast::error::timeout || ec == http::error::end_of_stream ||
+           ec == net::error::operation_aborted || ec == net::error::eof ||
+           ec == net::error::connection_reset || ec == net::ssl::error::stream_truncated;
+}
+
 bool IEquals(std::string_view a, std::string_view b) {
     return beast::iequals(a, b);
 }
@@ -147,12 +154,7 @@ void HttpConnection<Stream>::OnHead(beast::error_code ec) {
         Refuse(413);
         return;
     }
-    if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
-        ec == net::error::operation_aborted || ec == net::error::eof ||
-        ec == net::error::connection_reset || ec == net::ssl::error::stream_truncated) {
-        // Timed out (the stream is closed) or gone: nobody to answer.
-        return;
-    }
+    if (PeerGone(ec)) return;
     if (ec) {
         Refuse(400);
         return;
@@ -188,12 +190,7 @@ void HttpConnection<Stream>::OnBody(beast::error_code ec) {
         Refuse(413);
         return;
     }
-    if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
-        ec == net::error::operation_aborted || ec == net::error::eof ||
-        ec == net::error::connection_reset || ec == http::error::partial_message ||
-        ec == net::ssl::error::stream_truncated) {
-        return;
-    }
+    if (PeerGone(ec) || ec == http::error::partial_message) return;  // the body never came whole
     if (ec) {
         Refuse(400);
         return;
