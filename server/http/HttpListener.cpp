@@ -236,6 +236,7 @@ void HttpListener::BeginDrain() {
     boost::system::error_code ec;
     acceptor_.close(ec);
     retryTimer_.cancel();
+    ServerLog::Info("[http] já não aceita ligações novas");
     std::vector<std::shared_ptr<HttpConnectionBase>> held;
     {
         std::lock_guard lock(mutex_);

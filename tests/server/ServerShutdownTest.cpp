@@ -71,7 +71,14 @@ TEST_F(ServerShutdown, SigtermAnswersEveryRequestInFlightThenExitsZero) {
     for (auto& c : logins) ASSERT_TRUE(c.Send(login));
     std::string rest;
     auto stopped = std::async(std::launch::async, [&] { return s.Stop(rest); });
-    std::this_thread::sleep_for(300ms);
+    // On a loaded machine the signal may take a while to be handled: the log says when the
+    // listening socket is closed.
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (ReadFile(log).find("[http] já não aceita ligações novas") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_NE(ReadFile(log).find("[http] já não aceita ligações novas"), std::string::npos)
+        << ReadFile(log);
     ASSERT_TRUE(partial.Send(login.substr(login.size() - 20)));
     // No new connection is taken any more.
     RawConnection late(s.Port());
