@@ -40,30 +40,38 @@ bool Outbox::Send(std::string_view kind, std::string_view to, std::string_view s
     std::string compact;
     for (char c : stamp)
         if (c >= '0' && c <= '9') compact += c;
-    std::string name = dir_ + "/" + compact.substr(0, 8) + "-" + compact.substr(8) + "-" +
+    std::string file = compact.substr(0, 8) + "-" + compact.substr(8) + "-" +
                        std::to_string(++sequence_) + "-" + SecureToken::New().substr(0, 8) + "-" +
                        std::string(kind) + ".txt";
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    // Written under a hidden name and renamed when whole: whoever takes the messages from the
+    // folder never sees half of one, and a write that fails leaves nothing behind.
+    std::string name = dir_ + "/" + file;
+    std::string part = dir_ + "/." + file + ".part";
+    auto fail = [&](const char* what) {
         ServerLog::Error("[Outbox] não foi possível escrever a mensagem " + std::string(kind) +
-                         ": " + std::strerror(errno));
+                         " (" + what + "): " + std::strerror(errno));
+        unlink(part.c_str());
         return false;
-    }
+    };
+    int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return fail("abertura");
     std::string text = "Para: " + std::string(to) + "\nAssunto: " + std::string(subject) +
                        "\nData: " + stamp + "\n\n" + std::string(body) + "\n";
-    bool ok = true;
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
-            break;
+            if (n == 0) errno = ENOSPC;
+            close(fd);
+            return fail("escrita");
         }
         done += static_cast<size_t>(n);
     }
-    ok = (close(fd) == 0) && ok;
-    if (ok) ServerLog::Info("[Outbox] mensagem " + std::string(kind) + " escrita");
-    return ok;
+    if (close(fd) != 0) return fail("escrita");
+    if (rename(part.c_str(), name.c_str()) != 0) return fail("nome");
+    ServerLog::Info("[Outbox] mensagem " + std::string(kind) + " escrita");
+    return true;
 }
 
 }  // namespace agente::server
