@@ -19,9 +19,6 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 }
 
 void ServerFixture::SetUp() {
-    char tmpl[] = "/tmp/agente-server-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     options_.port = 0;
     if (GetParam() == Backend::Postgres) {
         std::string error;
@@ -32,9 +29,9 @@ void ServerFixture::SetUp() {
         // on a machine with many cores.
         options_.dbConnections = 4;
     } else {
-        options_.db = dir_ + "/server.db";
+        options_.db = dir_.File("server.db");
     }
-    options_.outbox = dir_ + "/outbox";
+    options_.outbox = dir_.File("outbox");
     options_.quiet = true;
     options_.demoEmail = "demo@agente.local";
     options_.demoPassword = "agente123";
@@ -49,8 +46,6 @@ void ServerFixture::TearDown() {
     if (app_) app_->Stop();
     app_.reset();
     if (!pgUrl_.empty()) PgTestCluster::DropDatabase(pgUrl_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 namespace {

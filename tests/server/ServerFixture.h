@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "server/app/ServerApp.h"
+#include "tests/support/TempDir.h"
 
 namespace agente::server::test {
 
@@ -93,9 +94,9 @@ public:
                       const std::string& tempo);
 
     ServerApp& App() { return *app_; }
-    const std::string& Dir() const { return dir_; }
+    const std::string& Dir() const { return dir_.Path(); }
 
-    std::string dir_;
+    testsupport::TempDir dir_{"agente-server-test"};
     std::string pgUrl_;
     ServerOptions options_;
     std::unique_ptr<ServerApp> app_;

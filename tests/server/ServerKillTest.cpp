@@ -25,6 +25,7 @@
 #include "tests/server/ChildServer.h"
 #include "tests/server/PgTestCluster.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace agente::server::test {
 namespace {
@@ -288,17 +289,12 @@ void ExpectEveryAcknowledgedFinishStored(const std::string& dbPath, const Finish
 // test: SQLite files in that folder, or databases of their own on the tests' PostgreSQL cluster.
 class ServerKill : public ::testing::TestWithParam<Backend> {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "agente-server-kill-XXXXXX";
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-    }
     void TearDown() override {
         for (const std::string& url : pgDatabases_) PgTestCluster::DropDatabase(url);
-        std::filesystem::remove_all(dir_);
     }
     // A new, empty database; empty (and the test failed) when there is none.
     std::string NewDatabase(const std::string& name) {
-        if (GetParam() == Backend::Sqlite) return dir_ + "/" + name + ".db";
+        if (GetParam() == Backend::Sqlite) return dir_.File(name + ".db");
         std::string error;
         std::string url = PgTestCluster::NewDatabase(error);
         if (url.empty())
@@ -309,12 +305,12 @@ protected:
     }
     // `agente-server ARGS…` to its end: its exit code, its output in `output`.
     int Run(const std::vector<std::string>& args, std::string& output) {
-        int rc = RunProgram(args, dir_ + "/run.txt");
-        output = ReadFile(dir_ + "/run.txt");
+        int rc = RunProgram(args, dir_.File("run.txt"));
+        output = ReadFile(dir_.File("run.txt"));
         return rc;
     }
 
-    std::string dir_;
+    testsupport::TempDir dir_{"agente-server-kill"};
 
 private:
     std::vector<std::string> pgDatabases_;
@@ -364,9 +360,9 @@ TEST_P(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
         {
             ChildServer s;
             ASSERT_TRUE(s.Start({"--port", "0", "--db", db, "--seed", "demo", "--quiet"},
-                                dir_ + "/server.log"));
+                                dir_.File("server.log")));
             std::string rest;
-            ASSERT_EQ(s.Stop(rest), 0) << ReadFile(dir_ + "/server.log");
+            ASSERT_EQ(s.Stop(rest), 0) << ReadFile(dir_.File("server.log"));
         }
         if (!c.sql.empty()) {
             ServerContext ctx(1);
@@ -421,9 +417,9 @@ TEST_P(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswer
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ChildServer s;
-        ASSERT_TRUE(s.Start(
-            {"--port", "0", "--db", db, "--outbox", dir_ + "/outbox", "--auto-confirm", "--quiet"},
-            dir_ + "/server.log"));
+        ASSERT_TRUE(s.Start({"--port", "0", "--db", db, "--outbox", dir_.File("outbox"),
+                             "--auto-confirm", "--quiet"},
+                            dir_.File("server.log")));
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
         for (int who = 0; who < kClients; ++who)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/domain/Outbox.h"
+#include "tests/support/TempDir.h"
 
 namespace agente::server::test {
 namespace {
@@ -20,34 +21,26 @@ namespace fs = std::filesystem;
 
 class ServerOutbox : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/agente-outbox-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // Every name in the folder, hidden ones included.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir_.Path()))
+            names.push_back(e.path().filename());
         return names;
     }
-    std::string dir_;
+    testsupport::TempDir dir_{"agente-outbox"};
 };
 
 TEST_F(ServerOutbox, AMessageIsOneWholePrivateFile) {
-    Outbox outbox(dir_ + "/saida");
+    Outbox outbox(dir_.File("saida"));
     std::string error;
     ASSERT_TRUE(outbox.Prepare(error)) << error;
     ASSERT_TRUE(outbox.Send("confirmacao", "ana@t.pt", "Assunto", "Corpo da mensagem"));
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_ + "/saida")) {
+    for (const auto& e : fs::directory_iterator(dir_.File("saida"))) {
         names.push_back(e.path().filename());
-        EXPECT_EQ(fs::status(e).permissions() & fs::perms::all, fs::perms::owner_read |
-                                                                    fs::perms::owner_write);
+        EXPECT_EQ(fs::status(e).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
         std::ifstream in(e.path());
         std::stringstream text;
         text << in.rdbuf();
@@ -60,10 +53,11 @@ TEST_F(ServerOutbox, AMessageIsOneWholePrivateFile) {
 }
 
 TEST_F(ServerOutbox, AWriteCutShortLeavesNothingBehind) {
-    Outbox outbox(dir_);
+    Outbox outbox(dir_.Path());
     // The process may write no file beyond 64 bytes: the message's write fails part-way, as on
     // a full disk.
-    struct sigaction ignore {}, before {};
+    struct sigaction ignore {
+    }, before{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &before), 0);
     rlimit saved{};
@@ -82,8 +76,8 @@ TEST_F(ServerOutbox, AWriteCutShortLeavesNothingBehind) {
 }
 
 TEST_F(ServerOutbox, AFolderThatCannotBeWrittenIsAFailureNotASentMessage) {
-    std::ofstream(dir_ + "/ficheiro") << "não é uma pasta";
-    Outbox outbox(dir_ + "/ficheiro");
+    std::ofstream(dir_.File("ficheiro")) << "não é uma pasta";
+    Outbox outbox(dir_.File("ficheiro"));
     EXPECT_FALSE(outbox.Send("confirmacao", "ana@t.pt", "Assunto", "Corpo"));
     EXPECT_EQ(Names(), std::vector<std::string>{"ficheiro"});
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/server/ChildServer.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -19,24 +20,15 @@ namespace {
 
 class ServerProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/agente-server-proc-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        db_ = dir_ + "/server.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_, db_;
+    testsupport::TempDir dir_{"agente-server-proc"};
+    std::string db_ = dir_.File("server.db");
 };
 
 TEST_F(ServerProcess, PrintsOneLineKeepsSecretsOutOfItsLogAndRestartsOnTheSameDatabase) {
-    std::vector<std::string> args = {"--port",        "0",    "--db",           db_,
-                                     "--seed",        "demo", "--auto-confirm", "--outbox",
-                                     dir_ + "/outbox"};
-    std::string log = dir_ + "/server.log";
+    std::vector<std::string> args = {"--port",           "0",    "--db",           db_,
+                                     "--seed",           "demo", "--auto-confirm", "--outbox",
+                                     dir_.File("outbox")};
+    std::string log = dir_.File("server.log");
     nlohmann::json firstBank, firstCatalogue;
     {
         ChildServer s;
@@ -88,11 +80,11 @@ TEST_F(ServerProcess, ADbThatIsNotAFileOrAReachablePostgresUrlStopsTheStartWithT
     const Case cases[] = {
         {"mysql://127.0.0.1/agente", 2, "esquema desconhecido"},
         {"postgresql://agente:segredo@127.0.0.1/agente", 2, "PGPASSWORD"},
-        {"postgresql:///agente?host=" + dir_ + "/sem-servidor", 1, "sem-servidor/.s.PGSQL"},
+        {"postgresql:///agente?host=" + dir_.File("sem-servidor"), 1, "sem-servidor/.s.PGSQL"},
     };
-    std::string out = dir_ + "/start.txt";
+    std::string out = dir_.File("start.txt");
     for (const Case& c : cases) {
-        EXPECT_EQ(RunProgram({"--port", "0", "--db", c.db, "--outbox", dir_ + "/outbox"}, out),
+        EXPECT_EQ(RunProgram({"--port", "0", "--db", c.db, "--outbox", dir_.File("outbox")}, out),
                   c.exitCode)
             << c.db;
         std::string text = ReadFile(out);
@@ -109,13 +101,13 @@ TEST_F(ServerProcess, ADbThatIsNotAFileOrAReachablePostgresUrlStopsTheStartWithT
 TEST_F(ServerProcess, APortAnotherServerServesStopsTheStart) {
     ChildServer first;
     ASSERT_TRUE(
-        first.Start({"--port", "0", "--db", db_, "--seed", "demo", "--outbox", dir_ + "/outbox"},
-                    dir_ + "/first.log"))
+        first.Start({"--port", "0", "--db", db_, "--seed", "demo", "--outbox", dir_.File("outbox")},
+                    dir_.File("first.log")))
         << first.FirstLine();
     ChildServer second;  // stopped by its destructor if it ever served
-    std::string log = dir_ + "/second.log";
-    EXPECT_FALSE(second.Start({"--port", std::to_string(first.Port()), "--db", dir_ + "/second.db",
-                               "--outbox", dir_ + "/outbox2"},
+    std::string log = dir_.File("second.log");
+    EXPECT_FALSE(second.Start({"--port", std::to_string(first.Port()), "--db",
+                               dir_.File("second.db"), "--outbox", dir_.File("outbox2")},
                               log))
         << "a second server serves the same port";
     EXPECT_NE((second.FirstLine() + ReadFile(log)).find("porta ocupada"), std::string::npos)
@@ -127,8 +119,8 @@ TEST_F(ServerProcess, APortAnotherServerServesStopsTheStart) {
 
 TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     ChildServer s;
-    std::string log = dir_ + "/server.log", out = dir_ + "/admin.txt";
-    ASSERT_TRUE(s.Start({"--port", "0", "--db", db_, "--outbox", dir_ + "/outbox"}, log));
+    std::string log = dir_.File("server.log"), out = dir_.File("admin.txt");
+    ASSERT_TRUE(s.Start({"--port", "0", "--db", db_, "--outbox", dir_.File("outbox")}, log));
     ASSERT_EQ(s.Post("/api/register.php", {{"nome", "Ana"},
                                            {"nickname", "Ana"},
                                            {"email", "ana@t.pt"},
@@ -154,7 +146,7 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     EXPECT_EQ(RunProgram({"admin", "set-config", "numero_versao", "9.9.9", "--db", db_}, out), 0);
     EXPECT_EQ(s.Get("/api/get_versao.php")["numero_versao"], "9.9.9");
 
-    std::string picture = dir_ + "/foto.png";
+    std::string picture = dir_.File("foto.png");
     {
         std::ofstream f(picture, std::ios::binary);
         f << std::string("\x89PNG\r\n\x1a\n", 8) << "resto";
@@ -211,7 +203,8 @@ TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
 }
 
 TEST_F(ServerProcess, ServesHttpsWithTheGivenCertificate) {
-    std::string cert = dir_ + "/cert.pem", key = dir_ + "/key.pem", out = dir_ + "/openssl.txt";
+    std::string cert = dir_.File("cert.pem"), key = dir_.File("key.pem"),
+                out = dir_.File("openssl.txt");
     std::vector<std::string> args = {"openssl",  "req",
                                      "-x509",    "-newkey",
                                      "rsa:2048", "-nodes",
@@ -233,7 +226,7 @@ TEST_F(ServerProcess, ServesHttpsWithTheGivenCertificate) {
 
     ChildServer s;
     ASSERT_TRUE(s.Start({"--port", "0", "--db", db_, "--tls-cert", cert, "--tls-key", key},
-                        dir_ + "/server.log"))
+                        dir_.File("server.log")))
         << s.FirstLine();
     EXPECT_EQ(s.FirstLine().rfind("agente-server: listening on https://127.0.0.1:", 0), 0u);
     httplib::SSLClient cli("127.0.0.1", s.Port());
@@ -243,7 +236,7 @@ TEST_F(ServerProcess, ServesHttpsWithTheGivenCertificate) {
     ASSERT_TRUE(r) << httplib::to_string(r.error());
     EXPECT_EQ(nlohmann::json::parse(r->body)["numero_versao"], AGENTE_VERSION);
     EXPECT_EQ(
-        RunProgram({"--port", "0", "--db", db_, "--tls-cert", cert, "--tls-key", dir_ + "/nope"},
+        RunProgram({"--port", "0", "--db", db_, "--tls-cert", cert, "--tls-key", dir_.File("nope")},
                    out),
         1);
 }

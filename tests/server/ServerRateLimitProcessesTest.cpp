@@ -11,26 +11,26 @@
 #include "server/domain/RateLimiter.h"
 #include "tests/server/ChildServer.h"
 #include "tests/server/PgTestCluster.h"
+#include "tests/support/TempDir.h"
 
 namespace agente::server::test {
 namespace {
 
 TEST(ServerRateLimitProcesses, WrongPasswordsSpreadOverTwoProcessesLockTheAccountOnBoth) {
-    std::string dir = std::filesystem::temp_directory_path() / "agente-limits-XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    testsupport::TempDir dir("agente-limits");
     std::string error;
     std::string pgUrl = PgTestCluster::NewDatabase(error);
     ASSERT_FALSE(pgUrl.empty()) << error;
-    for (const std::string& db : {dir + "/server.db", pgUrl}) {
+    for (const std::string& db : {dir.File("server.db"), pgUrl}) {
         SCOPED_TRACE(db);
         std::vector<std::unique_ptr<ChildServer>> servers;
         for (int i = 0; i < 2; ++i) {
             servers.push_back(std::make_unique<ChildServer>());
             std::string n = std::to_string(i);
             ASSERT_TRUE(servers[i]->Start({"--port", "0", "--db", db, "--quiet", "--auto-confirm",
-                                           "--outbox", dir + "/outbox" + n},
-                                          dir + "/server" + n + ".log"))
-                << ReadFile(dir + "/server" + n + ".log");
+                                           "--outbox", dir.File("outbox" + n)},
+                                          dir.File("server" + n + ".log")))
+                << ReadFile(dir.File("server" + n + ".log"));
         }
         auto made = servers[0]->Post("/api/register.php", {{"nome", "Ana"},
                                                            {"nickname", "Ana"},
@@ -53,7 +53,6 @@ TEST(ServerRateLimitProcesses, WrongPasswordsSpreadOverTwoProcessesLockTheAccoun
         }
     }
     PgTestCluster::DropDatabase(pgUrl);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

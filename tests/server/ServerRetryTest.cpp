@@ -13,17 +13,16 @@
 
 #include "server/http/ApiServer.h"
 #include "server/storage/DatabaseTarget.h"
+#include "tests/support/TempDir.h"
 
 namespace agente::server::test {
 namespace {
 
 TEST(ServerRetry, ARequestThatLosesARaceRunsAgainABoundedNumberOfTimesThenIsRefused) {
-    char tmpl[] = "/tmp/agente-retry-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
+    testsupport::TempDir dir("agente-retry");
     ServerContext ctx(1);
     std::string error;
-    ASSERT_TRUE(ctx.pool.Open(*DatabaseTarget::Parse(dir + "/s.db"), 2, error)) << error;
+    ASSERT_TRUE(ctx.pool.Open(*DatabaseTarget::Parse(dir.File("s.db")), 2, error)) << error;
 
     // Each case: how many runs lose the race, whether the route then claims success, and
     // whether its error is a race at all.
@@ -77,7 +76,6 @@ TEST(ServerRetry, ARequestThatLosesARaceRunsAgainABoundedNumberOfTimesThenIsRefu
     }
     server.Stop();
     serving.join();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "server/storage/PgConnection.h"
 #include "tests/server/ChildServer.h"
 #include "tests/server/PgTestCluster.h"
+#include "tests/support/TempDir.h"
 
 namespace agente::server::test {
 namespace {
@@ -34,9 +35,6 @@ struct Player {
 class ServerScaleOut : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/agente-scale-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         std::string error;
         url_ = PgTestCluster::NewDatabase(error);
         ASSERT_FALSE(url_.empty()) << error;
@@ -51,7 +49,7 @@ protected:
                 std::string n = std::to_string(i);
                 if (servers_[i]->Start(
                         {"--port", "0", "--db", url_, "--quiet", "--auto-confirm", "--seed", "demo",
-                         "--db-connections", "12", "--outbox", dir_ + "/outbox" + n},
+                         "--db-connections", "12", "--outbox", dir_.File("outbox" + n)},
                         Log(i)))
                     ++started;
             });
@@ -67,11 +65,9 @@ protected:
         servers_.clear();
         db_.reset();
         if (!url_.empty()) PgTestCluster::DropDatabase(url_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
-    std::string Log(int i) const { return dir_ + "/server" + std::to_string(i) + ".log"; }
+    std::string Log(int i) const { return dir_.File("server" + std::to_string(i) + ".log"); }
 
     Player NewPlayer(const std::string& nickname, int64_t tokens) {
         std::string now = clock_.NowText();
@@ -133,7 +129,8 @@ protected:
         for (auto& t : threads) t.join();
     }
 
-    std::string dir_, url_;
+    testsupport::TempDir dir_{"agente-scale"};
+    std::string url_;
     Clock clock_;
     std::vector<std::unique_ptr<ChildServer>> servers_;
     std::unique_ptr<PgConnection> db_;

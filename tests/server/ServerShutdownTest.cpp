@@ -15,6 +15,7 @@
 
 #include "tests/server/ChildServer.h"
 #include "tests/server/RawConnection.h"
+#include "tests/support/TempDir.h"
 
 namespace agente::server::test {
 namespace {
@@ -23,16 +24,7 @@ using namespace std::chrono_literals;
 
 class ServerShutdown : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/agente-server-stop-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    testsupport::TempDir dir_{"agente-server-stop"};
 };
 
 std::string LoginRequest(const std::string& body) {
@@ -43,9 +35,9 @@ std::string LoginRequest(const std::string& body) {
 
 TEST_F(ServerShutdown, SigtermAnswersEveryRequestInFlightThenExitsZero) {
     ChildServer s;
-    std::string log = dir_ + "/server.log";
-    ASSERT_TRUE(s.Start({"--port", "0", "--db", dir_ + "/server.db", "--seed", "demo",
-                         "--auto-confirm", "--outbox", dir_ + "/outbox"},
+    std::string log = dir_.File("server.log");
+    ASSERT_TRUE(s.Start({"--port", "0", "--db", dir_.File("server.db"), "--seed", "demo",
+                         "--auto-confirm", "--outbox", dir_.File("outbox")},
                         log))
         << s.FirstLine() << ReadFile(log);
     const std::string login = LoginRequest("email=demo%40agente.local&password=agente123");

@@ -16,18 +16,6 @@
 
 namespace testsupport {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "agente-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (!made) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 GameHarness::GameHarness(const std::string& serverUrl, engine::UrlOpener* browser)
     : services_(&clock_, browser) {
     engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);

@@ -15,22 +15,9 @@
 #include "engine/input/InputService.h"
 #include "engine/net/HttpPollService.h"
 #include "engine/scene/World.h"
+#include "tests/support/TempDir.h"
 
 namespace testsupport {
-
-// A fresh directory under the system's temporary folder, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 class GameHarness {
 public:

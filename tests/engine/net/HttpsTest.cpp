@@ -13,6 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/AwaitTransfer.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -45,21 +46,13 @@ bool RunProgram(std::vector<std::string> args) {
 class HttpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/agente-tls-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        cert = dir + "/cert.pem";
-        key = dir + "/key.pem";
         ASSERT_TRUE(RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                                 "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out",
                                 cert, "-days", "2", "-subj", "/CN=localhost", "-addext",
                                 "subjectAltName=DNS:localhost,IP:127.0.0.1"}))
             << "openssl could not make a test certificate";
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-        EXPECT_EQ(http.ActiveTransfers(), 0);
-    }
+    void TearDown() override { EXPECT_EQ(http.ActiveTransfers(), 0); }
     engine::HttpResponse Fetch(const std::string& url) {
         HttpRequest r;
         r.url = url;
@@ -68,7 +61,8 @@ protected:
         return t->Response();
     }
 
-    std::string dir, cert, key;
+    testsupport::TempDir dir{"agente-tls"};
+    std::string cert = dir.File("cert.pem"), key = dir.File("key.pem");
     Settings settings;
     HttpClient http{settings};
 };

@@ -15,6 +15,7 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/EncryptedFileStore.h"
 #include "engine/storage/KeyringStore.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::CredentialBackend;
@@ -31,16 +32,6 @@ std::string ReadAll(const fs::path& file) {
 
 class CredentialStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "creds-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     std::string Db() const { return dir + "/" + engine::EncryptedFileStore::kDatabaseFile; }
     std::string KeyFile() const { return dir + "/" + engine::EncryptedFileStore::kKeyFile; }
 
@@ -74,7 +65,8 @@ protected:
         sqlite3_close(db);
     }
 
-    std::string dir;
+    testsupport::TempDir tmp{"creds"};
+    const std::string dir = tmp.Path();
 };
 
 TEST_F(CredentialStoreTest, ValuesSurviveARestart) {

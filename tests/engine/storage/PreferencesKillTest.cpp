@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/storage/Preferences.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -34,9 +35,8 @@ std::string Block(long n) {
 }
 
 TEST(PreferencesKill, EveryReopenAfterAKillReadsOneWholeSave) {
-    std::string dir = std::filesystem::temp_directory_path() / "agente-prefs-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string path = dir + "/preferences.db";
+    testsupport::TempDir dir("agente-prefs-kill");
+    const std::string path = dir.File("preferences.db");
     std::mt19937 random(12345);
     constexpr int kRounds = 40;
     long seen = 0;
@@ -67,7 +67,6 @@ TEST(PreferencesKill, EveryReopenAfterAKillReadsOneWholeSave) {
     std::printf("preferences kill loop: %d kills, %d reopens, %d broken, %ld saves seen\n", kills,
                 reopens, broken, seen);
     EXPECT_GT(seen, 0) << "no save finished before a kill: the loop tested nothing";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/storage/Preferences.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Preferences;
@@ -20,16 +21,10 @@ namespace {
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        path = dir + "/preferences.db";
-    }
+    // A test that takes the folder's rights away gives them back, so that it can be removed.
     void TearDown() override {
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
     }
 
     static unsigned Mode(const std::string& file) {
@@ -38,7 +33,8 @@ protected:
         return st.st_mode & 0777;
     }
 
-    std::string dir, path;
+    testsupport::TempDir tmp{"prefs"};
+    const std::string dir = tmp.Path(), path = tmp.File("preferences.db");
 };
 
 TEST_F(PreferencesTest, ValuesSurviveARestart) {
