@@ -507,7 +507,6 @@ HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
 PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     constexpr Color kPainel{0.082f, 0.110f, 0.239f, 1};
     constexpr Color kAcento{1.0f, 0.831f, 0.0f, 1};
-    constexpr Color kLinha{0.188f, 0.231f, 0.420f, 1};
     GameObject* dono = world.CreateObject("PerguntaPopupController");
     auto* popup = dono->AddComponent<PerguntaPopupController>();
 
@@ -543,7 +542,6 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
                                                          "", false, grupo);
         engine::RectTransform::Of(t->GetGameObject())
             ->Place({0.5f, 1}, {0, y}, {800, 78}, {0.5f, 1});
-        if (auto* fundo = t->GetGameObject().GetComponent<engine::Image>()) fundo->color = kLinha;
         t->checkColor = kAcento;
         toggles[i] = t;
         // The answer's text is the toggle's sibling, so the summary lines stay when the toggles
