@@ -91,13 +91,19 @@ void HttpConnection<Stream>::ForceClose() {
 template <class Stream>
 void HttpConnection<Stream>::WaitForRequest() {
     state_ = State::Idle;
-    if (draining_ || listener_.Stopping()) {
-        Close();
-        return;
-    }
     if (buffer_.size() > 0) {  // the next request came with the last one
         BeginRequest();
         return;
+    }
+    if (draining_ || listener_.Stopping()) {
+        // A request the client sent before the stop is still read and answered, even when the
+        // last answer's write ended only after the stop began; with nothing sent, the
+        // connection ends.
+        boost::system::error_code e;
+        if (Tcp().socket().available(e) == 0) {
+            Close();
+            return;
+        }
     }
     ReadNext();
 }
@@ -110,11 +116,7 @@ void HttpConnection<Stream>::ReadNext() {
                                 if (ec == net::error::operation_aborted && self->draining_) {
                                     // The stop cancelled the wait: a request sent before it
                                     // is still read and answered, else the connection ends.
-                                    boost::system::error_code e;
-                                    if (self->Tcp().socket().available(e) > 0)
-                                        self->ReadNext();
-                                    else
-                                        self->Close();
+                                    self->WaitForRequest();
                                     return;
                                 }
                                 if (ec) return;  // closed, or idle for too long

@@ -81,21 +81,19 @@ TEST_F(ServerShutdown, SigtermAnswersEveryRequestInFlightThenExitsZero) {
         EXPECT_EQ(got, "") << "a connection made after the stop was served";
     }
     int answered = 0;
-    for (RawConnection* c : [&] {
-             std::vector<RawConnection*> all;
-             for (auto& l : logins) all.push_back(&l);
-             all.push_back(&partial);
-             return all;
-         }()) {
-        std::string answer = c->ReadAnswer(60s);
+    for (int i = 0; i <= kLogins; ++i) {
+        RawConnection& c = i < kLogins ? logins[i] : partial;
+        const std::string which =
+            i < kLogins ? "login " + std::to_string(i) : "the half-sent login";
+        std::string answer = c.ReadAnswer(60s);
         nlohmann::json j = nlohmann::json::parse(BodyOf(answer), nullptr, false);
         if (StatusOf(answer) == 200 && j.is_object() && j.value("ok", false) &&
             j.contains("auth_token"))
             ++answered;
         else
-            ADD_FAILURE() << "not answered: " << answer;
-        EXPECT_EQ(HeaderOf(answer, "Connection"), "close");
-        EXPECT_TRUE(c->ClosedWithin(5s));
+            ADD_FAILURE() << which << " not answered: " << answer << "\n" << ReadFile(log);
+        EXPECT_EQ(HeaderOf(answer, "Connection"), "close") << which;
+        EXPECT_TRUE(c.ClosedWithin(5s)) << which;
     }
     EXPECT_EQ(answered, kLogins + 1);
     std::string got;
