@@ -39,16 +39,21 @@ bool ExistsNickname(Connection& db, const std::string& key, int64_t exceptUser) 
     return found;
 }
 
-void SendConfirmation(ApiRequest& req, int64_t userId, const std::string& email,
-                      const std::string& nome) {
+// A new confirmation link for the account, written with the caller's transaction.
+std::string NewConfirmationLink(ApiRequest& req, int64_t userId) {
     std::string token =
         EmailLinks::Create(req.Db(), userId, EmailLinks::kConfirm, req.Now(), kConfirmValidity);
-    std::string link = req.Ctx().publicUrl + "/api/confirmar_email.php?token=" + token;
-    req.Ctx().outbox.Send("confirmacao", email, "Confirme a sua conta de agente",
-                          "Olá, " + nome +
-                              ".\n\nPara ativar a sua conta, abra esta ligação (válida durante 48 "
-                              "horas):\n" +
-                              link + "\n\nSe não criou esta conta, ignore esta mensagem.");
+    return req.Ctx().publicUrl + "/api/confirmar_email.php?token=" + token;
+}
+
+// Sent once the link is stored for good: a rolled-back or retried request mails nothing.
+bool MailConfirmation(ApiRequest& req, const std::string& email, const std::string& nome,
+                      const std::string& link) {
+    return req.Ctx().outbox.Send("confirmacao", email, "Confirme a sua conta de agente",
+                                 "Olá, " + nome +
+                                     ".\n\nPara ativar a sua conta, abra esta ligação (válida "
+                                     "durante 48 horas):\n" +
+                                     link + "\n\nSe não criou esta conta, ignore esta mensagem.");
 }
 
 Json DoRegister(ApiRequest& req) {
@@ -107,9 +112,12 @@ Json DoRegister(ApiRequest& req) {
     int64_t id = db.LastInsertId();
     int64_t bonus = Settings::GetInt(db, "tokens_iniciais");
     if (bonus > 0) TokenLedger::Apply(db, id, bonus, "bonus_conta_nova", "", req.Now());
-    if (!req.Ctx().autoConfirm) SendConfirmation(req, id, email, nome);
+    std::string link = req.Ctx().autoConfirm ? std::string() : NewConfirmationLink(req, id);
     if (!tx.Commit()) return Reply::Refuse("Não foi possível criar a conta. Tente novamente.");
     ServerLog::Info("[AccountApi] conta criada id=" + std::to_string(id));
+    // A message that could not be written is not fatal: a login with the right password
+    // writes a new link.
+    if (!link.empty()) MailConfirmation(req, email, nome, link);
 
     Json j = Reply::Envelope(true, req.Ctx().autoConfirm
                                        ? "Conta criada com sucesso."
@@ -166,7 +174,10 @@ Json DoLogin(ApiRequest& req) {
     if (RateLimiter::Reached(db, kLogin, who, now))
         return Reply::Refuse(RateLimiter::kTooManyAttempts);
     if (!confirmed) {
-        SendConfirmation(req, id, storedEmail, nome);
+        if (!MailConfirmation(req, storedEmail, nome, NewConfirmationLink(req, id)))
+            return Reply::Refuse(
+                "Confirme o seu email antes de fazer login. Não foi possível enviar-lhe uma nova "
+                "ligação de confirmação; tente novamente mais tarde.");
         return Reply::Refuse(
             "Confirme o seu email antes de fazer login. Enviámos-lhe uma nova ligação de "
             "confirmação.");

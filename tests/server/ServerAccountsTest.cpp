@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "server/api/AccountApi.h"
 #include "server/core/DateTime.h"
@@ -139,6 +141,40 @@ TEST_P(ServerAccounts, LoginWaitsForTheEmailConfirmationLinkWrittenToTheOutbox) 
                      "AND id = ?",
                      login.json["id_usuario"].get<int64_t>()),
               1);
+}
+
+// The outbox folder replaced by a file: no message can be written until it is back.
+TEST_P(ServerAccounts, AConfirmationLinkThatCouldNotBeWrittenIsNeverClaimedAsSent) {
+    const std::string outbox = options_.outbox;
+    auto breakOutbox = [&] {
+        std::filesystem::remove_all(outbox);
+        std::ofstream(outbox) << "não é uma pasta";
+    };
+    auto mendOutbox = [&] {
+        std::filesystem::remove(outbox);
+        std::filesystem::create_directory(outbox);
+    };
+    const Fields login = {{"email", "ana@teste.pt"}, {"password", "segredo123"}};
+    breakOutbox();
+    // The account is made all the same: the right password asks for a new link later.
+    HttpAnswer made = Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt"));
+    ASSERT_EQ(made.json["ok"], true) << made.body;
+    HttpAnswer unsent = Post("/api/login.php", login);
+    EXPECT_EQ(unsent.json["ok"], false);
+    EXPECT_EQ(unsent.json["msg"],
+              "Confirme o seu email antes de fazer login. Não foi possível enviar-lhe uma nova "
+              "ligação de confirmação; tente novamente mais tarde.");
+
+    mendOutbox();
+    HttpAnswer sent = Post("/api/login.php", login);
+    EXPECT_EQ(sent.json["msg"],
+              "Confirme o seu email antes de fazer login. Enviámos-lhe uma nova ligação de "
+              "confirmação.");
+    ASSERT_EQ(OutboxFiles().size(), 1u);
+    HttpAnswer page = Get("/api/confirmar_email.php?token=" +
+                          LinkToken(OutboxText(), "/api/confirmar_email.php"));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(Post("/api/login.php", login).json["ok"], true);
 }
 
 TEST_P(ServerAccounts, LoginRefusalsSayNothingAboutWhichPartWasWrong) {
