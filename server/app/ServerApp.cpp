@@ -75,6 +75,7 @@ bool ServerApp::Start(std::string& error) {
     ServerLog::SetQuiet(options_.quiet);
     ctx_ = std::make_unique<ServerContext>(HashParallel());
     ctx_->autoConfirm = options_.autoConfirm;
+    ctx_->proxies = options_.trustedProxies;
     if (options_.clockOffsetSeconds != 0) {
         // Before the seed: the demo prizes are laid out around the shifted "now".
         ctx_->clock.Advance(options_.clockOffsetSeconds);

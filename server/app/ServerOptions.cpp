@@ -17,6 +17,7 @@ const char* ServerOptions::Usage() {
            "                     [--quiet] [--clock-offset SEGUNDOS] [--db-connections N]\n"
            "                     [--request-timeout SEGUNDOS] [--idle-timeout SEGUNDOS]\n"
            "                     [--max-connections N] [--max-connections-per-address N]\n"
+           "                     [--trusted-proxy IP[,IP...]]\n"
            "                     [--io-threads N] [--workers N]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO|URL   (agente-server admin help)\n"
            "  (a password do PostgreSQL vem de PGPASSWORD ou ~/.pgpass, nunca do URL)\n";
@@ -68,6 +69,18 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             if (a == "--max-connections-per-address") o.http.maxConnectionsPerAddress = number;
             if (a == "--io-threads") o.http.ioThreads = number;
             if (a == "--workers") o.http.workers = number;
+        } else if (a == "--trusted-proxy") {
+            if (!value(v)) return R::Fail("--trusted-proxy precisa de um endereço IP");
+            // One address, or several separated by commas; the option may be repeated.
+            std::string_view list = v;
+            while (true) {
+                size_t comma = list.find(',');
+                std::string error;
+                if (!o.trustedProxies.Add(list.substr(0, comma), error))
+                    return R::Fail("--trusted-proxy: " + error);
+                if (comma == std::string_view::npos) break;
+                list.remove_prefix(comma + 1);
+            }
         } else if (a == "--clock-offset") {
             if (!value(v)) return R::Fail("--clock-offset precisa de um número de segundos");
             auto n = Text::ParseInt(v);

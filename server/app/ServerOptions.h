@@ -5,6 +5,7 @@
 
 #include "server/core/Result.h"
 #include "server/http/HttpLimits.h"
+#include "server/http/TrustedProxies.h"
 
 namespace agente::server {
 
@@ -29,6 +30,8 @@ struct ServerOptions {
     // Deadlines and connection caps of the HTTP front (the route workers follow
     // dbConnections).
     HttpLimits http;
+    // Reverse proxies or balancers whose X-Forwarded-For header names the client.
+    TrustedProxies trustedProxies;
     bool help = false;
 
     // Reads the arguments after the program name. The demo account's email and password are

@@ -28,8 +28,11 @@ public:
     std::string Field(const std::string& name) const;
     // The field as a whole number above zero (an id); nothing when absent or malformed.
     std::optional<int64_t> PositiveId(const std::string& name) const;
-    // The peer's IP address as the socket saw it (rate limits count attempts per address).
-    std::string ClientAddress() const { return http_.clientAddress; }
+    // The client's IP address (rate limits count attempts per address): the peer's as the
+    // socket saw it, or, when the peer is a trusted proxy, the one it forwarded for.
+    std::string ClientAddress() const {
+        return ctx_.proxies.ClientOf(http_.clientAddress, http_.JoinedHeader("X-Forwarded-For"));
+    }
     // The token of "Authorization: Bearer ..." (empty when absent).
     std::string BearerToken() const;
     // The login token from the header, else from the form field auth_token.

@@ -42,6 +42,16 @@ std::string HttpRequest::Header(std::string_view name) const {
     return {};
 }
 
+std::string HttpRequest::JoinedHeader(std::string_view name) const {
+    std::string all;
+    for (const auto& [k, v] : headers_) {
+        if (!SameNameIgnoringCase(k, name)) continue;
+        if (!all.empty()) all += ',';
+        all += v;
+    }
+    return all;
+}
+
 void HttpRequest::AddBody(std::string_view body) {
     std::string type = Header("Content-Type");
     constexpr std::string_view kForm = "application/x-www-form-urlencoded";

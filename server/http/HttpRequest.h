@@ -27,6 +27,9 @@ public:
     bool HasHeader(std::string_view name) const;
     // The first header of that name, or the empty text.
     std::string Header(std::string_view name) const;
+    // Every header of that name in the order they came, joined with commas (one list, as a
+    // header sent several times means), or the empty text.
+    std::string JoinedHeader(std::string_view name) const;
     const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
 
     // Reads `body` as a form when the request says it is one (Content-Type

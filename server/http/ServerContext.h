@@ -9,6 +9,7 @@
 #include "server/domain/CatalogueCache.h"
 #include "server/domain/Outbox.h"
 #include "server/domain/PaymentProvider.h"
+#include "server/http/TrustedProxies.h"
 #include "server/storage/ConnectionPool.h"
 
 namespace agente::server {
@@ -28,6 +29,8 @@ struct ServerContext {
     // request's Host header, which the sender controls.
     std::string publicUrl;
     std::string buildVersion;
+    // Proxies whose X-Forwarded-For names the client (none by default).
+    TrustedProxies proxies;
 };
 
 }  // namespace agente::server

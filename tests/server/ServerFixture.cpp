@@ -89,11 +89,13 @@ HttpAnswer ServerFixture::Post(const std::string& path, const Fields& fields,
 }
 
 HttpAnswer ServerFixture::PostFrom(const std::string& address, const std::string& path,
-                                   const Fields& fields) {
+                                   const Fields& fields, const std::string& forwardedFor) {
     httplib::Client cli("127.0.0.1", app_->Port());
     // An address rather than an interface name: the library binds the socket to it.
     cli.set_interface(address);
-    return ToAnswer(cli.Post(path, FormBody(fields), "application/x-www-form-urlencoded"));
+    httplib::Headers headers;
+    if (!forwardedFor.empty()) headers.emplace("X-Forwarded-For", forwardedFor);
+    return ToAnswer(cli.Post(path, headers, FormBody(fields), "application/x-www-form-urlencoded"));
 }
 
 HttpAnswer ServerFixture::PostRaw(const std::string& path, const std::string& body,

@@ -68,8 +68,10 @@ public:
     HttpAnswer Get(const std::string& pathAndQuery, const std::string& bearer = "");
     HttpAnswer Post(const std::string& path, const Fields& fields, const std::string& bearer = "");
     // The request sent from another source address on loopback (127.0.0.2, ...), as a client
-    // on another machine would: the server sees that address as the peer's.
-    HttpAnswer PostFrom(const std::string& address, const std::string& path, const Fields& fields);
+    // on another machine would: the server sees that address as the peer's. `forwardedFor`,
+    // when given, is sent as the X-Forwarded-For header (as a proxy, or a forger, would).
+    HttpAnswer PostFrom(const std::string& address, const std::string& path, const Fields& fields,
+                        const std::string& forwardedFor = "");
     HttpAnswer PostRaw(const std::string& path, const std::string& body,
                        const std::string& contentType = "application/x-www-form-urlencoded");
 

@@ -358,5 +358,56 @@ TEST_P(ServerRateLimits, TheLimitsAreSettingsWithChecks) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerRateLimits, kBackends, BackendName);
 
+// The server behind a balancer at kHome: requests that come through it count under the client
+// its X-Forwarded-For names; anyone else's header is ignored.
+class ServerRateLimitsBehindAProxy : public ServerRateLimits {
+protected:
+    void Configure(ServerOptions& options) override {
+        std::string error;
+        ASSERT_TRUE(options.trustedProxies.Add(kHome, error)) << error;
+    }
+};
+
+TEST_P(ServerRateLimitsBehindAProxy, TheAddressLimitCountsTheForwardedClientNotTheProxy) {
+    SetSetting("limite_login_endereco", "3");
+    Account ana = NewAccount("Ana"), rui = NewAccount("Rui");
+    auto login = [&](const char* from, const std::string& forwardedFor, const char* password) {
+        return PostFrom(from, "/api/login.php", {{"email", ana.email}, {"password", password}},
+                        forwardedFor);
+    };
+    const std::string client = "203.0.113.5";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(login(kHome, client, kWrong).json["ok"], false) << i;
+    struct Case {
+        const char* name;
+        const char* from;
+        std::string forwardedFor;
+        bool limited;
+    };
+    const Case cases[] = {
+        {"the same client, through the proxy", kHome, client, true},
+        {"another client, through the proxy", kHome, "203.0.113.6", false},
+        // A forged first entry is read past: the proxy appended the address it saw last.
+        {"the same client naming another before itself", kHome, "198.51.100.1, " + client, true},
+        {"the same client through two hops of the proxy", kHome, client + ", " + kHome, true},
+        {"a header that is not a list of addresses counts as the proxy", kHome, "não sei", false},
+    };
+    for (const Case& c : cases) {
+        HttpAnswer a = login(c.from, c.forwardedFor, kPassword);
+        EXPECT_EQ(Limited(a, RateLimiter::kTooManyAttempts), c.limited) << c.name << ": " << a.body;
+        if (!c.limited) {
+            EXPECT_EQ(a.json["ok"], true) << c.name << ": " << a.body;
+        }
+    }
+    // A client that is not the proxy cannot dodge its own count with the header.
+    for (int i = 0; i < 3; ++i)
+        PostFrom(kElsewhere, "/api/login.php", {{"email", rui.email}, {"password", kWrong}},
+                 "192.0.2." + std::to_string(i + 1));
+    EXPECT_TRUE(Limited(PostFrom(kElsewhere, "/api/login.php",
+                                 {{"email", rui.email}, {"password", kPassword}}, "192.0.2.99"),
+                        RateLimiter::kTooManyAttempts));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerRateLimitsBehindAProxy, kBackends, BackendName);
+
 }  // namespace
 }  // namespace agente::server::test

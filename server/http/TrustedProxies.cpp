@@ -1,0 +1,65 @@
+// Client addresses behind trusted proxies.
+#include "server/http/TrustedProxies.h"
+
+#include <algorithm>
+#include <boost/asio/ip/address.hpp>
+#include <optional>
+
+namespace agente::server {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// One text per address however it is written ("::ffff:10.0.0.1" is 10.0.0.1).
+std::optional<std::string> Canonical(std::string_view text) {
+    boost::system::error_code ec;
+    auto address = boost::asio::ip::make_address(std::string(Trim(text)), ec);
+    if (ec) return std::nullopt;
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6())
+            .to_string();
+    return address.to_string();
+}
+
+}  // namespace
+
+bool TrustedProxies::Add(std::string_view address, std::string& error) {
+    auto canonical = Canonical(address);
+    if (!canonical) {
+        error = "endereço inválido: " + std::string(address);
+        return false;
+    }
+    if (!Trusted(*canonical)) addresses_.push_back(*canonical);
+    return true;
+}
+
+bool TrustedProxies::Trusted(const std::string& canonical) const {
+    return std::find(addresses_.begin(), addresses_.end(), canonical) != addresses_.end();
+}
+
+std::string TrustedProxies::ClientOf(const std::string& peer, std::string_view forwardedFor) const {
+    if (addresses_.empty()) return peer;
+    auto hop = Canonical(peer);
+    if (!hop) return peer;
+    std::string client = *hop;
+    while (Trusted(client)) {
+        if (forwardedFor.empty()) break;
+        size_t comma = forwardedFor.rfind(',');
+        std::string_view entry =
+            comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+        forwardedFor =
+            comma == std::string_view::npos ? std::string_view() : forwardedFor.substr(0, comma);
+        if (Trim(entry).empty()) continue;
+        auto named = Canonical(entry);
+        if (!named) break;  // unreadable: the hop that wrote it is the client
+        client = *named;
+    }
+    return client;
+}
+
+}  // namespace agente::server
