@@ -2,7 +2,8 @@
 // decodes them, then every value through the strict readers the routes use. A decoded pair,
 // written out again with every byte escaped, decodes to itself; a number that reads is the
 // number written (nothing wraps), money reads back from its own text, and a cut text stays
-// whole UTF-8 within its length.
+// whole UTF-8 within its length. The input read as an X-Forwarded-For list names a client that
+// is an address, written the one way it is written.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,12 @@
 #include "fuzz/FuzzCheck.h"
 #include "server/core/Text.h"
 #include "server/http/FormDecoder.h"
+#include "server/http/TrustedProxies.h"
 
 using agente::server::FormDecoder;
 using agente::server::FormFields;
 using agente::server::Text;
+using agente::server::TrustedProxies;
 
 namespace {
 
@@ -53,10 +56,27 @@ void ReadValue(const std::string& value) {
     FUZZ_CHECK(Text::HtmlEscape(value).find('<') == std::string::npos);
 }
 
+const TrustedProxies& Proxies() {
+    static const TrustedProxies proxies = [] {
+        TrustedProxies p;
+        std::string error;
+        p.Add("10.0.0.1", error);
+        p.Add("fd00::7", error);
+        return p;
+    }();
+    return proxies;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
+    std::string client = Proxies().ClientOf("10.0.0.1", text);
+    TrustedProxies none;
+    std::string error;
+    FUZZ_CHECK(none.Add(client, error));
+    // Canonical: read back through a list of one, it is the same text.
+    FUZZ_CHECK(Proxies().ClientOf("10.0.0.1", client) == client);
     FormFields fields;
     FormDecoder::Decode(text, fields);
     for (const auto& [name, value] : fields) {

@@ -17,8 +17,11 @@ std::string_view Trim(std::string_view s) {
 
 // One text per address however it is written ("::ffff:10.0.0.1" is 10.0.0.1).
 std::optional<std::string> Canonical(std::string_view text) {
+    text = Trim(text);
+    // The parser reads up to a NUL: "10.0.0.1\0junk" is not an address.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     boost::system::error_code ec;
-    auto address = boost::asio::ip::make_address(std::string(Trim(text)), ec);
+    auto address = boost::asio::ip::make_address(std::string(text), ec);
     if (ec) return std::nullopt;
     if (address.is_v6() && address.to_v6().is_v4_mapped())
         return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6())

@@ -19,7 +19,7 @@ TEST(ServerTrustedProxies, TheClientIsTheFirstUntrustedHopFromTheRight) {
     ASSERT_TRUE(proxies.Add("fd00::7", error)) << error;
     struct Case {
         const char* peer;
-        const char* forwardedFor;
+        std::string forwardedFor;
         const char* client;
     };
     const Case cases[] = {
@@ -42,6 +42,7 @@ TEST(ServerTrustedProxies, TheClientIsTheFirstUntrustedHopFromTheRight) {
         // Unreadable entries end the walk at the hop that wrote them.
         {"10.0.0.1", "unknown", "10.0.0.1"},
         {"10.0.0.1", "203.0.113.5:4711", "10.0.0.1"},
+        {"10.0.0.1", std::string("203.0.113.5\0junk", 16), "10.0.0.1"},
         {"10.0.0.1", "203.0.113.5, 10.0.0.2, lixo", "10.0.0.1"},
         {"10.0.0.1", "lixo, 10.0.0.2", "10.0.0.2"},
     };
