@@ -19,6 +19,12 @@ std::string Text::Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+std::string_view Text::TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
 bool Text::IsBlank(std::string_view s) {
     for (char c : s)
         if (!IsSpace(static_cast<unsigned char>(c))) return false;

@@ -11,6 +11,8 @@ namespace agente::server {
 class Text {
 public:
     static std::string Trim(std::string_view s);
+    // Without the spaces and tabs around it (HTTP's optional whitespace), in place.
+    static std::string_view TrimBlanks(std::string_view s);
     static bool IsBlank(std::string_view s);
     static std::string AsciiLower(std::string_view s);
     static std::string AsciiUpper(std::string_view s);

@@ -1,6 +1,8 @@
 // Form and query decoding.
 #include "server/http/FormDecoder.h"
 
+#include "server/core/Text.h"
+
 namespace agente::server {
 
 namespace {
@@ -10,12 +12,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -45,9 +41,10 @@ void FormDecoder::Decode(std::string_view text, FormFields& out) {
         if (amp == std::string_view::npos) amp = text.size();
         std::string_view pair = text.substr(pos, amp - pos);
         size_t eq = pair.find('=');
-        std::string_view name = TrimBlanks(pair.substr(0, eq));
-        std::string_view value =
-            eq == std::string_view::npos ? std::string_view() : TrimBlanks(pair.substr(eq + 1));
+        std::string_view name = Text::TrimBlanks(pair.substr(0, eq));
+        std::string_view value = eq == std::string_view::npos
+                                     ? std::string_view()
+                                     : Text::TrimBlanks(pair.substr(eq + 1));
         if (!name.empty()) out.emplace_back(PercentDecode(name, true), PercentDecode(value, true));
         pos = amp + 1;
     }

@@ -5,19 +5,15 @@
 #include <boost/asio/ip/address.hpp>
 #include <optional>
 
+#include "server/core/Text.h"
+
 namespace agente::server {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // One text per address however it is written ("::ffff:10.0.0.1" is 10.0.0.1).
 std::optional<std::string> Canonical(std::string_view text) {
-    text = Trim(text);
+    text = Text::TrimBlanks(text);
     // The parser reads up to a NUL: "10.0.0.1\0junk" is not an address.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     boost::system::error_code ec;
@@ -57,7 +53,7 @@ std::string TrustedProxies::ClientOf(const std::string& peer, std::string_view f
             comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1);
         forwardedFor =
             comma == std::string_view::npos ? std::string_view() : forwardedFor.substr(0, comma);
-        if (Trim(entry).empty()) continue;
+        if (Text::TrimBlanks(entry).empty()) continue;
         auto named = Canonical(entry);
         if (!named) break;  // unreadable: the hop that wrote it is the client
         client = *named;
