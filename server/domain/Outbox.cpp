@@ -47,29 +47,31 @@ bool Outbox::Send(std::string_view kind, std::string_view to, std::string_view s
     // folder never sees half of one, and a write that fails leaves nothing behind.
     std::string name = dir_ + "/" + file;
     std::string part = dir_ + "/." + file + ".part";
-    auto fail = [&](const char* what) {
+    auto fail = [&](const char* what, int error) {
         ServerLog::Error("[Outbox] não foi possível escrever a mensagem " + std::string(kind) +
-                         " (" + what + "): " + std::strerror(errno));
-        unlink(part.c_str());
+                         " (" + what + "): " + std::strerror(error));
         return false;
     };
     int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return fail("abertura");
+    if (fd < 0) return fail("abertura", errno);
     std::string text = "Para: " + std::string(to) + "\nAssunto: " + std::string(subject) +
                        "\nData: " + stamp + "\n\n" + std::string(body) + "\n";
-    size_t done = 0;
-    while (done < text.size()) {
+    int error = 0;
+    for (size_t done = 0; done < text.size() && error == 0;) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            close(fd);
-            return fail("escrita");
-        }
-        done += static_cast<size_t>(n);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
     }
-    if (close(fd) != 0) return fail("escrita");
-    if (rename(part.c_str(), name.c_str()) != 0) return fail("nome");
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(part.c_str(), name.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(part.c_str());
+        return fail("escrita", error);
+    }
     ServerLog::Info("[Outbox] mensagem " + std::string(kind) + " escrita");
     return true;
 }
