@@ -21,9 +21,10 @@ struct HttpLimits {
     int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
     int maxConnections = kDefaultMaxConnections;
     int maxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
-    // Threads that run the routes (0: as many as the database connections).
+    // Threads that run the routes (0: on SQLite as many as the cores, at most the database
+    // connections; on PostgreSQL as many as the database connections).
     int workers = 0;
-    // Threads that read and write the connections (0: a quarter of the cores, 1 to 4).
+    // Threads that read and write the connections (0: as many as the cores, 1 to 8).
     int ioThreads = 0;
 };
 
