@@ -118,9 +118,9 @@ bool ServerApp::Start(std::string& error) {
     HttpLimits limits = options_.http;
     // Measured on 2, 4 and 8 cores with small routes: as many threads moving bytes as cores,
     // and on SQLite as many running routes, served three to four times the requests of a
-    // quarter of the cores moving bytes for cores + 4 routes; a route's hand-off then rarely
-    // waits for a sleeping thread. On PostgreSQL a route also waits for the network, so it
-    // keeps a worker per database connection. A worker never needs more than one connection.
+    // quarter of the cores moving bytes for cores + 4 routes (server/README.md has the
+    // figures). On PostgreSQL a route also waits for the network, so it keeps a worker per
+    // database connection. A worker never needs more than one connection.
     if (limits.workers <= 0) {
         bool postgres = DatabaseTarget::Parse(options_.db)->IsPostgres();
         limits.workers = postgres ? connections : std::min(connections, Cores());
