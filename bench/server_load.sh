@@ -30,15 +30,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The port a starting server prints on its first line (empty if it never does within 10 s).
+port_of() {
+  for _ in $(seq 1 100); do
+    grep -q 'listening on' "$1" 2>/dev/null && break
+    sleep 0.1
+  done
+  sed -n 's/^agente-server: listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$1"
+}
+
 # The server logs one line per request, as in normal use; the log goes to a file.
 "$BIN" --port 0 --db "$TMP/server.db" --seed demo --auto-confirm --outbox "$TMP/outbox" \
   >"$TMP/out" 2>"$TMP/server.log" &
 PID=$!
-for _ in $(seq 1 100); do
-  grep -q 'listening on' "$TMP/out" 2>/dev/null && break
-  sleep 0.1
-done
-PORT=$(sed -n 's/^agente-server: listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$TMP/out")
+PORT=$(port_of "$TMP/out")
 [ -n "$PORT" ] || { echo "server_load: the server did not start" >&2; cat "$TMP/server.log" >&2; exit 1; }
 URL="http://127.0.0.1:$PORT"
 
@@ -134,11 +139,7 @@ mkdir -p "$TMP/hot"
 "${SERVER_CPUS[@]}" "$BIN" --port 0 --db "$TMP/hot/server.db" --seed demo --auto-confirm \
   --outbox "$TMP/hot/outbox" --workers 2 --io-threads 1 >"$TMP/hot/out" 2>"$TMP/hot/server.log" &
 HOT_PID=$!
-for _ in $(seq 1 100); do
-  grep -q 'listening on' "$TMP/hot/out" 2>/dev/null && break
-  sleep 0.1
-done
-HOT_PORT=$(sed -n 's/^agente-server: listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$TMP/hot/out")
+HOT_PORT=$(port_of "$TMP/hot/out")
 [ -n "$HOT_PORT" ] || { echo "server_load: the hot-path server did not start" >&2; exit 1; }
 TOKEN=$(curl -fs -d "email=demo%40agente.local&password=agente123" \
   "http://127.0.0.1:$HOT_PORT/api/login.php" | sed -n 's/.*"auth_token":"\([0-9a-f]*\)".*/\1/p')
@@ -181,11 +182,7 @@ hot() {
 "${SERVER_CPUS[@]}" "$BIN" --port 0 --db "$TMP/hot/server.db" --outbox "$TMP/hot/outbox" \
   >"$TMP/hot/out2" 2>"$TMP/hot/server2.log" &
 DEFAULT_PID=$!
-for _ in $(seq 1 100); do
-  grep -q 'listening on' "$TMP/hot/out2" 2>/dev/null && break
-  sleep 0.1
-done
-DEFAULT_PORT=$(sed -n 's/^agente-server: listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$TMP/hot/out2")
+DEFAULT_PORT=$(port_of "$TMP/hot/out2")
 
 # Rounds of nginx then the server, so that both meet the same load of the machine; the median
 # round's figures are the result.

@@ -5,32 +5,8 @@
 
 namespace agente::server {
 
-namespace {
-
-// A query parameter's name as the server reads it ("auth%5Ftoken" is auth_token).
-std::string DecodedName(std::string_view raw) {
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '%' && i + 2 < raw.size() && hex(raw[i + 1]) >= 0 && hex(raw[i + 2]) >= 0) {
-            out += static_cast<char>(hex(raw[i + 1]) * 16 + hex(raw[i + 2]));
-            i += 2;
-        } else {
-            out += raw[i] == '+' ? ' ' : raw[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 bool Redactor::IsSecretName(std::string_view name) {
-    std::string n = Text::AsciiLower(Text::Trim(DecodedName(name)));
+    std::string n = Text::AsciiLower(Text::Trim(Text::PercentDecode(name, true)));
     return n == "auth_token" || n == "token_sessao" || n == "token" || n == "password" ||
            n == "nova_password" || n == "confirmar_password";
 }

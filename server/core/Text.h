@@ -13,6 +13,9 @@ public:
     static std::string Trim(std::string_view s);
     // Without the spaces and tabs around it (HTTP's optional whitespace), in place.
     static std::string_view TrimBlanks(std::string_view s);
+    // Percent escapes decoded (a malformed one kept as written); with `plusIsSpace`, '+' becomes
+    // ' ' (forms and queries, not paths).
+    static std::string PercentDecode(std::string_view text, bool plusIsSpace);
     static bool IsBlank(std::string_view s);
     static std::string AsciiLower(std::string_view s);
     static std::string AsciiUpper(std::string_view s);

@@ -16,8 +16,6 @@ public:
     // or a value are dropped; a pair without a name is skipped; a malformed escape is kept as
     // written. A name sent twice stays twice: the first one is the field's value.
     static void Decode(std::string_view text, FormFields& out);
-    // Percent escapes decoded; with `plusIsSpace`, '+' becomes ' ' (forms, not paths).
-    static std::string PercentDecode(std::string_view text, bool plusIsSpace);
 };
 
 }  // namespace agente::server

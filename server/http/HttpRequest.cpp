@@ -1,6 +1,8 @@
 // One HTTP request as the server read it.
 #include "server/http/HttpRequest.h"
 
+#include "server/core/Text.h"
+
 namespace agente::server {
 
 namespace {
@@ -21,7 +23,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 HttpRequest::HttpRequest(std::string m, std::string t)
     : method(std::move(m)), target(std::move(t)) {
     size_t q = target.find('?');
-    path = FormDecoder::PercentDecode(std::string_view(target).substr(0, q), false);
+    path = Text::PercentDecode(std::string_view(target).substr(0, q), false);
     if (q != std::string::npos)
         FormDecoder::Decode(std::string_view(target).substr(q + 1), fields_);
 }

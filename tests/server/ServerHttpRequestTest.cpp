@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "server/core/Text.h"
 #include "server/http/FormDecoder.h"
 #include "server/http/HttpRequest.h"
 
@@ -13,6 +14,7 @@ namespace {
 using agente::server::FormDecoder;
 using agente::server::FormFields;
 using agente::server::HttpRequest;
+using agente::server::Text;
 
 TEST(ServerFormDecoder, ReadsPairsAsTheGameAndBrowsersWriteThem) {
     struct Case {
@@ -43,8 +45,8 @@ TEST(ServerFormDecoder, ReadsPairsAsTheGameAndBrowsersWriteThem) {
 }
 
 TEST(ServerFormDecoder, PathsKeepPlusAndFormsReadItAsASpace) {
-    EXPECT_EQ(FormDecoder::PercentDecode("/imagens/a+b%20c.png", false), "/imagens/a+b c.png");
-    EXPECT_EQ(FormDecoder::PercentDecode("a+b%20c", true), "a b c");
+    EXPECT_EQ(Text::PercentDecode("/imagens/a+b%20c.png", false), "/imagens/a+b c.png");
+    EXPECT_EQ(Text::PercentDecode("a+b%20c", true), "a b c");
 }
 
 TEST(ServerHttpRequest, FieldsComeFromTheQueryThenAFormBody) {
