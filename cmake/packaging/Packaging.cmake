@@ -29,6 +29,24 @@ if(TARGET agente-server)
     COMPONENT server)
 endif()
 
+# gzip -9n: compressed as Debian wants (no name or time stamp inside), at configure time.
+function(agente_gzip source target)
+  configure_file(${source} ${target} COPYONLY)
+  execute_process(COMMAND gzip -9nf ${target} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${target}")
+  endif()
+endfunction()
+
+# The manual pages.
+set(man ${PROJECT_BINARY_DIR}/packaging/man)
+agente_gzip(${pkg_dir}/game/agente.6 ${man}/agente.6)
+install(FILES ${man}/agente.6.gz DESTINATION share/man/man6 COMPONENT game)
+if(TARGET agente-server)
+  agente_gzip(${pkg_dir}/server/agente-server.8 ${man}/agente-server.8)
+  install(FILES ${man}/agente-server.8.gz DESTINATION share/man/man8 COMPONENT server)
+endif()
+
 # Each package's copyright and (native package) compressed changelog.
 foreach(pair "game;agente-orbital" "server;agente-server")
   list(GET pair 0 component)
@@ -36,11 +54,8 @@ foreach(pair "game;agente-orbital" "server;agente-server")
   set(PACKAGE ${package})
   set(VERSION ${PROJECT_VERSION})
   set(doc ${PROJECT_BINARY_DIR}/packaging/${package})
-  configure_file(${pkg_dir}/changelog.in ${doc}/changelog @ONLY)
-  execute_process(COMMAND gzip -9nf ${doc}/changelog RESULT_VARIABLE gzip_failed)
-  if(gzip_failed)
-    message(FATAL_ERROR "gzip could not compress ${doc}/changelog")
-  endif()
+  configure_file(${pkg_dir}/changelog.in ${doc}/changelog.in @ONLY)
+  agente_gzip(${doc}/changelog.in ${doc}/changelog)
   install(FILES ${doc}/changelog.gz ${pkg_dir}/copyright DESTINATION share/doc/${package}
     COMPONENT ${component})
 endforeach()

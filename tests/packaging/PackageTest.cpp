@@ -283,7 +283,9 @@ TEST_F(Packages, TheServiceRunsTheServerConfinedFromTheConfigFileWithTimeToDrain
 
     if (!OnPath("systemd-analyze"))
         GTEST_SKIP() << "systemd-analyze is not installed: the unit was not verified";
-    // The unit as shipped, pointing at the unpacked program (verify checks that it runs).
+    // The unit as shipped, pointing at the unpacked program (verify checks that it runs), with
+    // the unpacked manual pages as the ones its Documentation= names.
+    setenv("MANPATH", At("/usr/share/man").c_str(), 1);
     std::string text = ReadFile(unitPath);
     const std::string program = "/usr/bin/agente-server";
     text.replace(text.find(program), program.size(), At(program));
