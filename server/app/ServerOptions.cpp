@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "server/core/Text.h"
@@ -248,7 +249,7 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
     using R = Result<ServerOptions>;
     ServerOptions o;
     std::vector<Given> given;
-    std::map<std::string, bool> onCommandLine;
+    std::set<std::string> onCommandLine;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -266,7 +267,7 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
         if (!option) return R::Fail("opção desconhecida: " + a);
         if (!option->repeatable && onCommandLine.count(option->name))
             return R::Fail(a + " repetida");
-        onCommandLine[option->name] = true;
+        onCommandLine.insert(option->name);
         if (option->argument.empty()) {
             given.push_back({option, "true", ""});
         } else {
