@@ -321,7 +321,8 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     Vector3 antes = Pos();
     services.GetInput().SetKey(Key::W, true);
     Frames(10);
-    EXPECT_GT(Arco(antes, Pos()), 3);
+    // The storms orbit the planet: one may have reached the UFO, and it halves the speed.
+    EXPECT_GT(Arco(antes, Pos()), controller->zonasTempestadeAtivas > 0 ? 1.5f : 3.0f);
     services.GetInput().SetKey(Key::W, false);
     Frames(150);
     EXPECT_FALSE(popup->txtFeedback->GetGameObject().ActiveInHierarchy()) << "shown a moment";
