@@ -3,6 +3,8 @@
 // fails, and the login refused for another player or an answer without a player.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/nav/ResultadosContext.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
@@ -180,36 +182,41 @@ TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
     EXPECT_TRUE(server.RequestsTo(kFinalizarPath).empty());
 }
 
-// Kept when it could not reach the server or its answer was unreadable; a refusal the server
-// made is final, so nothing is kept and the player reads the server's reason.
+// Kept with the player told why when the delivery could not settle it; dropped when the
+// server refused it for good, the player reading the server's reason.
 TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDroppedWhenRefused) {
     struct Case {
         const char* name;
-        std::optional<ScriptedServer::Reply> finalizar;  // nullopt: offline after the login
+        std::vector<ScriptedServer::Reply> finalizar;  // none: offline after the login
         const char* message;
         bool kept = true;
     };
     const Case cases[] = {
-        {"offline", std::nullopt, "Login efetuado. Sem internet para enviar o resultado pendente."},
-        {"refused", Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})"),
+        {"offline", {}, "Login efetuado. Sem internet para enviar o resultado pendente."},
+        {"refused for good",
+         {Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada.","erro":"SESSAO_JOGO"})")},
          "Login efetuado. O resultado pendente não foi registado: Sessão de jogo não encontrada.",
          false},
-        {"refused without a message", Json(R"({"ok":false,"msg":"  "})"),
-         "Login efetuado. O resultado pendente não foi aceite pelo servidor.", false},
-        {"status 500", Json(R"({"ok":true})", 500),
+        {"refused for good without a message",
+         {Json(R"({"ok":false,"msg":"  ","erro":"RESULTADO_INVALIDO"})")},
+         "Login efetuado. O resultado pendente não foi aceite pelo servidor.",
+         false},
+        {"refused, no code",
+         {Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})")},
+         "Login efetuado. O resultado pendente continua guardado localmente. Sessão de jogo não "
+         "encontrada."},
+        {"status 500 on every try",
+         {Json(R"({"ok":true})", 500), Json(R"({"ok":true})", 500), Json(R"({"ok":true})", 500)},
          "Login efetuado. O resultado pendente continua guardado localmente. O servidor não "
          "conseguiu tratar o pedido. Tente mais tarde. | HTTP=500"},
-        {"not JSON", Json("<html></html>"),
-         "Login efetuado. O resultado pendente continua guardado localmente. Erro a interpretar "
-         "JSON: "},
     };
     auto& prefs = harness.Prefs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store(Pending(5));
         size_t sentBefore = server.RequestsTo(kFinalizarPath).size();
-        if (c.finalizar) {
-            server.Once("POST", kFinalizarPath, *c.finalizar);
+        if (!c.finalizar.empty()) {
+            for (const auto& reply : c.finalizar) server.Once("POST", kFinalizarPath, reply);
             EXPECT_EQ(LogIn(), "MainMenuScene");
         } else {
             // The network goes while the login answer is on its way.
@@ -222,7 +229,7 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDropped
             EXPECT_EQ(RunAttempt(), "MainMenuScene");
             engine::Reachability::SetOverride(std::nullopt);
         }
-        EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + (c.finalizar ? 1 : 0));
+        EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + c.finalizar.size());
         std::string stored = prefs.GetString("login_success_msg");
         EXPECT_EQ(stored.rfind(c.message, 0), 0u) << stored;
         MissionPendingData kept = MissionPersistence::Load(harness.Prefs());

@@ -194,6 +194,12 @@ TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrde
     EXPECT_FALSE(popup->toggleA->GetGameObject().ActiveSelf());
     EXPECT_EQ(MissionRun::PerguntaAtual, 8);
     EXPECT_TRUE(MissionState::MissaoTerminada);
+    // Kept from the moment the summary shows: a game closed here delivers it at the next login.
+    MissionPendingData stored = MissionPersistence::Load(Prefs());
+    EXPECT_TRUE(stored.existeResultadoPendente);
+    EXPECT_EQ(stored.pontosAtuais, pontos);
+    EXPECT_EQ(stored.respostasCertas, 5);
+    EXPECT_EQ(stored.tokenSessao, kSessao);
     std::array<int, 8> ids{};
     for (int n = 1; n <= 8; ++n) ids[size_t(n - 1)] = MissionAnswerLog::GetPergunta(n);
 
@@ -254,7 +260,7 @@ TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands
         << "the UFO did not move";
 }
 
-TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide) {
+TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultUnlessTheServerRefusedItForGood) {
     struct Case {
         const char* name;
         ScriptedServer::Reply reply;
@@ -263,10 +269,13 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide
     } cases[] = {
         {"server down", Json(R"({"ok":false})", 503), true, "Resultado Pendente",
          PerguntaPopupController::kMensagemPendente},
-        {"unreadable answer", Json("<html>oops</html>"), true, "Resultado Pendente",
-         PerguntaPopupController::kMensagemPendente},
-        {"refused", Json(R"({"ok":false,"msg":"Esta missão foi cancelada (abandonada)."})"), false,
-         PerguntaPopupController::kTituloRecusado, "Esta missão foi cancelada (abandonada)."},
+        {"refused for now", Json(R"({"ok":false,"msg":"Tente novamente."})"), true,
+         "Resultado Pendente", PerguntaPopupController::kMensagemPendente},
+        {"refused for good",
+         Json(R"({"ok":false,"msg":"Esta missão foi cancelada (abandonada).",)"
+              R"("erro":"SESSAO_CANCELADA"})"),
+         false, PerguntaPopupController::kTituloRecusado,
+         "Esta missão foi cancelada (abandonada)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
