@@ -72,9 +72,7 @@ protected:
         };
         World().FindObjectOfType<testsupport::RoutineHost>()->StartRoutine(
             run(MissionDelivery(World(), policy), std::move(record), result, done));
-        EXPECT_TRUE(RunUntil([&] {
-            return done || World().CurrentSceneName() == "LoginScene";
-        }));
+        EXPECT_TRUE(RunUntil([&] { return done || World().CurrentSceneName() == "LoginScene"; }));
         return result;
     }
 
@@ -92,36 +90,67 @@ TEST_F(MissionDeliveryTest, EachAnswerSettlesTheResultOrKeepsIt) {
         const char* message;
     };
     const Case cases[] = {
-        {"registered", {Json(R"({"ok":true,"msg":"Resultado registado."})")}, Outcome::Delivered,
-         Kept::None, 1, "Resultado registado."},
+        {"registered",
+         {Json(R"({"ok":true,"msg":"Resultado registado."})")},
+         Outcome::Delivered,
+         Kept::None,
+         1,
+         "Resultado registado."},
         {"sent before: the first result stands",
-         {Json(R"({"ok":true,"msg":"Resultado já registado."})")}, Outcome::Delivered, Kept::None,
-         1, "Resultado já registado."},
+         {Json(R"({"ok":true,"msg":"Resultado já registado."})")},
+         Outcome::Delivered,
+         Kept::None,
+         1,
+         "Resultado já registado."},
         {"after the prize's end",
          {Json(R"({"ok":true,"msg":"Resultado registado depois do fim da missão."})")},
-         Outcome::Delivered, Kept::None, 1, "Resultado registado depois do fim da missão."},
+         Outcome::Delivered,
+         Kept::None,
+         1,
+         "Resultado registado depois do fim da missão."},
         {"no session for this player and prize",
          {Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada.","erro":"SESSAO_JOGO"})")},
-         Outcome::Refused, Kept::None, 1, "Sessão de jogo não encontrada."},
+         Outcome::Refused,
+         Kept::None,
+         1,
+         "Sessão de jogo não encontrada."},
         {"abandoned",
          {Json(R"({"ok":false,"msg":"Missão cancelada.","erro":"SESSAO_CANCELADA"})")},
-         Outcome::Refused, Kept::None, 1, "Missão cancelada."},
+         Outcome::Refused,
+         Kept::None,
+         1,
+         "Missão cancelada."},
         {"invalid result",
          {Json(R"({"ok":false,"msg":"Resultado inválido.","erro":"RESULTADO_INVALIDO"})")},
-         Outcome::Refused, Kept::None, 1, "Resultado inválido."},
+         Outcome::Refused,
+         Kept::None,
+         1,
+         "Resultado inválido."},
         {"a refusal with no code (a server of the protocol as it was)",
-         {Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})")}, Outcome::Kept,
-         Kept::NotAccepted, 1, "Sessão de jogo não encontrada."},
+         {Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})")},
+         Outcome::Kept,
+         Kept::NotAccepted,
+         1,
+         "Sessão de jogo não encontrada."},
         {"a refusal with another code",
-         {Json(R"({"ok":false,"msg":"Tente novamente.","erro":"ERRO"})")}, Outcome::Kept,
-         Kept::NotAccepted, 1, "Tente novamente."},
+         {Json(R"({"ok":false,"msg":"Tente novamente.","erro":"ERRO"})")},
+         Outcome::Kept,
+         Kept::NotAccepted,
+         1,
+         "Tente novamente."},
         {"answers lost twice, then the server's yes",
          {Json("", 502), Json("<html>proxy</html>"),
           Json(R"({"ok":true,"msg":"Resultado já registado."})")},
-         Outcome::Delivered, Kept::None, 3, "Resultado já registado."},
+         Outcome::Delivered,
+         Kept::None,
+         3,
+         "Resultado já registado."},
         {"no answer on any try",
          {Json("{}", 503), Json("{}", 503), Json("{}", 503)},
-         Outcome::Kept, Kept::NoAnswer, 3, "O servidor não conseguiu tratar o pedido."},
+         Outcome::Kept,
+         Kept::NoAnswer,
+         3,
+         "O servidor não conseguiu tratar o pedido."},
     };
     // A fourth try would be delivered.
     server.On("POST", kPath, Json(R"({"ok":true,"msg":"Resultado registado."})"));
@@ -144,8 +173,8 @@ TEST_F(MissionDeliveryTest, EachAnswerSettlesTheResultOrKeepsIt) {
         EXPECT_EQ(SessionStored(), !settled);
         EXPECT_EQ(MissionAnswerLog::GetResposta(1), settled ? "" : "2");
         if (c.sent > 1) {
-            EXPECT_TRUE(harness.Logs().Contains(
-                "[MissionDelivery] Tentativa 1 de 3 sem resposta ("))
+            EXPECT_TRUE(
+                harness.Logs().Contains("[MissionDelivery] Tentativa 1 de 3 sem resposta ("))
                 << "the wait before the next try is logged";
             EXPECT_TRUE(harness.Logs().Contains("nova tentativa dentro de 1.0 s."));
             EXPECT_TRUE(harness.Logs().Contains("nova tentativa dentro de 2.0 s."));
@@ -183,9 +212,9 @@ TEST_F(MissionDeliveryTest, ARecordItCannotSendIsKeptWithoutARequest) {
         bool offline;
         Kept kept;
     };
-    const Case cases[] = {{"offline", true, Kept::Offline},
-                          {"the token is gone from the protected store", false,
-                           Kept::TokenUnreadable}};
+    const Case cases[] = {
+        {"offline", true, Kept::Offline},
+        {"the token is gone from the protected store", false, Kept::TokenUnreadable}};
     server.On("POST", kPath, Json(R"({"ok":true,"msg":"Resultado registado."})"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
