@@ -190,10 +190,12 @@ TEST_F(MissionDeliveryTest, DeliveredNamesTheRankingToOpen) {
         int highlight;
         bool provisional;
     };
-    // The harness clock starts at 2026-06-01 12:00:00 local time.
-    const Case cases[] = {{5, "2026-06-02 12:00:00", 5, true},
+    // The harness clock starts at 2026-06-01 12:00:00 local time and moves with every frame
+    // the delivery waits for the network: an end still ahead lies an hour away.
+    const Case cases[] = {{5, "2026-06-01 13:00:00", 5, true},
                           {0, "2026-06-02 12:00:00", 5, true},  // kept as player 0: who logged in
                           {5, "2026-05-31 12:00:00", 5, false},
+                          {5, "amanhã", 5, false},
                           {5, "", 5, false}};
     server.On("POST", kPath, Json(R"({"ok":true,"msg":"Resultado registado."})"));
     for (const Case& c : cases) {
