@@ -242,6 +242,22 @@ TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrde
     EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
 }
 
+TEST_F(MissionPlayTest, ASummaryWithoutAMissionSessionKeepsNothingAndSendsNothing) {
+    OpenAndGo();
+    MissionSessionRuntime::Clear(Prefs());  // lost mid-mission: nothing the server could take
+    PlayEight(3);
+    ASSERT_EQ(Title(), "Missão Concluída");
+    EXPECT_FALSE(Prefs().HasKey(MissionPersistence::kChave)) << "no record that waits for good";
+    harness.Logs().Clear();
+    Press();
+    harness.RunFrames(3);
+    EXPECT_TRUE(harness.Logs().Contains(
+        "Sessão de missão inválida. Não foi possível finalizar com segurança."));
+    EXPECT_TRUE(server.RequestsTo(kFinalizar).empty());
+    EXPECT_EQ(Title(), "Missão Concluída") << "the summary stays for another press";
+    EXPECT_FALSE(popup->enviandoResultado);
+}
+
 TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands) {
     OpenAndGo();
     for (int n = 1; n <= 5; ++n) {
