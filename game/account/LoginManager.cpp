@@ -250,9 +250,8 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     }
     SetFeedbackInfo("A tentar atualizar resultado pendente...");
     MissionDelivery delivery(GetWorld());
-    MissionDelivery::Result entrega;
-    engine::Routine envio = delivery.Deliver(std::move(record), entrega);
-    co_await envio;
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
     using Kept = MissionDelivery::Kept;
     switch (entrega.outcome) {
         case MissionDelivery::Outcome::Delivered:

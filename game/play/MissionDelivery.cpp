@@ -50,7 +50,13 @@ void MissionDelivery::AbrirResultados(const Result& result) const {
                                     result.idUsuario, result.provisorio);
 }
 
-engine::Routine MissionDelivery::Deliver(MissionPendingData record, Result& result) {
+MissionDelivery::Delivery MissionDelivery::Deliver(MissionPendingData record) {
+    auto result = std::make_unique<Result>();
+    engine::Routine send = Send(std::move(record), *result);
+    return Delivery(std::move(result), std::move(send));
+}
+
+engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result) {
     engine::Preferences& prefs = world_.Services().preferences;
     result = {};
     result.idPremio = record.idPremio;

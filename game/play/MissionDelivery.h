@@ -3,6 +3,8 @@
 // server said. Every place that hands a result over (the summary, the in-game retry, the login,
 // the start of another mission) goes through it; the record it is given is all it sends.
 #pragma once
+#include <coroutine>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -62,9 +64,30 @@ public:
     explicit MissionDelivery(engine::World& world);
     MissionDelivery(engine::World& world, RetryPolicy policy);
 
-    // Sends `record` and fills `result` before the routine ends. Delivered and Refused forget the
-    // mission on the device (pending record, mission session, answer log); Kept changes nothing.
-    engine::Routine Deliver(MissionPendingData record, Result& result);
+    // A delivery under way; awaiting it (through a named local, as every routine) gives its
+    // Result: `auto envio = delivery.Deliver(record); Result r = co_await envio;`.
+    class [[nodiscard]] Delivery {
+    public:
+        Delivery(std::unique_ptr<Result> result, engine::Routine routine)
+            : result_(std::move(result)), routine_(std::move(routine)) {}
+        bool await_ready() const noexcept { return routine_.await_ready(); }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+            return routine_.await_suspend(parent);
+        }
+        Result await_resume() {
+            routine_.await_resume();
+            return *result_;
+        }
+
+    private:
+        std::unique_ptr<Result> result_;  // outlives the routine that fills it
+        engine::Routine routine_;
+    };
+
+    // Sends `record`. Delivered and Refused forget the mission on the device (pending record,
+    // mission session, answer log); Kept changes nothing.
+    Delivery Deliver(MissionPendingData record);
 
     // Whether `record` may be sent for the player `idUsuario`: a record kept as player 0 belongs
     // to whoever is logged in.
@@ -75,6 +98,8 @@ public:
     void AbrirResultados(const Result& result) const;
 
 private:
+    engine::Routine Send(MissionPendingData record, Result& result);
+
     engine::World& world_;
     RetryPolicy policy_;
 };

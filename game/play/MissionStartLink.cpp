@@ -22,9 +22,8 @@ engine::Routine MissionStartLink::EnviarResultadoPendente(engine::World& world, 
         co_return;
     }
     MissionDelivery delivery(world);
-    MissionDelivery::Result entrega;
-    engine::Routine envio = delivery.Deliver(std::move(record), entrega);
-    co_await envio;
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
     if (entrega.kept == MissionDelivery::Kept::LoginLost) co_return;  // the login scene takes over
     if (entrega.outcome == MissionDelivery::Outcome::Kept) {
         // Not settled: it stays on the device, and no new session opens meanwhile.

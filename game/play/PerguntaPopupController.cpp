@@ -394,9 +394,8 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
         co_return;
     }
     MissionDelivery delivery(GetWorld());
-    MissionDelivery::Result entrega;
-    engine::Routine envio = delivery.Deliver(std::move(record), entrega);
-    co_await envio;
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
     enviandoResultado = false;
     // A refused login: the scene is leaving and the stored record waits for the next login.
     if (entrega.kept == MissionDelivery::Kept::LoginLost) co_return;
@@ -467,9 +466,8 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
     // An expired mission is sent all the same: the server decides whether it still counts, and
     // the login's retry sends the same record, so the device never drops it on its own word.
     MissionDelivery delivery(GetWorld());
-    MissionDelivery::Result entrega;
-    engine::Routine envio = delivery.Deliver(std::move(record), entrega);
-    co_await envio;
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
     enviandoResultado = false;
     switch (entrega.outcome) {
         case MissionDelivery::Outcome::Delivered:

@@ -66,8 +66,8 @@ protected:
         bool done = false;
         auto run = [](MissionDelivery delivery, MissionPendingData r, MissionDelivery::Result& out,
                       bool& finished) -> engine::Routine {
-            engine::Routine envio = delivery.Deliver(std::move(r), out);
-            co_await envio;
+            MissionDelivery::Delivery envio = delivery.Deliver(std::move(r));
+            out = co_await envio;
             finished = true;
         };
         World().FindObjectOfType<testsupport::RoutineHost>()->StartRoutine(
