@@ -5,6 +5,7 @@
 // the server reports for this mission.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,8 +128,8 @@ private:
     engine::Routine Ticking();
     engine::Routine InscreverNaMissao();
     engine::Routine IniciarMissaoEREntrar();
-    engine::Routine EsperarImagensEAbrir();
-    engine::Routine CarregarEAbrir();
+    engine::Routine EsperarImagensEAbrir(uint64_t abertura);
+    engine::Routine CarregarEAbrir(uint64_t abertura);
 
     void DarMensagem(std::string texto);
     // Fills the controls from the prize and wires them: at Setup, or once they are built.
@@ -138,6 +139,7 @@ private:
     void LigarPainel();
     void AtualizarMensagem(const Estado& e);
     void AtualizarBotaoAcao(const Estado& e);
+    bool ConfirmacaoAindaValida(const Estado& e) const;
     void AtualizarBotaoResultados(const Estado& e);
     void MostrarImagem(const Sprite& s);
     void GuardarTokens(int numeroTokens);

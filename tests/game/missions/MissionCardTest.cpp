@@ -32,8 +32,13 @@ TEST(MissionCardState, TheCancellationRuleAndTheExactInstants) {
         LocalDateTime t;
         bool antes, decorrer, terminada, cancelada;
     } cases[] = {
-        // Paid, one day, short of the minimum: cancelled, also before its start.
+        // Paid, one day, short of the minimum: still filling up before its start, cancelled
+        // once it has passed.
         {Record(10, "2026-06-02 14:00:00", "2026-06-02 20:00:00", 3, 5), t, true, false, false,
+         false},
+        {Record(10, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 3, 5), t, false, true, false,
+         true},
+        {Record(10, "2026-06-02 12:00:00", "2026-06-02 12:00:00", 3, 5), t, false, false, true,
          true},
         // The same counts over two days: not cancelled.
         {Record(10, "2026-06-02 14:00:00", "2026-06-03 20:00:00", 3, 5), t, true, false, false,
@@ -66,6 +71,15 @@ TEST(MissionCardState, TheCancellationRuleAndTheExactInstants) {
         EXPECT_EQ(e.terminada, c.terminada);
         EXPECT_EQ(e.cancelada, c.cancelada);
     }
+    // The server's flag is trusted at any instant, over any dates; 2 is no cancellation.
+    PremioModelDTO flagged = Record(10, "2026-06-03 14:00:00", "2026-06-05 20:00:00", 3, 5);
+    flagged.cancelada_sem_inscritos = 1;
+    EXPECT_TRUE(MissionCardUI::DerivarEstado(flagged, t).cancelada);
+    flagged.cancelada_sem_inscritos = 2;
+    EXPECT_FALSE(MissionCardUI::DerivarEstado(flagged, t).cancelada);
+    PremioModelDTO treino = Record(0, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 0, 5);
+    treino.cancelada_sem_inscritos = 1;
+    EXPECT_FALSE(MissionCardUI::DerivarEstado(treino, t).cancelada);
 }
 
 TEST(MissionCardState, CountdownForms) {
@@ -102,7 +116,7 @@ TEST_F(MissionCardTest, LinesShowTheirColoursAndCountdowns) {
                   .contador = 5,
                   .minimo = 5};
     Prize cancelada{.id = 3,
-                    .inicio = "2026-06-02 18:00:00",
+                    .inicio = "2026-06-02 08:00:00",
                     .termino = "2026-06-02 20:00:00",
                     .contador = 1,
                     .minimo = 5};
@@ -161,6 +175,11 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
                           .termino = "2026-06-02 20:00:00",
                           .contador = 0,
                           .minimo = 3};
+    const Prize umDiaAntes{.id = 1,
+                           .inicio = "2026-06-02 14:00:00",
+                           .termino = "2026-06-02 20:00:00",
+                           .contador = 1,
+                           .minimo = 3};
     Prize treino = decorre;
     treino.custo = 0;
     Prize treinoAcabado = terminada;
@@ -179,6 +198,8 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
          "Inscrito mas não realizou a missão!", nullptr, false, false},
         {"paid ended, not signed up", terminada, Estado(1, false, false), "Missão terminada.",
          nullptr, false, false},
+        {"paid one day, short of its minimum, before its start: it can still fill", umDiaAntes,
+         Estado(1, false, false), "", "Inscrever", true, true},
         {"cancelled", cancelada, Estado(1, true, false),
          "Não houve inscrições suficientes. Tokens devolvidos.", nullptr, false, false},
         {"free with attempts", treino, Estado(1, false, false, 50, true, 3),
@@ -305,6 +326,37 @@ TEST_F(MissionCardTest, AnOpenConfirmationClosesWhenTheMissionEnds) {
     EXPECT_FALSE(card->confirmacaoAberta);
     EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
     EXPECT_FALSE(card->btnAcao->GetGameObject().ActiveSelf());
+}
+
+// A sign-up confirmation left open across the start closes at the next tick, and a press that
+// beats the tick sends nothing: the server would refuse a sign-up after the start.
+TEST_F(MissionCardTest, ASignUpConfirmationOpenAcrossTheStartSendsNothing) {
+    for (bool pressBeforeTheTick : {false, true}) {
+        SCOPED_TRACE(pressBeforeTheTick ? "pressed before the tick" : "left open");
+        LogIn();
+        server.On("GET", kEstadoPath, Json(Estado(1, false, false)));
+        server.On("POST", kInscreverPath, Json(R"({"ok":true,"msg":"Inscrito."})"));
+        harness.Clock().Set({2026, 6, 2, 12, 0, 0});
+        OpenList({{.id = 1, .inicio = "2026-06-02 12:00:05", .termino = "2026-06-04 10:00:00"}});
+        ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+        MissionCardUI* card = Card(1);
+        card->OnClickAcao();
+        ASSERT_TRUE(card->confirmacaoAberta);
+        ASSERT_EQ(card->confirmacaoPendente, agente::TipoConfirmacaoAcao::Inscrever);
+        harness.Clock().Set({2026, 6, 2, 12, 0, 6});
+        if (pressBeforeTheTick) {
+            ASSERT_TRUE(card->btnConfirmarAcao->Click());
+        } else {
+            harness.RunFrames(60);
+            EXPECT_FALSE(card->confirmacaoAberta);
+            EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
+            EXPECT_EQ(card->btnAcaoText->GetText(), "Jogar");
+            EXPECT_TRUE(card->btnAcao->interactable);
+        }
+        harness.RunFrames(10);
+        EXPECT_FALSE(card->confirmacaoAberta);
+        EXPECT_TRUE(server.RequestsTo(kInscreverPath).empty());
+    }
 }
 
 TEST_F(MissionCardTest, ProvisionalResultsAndDetailButtons) {
