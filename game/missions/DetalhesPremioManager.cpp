@@ -13,6 +13,7 @@
 #include "game/missions/PremioDetalheApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/missions/TextoAjustado.h"
 #include "game/missions/ThumbClickHandler.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
@@ -61,7 +62,7 @@ void DetalhesPremioManager::Start() {
 }
 
 void DetalhesPremioManager::Titulo(const std::string& texto) {
-    if (auto* t = txtIdNome.Get()) t->SetText(texto);
+    TextoAjustado::Definir(txtIdNome.Get(), texto);
 }
 
 void DetalhesPremioManager::AplicarSprite(engine::Image* img, const Sprite& s) {

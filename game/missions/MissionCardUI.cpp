@@ -18,6 +18,7 @@
 #include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/missions/TextoAjustado.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
@@ -131,7 +132,7 @@ void MissionCardUI::AplicarControlos() {
     if (!premio) return;
     bool gratis = premio->EhTreinoGratis();
     if (auto* t = txtNomePremio.Get()) {
-        t->SetText(std::to_string(premio->id_premio) + " - " + premio->nome_premio);
+        TextoAjustado::Definir(t, std::to_string(premio->id_premio) + " - " + premio->nome_premio);
         t->color = gratis ? corTreinoTitulo : corMissaoRealTitulo;
     }
     if (auto* t = txtCusto.Get())

@@ -99,8 +99,9 @@ public:
     void AtualizarUI();
     // Shows or hides what the card draws (building it the first time it is shown).
     void MostrarConteudo(bool visivel);
-    // The state of `p` at `t` (the cancellation rule: a paid mission short of its minimum whose
-    // two readable dates fall on one calendar day).
+    // The state of `p` at `t`. Cancelled: a paid mission the server flags with
+    // cancelada_sem_inscritos, or, once its start has passed, one short of its minimum whose two
+    // readable dates fall on one calendar day.
     static Estado DerivarEstado(const PremioModelDTO& p, engine::LocalDateTime t);
     // "dd:hh:mm:ss" of what remains from `t` to `alvo` (zero when past; days may take three
     // digits).

@@ -3,6 +3,7 @@
 // mission state a scripted server reports, and the provisional results and detail buttons.
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/nav/ResultadosContext.h"
 #include "tests/game/missions/MissionsHarness.h"
@@ -356,6 +357,48 @@ TEST_F(MissionCardTest, ASignUpConfirmationOpenAcrossTheStartSendsNothing) {
         harness.RunFrames(10);
         EXPECT_FALSE(card->confirmacaoAberta);
         EXPECT_TRUE(server.RequestsTo(kInscreverPath).empty());
+    }
+}
+
+// A long prize name stays within the title's box, shrunk and then cut, and neither the lines
+// below it nor the card's height move.
+TEST_F(MissionCardTest, ALongPrizeNameStaysInTheTitlesBox) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(1, false, false)));
+    float alturaCartao = -1;
+    for (const NomeLongo& c : NomesLongos()) {
+        SCOPED_TRACE(c.what);
+        Prize p{.id = 12};
+        p.nome = c.nome;
+        OpenList({p});
+        MissionCardUI* card = Card(12);
+        ASSERT_NE(card, nullptr);
+        engine::Text* titulo = card->txtNomePremio.Get();
+        auto caixa = [](engine::Component* c) {
+            return engine::RectTransform::Of(c->GetGameObject())->CanvasRect();
+        };
+        engine::UiRect box = caixa(titulo);
+        EXPECT_LE(titulo->PreferredHeight(), box.height + 0.5f) << titulo->GetText();
+        EXPECT_GE(box.y, caixa(card->txtCusto.Get()).y + caixa(card->txtCusto.Get()).height - 0.5f)
+            << "the title's box sits above the cost";
+        const std::string inteiro = "12 - " + c.nome;
+        const std::string& shown = titulo->GetText();
+        if (c.cabeInteiro) {
+            EXPECT_EQ(shown, inteiro);
+            EXPECT_EQ(titulo->fontSize, 28);
+        } else {
+            // Too long for two lines at the largest size: smaller, and cut when even the
+            // smallest cannot hold it whole.
+            EXPECT_LT(titulo->fontSize, 28);
+            EXPECT_EQ(titulo->fontSize, 16);
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            EXPECT_EQ(inteiro.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+            EXPECT_GT(shown.size(), 60u) << "the box is used";
+        }
+        float altura = caixa(card).height;
+        if (alturaCartao < 0) alturaCartao = altura;
+        EXPECT_FLOAT_EQ(altura, alturaCartao);
     }
 }
 

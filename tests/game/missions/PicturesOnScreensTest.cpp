@@ -259,6 +259,36 @@ TEST_F(DetalheTest, APictureArrivingAfterTheViewerClosedLeavesItClosed) {
     EXPECT_TRUE(viewer->imagens.empty());
 }
 
+// A long prize name stays within the title's box, above the picture, shrunk and then cut.
+TEST_F(DetalheTest, ALongPrizeNameStaysAboveThePicture) {
+    for (const NomeLongo& c : NomesLongos()) {
+        SCOPED_TRACE(c.what);
+        server.On("GET", kDetalhePath,
+                  Json(R"({"ok":true,"premio":{"id_premio":3,"nome_premio":")" + c.nome + "\"}}"));
+        Open(3, 0, 0);
+        ASSERT_TRUE(RunUntil([&] { return Manager()->premioAtual.has_value(); }));
+        auto* titulo = World().Find("txtIdNome", true)->GetComponent<engine::Text>();
+        auto rect = [&](const std::string& name) {
+            return engine::RectTransform::Of(*World().Find(name, true))->CanvasRect();
+        };
+        engine::UiRect box = rect("txtIdNome");
+        EXPECT_LE(titulo->PreferredHeight(), box.height + 0.5f) << titulo->GetText();
+        EXPECT_GE(box.y, rect("MolduraGrande").y + rect("MolduraGrande").height - 0.5f);
+        const std::string& shown = titulo->GetText();
+        const std::string inteiro = agente::DetalhesPremioManager::TextoTitulo(3, c.nome);
+        if (c.cabeInteiro) {
+            EXPECT_EQ(shown, inteiro);
+            EXPECT_EQ(titulo->fontSize, 36);
+        } else {
+            EXPECT_LT(titulo->fontSize, 36);
+            EXPECT_TRUE(shown == inteiro ||
+                        (shown.size() > 3 && shown.substr(shown.size() - 3) == "..." &&
+                         inteiro.rfind(shown.substr(0, shown.size() - 3), 0) == 0))
+                << shown;
+        }
+    }
+}
+
 TEST_F(DetalheTest, EveryPartOfTheDetailStaysOnScreenAndApartInEitherShape) {
     server.On("GET", kDetalhePath,
               Json(R"({"ok":true,"premio":{"id_premio":3,"descricao":"Uma descrição"}})"));
