@@ -156,7 +156,8 @@ public:
 
 private:
     static constexpr const char* kSecretKeys[] = {
-        "auth_token", "token_sessao", "token", "password", "nova_password", "confirmar_password"};
+        "auth_token",    "token_sessao",       "token",         "password",
+        "nova_password", "confirmar_password", "password_atual"};
 
     std::string Secret() {
         static const char letters[] = "QXYZJG";
