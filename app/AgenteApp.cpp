@@ -26,6 +26,7 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiDump.h"
+#include "game/account/PlainSecretSweep.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/GameScenes.h"
 
@@ -61,7 +62,11 @@ engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
     TRY(engine::Log::OpenFile(engine::DataDir::File("agente.log")));
     if (auto s = services.GetPreferences().Open(engine::DataDir::File("preferences.db")); !s)
         return s;
-    if (auto s = services.GetCredentials().Open(engine::DataDir::Path()); !s) return s;
+    engine::Status credentials = services.GetCredentials().Open(engine::DataDir::Path());
+    // Plain copies of secrets leave the preference file whether or not the protected store
+    // opened: into it when it did; otherwise the run stops below and they are not kept.
+    PlainSecretSweep::AtStart(services.GetPreferences());
+    if (!credentials) return credentials;
     if (o.offline) engine::Reachability::SetOverride(false);
     return engine::Status::Ok();
 }

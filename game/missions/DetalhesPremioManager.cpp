@@ -13,6 +13,7 @@
 #include "game/missions/PremioDetalheApi.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/missions/TextoAjustado.h"
 #include "game/missions/ThumbClickHandler.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ServerConfig.h"
@@ -61,7 +62,7 @@ void DetalhesPremioManager::Start() {
 }
 
 void DetalhesPremioManager::Titulo(const std::string& texto) {
-    if (auto* t = txtIdNome.Get()) t->SetText(texto);
+    TextoAjustado::Definir(txtIdNome.Get(), texto);
 }
 
 void DetalhesPremioManager::AplicarSprite(engine::Image* img, const Sprite& s) {
@@ -190,11 +191,12 @@ void DetalhesPremioManager::MostrarImagem(int idx) {
 void DetalhesPremioManager::OnClickImagemGrande() {
     ImageViewerPopup* viewer = imageViewerPopup.Get();
     if (!viewer) return;
-    viewer->AbrirLoading();
-    StartRoutine(EsperarEAbrirViewer());
+    StartRoutine(EsperarEAbrirViewer(viewer->AbrirLoading()));
 }
 
-engine::Routine DetalhesPremioManager::EsperarEAbrirViewer() {
+// Fills the viewer the click opened in its loading state, unless the player closed it or opened
+// it again meanwhile (each click waits for its own opening).
+engine::Routine DetalhesPremioManager::EsperarEAbrirViewer(uint64_t abertura) {
     float contador = 0;
     while (true) {
         std::vector<Sprite> validos;
@@ -207,7 +209,7 @@ engine::Routine DetalhesPremioManager::EsperarEAbrirViewer() {
             validos.push_back(s);
         }
         ImageViewerPopup* viewer = imageViewerPopup.Get();
-        if (!viewer) co_return;
+        if (!viewer || viewer->Abertura() != abertura) co_return;
         if (!validos.empty()) {
             viewer->Abrir(std::move(validos), posicao);
             co_return;

@@ -3,6 +3,7 @@
 // picture, opens the viewer on the large picture's tap, and leads back to whoever opened it.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,7 @@ protected:
 
 private:
     engine::Routine CarregarTodasAsImagensEmParalelo();
-    engine::Routine EsperarEAbrirViewer();
+    engine::Routine EsperarEAbrirViewer(uint64_t abertura);
     void AplicarSprite(engine::Image* img, const Sprite& s);
     void Titulo(const std::string& texto);
 

@@ -33,7 +33,8 @@ bool ImageViewerPopup::Aberto() const {
     return r && r->ActiveSelf();
 }
 
-void ImageViewerPopup::AbrirLoading() {
+uint64_t ImageViewerPopup::AbrirLoading() {
+    ++abertura_;
     if (auto* r = root.Get()) r->SetActive(true);
     if (auto* img = imgVisualizacao.Get()) img->GetGameObject().SetActive(false);
     if (auto* t = txtLoading.Get()) {
@@ -42,10 +43,12 @@ void ImageViewerPopup::AbrirLoading() {
     }
     if (auto* b = btnPrev.Get()) b->GetGameObject().SetActive(false);
     if (auto* b = btnNext.Get()) b->GetGameObject().SetActive(false);
+    return abertura_;
 }
 
 void ImageViewerPopup::Abrir(std::vector<Sprite> lista, int indiceInicial) {
     if (lista.empty()) return;
+    ++abertura_;
     AtualizarLista(std::move(lista), indiceInicial);
     if (auto* r = root.Get()) r->SetActive(true);
     MostrarImagem();
@@ -59,6 +62,7 @@ void ImageViewerPopup::AtualizarLista(std::vector<Sprite> lista, int indiceInici
 }
 
 void ImageViewerPopup::Fechar() {
+    ++abertura_;
     if (auto* r = root.Get()) r->SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 // within 82% of the canvas and never enlarged, with previous and next arrows that stop at the
 // ends, a close button and a loading state for while the pictures are still on their way.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,9 @@ public:
     // The scene builder calls it once the controls are set.
     void Ligar();
 
-    // Shows the panel with "A carregar..." and neither the picture nor the arrows.
-    void AbrirLoading();
+    // Shows the panel with "A carregar..." and neither the picture nor the arrows; gives the
+    // number of this opening (see Abertura).
+    uint64_t AbrirLoading();
     // Shows the panel on `lista` at the index clamped into range; nothing for an empty list.
     void Abrir(std::vector<Sprite> lista, int indiceInicial);
     // As Abrir, without showing the panel.
@@ -44,6 +46,10 @@ public:
     void Anterior();
     void Seguinte();
     bool Aberto() const;
+    // A new number at every opening and closing: what waits for pictures to fill a loading
+    // viewer opens it only while the number is still the one its AbrirLoading gave, so a viewer
+    // closed meanwhile, or opened again elsewhere, is left as the player left it.
+    uint64_t Abertura() const { return abertura_; }
 
     // A picture of `picture` pixels on a canvas of `canvas` units: scaled by the smallest of 1,
     // 82% of the canvas width over its width and 82% of the canvas height over its height.
@@ -53,6 +59,8 @@ protected:
     void Awake() override;
 
 private:
+    uint64_t abertura_ = 0;
+
     void MostrarImagem();
     void Seta(engine::Button* botao, engine::Text* texto, bool ativa, const char* rotulo);
 };

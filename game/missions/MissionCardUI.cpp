@@ -18,6 +18,7 @@
 #include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/missions/TextoAjustado.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
@@ -85,8 +86,12 @@ MissionCardUI::Estado MissionCardUI::DerivarEstado(const PremioModelDTO& p,
     e.gratis = p.EhTreinoGratis();
     bool datasLidas = engine::ParseLocalDateTime(p.data_inicio).has_value() &&
                       engine::ParseLocalDateTime(p.data_termino).has_value();
-    e.cancelada = !e.gratis && p.contador_inscricoes < p.numero_inscricoes && datasLidas &&
-                  inicio.SameDay(fim);
+    // The server's flag says it outright. Without it, a paid mission short of its minimum whose
+    // start and end fall on one day was cancelled (the server moves its end to its start), but
+    // only once its start has passed: before it, a one-day mission is still filling up.
+    e.cancelada = !e.gratis && (p.CanceladaSemInscritos() ||
+                                (p.contador_inscricoes < p.numero_inscricoes && datasLidas &&
+                                 !e.antesInicio && inicio.SameDay(fim)));
     return e;
 }
 
@@ -127,7 +132,7 @@ void MissionCardUI::AplicarControlos() {
     if (!premio) return;
     bool gratis = premio->EhTreinoGratis();
     if (auto* t = txtNomePremio.Get()) {
-        t->SetText(std::to_string(premio->id_premio) + " - " + premio->nome_premio);
+        TextoAjustado::Definir(t, std::to_string(premio->id_premio) + " - " + premio->nome_premio);
         t->color = gratis ? corTreinoTitulo : corMissaoRealTitulo;
     }
     if (auto* t = txtCusto.Get())
@@ -325,8 +330,17 @@ void MissionCardUI::AtualizarBotaoAcao(const Estado& e) {
     else
         texto = pedidoEntrarEmCurso ? "A entrar..." : "Jogar";
     if (rotulo->GetText() != texto) rotulo->SetText(texto);
-    bool podeInscrever = !e.gratis && e.antesInicio && !inscrito;
-    if (confirmacaoAberta && !e.aDecorrer && !podeInscrever) EsconderConfirmacaoAcao();
+    if (confirmacaoAberta && !ConfirmacaoAindaValida(e)) EsconderConfirmacaoAcao();
+}
+
+// A confirmation asks about one action: a sign-up only while one is possible (before the start,
+// not signed up), a play or a training only while the mission runs. Past the instant that
+// changes it, the card shows what can be done now instead.
+bool MissionCardUI::ConfirmacaoAindaValida(const Estado& e) const {
+    if (e.terminada || e.cancelada) return false;
+    if (confirmacaoPendente == TipoConfirmacaoAcao::Inscrever)
+        return !e.gratis && e.antesInicio && !inscrito;
+    return e.aDecorrer;
 }
 
 void MissionCardUI::AtualizarBotaoResultados(const Estado& e) {
@@ -409,7 +423,12 @@ void MissionCardUI::OnClickCancelarAcao() {
 
 void MissionCardUI::OnClickConfirmarAcao() {
     TipoConfirmacaoAcao tipo = confirmacaoPendente;
+    // The tick runs once a second: a press in the moment after the start (or the end) finds the
+    // confirmation open still, and is not what the player can do any more.
+    bool valida =
+        premio && ConfirmacaoAindaValida(DerivarEstado(*premio, Services().clock.LocalNow()));
     EsconderConfirmacaoAcao();
+    if (!valida) return;
     if (pedidoEntrarEmCurso) return;  // a second press while the first still runs
     if (tipo == TipoConfirmacaoAcao::Treinar) StartRoutine(IniciarMissaoEREntrar());
     if (tipo == TipoConfirmacaoAcao::Inscrever) StartRoutine(InscreverNaMissao());
@@ -630,28 +649,32 @@ void MissionCardUI::OnClickImagemPremio() {
     GarantirPopupViewer();
     ImageViewerPopup* viewer = imageViewerPopup.Get();
     if (!viewer) return;
-    viewer->AbrirLoading();
+    uint64_t abertura = viewer->AbrirLoading();
     std::vector<Sprite> validos = ObterSpritesValidos();
     if (!validos.empty()) return viewer->Abrir(std::move(validos), 0);
     if (loadingImagens)
-        StartRoutine(EsperarImagensEAbrir());
+        StartRoutine(EsperarImagensEAbrir(abertura));
     else
-        StartRoutine(CarregarEAbrir());
+        StartRoutine(CarregarEAbrir(abertura));
 }
 
-engine::Routine MissionCardUI::CarregarEAbrir() {
+engine::Routine MissionCardUI::CarregarEAbrir(uint64_t abertura) {
     engine::Routine load = PrecarregarImagensEmParalelo();
     co_await load;
-    engine::Routine wait = EsperarImagensEAbrir();
+    engine::Routine wait = EsperarImagensEAbrir(abertura);
     co_await wait;
 }
 
-engine::Routine MissionCardUI::EsperarImagensEAbrir() {
+// Fills the viewer this card's click opened in its loading state, unless the player closed it
+// or opened it elsewhere meanwhile.
+engine::Routine MissionCardUI::EsperarImagensEAbrir(uint64_t abertura) {
     float contador = 0;
     while (true) {
+        ImageViewerPopup* viewer = imageViewerPopup.Get();
+        if (!viewer || viewer->Abertura() != abertura) co_return;
         std::vector<Sprite> validos = ObterSpritesValidos();
         if (!validos.empty()) {
-            if (auto* viewer = imageViewerPopup.Get()) viewer->Abrir(std::move(validos), 0);
+            viewer->Abrir(std::move(validos), 0);
             co_return;
         }
         if (!(contador < 5)) co_return;  // gives up: the viewer stays in its loading state

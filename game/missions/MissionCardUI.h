@@ -5,6 +5,7 @@
 // the server reports for this mission.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,8 +99,9 @@ public:
     void AtualizarUI();
     // Shows or hides what the card draws (building it the first time it is shown).
     void MostrarConteudo(bool visivel);
-    // The state of `p` at `t` (the cancellation rule: a paid mission short of its minimum whose
-    // two readable dates fall on one calendar day).
+    // The state of `p` at `t`. Cancelled: a paid mission the server flags with
+    // cancelada_sem_inscritos, or, once its start has passed, one short of its minimum whose two
+    // readable dates fall on one calendar day.
     static Estado DerivarEstado(const PremioModelDTO& p, engine::LocalDateTime t);
     // "dd:hh:mm:ss" of what remains from `t` to `alvo` (zero when past; days may take three
     // digits).
@@ -127,8 +129,8 @@ private:
     engine::Routine Ticking();
     engine::Routine InscreverNaMissao();
     engine::Routine IniciarMissaoEREntrar();
-    engine::Routine EsperarImagensEAbrir();
-    engine::Routine CarregarEAbrir();
+    engine::Routine EsperarImagensEAbrir(uint64_t abertura);
+    engine::Routine CarregarEAbrir(uint64_t abertura);
 
     void DarMensagem(std::string texto);
     // Fills the controls from the prize and wires them: at Setup, or once they are built.
@@ -138,6 +140,7 @@ private:
     void LigarPainel();
     void AtualizarMensagem(const Estado& e);
     void AtualizarBotaoAcao(const Estado& e);
+    bool ConfirmacaoAindaValida(const Estado& e) const;
     void AtualizarBotaoResultados(const Estado& e);
     void MostrarImagem(const Sprite& s);
     void GuardarTokens(int numeroTokens);

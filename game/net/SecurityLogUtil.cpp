@@ -20,13 +20,17 @@
 namespace agente {
 namespace {
 
-// JSON keys that hold a secret, compared exactly.
-constexpr std::string_view kJsonSecretKeys[] = {
-    "auth_token",    "token_sessao",       "token",         "password",
-    "nova_password", "confirmar_password", "authorization", "saved_password"};
-// Form keys that hold a secret: these endings (xauth_token= too), or exactly "token".
+// The keys whose values are secret: a JSON key is compared with them exactly, a form key too.
+// The server's redactor keeps the same list (server/core/Redactor.cpp); a test reads both and
+// fails when they differ, so a key added to one is added to the other.
+constexpr std::string_view kSecretKeys[] = {
+    "auth_token",         "token_sessao",   "token",         "password",       "nova_password",
+    "confirmar_password", "password_atual", "authorization", "saved_password",
+};
+// Form keys with these endings are secret as well (xauth_token=, old_password=).
 constexpr std::string_view kFormSecretEndings[] = {"auth_token", "token_sessao", "password"};
-constexpr std::string_view kFormSecretExact = "token";
+// Blanks the server's form reader drops around a key ("password = x" is its password).
+constexpr size_t kMaxBlanksAroundEquals = 16;
 
 // Room for the longest secret name (with a form key's [] suffix), and the most raw characters it
 // can take when every character is escaped (\u005f in JSON, %5F in a form): reading stops beyond.
@@ -82,7 +86,7 @@ struct Name {
 // The canonical spelling of a JSON secret key, or empty.
 std::string_view JsonSecret(const Name& name) {
     if (name.tooLong) return {};
-    for (std::string_view key : kJsonSecretKeys)
+    for (std::string_view key : kSecretKeys)
         if (name.View() == key) return key;
     return {};
 }
@@ -93,7 +97,8 @@ bool IsFormSecret(std::string_view name) {
         if (open == std::string_view::npos) break;
         name = name.substr(0, open);
     }
-    if (name == kFormSecretExact) return true;
+    for (std::string_view key : kSecretKeys)
+        if (name == key) return true;
     for (std::string_view ending : kFormSecretEndings)
         if (name.size() >= ending.size() && name.substr(name.size() - ending.size()) == ending)
             return true;
@@ -163,7 +168,7 @@ struct FirstOfJsonKey {
     std::array<bool, 256> at{};
     constexpr FirstOfJsonKey() {
         at['\\'] = true;
-        for (std::string_view key : kJsonSecretKeys) {
+        for (std::string_view key : kSecretKeys) {
             at[static_cast<unsigned char>(key[0])] = true;
             at[static_cast<unsigned char>(key[0] - ('a' - 'A'))] = true;
         }
@@ -239,16 +244,27 @@ bool TryJsonMember(std::string_view s, size_t quote, size_t masked, Mask& out) {
     return true;
 }
 
-// A secret form pair whose '=' is at `eq`, its value starting at or after `masked`.
+// HTTP's optional white space.
+bool IsOws(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A secret form pair whose '=' is at `eq`, its value starting at or after `masked`. Blanks
+// around the '=' are read as the server's form reader reads them: dropped, so the value then
+// runs to the next '&' or line end, blanks inside included.
 bool TryFormPair(std::string_view s, size_t eq, size_t masked, Mask& out) {
-    const size_t value = eq + 1;
+    size_t value = eq + 1;
+    size_t keyEnd = eq;
+    while (keyEnd > 0 && eq - keyEnd < kMaxBlanksAroundEquals && IsOws(s[keyEnd - 1])) --keyEnd;
+    while (value < s.size() && value - eq <= kMaxBlanksAroundEquals && IsOws(s[value])) ++value;
+    const bool spaced = keyEnd != eq || value != eq + 1;
     if (value < masked || value >= s.size()) return false;
-    size_t start = eq;
-    while (start > 0 && eq - start < kMaxRawFormKey && IsFormKeyChar(s[start - 1])) --start;
-    if (start == eq || (start > 0 && IsFormKeyChar(s[start - 1]))) return false;
+    size_t start = keyEnd;
+    while (start > 0 && keyEnd - start < kMaxRawFormKey && IsFormKeyChar(s[start - 1])) --start;
+    if (start == keyEnd || (start > 0 && IsFormKeyChar(s[start - 1]))) return false;
     Name name;
-    for (size_t i = start; i < eq && !name.tooLong; ++i) {
-        if (s[i] == '%' && i + 2 < eq && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+    for (size_t i = start; i < keyEnd && !name.tooLong; ++i) {
+        if (s[i] == '%' && i + 2 < keyEnd && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
             name.Add(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
             i += 2;
         } else {
@@ -257,9 +273,12 @@ bool TryFormPair(std::string_view s, size_t eq, size_t masked, Mask& out) {
     }
     if (name.tooLong || !IsFormSecret(name.View())) return false;
     size_t end = value;
-    while (end < s.size() && s[end] != '&' && !IsSpace(s[end])) ++end;
-    if (end == value) return false;
-    out = {start, end, MaskKind::FormPair, s.substr(start, eq - start)};
+    if (spaced)
+        while (end < s.size() && s[end] != '&' && s[end] != '\n' && s[end] != '\r') ++end;
+    else
+        while (end < s.size() && s[end] != '&' && !IsSpace(s[end])) ++end;
+    if (end == value || IsSpace(s[value])) return false;
+    out = {start, end, MaskKind::FormPair, s.substr(start, keyEnd - start)};
     return true;
 }
 

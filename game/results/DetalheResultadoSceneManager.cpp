@@ -36,7 +36,8 @@ void DetalheResultadoSceneManager::Resumo(const std::string& texto) {
 
 std::string DetalheResultadoSceneManager::TextoResumo(const ResultadoDetalheDTO& r) {
     return "ID Prémio: " + std::to_string(r.id_premio) + " | Prémio: " + r.nome_premio +
-           " | Agente: " + r.nickname + "(id: " + std::to_string(r.id_usuario) + ") | " +
+           " | Agente: " + ResultadoTexto::Nickname(r.nickname) +
+           "(id: " + std::to_string(r.id_usuario) + ") | " +
            "Certas: " + std::to_string(r.numero_respostas_certas) + " | " +
            "Pontos: " + std::to_string(r.numero_pontos_total) + " | " +
            "Tempo: " + ResultadoTexto::FormatarTempo(r.tempo_total_centisegundos) +

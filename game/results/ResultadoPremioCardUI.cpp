@@ -57,7 +57,7 @@ std::string ResultadoPremioCardUI::TextoCard(const ResultadoPremioListaItem& p, 
         bool meu = meuUserId > 0 && v->id_usuario == meuUserId;
         if (!vencedores.empty()) vencedores += " / ";
         vencedores += std::string("<color=") + (meu ? kCorMeu : kCorOutro) + ">" +
-                      (engine::IsBlank(v->nickname) ? std::string("Sem nickname") : v->nickname) +
+                      ResultadoTexto::Nickname(v->nickname, true) +
                       "(id:" + std::to_string(v->id_usuario) + ")</color>";
     }
     return texto + "Vencedor: " + (vencedores.empty() ? std::string("Sem vencedor") : vencedores);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/ui/RichText.h"
 #include "engine/util/DateParse.h"
 #include "engine/util/Text.h"
 
@@ -40,6 +41,11 @@ std::string ResultadoTexto::UrlImagem(std::string_view base, std::string_view ca
     while (!base.empty() && base.back() == '/') base.remove_suffix(1);
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     return std::string(base) + "/" + std::string(path);
+}
+
+std::string ResultadoTexto::Nickname(std::string_view nickname, bool semNickname) {
+    if (semNickname && engine::IsBlank(nickname)) return kSemNickname;
+    return engine::RichText::Escape(nickname);
 }
 
 }  // namespace agente

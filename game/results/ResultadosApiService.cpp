@@ -3,6 +3,7 @@
 #include "game/results/ResultadosApiService.h"
 
 #include "engine/util/Text.h"
+#include "game/results/ResultadoTexto.h"
 
 namespace agente {
 namespace {
@@ -39,7 +40,8 @@ void ResultadosApiService::NormalizarResultadoPremio(ResultadoPremioResumoApi& r
     CopiarTempo(resumo.ranking);
     CopiarTempo(resumo.vencedores);
     for (auto& inscrito : resumo.inscritos)
-        if (inscrito && engine::IsBlank(inscrito->nickname)) inscrito->nickname = kSemNickname;
+        if (inscrito && engine::IsBlank(inscrito->nickname))
+            inscrito->nickname = ResultadoTexto::kSemNickname;
 }
 
 engine::Routine ResultadosApiService::GetPremiosResultados(

@@ -36,8 +36,6 @@ public:
     // Every ranking line's and winner's screen time is its total time; a blank sign-up nickname
     // becomes "Sem nickname".
     static void NormalizarResultadoPremio(ResultadoPremioResumoApi& resumo);
-
-    static constexpr const char* kSemNickname = "Sem nickname";
 };
 
 }  // namespace agente

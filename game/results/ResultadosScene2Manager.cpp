@@ -118,7 +118,8 @@ std::string ResultadosScene2Manager::TextoHeader(const ResultadoPremioResumoApi&
 }
 
 std::string ResultadosScene2Manager::TextoLinha(int rank, const ResultadoLinhaApi& l) {
-    return std::to_string(rank) + "º  " + l.nickname + " (id:" + std::to_string(l.id_usuario) +
+    return std::to_string(rank) + "º  " + ResultadoTexto::Nickname(l.nickname) +
+           " (id:" + std::to_string(l.id_usuario) +
            ") | R: " + std::to_string(l.numero_respostas_certas) +
            " | P: " + std::to_string(l.numero_pontos_total) +
            " | T: " + ResultadoTexto::FormatarTempo(l.tempo_total_centisegundos);
@@ -242,10 +243,9 @@ void ResultadosScene2Manager::MostrarPagina() {
         for (size_t i = inicio; i < r.inscritos.size() && i < fim; ++i) {
             if (!r.inscritos[i]) continue;
             const ResultadoInscritoApi& s = *r.inscritos[i];
-            std::string nick =
-                engine::IsBlank(s.nickname) ? ResultadosApiService::kSemNickname : s.nickname;
             CriarLinha(holder, "Inscrito_" + std::to_string(i + 1),
-                       nick + " (id:" + std::to_string(s.id_usuario) + ") | " +
+                       ResultadoTexto::Nickname(s.nickname, true) +
+                           " (id:" + std::to_string(s.id_usuario) + ") | " +
                            std::to_string(s.tokens_devolvidos) + " tokens devolvidos",
                        corNormal, rowHeight, false);
         }

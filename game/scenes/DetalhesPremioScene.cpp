@@ -5,6 +5,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/DetalhesPremioManager.h"
+#include "game/missions/TextoAjustado.h"
 #include "game/scenes/ImageViewerBuilder.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
@@ -29,8 +30,8 @@ void BuildDetalhesPremioScene(engine::World& world) {
 
     engine::Text* titulo = UiBuilder::AddLabel(root, "txtIdNome", "", 36, SceneStyle::kAcento);
     titulo->bold = true;
-    titulo->wrap = true;
     titulo->alignment = engine::Alignment::MiddleCenter;
+    TextoAjustado::Ajustar(*titulo, 36, 22);  // a long name never reaches the picture
     engine::RectTransform::Of(titulo->GetGameObject())->StretchTop(96, 40, 40);
     engine::RectTransform::Of(titulo->GetGameObject())->anchoredPosition = {0, -36};
 

@@ -5,6 +5,7 @@
 
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/missions/TextoAjustado.h"
 #include "game/scenes/SceneStyle.h"
 
 namespace agente {
@@ -102,9 +103,10 @@ void AddConteudo(engine::GameObject* root, bool gratis, MissionCardUI& ui) {
     img->preserveAspect = true;
     engine::RectTransform::Of(img->GetGameObject())->Stretch(6, 6, 6, 6);
 
+    // A name of up to 100 characters shrinks, then is cut, within these two lines' box.
     engine::Text* titulo = Line(card, "txtNomePremio", 40, 28, 236, 70);
     titulo->bold = true;
-    titulo->wrap = true;
+    TextoAjustado::Ajustar(*titulo, 28, 16);
     engine::Text* custo = Line(card, "txtCusto", 112, 24);
     engine::Text* inicio = Line(card, "txtInicio", 148, 24);
     engine::Text* fim = Line(card, "txtFim", 182, 24);

@@ -6,6 +6,7 @@
 #include "engine/ui/FormNavigation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayout.h"
+#include "game/menu/FeedbackEmVista.h"
 
 namespace agente {
 namespace {
@@ -204,6 +205,7 @@ engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string na
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
     t->alignment = engine::Alignment::MiddleCenter;
     Height(t->GetGameObject(), 70);
+    t->GetGameObject().AddComponent<FeedbackEmVista>();
     return t;
 }
 

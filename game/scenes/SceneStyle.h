@@ -66,7 +66,7 @@ public:
     // gives up the room it takes: what must stay in sight while a long form scrolls (the
     // feedback line and the form's buttons).
     static engine::GameObject* AddBottomColumn(Screen& screen, std::string name, float height);
-    // The one-line feedback under a form (empty at start).
+    // The one-line feedback under a form (empty at start), scrolled into view when it changes.
     static engine::Text* AddFeedback(engine::GameObject* column, std::string name = "txtFeedback");
     // A horizontal row `height` tall whose children the caller places side by side.
     static engine::RectTransform* AddRow(engine::GameObject* column, std::string name,

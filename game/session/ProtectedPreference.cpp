@@ -1,6 +1,8 @@
 // Marker in the plain store, value in the protected one.
 #include "game/session/ProtectedPreference.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
@@ -13,13 +15,63 @@ engine::Status Refused() {
     return engine::Status::Fail("esta execução não tem área protegida");
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        if (end > from) out.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
+
+bool ProtectedPreference::Pending(std::string_view slot) const {
+    for (const std::string& name : Lines(prefs_.GetString(kPendingDeletes, "")))
+        if (name == slot) return true;
+    return false;
+}
+
+void ProtectedPreference::SetPending(std::string_view slot, bool pending) {
+    std::vector<std::string> names = Lines(prefs_.GetString(kPendingDeletes, ""));
+    std::string text;
+    bool found = false;
+    for (const std::string& name : names) {
+        if (name == slot) {
+            found = true;
+            if (!pending) continue;
+        }
+        text += name + "\n";
+    }
+    if (pending && !found) text += std::string(slot) + "\n";
+    if (found == pending) return;
+    if (text.empty())
+        prefs_.DeleteKey(kPendingDeletes);
+    else
+        prefs_.SetString(kPendingDeletes, text);
+}
+
+bool ProtectedPreference::RetryPendingDeletes() {
+    engine::CredentialStore* store = prefs_.ProtectedStore();
+    if (!store || !store->IsOpen()) return false;
+    bool changed = false;
+    for (const std::string& name : Lines(prefs_.GetString(kPendingDeletes, ""))) {
+        if (!store->Delete(name)) continue;
+        SetPending(name, false);
+        changed = true;
+    }
+    return changed;
+}
 
 std::string ProtectedPreference::Protect(std::string_view slot, std::string_view value) {
     engine::CredentialStore* store = prefs_.ProtectedStore();
     engine::Status s = store ? store->Set(slot, value) : Refused();
     if (s) {
         store->ForgetKeptForRun(slot);
+        SetPending(slot, false);  // the old value is overwritten
     } else if (store) {
         // Values the protected store refused (it is closed or failing): usable for this run,
         // never written anywhere.
@@ -36,19 +88,25 @@ std::string ProtectedPreference::Protect(std::string_view slot, std::string_view
 std::optional<std::string> ProtectedPreference::Reveal(std::string_view slot) {
     engine::CredentialStore* store = prefs_.ProtectedStore();
     if (!store) return std::nullopt;
-    if (auto value = store->Get(slot)) return value;
+    // A value the player was done with, which the store could not delete, is never used again.
+    if (!Pending(slot))
+        if (auto value = store->Get(slot)) return value;
     return store->KeptForRun(slot);
 }
 
 void ProtectedPreference::Forget(std::string_view slot) {
-    // A closed store holds nothing to delete; an open one that fails keeps a stale secret.
     engine::CredentialStore* store = prefs_.ProtectedStore();
-    if (!store) return;
-    if (store->IsOpen())
-        if (engine::Status s = store->Delete(slot); !s)
-            engine::Log::Warning("[ProtectedPreference] " + std::string(slot) +
-                                 " não saiu da área protegida: " + s.message);
+    if (!store) return;  // a run without a protected store never wrote one
     store->ForgetKeptForRun(slot);
+    // A store that is closed now may still hold, on disk, what an earlier run put there.
+    engine::Status s = store->IsOpen() ? store->Delete(slot) : Refused();
+    if (s) {
+        SetPending(slot, false);
+        return;
+    }
+    engine::Log::Warning("[ProtectedPreference] " + std::string(slot) +
+                         " não saiu da área protegida (apagado ao reabrir): " + s.message);
+    SetPending(slot, true);
 }
 
 void ProtectedPreference::SetSecret(std::string_view key, std::string_view value) {

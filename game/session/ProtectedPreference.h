@@ -18,6 +18,9 @@ class ProtectedPreference {
 public:
     // What the plain place holds instead of the secret.
     static constexpr std::string_view kMarker = "[protegido]";
+    // The names (never the values) of protected slots whose deletion the protected store
+    // refused, one a line: they are never read again and are deleted as soon as it allows.
+    static constexpr std::string_view kPendingDeletes = "protegido_por_apagar";
 
     // The secrets go to `prefs`' protected store; with none, they stay in memory for the run.
     explicit ProtectedPreference(engine::Preferences& prefs) : prefs_(prefs) {}
@@ -37,7 +40,13 @@ public:
     std::string Protect(std::string_view slot, std::string_view value);
     // The value that a marker under `slot` stands for; nullopt when it is gone.
     std::optional<std::string> Reveal(std::string_view slot);
+    // Deletes the protected value of `slot`. When the protected store refuses (closed, or its
+    // delete failing), the slot joins kPendingDeletes (no save): what it still holds there is
+    // never read again, and goes at the next RetryPendingDeletes or protected write.
     void Forget(std::string_view slot);
+    // Deletes what kPendingDeletes names from the protected store; the names it could delete
+    // leave the list (no save). True when the list changed.
+    bool RetryPendingDeletes();
 
     // For secrets kept only in the protected store (no marker: the remembered password, the
     // registration's password drafts). A value the protected store refuses is kept in memory
@@ -53,6 +62,9 @@ public:
     bool MovePlainValue(std::string_view key);
 
 private:
+    bool Pending(std::string_view slot) const;
+    void SetPending(std::string_view slot, bool pending);
+
     engine::Preferences& prefs_;
 };
 

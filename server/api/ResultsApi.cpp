@@ -107,7 +107,10 @@ Json DoGetResultados(ApiRequest& req) {
         st.Reset();
     }
     double valor = static_cast<double>(p->valorCentimos) / 100.0;
-    Json j = Reply::Envelope(true, final ? "Resultados da missão." : "Resultados provisórios.");
+    // Provisional only while the mission can still be played: a cancelled one is settled.
+    const bool provisional = !p->cancelada && !p->Ended(now);
+    Json j =
+        Reply::Envelope(true, provisional ? "Resultados provisórios." : "Resultados da missão.");
     j["premio"] = PrizeRules::ModelJson(*p, now);
     j["tipo_resultado"] = tipo;
     j["mensagem"] = mensagem;

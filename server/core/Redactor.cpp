@@ -4,11 +4,22 @@
 #include "server/core/Text.h"
 
 namespace agente::server {
+namespace {
+
+// The keys whose values are secret. The client's log redactor keeps the same list
+// (game/net/SecurityLogUtil.cpp); a test reads both and fails when they differ.
+constexpr std::string_view kSecretKeys[] = {
+    "auth_token",         "token_sessao",   "token",         "password",       "nova_password",
+    "confirmar_password", "password_atual", "authorization", "saved_password",
+};
+
+}  // namespace
 
 bool Redactor::IsSecretName(std::string_view name) {
     std::string n = Text::AsciiLower(Text::Trim(Text::PercentDecode(name, true)));
-    return n == "auth_token" || n == "token_sessao" || n == "token" || n == "password" ||
-           n == "nova_password" || n == "confirmar_password";
+    for (std::string_view key : kSecretKeys)
+        if (n == key) return true;
+    return false;
 }
 
 std::string Redactor::MaskTarget(std::string_view target) {

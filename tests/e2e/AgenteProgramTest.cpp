@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Settings.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/Preferences.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameHarness.h"
@@ -107,6 +111,45 @@ TEST_F(AgenteProgramTest, BadStartConditionsAreNamedClearly) {
             ChildProcess::Run({Agente(), "--headless", "--data-dir", roDir + "/sub"}, 15);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(roDir), std::string::npos) << run.output;
+    }
+}
+
+// Secrets an earlier installation left in the clear in the preference file leave it when the
+// program starts, also when the protected store cannot open and the program stops at once.
+TEST_F(AgenteProgramTest, PlainSecretsLeaveTheDiskAtStartEvenWhenTheProtectedStoreFails) {
+    std::filesystem::create_directories(data.File("data"));
+    {
+        engine::Preferences prefs;
+        ASSERT_TRUE(prefs.Open(data.File("data") + "/preferences.db").ok);
+        prefs.SetString("saved_password", "LEMBRADA-EM-CLARO-81");
+        prefs.SetString("draft_reg_pass", "RASCUNHO-EM-CLARO-82");
+        prefs.SetString("auth_token", "TOKEN-EM-CLARO-83");
+        ASSERT_TRUE(prefs.Save().ok);
+        prefs.Close();
+    }
+    // Only a keyring, and no session bus to reach one: the protected store cannot open.
+    const char* oldBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::string savedBus = oldBus ? oldBus : "";
+    setenv(engine::CredentialStore::kBackendVariable, "keyring", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/agente-bus", 1);
+    ProgramRun run = Run({"--frames", "3", "--scene", "DetalheResultadoScene"}, 20);
+    unsetenv(engine::CredentialStore::kBackendVariable);
+    if (oldBus)
+        setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    std::string files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data.File("data"))) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        files.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const char* plain :
+         {"LEMBRADA-EM-CLARO-81", "RASCUNHO-EM-CLARO-82", "TOKEN-EM-CLARO-83"}) {
+        EXPECT_EQ(files.find(plain), std::string::npos) << plain;
+        EXPECT_EQ(run.output.find(plain), std::string::npos) << plain;
     }
 }
 

@@ -153,6 +153,38 @@ TEST_P(ServerResults, OnlyTheWinnerOfAnEndedPaidPrizeClaimsItAndOnlyOnce) {
     EXPECT_EQ(claim(win, trainId).json["msg"], "O treino diário não tem prémio para reivindicar.");
 }
 
+TEST_P(ServerResults, OnlyARunningMissionsRankingIsCalledProvisional) {
+    Player ana = NewPlayer("Ana", 10);
+    int64_t running = RunningPrize({ana});
+    Play(ana, running, 5, "200000", "90.00");
+    int64_t ending = AddPrize({.startsIn = 5, .endsIn = 600, .custo = 1, .minimo = 1});
+    Post("/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", std::to_string(ending)}});
+    int64_t cancelled = AddPrize({.startsIn = 60, .endsIn = 600, .custo = 2, .minimo = 5});
+    Post("/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", std::to_string(cancelled)}});
+    struct Case {
+        const char* when;
+        long long advance;
+        int64_t prize;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"running", 0, running, "Resultados provisórios."},
+        {"cancelled before its end", 120, cancelled, "Resultados da missão."},
+        {"cancelled after its end", 600, cancelled, "Resultados da missão."},
+        {"ended", 0, ending, "Resultados da missão."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Advance(c.advance);
+        HttpAnswer a = Ranking(c.prize);
+        ASSERT_TRUE(a.Ok()) << a.body;
+        EXPECT_EQ(a.json["msg"], c.msg);
+    }
+    EXPECT_EQ(Ranking(cancelled).json["cancelada_sem_inscritos"], 1);
+}
+
 TEST_P(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) {
     Player ana = NewPlayer("Ana", 10), rui = NewPlayer("Rui", 10);
     int64_t played = RunningPrize({ana, rui});

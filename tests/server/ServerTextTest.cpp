@@ -1,11 +1,13 @@
 // The server's strict number readers at the edges of their range: a number that does not fit is
-// malformed (never wrapped), and every amount the server writes reads back.
+// malformed (never wrapped), and every amount the server writes reads back; the log's masking of
+// secret query values.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "server/core/Redactor.h"
 #include "server/core/Text.h"
 
 namespace {
@@ -47,3 +49,21 @@ TEST(ServerText, EveryAmountWrittenReadsBack) {
 }
 
 }  // namespace
+
+TEST(ServerText, TheLogMasksEverySecretQueryValueAsTheFormReaderNamesIt) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"/api/alterar_password.php?password_atual=SECRET5&x=1",
+         "/api/alterar_password.php?password_atual=[REDACTED]&x=1"},
+        {"/x?password%20=a&Nova_Password=b", "/x?password%20=[REDACTED]&Nova_Password=[REDACTED]"},
+        {"/x?auth%5Ftoken=t&saved_password=s",
+         "/x?auth%5Ftoken=[REDACTED]&saved_password=[REDACTED]"},
+        {"/x?tokens=3&id=1", "/x?tokens=3&id=1"},
+        {"/x", "/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(agente::server::Redactor::MaskTarget(c.in), c.out) << c.in;
+}

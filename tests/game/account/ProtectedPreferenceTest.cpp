@@ -4,6 +4,7 @@
 
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
+#include "game/account/PlainSecretSweep.h"
 #include "game/session/ProtectedPreference.h"
 #include "game/session/SessionStore.h"
 #include "tests/game/account/SessionTestSupport.h"
@@ -100,6 +101,64 @@ TEST(ProtectedPreferenceTest, AValueKeptForARunIsNotSeenByAnotherRun) {
     second.Credentials().Close();
     EXPECT_EQ(ProtectedPreference(second.Prefs()).GetSecret("draft_reg_pass"), "");
     EXPECT_EQ(ProtectedPreference(first.Prefs()).GetSecret("draft_reg_pass"), "rascunho-43");
+}
+
+// A token the player logged out of while the protected store refused to delete it is never
+// read again, not even under a new token the store refuses too, and leaves the store when it
+// next opens; the logout leaves the slot's name behind, never the value.
+TEST(ProtectedPreferenceTest, ATokenLoggedOutOfWhileTheStoreRefusesGoesWhenItReopens) {
+    testsupport::GameHarness harness;
+    SessionStore session(harness.Prefs());
+    session.SetAuthToken("TOKEN-VELHO-61");
+    ASSERT_TRUE(harness.Prefs().Save().ok);
+    ASSERT_TRUE(harness.Credentials().Has(SessionStore::kAuthToken));
+    harness.Credentials().Close();
+    session.LocalLogoutKeepingRememberMe();
+    EXPECT_EQ(session.AuthToken(), "");
+    session.SetAuthToken("TOKEN-NOVO-62");  // refused too: kept for this run
+    EXPECT_EQ(session.AuthToken(), "TOKEN-NOVO-62");
+    session.LocalLogoutKeepingRememberMe();
+    EXPECT_EQ(session.AuthToken(), "");
+    session.SetAuthToken("");
+    EXPECT_EQ(ProtectedPreference(harness.Prefs()).Reveal(SessionStore::kAuthToken), std::nullopt)
+        << "the old token is never read again";
+
+    harness.RestartStores();
+    EXPECT_TRUE(harness.Credentials().Has(SessionStore::kAuthToken)) << "still on disk";
+    agente::PlainSecretSweep::AtStart(harness.Prefs());
+    EXPECT_FALSE(harness.Credentials().Has(SessionStore::kAuthToken));
+    EXPECT_FALSE(harness.Prefs().HasKey(ProtectedPreference::kPendingDeletes));
+    harness.RestartStores();
+    EXPECT_FALSE(harness.Credentials().Has(SessionStore::kAuthToken));
+    EXPECT_FALSE(harness.Prefs().HasKey(ProtectedPreference::kPendingDeletes)) << "saved";
+    EXPECT_FALSE(harness.Logs().Contains("TOKEN-VELHO-61"));
+}
+
+// The start-up sweep takes every plain copy out of the preference file, into the protected
+// store when it is open and for the run only when it is not.
+TEST(ProtectedPreferenceTest, TheStartSweepLeavesNoPlainSecretInThePreferenceFile) {
+    for (bool storeOpen : {true, false}) {
+        SCOPED_TRACE(storeOpen ? "store open" : "store refusing");
+        testsupport::GameHarness harness;
+        auto& prefs = harness.Prefs();
+        prefs.SetString(SessionStore::kSavedPassword, "LEMBRADA-EM-CLARO-71");
+        prefs.SetString("draft_reg_pass", "RASCUNHO-EM-CLARO-72");
+        prefs.SetString("draft_reg_conf", "RASCUNHO-EM-CLARO-72");
+        prefs.SetString(SessionStore::kAuthToken, "TOKEN-EM-CLARO-73");
+        ASSERT_TRUE(prefs.Save().ok);
+        if (!storeOpen) harness.Credentials().Close();
+        agente::PlainSecretSweep::AtStart(prefs);
+        EXPECT_EQ(SessionStore(prefs).SavedPassword(), "LEMBRADA-EM-CLARO-71");
+        EXPECT_EQ(SessionStore(prefs).AuthToken(), "TOKEN-EM-CLARO-73");
+        harness.RestartStores();  // as the run ends, stopped or not
+        std::string files = sessiontest::AllFileBytes(harness.Data().Path());
+        for (const char* plain :
+             {"LEMBRADA-EM-CLARO-71", "RASCUNHO-EM-CLARO-72", "TOKEN-EM-CLARO-73"})
+            EXPECT_EQ(files.find(plain), std::string::npos) << plain;
+        if (storeOpen) {
+            EXPECT_EQ(SessionStore(harness.Prefs()).SavedPassword(), "LEMBRADA-EM-CLARO-71");
+        }
+    }
 }
 
 }  // namespace

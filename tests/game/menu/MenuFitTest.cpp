@@ -114,4 +114,51 @@ TEST_F(MenuFitTest, TheProfilesFeedbackIsInSightWithoutScrolling) {
     EXPECT_GT(rect->CanvasRect().height, 0);
 }
 
+// A form's feedback line is in view whenever it changes: the registration's refusal, under its
+// button at the foot of a long scrolling form, in a portrait or a landscape window; and the
+// other forms' lines, written as their controllers write them.
+TEST_F(MenuFitTest, EveryFormsFeedbackIsInViewWhenItChanges) {
+    struct Case {
+        const char* scene;
+        const char* button;  // pressed with the form empty (nullptr: the line is written)
+    };
+    const Case cases[] = {{"RegistarScene", "btnRegistar"},
+                          {"LoginScene", "btnLogin"},
+                          {"ForgotPasswordScene", "btnEnviar"},
+                          {"ComprarTokensScene", nullptr},
+                          {"PerfilScene", nullptr}};
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(w) + "x" +
+                         std::to_string(h));
+            LogIn();
+            Open(c.scene);
+            engine::Platform::SetScreenSize(w, h);
+            engine::LayoutRebuilder::RebuildAll(World());
+            harness.RunFrames(2);
+            engine::GameObject* feedback = World().Find("txtFeedback", true);
+            ASSERT_NE(feedback, nullptr);
+            auto* text = feedback->GetComponent<engine::Text>();
+            if (c.button) {
+                auto* b = World().Find(c.button, true)->GetComponent<engine::Button>();
+                ASSERT_TRUE(b->Click());
+            } else {
+                text->SetText("Uma resposta do servidor.");
+            }
+            ASSERT_FALSE(text->GetText().empty());
+            harness.RunFrames(2);
+            engine::UiRect line = engine::RectTransform::Of(*feedback)->CanvasRect();
+            engine::Vector2f canvas = engine::RectTransform::Of(*feedback)->RootCanvas()->Size();
+            EXPECT_TRUE(Inside(line, {0, 0, canvas.x, canvas.y})) << text->GetText();
+            if (auto* view = feedback->GetComponentInParent<engine::ScrollView>()) {
+                const engine::RectTransform* area = view->viewport.Get();
+                ASSERT_NE(area, nullptr);
+                EXPECT_TRUE(Inside(line, area->CanvasRect()))
+                    << text->GetText() << " at " << line.y << " in " << area->CanvasRect().y << ".."
+                    << area->CanvasRect().y + area->CanvasRect().height;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // mission state a scripted server reports, and the provisional results and detail buttons.
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/nav/ResultadosContext.h"
 #include "tests/game/missions/MissionsHarness.h"
@@ -32,8 +33,13 @@ TEST(MissionCardState, TheCancellationRuleAndTheExactInstants) {
         LocalDateTime t;
         bool antes, decorrer, terminada, cancelada;
     } cases[] = {
-        // Paid, one day, short of the minimum: cancelled, also before its start.
+        // Paid, one day, short of the minimum: still filling up before its start, cancelled
+        // once it has passed.
         {Record(10, "2026-06-02 14:00:00", "2026-06-02 20:00:00", 3, 5), t, true, false, false,
+         false},
+        {Record(10, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 3, 5), t, false, true, false,
+         true},
+        {Record(10, "2026-06-02 12:00:00", "2026-06-02 12:00:00", 3, 5), t, false, false, true,
          true},
         // The same counts over two days: not cancelled.
         {Record(10, "2026-06-02 14:00:00", "2026-06-03 20:00:00", 3, 5), t, true, false, false,
@@ -66,6 +72,15 @@ TEST(MissionCardState, TheCancellationRuleAndTheExactInstants) {
         EXPECT_EQ(e.terminada, c.terminada);
         EXPECT_EQ(e.cancelada, c.cancelada);
     }
+    // The server's flag is trusted at any instant, over any dates; 2 is no cancellation.
+    PremioModelDTO flagged = Record(10, "2026-06-03 14:00:00", "2026-06-05 20:00:00", 3, 5);
+    flagged.cancelada_sem_inscritos = 1;
+    EXPECT_TRUE(MissionCardUI::DerivarEstado(flagged, t).cancelada);
+    flagged.cancelada_sem_inscritos = 2;
+    EXPECT_FALSE(MissionCardUI::DerivarEstado(flagged, t).cancelada);
+    PremioModelDTO treino = Record(0, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 0, 5);
+    treino.cancelada_sem_inscritos = 1;
+    EXPECT_FALSE(MissionCardUI::DerivarEstado(treino, t).cancelada);
 }
 
 TEST(MissionCardState, CountdownForms) {
@@ -102,7 +117,7 @@ TEST_F(MissionCardTest, LinesShowTheirColoursAndCountdowns) {
                   .contador = 5,
                   .minimo = 5};
     Prize cancelada{.id = 3,
-                    .inicio = "2026-06-02 18:00:00",
+                    .inicio = "2026-06-02 08:00:00",
                     .termino = "2026-06-02 20:00:00",
                     .contador = 1,
                     .minimo = 5};
@@ -161,6 +176,11 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
                           .termino = "2026-06-02 20:00:00",
                           .contador = 0,
                           .minimo = 3};
+    const Prize umDiaAntes{.id = 1,
+                           .inicio = "2026-06-02 14:00:00",
+                           .termino = "2026-06-02 20:00:00",
+                           .contador = 1,
+                           .minimo = 3};
     Prize treino = decorre;
     treino.custo = 0;
     Prize treinoAcabado = terminada;
@@ -179,6 +199,8 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
          "Inscrito mas não realizou a missão!", nullptr, false, false},
         {"paid ended, not signed up", terminada, Estado(1, false, false), "Missão terminada.",
          nullptr, false, false},
+        {"paid one day, short of its minimum, before its start: it can still fill", umDiaAntes,
+         Estado(1, false, false), "", "Inscrever", true, true},
         {"cancelled", cancelada, Estado(1, true, false),
          "Não houve inscrições suficientes. Tokens devolvidos.", nullptr, false, false},
         {"free with attempts", treino, Estado(1, false, false, 50, true, 3),
@@ -305,6 +327,79 @@ TEST_F(MissionCardTest, AnOpenConfirmationClosesWhenTheMissionEnds) {
     EXPECT_FALSE(card->confirmacaoAberta);
     EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
     EXPECT_FALSE(card->btnAcao->GetGameObject().ActiveSelf());
+}
+
+// A sign-up confirmation left open across the start closes at the next tick, and a press that
+// beats the tick sends nothing: the server would refuse a sign-up after the start.
+TEST_F(MissionCardTest, ASignUpConfirmationOpenAcrossTheStartSendsNothing) {
+    for (bool pressBeforeTheTick : {false, true}) {
+        SCOPED_TRACE(pressBeforeTheTick ? "pressed before the tick" : "left open");
+        LogIn();
+        server.On("GET", kEstadoPath, Json(Estado(1, false, false)));
+        server.On("POST", kInscreverPath, Json(R"({"ok":true,"msg":"Inscrito."})"));
+        harness.Clock().Set({2026, 6, 2, 12, 0, 0});
+        OpenList({{.id = 1, .inicio = "2026-06-02 12:00:05", .termino = "2026-06-04 10:00:00"}});
+        ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+        MissionCardUI* card = Card(1);
+        card->OnClickAcao();
+        ASSERT_TRUE(card->confirmacaoAberta);
+        ASSERT_EQ(card->confirmacaoPendente, agente::TipoConfirmacaoAcao::Inscrever);
+        harness.Clock().Set({2026, 6, 2, 12, 0, 6});
+        if (pressBeforeTheTick) {
+            ASSERT_TRUE(card->btnConfirmarAcao->Click());
+        } else {
+            harness.RunFrames(60);
+            EXPECT_FALSE(card->confirmacaoAberta);
+            EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
+            EXPECT_EQ(card->btnAcaoText->GetText(), "Jogar");
+            EXPECT_TRUE(card->btnAcao->interactable);
+        }
+        harness.RunFrames(10);
+        EXPECT_FALSE(card->confirmacaoAberta);
+        EXPECT_TRUE(server.RequestsTo(kInscreverPath).empty());
+    }
+}
+
+// A long prize name stays within the title's box, shrunk and then cut, and neither the lines
+// below it nor the card's height move.
+TEST_F(MissionCardTest, ALongPrizeNameStaysInTheTitlesBox) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(1, false, false)));
+    float alturaCartao = -1;
+    for (const NomeLongo& c : NomesLongos()) {
+        SCOPED_TRACE(c.what);
+        Prize p{.id = 12};
+        p.nome = c.nome;
+        OpenList({p});
+        MissionCardUI* card = Card(12);
+        ASSERT_NE(card, nullptr);
+        engine::Text* titulo = card->txtNomePremio.Get();
+        auto caixa = [](engine::Component* c) {
+            return engine::RectTransform::Of(c->GetGameObject())->CanvasRect();
+        };
+        engine::UiRect box = caixa(titulo);
+        EXPECT_LE(titulo->PreferredHeight(), box.height + 0.5f) << titulo->GetText();
+        EXPECT_GE(box.y, caixa(card->txtCusto.Get()).y + caixa(card->txtCusto.Get()).height - 0.5f)
+            << "the title's box sits above the cost";
+        const std::string inteiro = "12 - " + c.nome;
+        const std::string& shown = titulo->GetText();
+        if (c.cabeInteiro) {
+            EXPECT_EQ(shown, inteiro);
+            EXPECT_EQ(titulo->fontSize, 28);
+        } else {
+            // Too long for two lines at the largest size: smaller, and cut when even the
+            // smallest cannot hold it whole.
+            EXPECT_LT(titulo->fontSize, 28);
+            EXPECT_EQ(titulo->fontSize, 16);
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            EXPECT_EQ(inteiro.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+            EXPECT_GT(shown.size(), 60u) << "the box is used";
+        }
+        float altura = caixa(card).height;
+        if (alturaCartao < 0) alturaCartao = altura;
+        EXPECT_FLOAT_EQ(altura, alturaCartao);
+    }
 }
 
 TEST_F(MissionCardTest, ProvisionalResultsAndDetailButtons) {

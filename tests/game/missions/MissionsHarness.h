@@ -64,6 +64,24 @@ inline std::string Estado(int id, bool inscrito, bool jaJogou, int tokens = 50, 
            std::to_string(restantes) + "}";
 }
 
+// Prize names of every length the server accepts (100 characters), with and without spaces.
+struct NomeLongo {
+    const char* what;
+    std::string nome;
+    bool cabeInteiro;  // shown whole at the largest size
+};
+inline std::vector<NomeLongo> NomesLongos() {
+    std::string palavras;
+    while (palavras.size() < 100) palavras += "Aventura orbital ";
+    palavras.resize(100);
+    std::string acentos;  // 102 characters of two bytes or one
+    for (int i = 0; i < 34; ++i) acentos += "ção";
+    return {{"short", "Bicicleta", true},
+            {"100 characters in words", palavras, false},
+            {"100 characters, one word", std::string(100, 'M'), false},
+            {"accented, cut between whole characters", acentos, false}};
+}
+
 class MissionsTest : public testsupport::ScriptedGameTest {
 public:
     static constexpr const char* kPremiosPath = "/api/get_premios.php";

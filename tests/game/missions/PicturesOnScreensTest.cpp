@@ -98,6 +98,44 @@ TEST_F(PicturesTest, TappingWhileLoadingWaitsAndASecondTapStartsNoSecondLoad) {
     EXPECT_EQ(server.RequestsTo("/img/a.png").size(), 1u);
 }
 
+// Pictures that arrive after the player closed the loading viewer, or opened it on another
+// card's pictures, leave it as the player left it.
+TEST_F(PicturesTest, PicturesArrivingLateNeverReopenTheViewerOrReplaceAnotherCards) {
+    for (bool fechado : {true, false}) {
+        SCOPED_TRACE(fechado ? "closed while loading" : "opened on another card");
+        const std::string a = fechado ? "/img/late1.png" : "/img/late2.png";
+        const std::string b = fechado ? "/img/other1.png" : "/img/other2.png";
+        server.On("GET", a, Picture(Png(4, 4), true));
+        server.On("GET", b, Picture(Png(7, 3)));
+        LogIn();
+        server.On("GET", kEstadoPath, Json(Estado(4, false, false)));
+        server.On("GET", kPremiosPath,
+                  Json(Catalogue({{.id = 4, .imagem1 = a}, {.id = 5, .imagem1 = b}})));
+        World().LoadSceneNow("JogarScene");
+        ASSERT_TRUE(RunUntil([&] {
+            return Card(4) && Card(5) && !Card(5)->loadingImagens && server.HeldCount() == 1;
+        }));
+        Card(4)->OnClickImagemPremio();
+        ASSERT_TRUE(Viewer()->txtLoading->GetGameObject().ActiveSelf());
+        if (fechado)
+            ASSERT_TRUE(Viewer()->btnFechar->Click());
+        else
+            Card(5)->OnClickImagemPremio();
+        const bool abertoAntes = Viewer()->Aberto();
+        const auto imagensAntes = Viewer()->imagens;
+        server.ReleaseHeld();
+        ASSERT_TRUE(RunUntil([&] { return !Card(4)->loadingImagens; }));
+        harness.RunFrames(10);
+        EXPECT_EQ(Viewer()->Aberto(), abertoAntes);
+        EXPECT_NE(abertoAntes, fechado);
+        EXPECT_EQ(Viewer()->imagens, imagensAntes);
+        if (!fechado) {
+            ASSERT_EQ(Viewer()->imagens.size(), 1u);
+            EXPECT_EQ(Viewer()->imagens[0]->width, 7) << "still the other card's picture";
+        }
+    }
+}
+
 class DetalheTest : public MissionsTest {
 public:
     DetalhesPremioManager* Manager() { return World().FindObjectOfType<DetalhesPremioManager>(); }
@@ -201,6 +239,54 @@ TEST_F(DetalheTest, PicturesFillTheirSlotsAndTheViewerWaitsThenGivesUp) {
         ++frames;
     }
     EXPECT_FALSE(viewer->Aberto());
+}
+
+// A picture that arrives after the player closed the loading viewer leaves it closed.
+TEST_F(DetalheTest, APictureArrivingAfterTheViewerClosedLeavesItClosed) {
+    server.On("GET", "/img/tarde.png", Picture(Png(5, 5), true));
+    server.On("GET", kDetalhePath,
+              Json(R"({"ok":true,"premio":{"id_premio":3,"imagem1":"/img/tarde.png"}})"));
+    Open(3, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+    auto* viewer = World().FindObjectOfType<ImageViewerPopup>(true);
+    Manager()->OnClickImagemGrande();
+    ASSERT_TRUE(viewer->Aberto());
+    ASSERT_TRUE(viewer->btnFechar->Click());
+    server.ReleaseHeld();
+    ASSERT_TRUE(RunUntil([&] { return Manager()->ImagensCarregadas(); }));
+    harness.RunFrames(10);
+    EXPECT_FALSE(viewer->Aberto());
+    EXPECT_TRUE(viewer->imagens.empty());
+}
+
+// A long prize name stays within the title's box, above the picture, shrunk and then cut.
+TEST_F(DetalheTest, ALongPrizeNameStaysAboveThePicture) {
+    for (const NomeLongo& c : NomesLongos()) {
+        SCOPED_TRACE(c.what);
+        server.On("GET", kDetalhePath,
+                  Json(R"({"ok":true,"premio":{"id_premio":3,"nome_premio":")" + c.nome + "\"}}"));
+        Open(3, 0, 0);
+        ASSERT_TRUE(RunUntil([&] { return Manager()->premioAtual.has_value(); }));
+        auto* titulo = World().Find("txtIdNome", true)->GetComponent<engine::Text>();
+        auto rect = [&](const std::string& name) {
+            return engine::RectTransform::Of(*World().Find(name, true))->CanvasRect();
+        };
+        engine::UiRect box = rect("txtIdNome");
+        EXPECT_LE(titulo->PreferredHeight(), box.height + 0.5f) << titulo->GetText();
+        EXPECT_GE(box.y, rect("MolduraGrande").y + rect("MolduraGrande").height - 0.5f);
+        const std::string& shown = titulo->GetText();
+        const std::string inteiro = agente::DetalhesPremioManager::TextoTitulo(3, c.nome);
+        if (c.cabeInteiro) {
+            EXPECT_EQ(shown, inteiro);
+            EXPECT_EQ(titulo->fontSize, 36);
+        } else {
+            EXPECT_LT(titulo->fontSize, 36);
+            EXPECT_TRUE(shown == inteiro ||
+                        (shown.size() > 3 && shown.substr(shown.size() - 3) == "..." &&
+                         inteiro.rfind(shown.substr(0, shown.size() - 3), 0) == 0))
+                << shown;
+        }
+    }
 }
 
 TEST_F(DetalheTest, EveryPartOfTheDetailStaysOnScreenAndApartInEitherShape) {

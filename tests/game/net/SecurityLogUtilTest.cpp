@@ -41,6 +41,18 @@ TEST(SecurityLogUtilTest, RedactMasksMembersAndValues) {
         {"nova_password=n&confirmar_password=c",
          "nova_password=[REDACTED]&confirmar_password=[REDACTED]"},
         {"/confirmar.php?token=abc&id=2", "/confirmar.php?token=[REDACTED]&id=2"},
+        // The profile's password change sends the current password.
+        {"password_atual=SECRET5&nova_password=n",
+         "password_atual=[REDACTED]&nova_password=[REDACTED]"},
+        {R"({"password_atual":"p"})", R"({"password_atual":"[REDACTED]"})"},
+        // Blanks around '=' are dropped by the server's form reader, which then reads the value
+        // to the next '&', blanks inside included.
+        {"password = SECRET&x=1", "password=[REDACTED]&x=1"},
+        {"a=1&PASSWORD_ATUAL\t=\tab cd\nnext", "a=1&password_atual=[REDACTED]\nnext"},
+        {"auth_token= abc", "auth_token=[REDACTED]"},
+        {"auth_token = ", "auth_token = "},
+        {"auth_token =\nabc", "auth_token =\nabc"},
+        {"x = 1 token = t", "x = 1 token=[REDACTED]"},
         // Form keys as the server decodes them: percent escapes, '+', a trailing [].
         {"auth%5Ftoken=abc&id=1", "auth%5ftoken=[REDACTED]&id=1"},
         {"%61uth_token=abc", "%61uth_token=[REDACTED]"},
@@ -144,7 +156,8 @@ public:
 
 private:
     static constexpr const char* kSecretKeys[] = {
-        "auth_token", "token_sessao", "token", "password", "nova_password", "confirmar_password"};
+        "auth_token",    "token_sessao",       "token",         "password",
+        "nova_password", "confirmar_password", "password_atual"};
 
     std::string Secret() {
         static const char letters[] = "QXYZJG";

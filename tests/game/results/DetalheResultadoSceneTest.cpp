@@ -98,4 +98,18 @@ TEST_F(DetalheResultadoSceneTest, EachFailureLeavesTheListEmptyWithItsText) {
     }
 }
 
+// The nickname in the summary is the player's own text: its markup is shown as written.
+TEST_F(DetalheResultadoSceneTest, TheSummaryShowsTheNicknameAsWritten) {
+    server.On("GET", kDetalhePath,
+              Json(R"({"ok":true,"resultado":{"id_resultado":5,"id_usuario":7,"id_premio":12,)"
+                   R"("nickname":"<b>Eu</b> &amp;","nome_premio":"Bicicleta","perguntas":[]},)"
+                   R"("perguntas":[)" +
+                   Pergunta(1, "Capital de Portugal?") + "]}"));
+    DetalheResultadoContext::SelectedResultadoId = 5;
+    Open("DetalheResultadoScene");
+    ASSERT_TRUE(RunUntil([&] { return World().Find("Pergunta_1", true) != nullptr; }));
+    EXPECT_NE(Label("txtResumo").find("| Agente: <b>Eu</b> &amp;(id: 7) |"), std::string::npos)
+        << Label("txtResumo");
+}
+
 }  // namespace

@@ -361,4 +361,17 @@ TEST_F(ResultadosScene2Test, ARowButtonOpensTheLastChosenDetailAndTheManagerTheM
     EXPECT_EQ(World().CurrentSceneName(), "MainMenuScene");
 }
 
+// A nickname is the player's own text: markup in it is shown as written, in ranking rows and in
+// sign-up rows alike.
+TEST_F(ResultadosScene2Test, NicknamesAreShownAsWrittenNeverAsMarkup) {
+    const std::string nick = "<color=#FF0000>Ana</color> & <b>x";
+    AbrirRanking(Ranking("ranking", Lista({Linha(501, 1001, nick, 8, 900, 750)})));
+    EXPECT_EQ(RowText("Linha_1"), "1º  " + nick + " (id:1001) | R: 8 | P: 900 | T: 00:07.50");
+    EXPECT_EQ(RowColour("Linha_1"), Manager()->corVencedor) << "the row keeps its own colour";
+    AbrirRanking(Ranking(
+        "inscricoes_insuficientes", "[]", "[]",
+        R"(,"inscritos":[{"id_usuario":4,"nickname":")" + nick + R"(","tokens_devolvidos":8}])"));
+    EXPECT_EQ(RowText("Inscrito_1"), nick + " (id:4) | 8 tokens devolvidos");
+}
+
 }  // namespace

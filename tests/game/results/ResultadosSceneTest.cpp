@@ -211,4 +211,20 @@ TEST_F(ResultadosSceneTest, EachCardDownloadsItsOwnPictureAndKeepsThePlaceholder
     EXPECT_EQ(server.RequestCount(), 4u) << "the list and three pictures; none for the fourth";
 }
 
+// A winner's nickname is the player's own text: its markup is shown as written, inside the
+// colour the card gives it.
+TEST_F(ResultadosSceneTest, ACardShowsAWinnersNicknameAsWritten) {
+    const std::string nick = "<color=#FF0000>Ana</color>";
+    AbrirLista(R"({"ok":true,"premios":[)" +
+               Premio(12, 8,
+                      ",\"tem_resultados\":1,\"vencedores\":" +
+                          Lista({Linha(901, 3, nick, 8, 900, 100)})) +
+               "]}");
+    ASSERT_EQ(Cards().size(), 1u);
+    engine::Text* info = Cards()[0]->txtInfo.Get();
+    ASSERT_NE(info, nullptr);
+    const std::string plain = info->PlainText();
+    EXPECT_EQ(plain.substr(plain.rfind('\n') + 1), "Vencedor: " + nick + "(id:3)");
+}
+
 }  // namespace
