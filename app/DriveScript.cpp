@@ -419,25 +419,7 @@ Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& w
         case Kind::Click: {
             Result<engine::GameObject*> found = Target(world, step.name);
             TRY(found);
-            engine::GameObject* o = *found;
-            engine::Selectable* target = o->GetComponent<engine::Button>();
-            if (!target) target = o->GetComponent<engine::Toggle>();
-            if (!target) target = o->GetComponent<engine::InputField>();
-            if (!target) target = o->GetComponent<engine::Dropdown>();
-            if (!target)
-                return fail(step.name +
-                            " has nothing to click (no button, toggle, input or dropdown)");
-            TRY(Usable(*target, step.name));
-            bool done = false;
-            if (auto* b = dynamic_cast<engine::Button*>(target))
-                done = b->Click();
-            else if (auto* t = dynamic_cast<engine::Toggle*>(target))
-                done = t->Click();
-            else if (auto* in = dynamic_cast<engine::InputField*>(target))
-                done = in->Activate();
-            else if (auto* d = dynamic_cast<engine::Dropdown*>(target))
-                done = d->Show();
-            return done ? finished() : fail(step.name + " did not take the click");
+            return Clicked(pointer_.Step(world, **found, step.name));
         }
         case Kind::Toggle: {
             Result<engine::GameObject*> found = Target(world, step.name);
@@ -446,7 +428,10 @@ Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& w
             auto* toggle = o->GetComponent<engine::Toggle>();
             if (!toggle) return fail(step.name + " is not a toggle");
             TRY(Usable(*toggle, step.name));
-            if (toggle->IsOn() != step.on) toggle->Click();
+            if (toggle->IsOn() != step.on) {
+                Result<bool> clicked = pointer_.Step(world, *o, step.name);
+                if (!clicked || !*clicked) return Clicked(clicked);
+            }
             if (toggle->IsOn() != step.on)
                 return fail(step.name + " stayed " + (toggle->IsOn() ? "on" : "off") +
                             " (its group keeps one toggle on)");
@@ -561,6 +546,11 @@ Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& w
     return fail("unknown step");
 }
 
+Result<DriveScript::Outcome> DriveScript::Clicked(const Result<bool>& clicked) {
+    if (!clicked) return Result<Outcome>::Fail(clicked.message);
+    return Result<Outcome>::Ok(*clicked ? Outcome::Done : Outcome::Wait);
+}
+
 Result<DriveScript::Outcome> DriveScript::SteerToUfo(const Step& step, engine::World& world,
                                                      double elapsed) {
     engine::Input& input = world.Services().input;
@@ -625,16 +615,19 @@ Result<DriveScript::Outcome> DriveScript::Answer(const Step& step, engine::World
         return Result<Outcome>::Fail(std::string(nomes[escolha - 1]) + " is hidden");
     }
     TRY(Usable(*toggle, nomes[escolha - 1]));
-    if (!toggle->IsOn()) toggle->Click();
+    // The answer is clicked on first, then the button, each as a person's pointer clicks it.
+    if (!toggle->IsOn()) {
+        Result<bool> clicked = pointer_.Step(world, toggle->GetGameObject(), nomes[escolha - 1]);
+        if (!clicked || !*clicked) return Clicked(clicked);
+        if (!toggle->IsOn())
+            return Result<Outcome>::Fail(std::string(nomes[escolha - 1]) + " stayed off");
+    }
     engine::Button* validar = popup->btnValidar.Get();
     if (!validar || !validar->GetGameObject().ActiveInHierarchy()) {
         return Result<Outcome>::Fail("btnValidar is hidden");
     }
     TRY(Usable(*validar, "btnValidar"));
-    if (!validar->Click()) {
-        return Result<Outcome>::Fail("btnValidar did not take the click");
-    }
-    return Result<Outcome>::Ok(Outcome::Done);
+    return Clicked(pointer_.Step(world, validar->GetGameObject(), "btnValidar"));
 }
 
 }  // namespace agente

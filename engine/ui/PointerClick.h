@@ -1,0 +1,42 @@
+// A click placed as a person's pointer places it: at the centre of the control's visible
+// rectangle, pressed in one frame and released in the next, through UiInteraction over the hit
+// list the screen has at that moment. Where a person's click would not reach the control it
+// fails and says why: hidden, disabled, outside its scroll view's viewport, not hit-testable, or
+// covered by what lies over it. Bringing a control into view is the scroll's job, not the
+// click's.
+#pragma once
+#include <string>
+
+#include "engine/core/Result.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/UiHitList.h"
+#include "engine/ui/UiInteraction.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class PointerClick {
+public:
+    // Call once a frame (after the world's step) until it is done: the first call presses, the
+    // next releases. True once the control took the click; `name` is for the messages.
+    Result<bool> Step(World& world, GameObject& object, const std::string& name);
+    // Forgets a press in progress (a step that ended some other way).
+    void Reset();
+
+    // The control a click on `object` is for: its button, toggle, input or dropdown.
+    static Selectable* ControlOf(const GameObject& object);
+
+private:
+    Result<bool> Press(World& world, GameObject& object, const std::string& name);
+    Result<bool> Release(World& world, const std::string& name);
+
+    UiHitList hits_;
+    UiInteraction ui_;
+    bool pressed_ = false;
+    Vector2f at_;
+    Handle<Selectable> target_;
+};
+
+}  // namespace engine
