@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
@@ -475,7 +476,9 @@ Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& w
             return fail("no shown text contained " + Quoted(step.text) + " within " +
                         SecondsText(step.number) + "; " + ShownTextsList(world));
         case Kind::ScrollTo: {
-            // As a person swipes: a wheel step a frame towards NAME until it shows in its list.
+            // As a person swipes: a wheel step a frame towards NAME until it shows in its list,
+            // on the screen laid out as it is shown (a headless run lays out only here).
+            engine::LayoutRebuilder::RebuildAll(world);
             engine::GameObject* o = FindPath(world, step.name, true);
             engine::ScrollView* view = o ? o->GetComponentInParent<engine::ScrollView>() : nullptr;
             auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;

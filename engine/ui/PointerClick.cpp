@@ -97,9 +97,9 @@ Result<bool> PointerClick::Release(World& world, const std::string& name) {
     if (clicked) return Result<bool>::Ok(true);
     if (!target_.Get()) return Result<bool>::Fail(name + " went away before the release");
     const UiHit* top = hits_.TopAt(at_);
-    return Result<bool>::Fail(name + " did not take the click: at the release " + Where(at_) +
-                              " lies " +
-                              (top ? Describe(*top) : std::string("nothing that takes the pointer")));
+    return Result<bool>::Fail(
+        name + " did not take the click: at the release " + Where(at_) + " lies " +
+        (top ? Describe(*top) : std::string("nothing that takes the pointer")));
 }
 
 }  // namespace engine

@@ -129,7 +129,8 @@ void UiHitList::Visit(const GameObject& object, Context ctx, bool isRoot) {
         const auto& components = object.Components();
         for (const auto& c : components) {
             auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (g && c->IsAlive() && g->IsShown() && g->raycastTarget && !dynamic_cast<const Text*>(g))
+            if (g && c->IsAlive() && g->IsShown() && g->raycastTarget &&
+                !dynamic_cast<const Text*>(g))
                 Add(box, ctx, ctx.control, object);
         }
         for (const auto& c : components) {

@@ -34,9 +34,9 @@ public:
     // An open dropdown's list, below its control (above it when it does not fit below).
     struct OpenList {
         Dropdown* dropdown = nullptr;
-        Box control;     // the dropdown itself
-        Box list;        // the rows' area, cut to the screen
-        float top = 0;   // the first row's top
+        Box control;    // the dropdown itself
+        Box list;       // the rows' area, cut to the screen
+        float top = 0;  // the first row's top
         float rowHeight = 0;
     };
 
