@@ -66,10 +66,10 @@ TEST_F(UiHitListTest, RowsAreCutToTheirViewportAndCarryTheirScrollView) {
     }
     Build(&rows[2]->GetGameObject());
     EXPECT_EQ(TargetAt(360, 150), rows[0]);
-    EXPECT_EQ(TargetAt(360, 280), rows[1]);     // its top part, inside the view
-    EXPECT_EQ(TargetAt(360, 320), nullptr);     // its bottom part, cut away
+    EXPECT_EQ(TargetAt(360, 280), rows[1]);  // its top part, inside the view
+    EXPECT_EQ(TargetAt(360, 320), nullptr);  // its bottom part, cut away
     const UiHit* hit = hits.TopAt({360, 280});
-    EXPECT_EQ(hit->max.y, 300);                 // cut to the viewport's bottom edge
+    EXPECT_EQ(hit->max.y, 300);  // cut to the viewport's bottom edge
     EXPECT_EQ(hit->scroll.Get(), view);
     ASSERT_TRUE(hits.WatchedArea());
     EXPECT_TRUE(hits.WatchedArea()->Empty());  // the third row lies wholly below the view
