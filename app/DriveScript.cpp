@@ -448,8 +448,7 @@ Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& w
             int count = int(dropdown->Options().size());
             if (int(step.number) >= count)
                 return fail(step.name + " has " + std::to_string(count) + " options");
-            dropdown->Choose(int(step.number));
-            return finished();
+            return Clicked(pointer_.Choose(world, *o, int(step.number), step.name));
         }
         case Kind::Key:
             world.Services().input.SetKey(step.key, step.on);

@@ -15,7 +15,8 @@
 //                         person's click would not reach NAME (covered, outside its viewport,
 //                         disabled, not hit-testable)
 //   toggle NAME on|off    click the toggle (as click does) when it is not in that state already
-//   select NAME INDEX     choose option INDEX (from 0) of the dropdown
+//   select NAME INDEX     choose option INDEX (from 0) of the dropdown: a click opens its list,
+//                         the wheel over the list brings the row into view, a click picks it
 //   key KEY down|up       axis AXIS VALUE (AXIS may contain spaces: "Mouse X")
 //   app background|foreground|focus-lost|focus-gained
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT

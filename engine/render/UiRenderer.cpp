@@ -481,20 +481,28 @@ void UiRenderer::DrawOpenLists(const UiHitList& hits, ImVec2 pointer) {
         style.color = ToImU32(dropdown.textColor);
         const float rowHeight = open.rowHeight;
         const auto& options = dropdown.Options();
-        for (size_t i = 0; i < options.size(); ++i) {
-            ImVec2 rowMin(min.x, open.top + rowHeight * float(i)),
+        for (int r = 0; r < open.rows; ++r) {
+            const int i = open.first + r;
+            ImVec2 rowMin(min.x, open.top + rowHeight * float(r)),
                 rowMax(max.x, rowMin.y + rowHeight);
-            if (rowMin.y >= screen_.y) break;
             bool hovered = pointer.x >= rowMin.x && pointer.x < rowMax.x && pointer.y >= rowMin.y &&
                            pointer.y < rowMax.y;
             if (hovered) list_->AddRectFilled(rowMin, rowMax, ToImU32(theme::kListHover));
             float check = 40 * u;
-            if (int(i) == dropdown.Value())
+            if (i == dropdown.Value())
                 DrawCheckMark(*list_, {rowMin.x + 8 * u, rowMin.y + (rowHeight - 24 * u) * 0.5f},
                               24 * u, ToImU32(dropdown.textColor));
-            layout_.BuildPlain(fonts_, options[i].text, style);
+            layout_.BuildPlain(fonts_, options[size_t(i)].text, style);
             layout_.Draw(*list_, {rowMin.x + check, rowMin.y},
                          {rowMax.x - rowMin.x - check, rowHeight}, Alignment::MiddleLeft);
+        }
+        if (open.rows < int(options.size())) {
+            // Where the rows shown lie in the whole list, as a scroll view's bar shows it.
+            float track = max.y - min.y, n = float(options.size());
+            float thumb = std::max(24 * u, track * float(open.rows) / n);
+            float at = min.y + (track - thumb) * float(open.first) / (n - float(open.rows));
+            list_->AddRectFilled({max.x - 8 * u, at}, {max.x - 3 * u, at + thumb},
+                                 ToImU32(theme::kFieldBorder), 3 * u);
         }
         list_->AddRect(min, max, ToImU32(theme::kFieldBorder), rounding, 0, 1.5f * u);
     }

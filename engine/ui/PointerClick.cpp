@@ -44,6 +44,67 @@ void PointerClick::Reset() {
     if (pressed_) ui_.Reset();
     pressed_ = false;
     target_.Reset();
+    wheeledFrom_ = -1;
+}
+
+void PointerClick::Lay(World& world, const GameObject* watch) {
+    // The screen as the next frame shows it: laid out, then the pointer's reach.
+    LayoutRebuilder::RebuildAll(world);
+    hits_.Build(world, Canvas::ScreenSize(), watch);
+}
+
+Result<bool> PointerClick::Choose(World& world, GameObject& object, int option,
+                                  const std::string& name) {
+    auto* dropdown = object.GetComponent<Dropdown>();
+    if (!dropdown) return Result<bool>::Fail(name + " is not a dropdown");
+    if (pressed_) {
+        Result<bool> r = Release(world, name);
+        if (!r) {
+            Reset();
+            return r;
+        }
+        // The release that picked the row ends the choice; the one that opened the list does not.
+        if (!dropdown->IsExpanded() && dropdown->Value() == option) {
+            Reset();
+            return Result<bool>::Ok(true);
+        }
+        pressed_ = false;
+        return Result<bool>::Ok(false);
+    }
+    if (!dropdown->IsExpanded()) {
+        Result<bool> opened = Press(world, object, name);
+        if (!opened) Reset();
+        return opened.ok() ? Result<bool>::Ok(false) : opened;
+    }
+    Lay(world);
+    const UiHitList::OpenList* list = nullptr;
+    for (const UiHitList::OpenList& open : hits_.OpenLists())
+        if (open.dropdown == dropdown) list = &open;
+    if (!list) return Result<bool>::Fail(name + "'s list did not open");
+    if (option < list->first || option >= list->first + list->rows) {
+        // Out of the rows shown: a wheel step over the list towards it, as a person's.
+        if (wheeledFrom_ == list->first) {
+            Reset();
+            return Result<bool>::Fail("option " + std::to_string(option) + " of " + name +
+                                      " cannot be brought into its list");
+        }
+        wheeledFrom_ = list->first;
+        ui_.Wheel(list->list.Centre(), {0, option < list->first ? 1.0f : -1.0f}, hits_.Hits());
+        return Result<bool>::Ok(false);
+    }
+    at_ = {list->list.Centre().x,
+           list->top + list->rowHeight * (float(option - list->first) + 0.5f)};
+    const UiHit* top = hits_.TopAt(at_);
+    if (!top || top->kind != UiHit::Kind::DropdownOption || top->option != option) {
+        Reset();
+        return Result<bool>::Fail("option " + std::to_string(option) + " of " + name +
+                                  " is covered at " + Where(at_));
+    }
+    ui_.PointerMove(at_, hits_.Hits());
+    ui_.PointerDown(at_, hits_.Hits());
+    pressed_ = true;
+    target_ = Handle<Selectable>(dropdown);
+    return Result<bool>::Ok(false);
 }
 
 Result<bool> PointerClick::Step(World& world, GameObject& object, const std::string& name) {
@@ -60,9 +121,7 @@ Result<bool> PointerClick::Press(World& world, GameObject& object, const std::st
     if (!control->interactable) return fail("is disabled (not interactable)");
     if (!control->IsInteractable()) return fail("cannot be used now (its scene is being left)");
 
-    // The screen as the next frame shows it: laid out, then the pointer's reach.
-    LayoutRebuilder::RebuildAll(world);
-    hits_.Build(world, Canvas::ScreenSize(), &object);
+    Lay(world, &object);
     std::optional<UiHitList::Box> area = hits_.WatchedArea();
     if (!area) return fail("is not on a shown canvas");
     if (area->Empty())
@@ -91,8 +150,7 @@ Result<bool> PointerClick::Press(World& world, GameObject& object, const std::st
 }
 
 Result<bool> PointerClick::Release(World& world, const std::string& name) {
-    LayoutRebuilder::RebuildAll(world);
-    hits_.Build(world, Canvas::ScreenSize());
+    Lay(world);
     bool clicked = ui_.PointerUp(at_, hits_.Hits());
     if (clicked) return Result<bool>::Ok(true);
     if (!target_.Get()) return Result<bool>::Fail(name + " went away before the release");

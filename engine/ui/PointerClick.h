@@ -22,6 +22,10 @@ public:
     // Call once a frame (after the world's step) until it is done: the first call presses, the
     // next releases. True once the control took the click; `name` is for the messages.
     Result<bool> Step(World& world, GameObject& object, const std::string& name);
+    // Chooses option `option` of `object`'s dropdown as a person does: a click opens the list, the
+    // wheel over it brings the row into the rows shown, a click on the row picks it. Call once a
+    // frame until it is done.
+    Result<bool> Choose(World& world, GameObject& object, int option, const std::string& name);
     // Forgets a press in progress (a step that ended some other way).
     void Reset();
 
@@ -31,12 +35,14 @@ public:
 private:
     Result<bool> Press(World& world, GameObject& object, const std::string& name);
     Result<bool> Release(World& world, const std::string& name);
+    void Lay(World& world, const GameObject* watch = nullptr);
 
     UiHitList hits_;
     UiInteraction ui_;
     bool pressed_ = false;
     Vector2f at_;
     Handle<Selectable> target_;
+    int wheeledFrom_ = -1;  // the first row shown before the last wheel step (Choose)
 };
 
 }  // namespace engine

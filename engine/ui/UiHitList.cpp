@@ -177,23 +177,28 @@ void UiHitList::AddOpenLists() {
         blocker.source = Handle<GameObject>(&dropdown.GetGameObject());
         hits_.push_back(blocker);
 
-        const auto& options = dropdown.Options();
         const Box& at = open.control;
+        const int count = int(dropdown.Options().size());
         open.rowHeight = std::max(at.Size().y, 30 * u);
-        float height = open.rowHeight * float(options.size());
-        open.top = at.max.y;
-        if (open.top + height > screen_.y && at.min.y - height >= 0) open.top = at.min.y - height;
-        open.list = {{at.min.x, open.top}, {at.max.x, std::min(screen_.y, open.top + height)}, u};
-        for (size_t i = 0; i < options.size(); ++i) {
+        float height = open.rowHeight * float(count);
+        float below = screen_.y - at.max.y, above = at.min.y;
+        bool down = height <= below || (height > above && below >= above);
+        open.rows = std::clamp(int((down ? below : above) / open.rowHeight), 1, std::max(1, count));
+        dropdown.SetShownOptionCount(open.rows);
+        open.rows = std::min(open.rows, count);
+        open.first = dropdown.FirstShownOption();
+        float shown = open.rowHeight * float(open.rows);
+        open.top = down ? at.max.y : at.min.y - shown;
+        open.list = {{at.min.x, open.top}, {at.max.x, open.top + shown}, u};
+        for (int i = 0; i < open.rows; ++i) {
             float rowTop = open.top + open.rowHeight * float(i);
-            if (rowTop >= screen_.y) break;
             UiHit row;
             row.kind = UiHit::Kind::DropdownOption;
             row.min = {at.min.x, rowTop};
-            row.max = {at.max.x, std::min(rowTop + open.rowHeight, screen_.y)};
+            row.max = {at.max.x, rowTop + open.rowHeight};
             row.target = Handle<Selectable>(&dropdown);
             row.source = blocker.source;
-            row.option = int(i);
+            row.option = open.first + i;
             hits_.push_back(row);
         }
     }

@@ -31,13 +31,17 @@ public:
         // The part of this box inside `clip`.
         Box Cut(const Box& clip) const;
     };
-    // An open dropdown's list, below its control (above it when it does not fit below).
+    // An open dropdown's list, below its control (above it when it fits only there). A list
+    // longer than the screen holds shows as many rows as fit on the roomier side, from the
+    // dropdown's first shown option; the wheel moves it.
     struct OpenList {
         Dropdown* dropdown = nullptr;
         Box control;    // the dropdown itself
-        Box list;       // the rows' area, cut to the screen
-        float top = 0;  // the first row's top
+        Box list;       // the rows' area
+        float top = 0;  // the first shown row's top
         float rowHeight = 0;
+        int first = 0;  // the first option shown
+        int rows = 0;   // how many are shown
     };
 
     // `rect`'s rectangle on a screen `screenHeight` pixels tall, for a canvas of `scale` pixels

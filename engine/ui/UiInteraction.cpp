@@ -186,6 +186,14 @@ bool UiInteraction::PointerUp(Vector2f p, const std::vector<UiHit>& hits) {
 
 void UiInteraction::Wheel(Vector2f p, Vector2f steps, const std::vector<UiHit>& hits) {
     const UiHit* hit = TopHit(p, hits);
+    if (hit && hit->kind == UiHit::Kind::DropdownOption) {
+        // Over an open list: a row a step, away from the user towards the first option.
+        int rows = int(std::lround(-steps.y));
+        if (rows == 0 && steps.y != 0) rows = steps.y > 0 ? -1 : 1;
+        if (auto* dropdown = dynamic_cast<Dropdown*>(hit->target.Get()))
+            dropdown->ScrollOptions(rows);
+        return;
+    }
     if (!hit || hit->kind != UiHit::Kind::Widget) return;
     if (ScrollView* view = hit->scroll.Get()) view->Scroll({steps.x, steps.y});
 }

@@ -105,6 +105,37 @@ TEST_F(UiHitListTest, AnOpenListLiesOverEverythingWithABlockerRound) {
     EXPECT_EQ(hits.TopAt({10, 10})->kind, UiHit::Kind::DropdownBlocker);
 }
 
+// A birth year's list near the screen's bottom: a hundred rows do not fit either side.
+TEST_F(UiHitListTest, ALongListShowsTheRowsThatFitAndAClickedChoiceWheelsToItsRow) {
+    std::vector<std::string> years;
+    for (int y = 2009; y > 1909; --y) years.push_back(std::to_string(y));
+    Dropdown* ano = UiBuilder::AddDropdown(root, "dropdownAno", years);
+    Put(ano, {460, 880}, {200, 80});
+    ano->SetValueWithoutNotify(40);
+    ano->Show();
+    Build();
+    const UiHitList::OpenList& open = hits.OpenLists().at(0);
+    EXPECT_EQ(open.top, 0);  // above it: 880 pixels hold 11 rows; 320 below hold 4
+    EXPECT_EQ(open.rows, 11);
+    EXPECT_EQ(open.first, 40);  // the selected year among the rows shown
+    EXPECT_EQ(hits.TopAt({560, 40})->option, 40);
+    ano->Hide();
+
+    PointerClick click;
+    int frames = 0;
+    Result<bool> r = Result<bool>::Ok(false);
+    while (r.ok() && !*r && frames++ < 200) {
+        r = click.Choose(world, ano->GetGameObject(), 97, "dropdownAno");
+        world.Step(1.0 / 30);
+    }
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_TRUE(*r);
+    EXPECT_EQ(ano->Value(), 97);
+    EXPECT_EQ(ano->CaptionText(), "1912");
+    EXPECT_FALSE(ano->IsExpanded());
+    EXPECT_GT(frames, 40);  // a row a wheel step, from the fortieth to where the 97th shows
+}
+
 TEST_F(UiHitListTest, AClickPressesAtTheCentreAndReleasesTheNextFrame) {
     Button* button = UiBuilder::AddButton(root, "btnEntrar", "Entrar");
     Put(button, {160, 400}, {400, 80});
