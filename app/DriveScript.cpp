@@ -406,7 +406,12 @@ Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& w
             if (!input) return fail(step.name + " is not a text input");
             TRY(Usable(*input, step.name));
             if (input->readOnly) return fail(step.name + " is read-only");
-            if (!input->Activate()) return fail(step.name + " would not take the focus");
+            // Focused as a person focuses it: a click on it, unless it is being edited already.
+            if (pointer_.Pressing() || !input->IsEditing() || !input->IsFocused()) {
+                Result<bool> clicked = pointer_.Step(world, *o, step.name);
+                if (!clicked || !*clicked) return Clicked(clicked);
+            }
+            if (!input->IsEditing()) return fail(step.name + " would not take the focus");
             input->SelectAll();
             if (input->HasSelection()) input->Backspace();
             int typed = input->TypeText(step.text);

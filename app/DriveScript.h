@@ -8,7 +8,8 @@
 // steps that end in TEXT (type, wait-text, expect-text) or FILE (screenshot), it is the rest of
 // the line after the single space that follows the other words, kept exactly (wait-text-in
 // too); the other steps' words are separated by spaces. Steps:
-//   type NAME TEXT        focus the input, select all, delete, type TEXT, leave the input
+//   type NAME TEXT        focus the input (a click, as click does, unless it is being edited),
+//                         select all, delete, type TEXT, leave the input
 //   click NAME            button, toggle, input (focus) or dropdown (open): the pointer pressed
 //                         at the centre of NAME's visible rectangle and released the next frame,
 //                         through the pointer's hit test (PointerClick); it fails where a

@@ -26,6 +26,8 @@ public:
     // wheel over it brings the row into the rows shown, a click on the row picks it. Call once a
     // frame until it is done.
     Result<bool> Choose(World& world, GameObject& object, int option, const std::string& name);
+    // A press waits for its release.
+    bool Pressing() const { return pressed_; }
     // Forgets a press in progress (a step that ended some other way).
     void Reset();
 
