@@ -1,5 +1,8 @@
-// What the listener asks of any held connection, plain or TLS, when the server stops.
+// What the listener asks of any held connection, plain or TLS: to stop, and, when the server is
+// full, whether it waits idle (and since when) so that the oldest idle one makes room.
 #pragma once
+#include <atomic>
+#include <cstdint>
 
 namespace agente::server {
 
@@ -11,6 +14,15 @@ public:
     virtual void Drain() = 0;
     // Close now, whatever is under way.
     virtual void ForceClose() = 0;
+    // Close if it still waits for a request; a request begun meanwhile is served.
+    virtual void CloseIfIdle() = 0;
+
+    // Steady-clock milliseconds since the connection waits for a request; 0 while one is
+    // under way. Read by the listener from any thread.
+    int64_t IdleSince() const { return idleSince_.load(std::memory_order_relaxed); }
+
+protected:
+    std::atomic<int64_t> idleSince_{0};
 };
 
 }  // namespace agente::server

@@ -1,10 +1,13 @@
 // agente-server behind nginx configured as server/README.md shows: the game's routes and pictures
 // are served through it from several processes, the rate limits see the client's address (the
-// server trusts the proxy), and nothing outside the example's locations reaches a server.
+// server trusts the proxy), nothing outside the example's locations reaches a server, and
+// requests whose framing is ambiguous are refused on the way, never split into two.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +15,8 @@
 
 #include "tests/server/ChildServer.h"
 #include "tests/server/NginxFixture.h"
+#include "tests/server/RawConnection.h"
+#include "tests/server/SmugglingCases.h"
 #include "tests/support/TempDir.h"
 
 namespace agente::server::test {
@@ -97,6 +102,39 @@ TEST_F(BehindNginx, TheRateLimitsCountTheForwardedClientAddress) {
     EXPECT_NE(last.find("Demasiadas tentativas"), std::string::npos) << last;
     // Another client behind the same proxy is not locked.
     EXPECT_EQ(failAs("203.0.113.8").find("Demasiadas tentativas"), std::string::npos);
+}
+
+// The framings the server refuses, sent through the proxy: each is refused (by nginx or by the
+// server behind it) and the connection closes, so the bytes after the first request never run
+// as a second one. The one framing nginx reads itself (bare line feeds in chunk lines) reaches
+// the server as the two requests the client wrote, each with its length: nginx and the server
+// agree on where each ends, which is what smuggling needs them not to.
+TEST_F(BehindNginx, AmbiguousFramingIsRefusedAndClosedThroughTheProxy) {
+    for (const SmugglingCase& c : SmugglingCases("token-de-teste")) {
+        SCOPED_TRACE(c.name);
+        RawConnection conn(nginx_.Port());
+        ASSERT_TRUE(conn.Connected());
+        conn.Send(c.request);
+        std::string answer = conn.ReadAnswer(std::chrono::seconds(5));
+        std::string rest;
+        if (c.viaNginx == 0) {
+            // The logout without a session, then the profile refused for the unknown token:
+            // two answers of the game's envelope, from the server.
+            EXPECT_EQ(StatusOf(answer), 200) << answer.substr(0, 300);
+            std::string second = conn.ReadAnswer(std::chrono::seconds(5));
+            EXPECT_EQ(nlohmann::json::parse(BodyOf(second), nullptr, false).value("msg", ""),
+                      "Sessão inválida ou expirada.")
+                << second.substr(0, 300);
+            std::printf("  %-45s -> %d, then %d (nginx reads the chunks itself)\n", c.name,
+                        StatusOf(answer), StatusOf(second));
+            continue;
+        }
+        EXPECT_EQ(StatusOf(answer), c.viaNginx) << answer.substr(0, 300);
+        EXPECT_TRUE(conn.ClosedWithin(std::chrono::seconds(3), &rest));
+        EXPECT_EQ(rest.find("HTTP/1."), std::string::npos) << "a second answer came: " << rest;
+        std::printf("  %-45s -> %d, %s\n", c.name, StatusOf(answer),
+                    rest.empty() ? "closed" : "more came");
+    }
 }
 
 }  // namespace
