@@ -39,12 +39,6 @@ bool IEquals(std::string_view a, std::string_view b) {
     return beast::iequals(a, b);
 }
 
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // A body waits this long in all for the body budget (in growing steps), then is refused.
 constexpr int kBudgetWaitMs = 1000;
 
@@ -141,7 +135,7 @@ void HttpConnection<Stream>::WaitForRequest() {
 template <class Stream>
 void HttpConnection<Stream>::ReadNext() {
     Tcp().expires_after(std::chrono::seconds(listener_.Limits().idleTimeoutSeconds));
-    idleSince_ = NowMs();
+    idleSince_ = HttpConnectionBase::SteadyMs();
     stream_.async_read_some(buffer_.prepare(4096),
                             [self = this->shared_from_this()](beast::error_code ec, size_t n) {
                                 if (ec == net::error::operation_aborted && self->draining_) {

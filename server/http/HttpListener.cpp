@@ -171,13 +171,13 @@ void HttpListener::OnAccept(tcp::socket socket) {
     std::string address = remote.address().to_string();
     // Answers go out in separate writes of head and body; without this, delayed ACKs stall them.
     socket.set_option(tcp::no_delay(true), ec);
-    std::shared_ptr<HttpConnectionBase> held;
+    std::shared_ptr<HttpConnectionBase> held, evicted;
     std::function<void()> start;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         int& fromThere = perAddress_[address];
-        if (fromThere >= limits_.maxConnectionsPerAddress || !Admit(fromThere)) {
+        if (fromThere >= limits_.maxConnectionsPerAddress || !Admit(fromThere, evicted)) {
             if (fromThere == 0) perAddress_.erase(address);
             Note(refusedConnections_, "ligações recusadas por excesso", address);
             return;  // the socket closes here: an over-the-cap client costs nothing more
@@ -200,22 +200,32 @@ void HttpListener::OnAccept(tcp::socket socket) {
     start();
 }
 
-bool HttpListener::Admit(int fromThere) {
+bool HttpListener::Admit(int fromThere, std::shared_ptr<HttpConnectionBase>& evicted) {
     // A share of the connections is kept for addresses that hold none, so that a few addresses
     // holding their caps still leave a new client room.
     int reserve = limits_.maxConnections / HttpLimits::kAddressShare;
     int limit = fromThere == 0 ? limits_.maxConnections : limits_.maxConnections - reserve;
     if (static_cast<int>(connections_.size()) < limit) return true;
     // Full: the connection that has waited longest for a request makes room. It leaves the
-    // count now; it closes on its own thread, unless a request began there meanwhile.
+    // count now; it closes on its own thread, unless a request began there meanwhile. A scan
+    // that found nobody idle is not repeated for a moment, so a flood of connections against a
+    // full server costs one scan per interval, not one per connection.
+    int64_t now = HttpConnectionBase::SteadyMs();
+    if (now < noIdleUntilMs_) return false;
     auto oldest = connections_.end();
     for (auto it = connections_.begin(); it != connections_.end(); ++it) {
         int64_t since = it->second.raw->IdleSince();
         if (since != 0 && (oldest == connections_.end() || since < oldest->second.raw->IdleSince()))
             oldest = it;
     }
-    if (oldest == connections_.end()) return false;
-    if (auto c = oldest->second.connection.lock()) c->CloseIfIdle();
+    if (oldest == connections_.end()) {
+        noIdleUntilMs_ = now + 10;
+        return false;
+    }
+    // Held by the caller until the lock is let go: this may become the last reference, and the
+    // connection's destructor takes the lock.
+    evicted = oldest->second.connection.lock();
+    if (evicted) evicted->CloseIfIdle();
     auto a = perAddress_.find(oldest->second.address);
     if (a != perAddress_.end() && --a->second <= 0) perAddress_.erase(a);
     connections_.erase(oldest);

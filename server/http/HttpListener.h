@@ -68,7 +68,7 @@ private:
     void FinishDrain();
     // Whether a connection from an address that holds `fromThere` may be taken now; when only
     // the global cap stands in the way, the oldest idle connection is closed to make room.
-    bool Admit(int fromThere);
+    bool Admit(int fromThere, std::shared_ptr<HttpConnectionBase>& evicted);
     struct Held {
         std::weak_ptr<HttpConnectionBase> connection;
         // Alive as long as the entry: the connection's destructor removes it first.
@@ -92,6 +92,8 @@ private:
     std::unordered_map<std::string, int> perAddress_;
     bool drainFinished_ = false;
     RefusalLog refusedConnections_;
+    // Until then (steady milliseconds) a full server looks for no idle connection.
+    int64_t noIdleUntilMs_ = 0;
     std::mutex bodyLogMutex_;
     RefusalLog refusedBodies_;
     BodyBudget budget_;

@@ -396,8 +396,9 @@ TEST_P(HttpFrontCapped, AFullServerKeepsRoomForNewAddressesAndClosesTheOldestIdl
     hold("127.0.0.2", 8);
     hold("127.0.0.3", 8);
     hold("127.0.0.4", 3);
-    // Until the server has read them, the held connections would count as idle.
-    std::this_thread::sleep_for(200ms);
+    // Until the server has read them, the held connections would count as idle (a second: the
+    // machine may be busy).
+    std::this_thread::sleep_for(1s);
     auto refused = [&](const char* from) {
         RawConnection c(App().Port(), from);
         if (!c.Connected() || !c.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"))
@@ -458,7 +459,7 @@ TEST_P(HttpFrontBudget, BodiesPastTheBudgetAreRefusedAndSmallFormsStillServed) {
     held.push_back(Hold("127.0.0.2"));
     held.push_back(Hold("127.0.0.2"));
     // Read by the server (each connection on its own thread) before the next one comes.
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(500ms);
     // The address's share is taken: its third body waits, then is refused.
     RawConnection third = Hold("127.0.0.2");
     auto start = Clock::now();
@@ -470,7 +471,7 @@ TEST_P(HttpFrontBudget, BodiesPastTheBudgetAreRefusedAndSmallFormsStillServed) {
     // Another address has its own share, until the whole budget is held.
     held.push_back(Hold("127.0.0.3"));
     held.push_back(Hold("127.0.0.3"));
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(500ms);
     RawConnection over = Hold("127.0.0.4");
     EXPECT_EQ(StatusOf(over.ReadAnswer(5s)), 503);
     {
