@@ -3,35 +3,64 @@
 
 namespace agente::server {
 
-std::vector<RankingLine> Ranking::Lines(Connection& db, int64_t prizeId) {
-    Statement& st = db.Prepare(
-                          "SELECT r.id_resultado, r.id_usuario, u.nickname, "
-                          "r.numero_respostas_certas, r.numero_pontos_total, r.tempo_total_cs, "
-                          "r.data_resultado, COALESCE(r.data_reivindicacao, '') FROM ("
-                          "  SELECT *, ROW_NUMBER() OVER (PARTITION BY id_usuario ORDER BY "
-                          "  numero_respostas_certas DESC, numero_pontos_total DESC, "
-                          "  tempo_total_cs ASC, id_resultado ASC) AS ordem "
-                          "  FROM resultados WHERE id_premio = ? AND conta_ranking = 1) r "
-                          "JOIN utilizadores u ON u.id = r.id_usuario WHERE r.ordem = 1 "
-                          "ORDER BY r.numero_respostas_certas DESC, r.numero_pontos_total DESC, "
-                          "r.tempo_total_cs ASC, r.id_resultado ASC")
-                        .Bind(prizeId);
-    std::vector<RankingLine> out;
-    while (st.Step())
-        out.push_back({st.Int(0), st.Int(1), st.Text(2), st.Int(3), st.Int(4), st.Int(5),
-                       st.Text(6), st.Text(7)});
-    st.Reset();
-    return out;
+namespace {
+
+constexpr const char* kLineColumns =
+    "SELECT m.id_resultado, m.id_usuario, u.nickname, m.numero_respostas_certas, "
+    "m.numero_pontos_total, m.tempo_total_cs, r.data_resultado, "
+    "COALESCE(r.data_reivindicacao, '') FROM melhores_resultados m "
+    "JOIN utilizadores u ON u.id = m.id_usuario "
+    "JOIN resultados r ON r.id_resultado = m.id_resultado ";
+
+constexpr const char* kOrder =
+    " ORDER BY m.numero_respostas_certas DESC, m.numero_pontos_total DESC, m.tempo_total_cs ASC, "
+    "m.id_resultado ASC";
+
+RankingLine LineOf(Statement& st) {
+    return {st.Int(0), st.Int(1), st.Text(2), st.Int(3),
+            st.Int(4), st.Int(5), st.Text(6), st.Text(7)};
 }
 
-std::vector<RankingLine> Ranking::Winners(const std::vector<RankingLine>& lines) {
+}  // namespace
+
+RankingStamp Ranking::Stamp(Connection& db, int64_t prizeId) {
+    Statement& st = db.Prepare(
+                          "SELECT COALESCE(MAX(id_resultado), 0), COUNT(*), "
+                          "(SELECT COUNT(*) FROM resultados WHERE id_premio = ?1 AND "
+                          "data_reivindicacao IS NOT NULL), (SELECT versao FROM "
+                          "versao_nicknames) FROM melhores_resultados "
+                          "WHERE id_premio = ?1 AND id_resultado > (SELECT "
+                          "COALESCE(MAX(id_resultado), 0) FROM melhores_resultados "
+                          "WHERE id_premio = ?1) - ?2")
+                        .Bind(prizeId, kJanelaRecentes);
+    RankingStamp s;
+    if (st.Step()) s = {st.Int(0), st.Int(1), st.Int(2), st.Int(3)};
+    st.Reset();
+    return s;
+}
+
+void Ranking::ForEachLine(Connection& db, int64_t prizeId,
+                          const std::function<void(const RankingLine&)>& each) {
+    Statement& st =
+        db.Prepare(std::string(kLineColumns) + "WHERE m.id_premio = ?" + kOrder).Bind(prizeId);
+    while (st.Step()) each(LineOf(st));
+    st.Reset();
+}
+
+std::vector<RankingLine> Ranking::Winners(Connection& db, int64_t prizeId) {
+    // The first line of the index, then every line with its three figures.
+    Statement& st = db.Prepare(std::string(kLineColumns) +
+                               "JOIN (SELECT numero_respostas_certas AS c, numero_pontos_total AS "
+                               "p, tempo_total_cs AS t FROM melhores_resultados WHERE id_premio = "
+                               "?1 ORDER BY numero_respostas_certas DESC, numero_pontos_total "
+                               "DESC, tempo_total_cs ASC, id_resultado ASC LIMIT 1) f ON "
+                               "m.numero_respostas_certas = f.c AND m.numero_pontos_total = f.p "
+                               "AND m.tempo_total_cs = f.t WHERE m.id_premio = ?1" +
+                               kOrder)
+                        .Bind(prizeId);
     std::vector<RankingLine> out;
-    for (const RankingLine& l : lines) {
-        const RankingLine& first = lines.front();
-        if (l.certas != first.certas || l.pontos != first.pontos || l.tempoCs != first.tempoCs)
-            break;
-        out.push_back(l);
-    }
+    while (st.Step()) out.push_back(LineOf(st));
+    st.Reset();
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "server/http/HttpConnectionBase.h"
+#include "server/http/PiecesBody.h"
 #include "server/http/Reply.h"
 
 namespace agente::server {
@@ -60,7 +61,7 @@ private:
     std::string address_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    boost::beast::http::response<boost::beast::http::string_body> response_;
+    boost::beast::http::response<PiecesBody> response_;
     std::string method_, target_;
     bool head_ = false;
     State state_ = State::Idle;
