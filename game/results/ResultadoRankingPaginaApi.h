@@ -25,11 +25,10 @@ struct ResultadoRankingLinhaApi {
     static constexpr auto Fields() {
         using L = ResultadoRankingLinhaApi;
         using engine::Field;
-        return engine::JsonFields(Field("posicao", &L::posicao),
-                                  Field("id_resultado", &L::id_resultado),
-                                  Field("id_usuario", &L::id_usuario),
-                                  Field("nickname", &L::nickname), Field("pontos", &L::pontos),
-                                  Field("tempo", &L::tempo), Field("certas", &L::certas));
+        return engine::JsonFields(
+            Field("posicao", &L::posicao), Field("id_resultado", &L::id_resultado),
+            Field("id_usuario", &L::id_usuario), Field("nickname", &L::nickname),
+            Field("pontos", &L::pontos), Field("tempo", &L::tempo), Field("certas", &L::certas));
     }
 };
 
