@@ -74,6 +74,7 @@ bool ServerApp::Start(std::string& error) {
         return false;
     }
     ServerLog::SetQuiet(options_.quiet);
+    if (!options_.logFile.empty() && !ServerLog::OpenFile(options_.logFile, error)) return false;
     ctx_ = std::make_unique<ServerContext>(HashParallel());
     ctx_->autoConfirm = options_.autoConfirm;
     ctx_->proxies = options_.trustedProxies;

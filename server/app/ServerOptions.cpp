@@ -18,7 +18,7 @@ const char* ServerOptions::Usage() {
            "                     [--request-timeout SEGUNDOS] [--idle-timeout SEGUNDOS]\n"
            "                     [--max-connections N] [--max-connections-per-address N]\n"
            "                     [--trusted-proxy IP[,IP...]]\n"
-           "                     [--io-threads N] [--workers N]\n"
+           "                     [--io-threads N] [--workers N] [--log-file FICHEIRO]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO|URL   (agente-server admin help)\n"
            "  (a password do PostgreSQL vem de PGPASSWORD ou ~/.pgpass, nunca do URL)\n";
 }
@@ -42,6 +42,9 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             o.autoConfirm = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--log-file") {
+            if (!value(o.logFile) || o.logFile.empty())
+                return R::Fail("--log-file precisa de um ficheiro");
         } else if (a == "--port") {
             if (!value(v)) return R::Fail("--port precisa de um número");
             auto n = Text::ParseInt(v);
