@@ -20,7 +20,8 @@ TEST(ServerLogFile, AFullLogIsRenamedAndOnlyTheLastFewAreKept) {
     std::string path = dir.File("server.log");
     std::string error;
     ASSERT_TRUE(ServerLog::OpenFile(path, error, 2000, 2)) << error;
-    for (int i = 0; i < 100; ++i) ServerLog::Warn("linha " + std::to_string(i) + std::string(60, '.'));
+    for (int i = 0; i < 100; ++i)
+        ServerLog::Warn("linha " + std::to_string(i) + std::string(60, '.'));
     ASSERT_TRUE(ServerLog::OpenFile("", error));
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
