@@ -21,9 +21,14 @@ TEST(CpuQuota, TheTextOfCpuMax) {
     struct Case {
         const char* text;
         int cores;
-    } cases[] = {{"200000 100000\n", 2}, {"150000 100000", 2}, {"50000 100000", 1},
-                 {"max 100000", 0},      {"", 0},              {"abc def", 0},
-                 {"100000", 0},          {"-1 100000", 0}};
+    } cases[] = {{"200000 100000\n", 2},
+                 {"150000 100000", 2},
+                 {"50000 100000", 1},
+                 {"max 100000", 0},
+                 {"", 0},
+                 {"abc def", 0},
+                 {"100000", 0},
+                 {"-1 100000", 0}};
     for (const Case& c : cases) EXPECT_EQ(CpuQuota::CoresOf(c.text), c.cores) << c.text;
 }
 
