@@ -32,11 +32,11 @@ protected:
         for (int i = 0; i < 2; ++i) {
             servers_.push_back(std::make_unique<ChildServer>());
             std::string n = std::to_string(i);
-            ASSERT_TRUE(servers_.back()->Start(
-                {"--port", "0", "--db", url_, "--seed", "demo", "--auto-confirm",
-                 "--db-connections", "4", "--outbox", dir_.File("outbox" + n), "--trusted-proxy",
-                 "127.0.0.1"},
-                dir_.File("server" + n + ".log")))
+            ASSERT_TRUE(
+                servers_.back()->Start({"--port", "0", "--db", url_, "--seed", "demo",
+                                        "--auto-confirm", "--db-connections", "4", "--outbox",
+                                        dir_.File("outbox" + n), "--trusted-proxy", "127.0.0.1"},
+                                       dir_.File("server" + n + ".log")))
                 << ReadFile(dir_.File("server" + n + ".log"));
             ports.push_back(servers_.back()->Port());
         }
@@ -77,7 +77,8 @@ TEST_F(Balanced, AWholePlayThroughTheBalancerOnOneDatabase) {
     const auto& caps = versao["capacidades"];
     EXPECT_NE(std::find(caps.begin(), caps.end(), "ranking_pagina"), caps.end());
 
-    json login = Post("/api/login.php", {{"email", "demo@agente.local"}, {"password", "agente123"}});
+    json login =
+        Post("/api/login.php", {{"email", "demo@agente.local"}, {"password", "agente123"}});
     ASSERT_EQ(login.value("ok", false), true) << login.dump();
     std::string token = login["auth_token"];
     int64_t me = login["id_usuario"];
@@ -87,9 +88,9 @@ TEST_F(Balanced, AWholePlayThroughTheBalancerOnOneDatabase) {
     EXPECT_EQ(Get("/api/get_premios.php", token).value("ok", false), true);
 
     int64_t treino = Get("/api/gerar_premio_gratis_diario.php")["id_premio"];
-    json inicio = Post("/api/iniciar_missao.php", {{"auth_token", token},
-                                                   {"id_premio", std::to_string(treino)},
-                                                   {"origem_inicio", "Linux"}});
+    json inicio = Post(
+        "/api/iniciar_missao.php",
+        {{"auth_token", token}, {"id_premio", std::to_string(treino)}, {"origem_inicio", "Linux"}});
     ASSERT_EQ(inicio.value("ok", false), true) << inicio.dump();
     httplib::Params fim{{"auth_token", token},
                         {"id_premio", std::to_string(treino)},
