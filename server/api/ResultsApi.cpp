@@ -206,7 +206,8 @@ Json DoGetRankingPagina(ApiRequest& req) {
     if (req.Has("em_torno_de")) {
         auto user = req.PositiveId("em_torno_de");
         if (!user) return Reply::Refuse("Identificador de jogador inválido.");
-        int64_t at = ranking->IndexOf(*user);
+        auto figures = RankingStore::LineOf(db, p->id, *user);
+        int64_t at = figures ? ranking->IndexOf(*user, &*figures) : -1;
         if (at >= 0) {
             desde = at / limite * limite + 1;
             minha = linhas[static_cast<size_t>(at)].posicao;
@@ -218,7 +219,8 @@ Json DoGetRankingPagina(ApiRequest& req) {
             desde = *d;
         }
         if (auto auth = req.Authenticate()) {
-            int64_t at = ranking->IndexOf(auth->userId);
+            auto figures = RankingStore::LineOf(db, p->id, auth->userId);
+            int64_t at = figures ? ranking->IndexOf(auth->userId, &*figures) : -1;
             if (at >= 0) minha = linhas[static_cast<size_t>(at)].posicao;
         }
     }

@@ -2,6 +2,7 @@
 #include "server/domain/RankingStore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_set>
 
 namespace agente::server {
@@ -52,19 +53,36 @@ bool SameLines(const RankingStamp& a, const RankingStamp& b) {
     return a.maxId == b.maxId && a.recentes == b.recentes;
 }
 
+// A JSON string: plain printable ASCII as it is (nicknames and dates, nearly always), anything
+// else through the JSON writer, which escapes it and replaces bytes that are not UTF-8.
 void AppendText(std::string& out, std::string_view s) {
-    out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    bool plain = std::all_of(s.begin(), s.end(),
+                             [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    out += s;
+    out += '"';
+}
+
+void AppendNumber(std::string& out, std::string_view key, int64_t v) {
+    out += key;
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
 }
 
 void AppendLine(std::string& out, const RankingLine& l) {
-    out += "{\"id_resultado\":" + std::to_string(l.idResultado);
-    out += ",\"id_usuario\":" + std::to_string(l.idUsuario);
+    AppendNumber(out, "{\"id_resultado\":", l.idResultado);
+    AppendNumber(out, ",\"id_usuario\":", l.idUsuario);
     out += ",\"nickname\":";
     AppendText(out, l.nickname);
-    out += ",\"numero_respostas_certas\":" + std::to_string(l.certas);
-    out += ",\"numero_pontos_total\":" + std::to_string(l.pontos);
-    out += ",\"tempo_total\":" + std::to_string(l.tempoCs);
-    out += ",\"tempo_total_centisegundos\":" + std::to_string(l.tempoCs);
+    AppendNumber(out, ",\"numero_respostas_certas\":", l.certas);
+    AppendNumber(out, ",\"numero_pontos_total\":", l.pontos);
+    AppendNumber(out, ",\"tempo_total\":", l.tempoCs);
+    AppendNumber(out, ",\"tempo_total_centisegundos\":", l.tempoCs);
     out += ",\"data_resultado\":";
     AppendText(out, l.dataResultado);
     out += ",\"data_reivindicacao\":";
@@ -74,10 +92,34 @@ void AppendLine(std::string& out, const RankingLine& l) {
 
 }  // namespace
 
-int64_t RankingSnapshot::IndexOf(int64_t userId) const {
+int64_t RankingSnapshot::IndexOf(int64_t userId, const RankEntry* figures) const {
+    if (figures) {
+        auto at = std::lower_bound(linhas.begin(), linhas.end(), *figures, Before);
+        if (at != linhas.end() && at->idUsuario == userId &&
+            at->idResultado == figures->idResultado)
+            return at - linhas.begin();
+    }
     for (size_t i = 0; i < linhas.size(); ++i)
         if (linhas[i].idUsuario == userId) return static_cast<int64_t>(i);
     return -1;
+}
+
+std::optional<RankEntry> RankingStore::LineOf(Connection& db, int64_t prizeId, int64_t userId) {
+    Statement& st = db.Prepare(
+                          "SELECT id_resultado, numero_respostas_certas, numero_pontos_total, "
+                          "tempo_total_cs FROM melhores_resultados WHERE id_premio = ? AND "
+                          "id_usuario = ?")
+                        .Bind(prizeId, userId);
+    std::optional<RankEntry> out;
+    if (st.Step())
+        out = RankEntry{st.Int(0),
+                        userId,
+                        static_cast<int32_t>(st.Int(1)),
+                        static_cast<int32_t>(st.Int(2)),
+                        static_cast<int32_t>(st.Int(3)),
+                        0};
+    st.Reset();
+    return out;
 }
 
 std::shared_ptr<RankingStore::Prize> RankingStore::Entry(int64_t prizeId) {

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ struct RankingSnapshot {
     std::string versao;
     std::vector<RankEntry> linhas;  // best first
 
-    // The index of the player's line, or -1.
-    int64_t IndexOf(int64_t userId) const;
+    // The index of the player's line, or -1: found by its figures in the ranking's order when
+    // `figures` (the player's line as the database has it) is that line, else by a walk.
+    int64_t IndexOf(int64_t userId, const RankEntry* figures = nullptr) const;
 };
 
 class RankingStore {
@@ -45,6 +47,8 @@ public:
     std::shared_ptr<const RankingSnapshot> Current(Connection& db, int64_t prizeId);
     // The version a player was reading, while it is kept; otherwise null.
     std::shared_ptr<const RankingSnapshot> Kept(int64_t prizeId, const std::string& versao);
+    // The player's line in the database now (no line: nullopt), to find it in a snapshot.
+    static std::optional<RankEntry> LineOf(Connection& db, int64_t prizeId, int64_t userId);
     // The JSON array of every line (the whole-ranking answer's `ranking`), as of `stamp`.
     std::shared_ptr<const std::string> LinesText(Connection& db, int64_t prizeId,
                                                  const RankingStamp& stamp);
