@@ -1,16 +1,17 @@
 // Rankings of a prize.
 #include "server/domain/Ranking.h"
 
+#include <unordered_map>
+
 namespace agente::server {
 
 namespace {
 
+// The lines come from the kept table alone, in the order of its index; claims (only a winner
+// claims, so they are few) are read apart, or joined for the winners.
 constexpr const char* kLineColumns =
-    "SELECT m.id_resultado, m.id_usuario, u.nickname, m.numero_respostas_certas, "
-    "m.numero_pontos_total, m.tempo_total_cs, r.data_resultado, "
-    "COALESCE(r.data_reivindicacao, '') FROM melhores_resultados m "
-    "JOIN utilizadores u ON u.id = m.id_usuario "
-    "JOIN resultados r ON r.id_resultado = m.id_resultado ";
+    "SELECT m.id_resultado, m.id_usuario, m.nickname, m.numero_respostas_certas, "
+    "m.numero_pontos_total, m.tempo_total_cs, m.data_resultado, ";
 
 constexpr const char* kOrder =
     " ORDER BY m.numero_respostas_certas DESC, m.numero_pontos_total DESC, m.tempo_total_cs ASC, "
@@ -19,6 +20,17 @@ constexpr const char* kOrder =
 RankingLine LineOf(Statement& st) {
     return {st.Int(0), st.Int(1), st.Text(2), st.Int(3),
             st.Int(4), st.Int(5), st.Text(6), st.Text(7)};
+}
+
+std::unordered_map<int64_t, std::string> Claims(Connection& db, int64_t prizeId) {
+    Statement& st = db.Prepare(
+                          "SELECT id_resultado, data_reivindicacao FROM resultados WHERE "
+                          "id_premio = ? AND data_reivindicacao IS NOT NULL")
+                        .Bind(prizeId);
+    std::unordered_map<int64_t, std::string> out;
+    while (st.Step()) out[st.Int(0)] = st.Text(1);
+    st.Reset();
+    return out;
 }
 
 }  // namespace
@@ -41,16 +53,25 @@ RankingStamp Ranking::Stamp(Connection& db, int64_t prizeId) {
 
 void Ranking::ForEachLine(Connection& db, int64_t prizeId,
                           const std::function<void(const RankingLine&)>& each) {
-    Statement& st =
-        db.Prepare(std::string(kLineColumns) + "WHERE m.id_premio = ?" + kOrder).Bind(prizeId);
-    while (st.Step()) each(LineOf(st));
+    auto claims = Claims(db, prizeId);
+    Statement& st = db.Prepare(std::string(kLineColumns) +
+                               "'' FROM melhores_resultados m WHERE m.id_premio = ?" + kOrder)
+                        .Bind(prizeId);
+    while (st.Step()) {
+        RankingLine l = LineOf(st);
+        if (auto it = claims.find(l.idResultado); it != claims.end())
+            l.dataReivindicacao = it->second;
+        each(l);
+    }
     st.Reset();
 }
 
 std::vector<RankingLine> Ranking::Winners(Connection& db, int64_t prizeId) {
     // The first line of the index, then every line with its three figures.
     Statement& st = db.Prepare(std::string(kLineColumns) +
-                               "JOIN (SELECT numero_respostas_certas AS c, numero_pontos_total AS "
+                               "COALESCE(r.data_reivindicacao, '') FROM melhores_resultados m "
+                               "JOIN resultados r ON r.id_resultado = m.id_resultado JOIN (SELECT "
+                               "numero_respostas_certas AS c, numero_pontos_total AS "
                                "p, tempo_total_cs AS t FROM melhores_resultados WHERE id_premio = "
                                "?1 ORDER BY numero_respostas_certas DESC, numero_pontos_total "
                                "DESC, tempo_total_cs ASC, id_resultado ASC LIMIT 1) f ON "
