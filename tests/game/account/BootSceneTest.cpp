@@ -145,11 +145,19 @@ TEST_F(BootSceneTest, TheAnnouncedAdditionsAreKnownBeforeTheLoginScene) {
         // What an earlier boot read is replaced, never merged.
         harness.Services().serverFeatures.Announce({"antiga"});
         server.Once("GET", kVersaoPath, Json(c.body));
-        size_t premioBefore = server.RequestsTo(kPremioPath).size();
+        // The free prize's request is logged when the boot sends it, past the version answer
+        // (its arrival at the server may come frames later on a busy machine).
+        auto premioSent = [&] {
+            size_t n = 0;
+            for (const auto& l : harness.Logs().Lines())
+                n += l.text.rfind("URL gerar_premio_gratis_diario -> ", 0) == 0;
+            return n;
+        };
+        size_t premioBefore = premioSent();
         Boot();
         bool knownBeforeLogin = false;
         ASSERT_TRUE(harness.RunUntil([&] {
-            if (server.RequestsTo(kPremioPath).size() > premioBefore && !LeftForLogin())
+            if (premioSent() > premioBefore && !LeftForLogin())
                 knownBeforeLogin = harness.Services().serverFeatures.Names() == c.announced;
             return LeftForLogin() || PopupShown();
         }));
