@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "app/AppOptions.h"
 #include "app/DriveScript.h"
@@ -158,11 +157,12 @@ int RunAgente(int argc, char** argv) {
             if (o.fast) {
                 world.Step(1.0 / 60);
             } else {
-                // A cap of 0 or less is lifted: frames run as fast as they can.
+                // A cap of 0 or less is lifted: frames run as fast as they can. The wait for the
+                // next frame runs network completions as they arrive.
                 if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
                     auto frameLength = std::chrono::duration<double>(1.0 / fps);
-                    std::this_thread::sleep_until(
-                        last + std::chrono::duration_cast<Clock::duration>(frameLength));
+                    poll.WaitUntil(world,
+                                   last + std::chrono::duration_cast<Clock::duration>(frameLength));
                 }
                 auto now = Clock::now();
                 world.Step(std::chrono::duration<double>(now - last).count());

@@ -246,8 +246,17 @@ void World::Step(double realDelta) {
     }
 
     ForEachRunnable([](Component* c) { c->Update(); });
-    for (auto* s : frameServices_) s->Poll(*this);
+    PollAndResume();
 
+    ForEachRunnable([](Component* c) { c->LateUpdate(); });
+    for (auto* s : frameServices_) s->Draw(*this);
+
+    FreeDestroyed();
+    ApplyPendingLoad();
+}
+
+void World::PollAndResume() {
+    for (auto* s : frameServices_) s->Poll(*this);
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
@@ -256,10 +265,12 @@ void World::Step(double realDelta) {
         c->routines_.Resume("routine", &c->owner_->frozen_);
     }
     for (size_t i = 0; i < count && i < components_.size(); ++i) components_[i]->routines_.Sweep();
+}
 
-    ForEachRunnable([](Component* c) { c->LateUpdate(); });
-    for (auto* s : frameServices_) s->Draw(*this);
-
+void World::RunCompletions() {
+    // Same frame number and game time as the frame before: waits on frames or seconds stay
+    // where they are, only waits on a condition (a finished transfer) can be over.
+    PollAndResume();
     FreeDestroyed();
     ApplyPendingLoad();
 }
