@@ -32,7 +32,6 @@
 // Writing: an object with the fields in their listed order, absent optionals as null.
 #pragma once
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -133,90 +132,14 @@ template <class T>
 bool Read(const JsonValue& value, T& out, ReadError& error);
 
 template <class Record, class R, class M>
-bool ReadMember(const JsonValue& member, Record& record, const JsonField<R, M>& field,
-                ReadError& error) {
+bool ReadField(const JsonValue& object, JsonCursor& cursor, Record& record,
+               const JsonField<R, M>& field, ReadError& error) {
+    JsonValue member = object.Member(field.name, cursor);
     if (member.IsAbsent() || member.IsNull()) return true;
     if (Read(member, record.*field.member, error)) return true;
     error.Within(field.name);
     return false;
 }
-
-// A record's keys behind a perfect hash chosen at compile time from its Fields(): the hash of
-// the whole key, times a multiplier searched for so that no two keys share a slot of a table
-// eight times the number of fields. Looking a member's key up costs that hash and one
-// comparison, so a record is read in one walk over its object whatever its size.
-constexpr uint32_t KeyHash(std::string_view key) {
-    uint32_t h = 2166136261u;
-    for (char c : key) h = (h ^ uint8_t(c)) * 16777619u;
-    return h;
-}
-
-template <class T>
-inline constexpr auto kFieldsOf = T::Fields();
-template <class T>
-inline constexpr size_t kFieldCount =
-    std::tuple_size_v<std::remove_const_t<decltype(kFieldsOf<T>)>>;
-
-template <size_t Count>
-struct KeyPlan {
-    static constexpr int kBits = Count == 0 ? 0 : std::bit_width(std::bit_ceil(Count) * 8) - 1;
-    static constexpr uint8_t kEmpty = 0xFF;
-    uint32_t multiplier = 0;  // 0: none found (the record reads by name lookups instead)
-    std::array<std::string_view, Count> names{};
-    std::array<uint8_t, size_t(1) << kBits> slots{};
-
-    static constexpr size_t Slot(uint32_t hash, uint32_t multiplier) {
-        return kBits == 0 ? 0 : size_t((hash * multiplier) >> (32 - kBits));
-    }
-    // The field listed under `key`, or -1.
-    constexpr int Find(std::string_view key) const {
-        uint8_t i = slots[Slot(KeyHash(key), multiplier)];
-        return i != kEmpty && names[i] == key ? int(i) : -1;
-    }
-};
-
-template <class T>
-constexpr KeyPlan<kFieldCount<T>> MakeKeyPlan() {
-    using Plan = KeyPlan<kFieldCount<T>>;
-    Plan plan;
-    plan.names =
-        std::apply([](const auto&... f) { return decltype(plan.names){f.name...}; }, kFieldsOf<T>);
-    if (kFieldCount<T> == 0 || kFieldCount<T> >= Plan::kEmpty) return plan;
-    for (uint32_t m = 0x9E3779B1u, tries = 0; tries < 20000; ++tries, m += 2) {
-        for (auto& slot : plan.slots) slot = Plan::kEmpty;
-        bool clash = false;
-        for (size_t i = 0; i < kFieldCount<T> && !clash; ++i) {
-            size_t slot = Plan::Slot(KeyHash(plan.names[i]), m);
-            clash = plan.slots[slot] != Plan::kEmpty;
-            plan.slots[slot] = uint8_t(i);
-        }
-        if (!clash) {
-            plan.multiplier = m;
-            return plan;
-        }
-    }
-    return plan;
-}
-
-template <class T>
-inline constexpr KeyPlan<kFieldCount<T>> kKeyPlan = MakeKeyPlan<T>();
-
-template <class T, size_t I>
-bool ReadFieldAt(const JsonValue& member, T& record, ReadError& error) {
-    return ReadMember(member, record, std::get<I>(kFieldsOf<T>), error);
-}
-
-template <class T>
-using FieldReader = bool (*)(const JsonValue&, T&, ReadError&);
-
-template <class T, size_t... I>
-constexpr std::array<FieldReader<T>, sizeof...(I)> MakeFieldReaders(std::index_sequence<I...>) {
-    return {{&ReadFieldAt<T, I>...}};
-}
-
-template <class T>
-inline constexpr auto kFieldReaders =
-    MakeFieldReaders<T>(std::make_index_sequence<kFieldCount<T>>());
 
 template <class T>
 bool ReadRecord(const JsonValue& value, T& out, ReadError& error) {
@@ -226,30 +149,10 @@ bool ReadRecord(const JsonValue& value, T& out, ReadError& error) {
             value.TypeName();
         return false;
     }
-    if constexpr (kKeyPlan<T>.multiplier != 0) {
-        // A key given twice counts once, the first time.
-        struct Walk {
-            T& out;
-            ReadError& error;
-            std::array<bool, kFieldCount<T>> seen{};
-        } walk{out, error, {}};
-        return value.ForEachMember(
-            [](void* context, std::string_view key, const JsonValue& member) {
-                Walk& w = *static_cast<Walk*>(context);
-                int i = kKeyPlan<T>.Find(key);
-                if (i < 0 || w.seen[size_t(i)]) return true;
-                w.seen[size_t(i)] = true;
-                return kFieldReaders<T>[size_t(i)](member, w.out, w.error);
-            },
-            &walk);
-    } else {
-        JsonCursor cursor;
-        return std::apply(
-            [&](const auto&... field) {
-                return (ReadMember(value.Member(field.name, cursor), out, field, error) && ...);
-            },
-            T::Fields());
-    }
+    JsonCursor cursor;
+    return std::apply(
+        [&](const auto&... field) { return (ReadField(value, cursor, out, field, error) && ...); },
+        T::Fields());
 }
 
 template <class Slot>

@@ -126,18 +126,6 @@ JsonValue JsonValue::Member(std::string_view key, JsonCursor& cursor) const {
     return out;
 }
 
-bool JsonValue::ForEachMember(MemberVisitor visit, void* context) const {
-    if (!IsObject()) return true;
-    simdjson::dom::object object = NODE.get_object().value_unsafe();
-    JsonValue value;
-    value.present_ = true;
-    for (ObjectIt it = object.begin(), end = object.end(); it != end; ++it) {
-        StoreTo(value.node_, it.value());
-        if (!visit(context, it.key(), value)) return false;
-    }
-    return true;
-}
-
 size_t JsonValue::Size() const {
     return IsArray() ? NODE.get_array().value_unsafe().size() : 0;
 }

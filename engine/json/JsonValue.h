@@ -43,10 +43,6 @@ public:
     // starts after the member found last and wraps around.
     JsonValue Member(std::string_view key) const;
     JsonValue Member(std::string_view key, JsonCursor& cursor) const;
-    // Calls `visit(context, key, value)` for each member of an object in the order written,
-    // until it returns false (then false). Nothing for anything else.
-    using MemberVisitor = bool (*)(void* context, std::string_view key, const JsonValue& value);
-    bool ForEachMember(MemberVisitor visit, void* context) const;
     // Elements of an array (0 and absent for anything else). With a cursor, reading the elements
     // in order takes one step each.
     size_t Size() const;
