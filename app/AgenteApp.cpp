@@ -105,7 +105,7 @@ int RunAgente(int argc, char** argv) {
         return Fail("--screenshot precisa da janela (sem --headless)");
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
-    if (!o.headless) {
+    auto openWindow = [&]() -> engine::Status {
         engine::WindowOptions windowOptions;
         if (o.windowWidth > 0) {
             windowOptions.width = o.windowWidth;
@@ -113,17 +113,23 @@ int RunAgente(int argc, char** argv) {
             windowOptions.fixedSize = true;
         }
         auto made = engine::WindowService::Create(windowOptions, services.GetInput());
-        if (!made) return Fail(made.message);
+        if (!made) return engine::Status::Fail(made.message);
         window = std::move(*made);
         auto renderer = engine::World3DRenderer::Create();
-        if (!renderer) return Fail(renderer.message);
+        if (!renderer) return engine::Status::Fail(renderer.message);
         world3d = std::move(*renderer);
         world3d->AttachTo(*window);
         if (drive)
             drive->screenshotHook = [&window](const std::string& file) {
                 return window->Screenshot(file);
             };
-    }
+        return engine::Status::Ok();
+    };
+    // From the boot, the window, GL and audio are set up while the boot's first wait runs: its
+    // first frame goes ahead of them.
+    const bool windowDuringBoot = !o.headless && o.scene.empty();
+    if (!o.headless && !windowDuringBoot)
+        if (auto s = openWindow(); !s) return Fail(s.message);
 
     engine::Log::Info(std::string("[agente] version ") + ServerConfig::InstalledVersion() +
                       ", server " + ServerConfig::BaseUrl(services.GetSettings()) + ", data " +
@@ -135,10 +141,13 @@ int RunAgente(int argc, char** argv) {
         world.SetServices(&services.Services());
         engine::InputService input(services.GetInput());
         engine::HttpPollService poll(services.GetHttp());
-        // The window first: events it reads in a frame count as pressed in that frame.
-        if (window) world.AddService(window.get());
-        world.AddService(&input);
-        world.AddService(&poll);
+        auto addServices = [&] {
+            // The window first: events it reads in a frame count as pressed in that frame.
+            if (window) world.AddService(window.get());
+            world.AddService(&input);
+            world.AddService(&poll);
+        };
+        addServices();
         RegisterGameScenes(world);
         if (!o.scene.empty()) {
             if (!world.HasScene(o.scene)) return Fail("cena desconhecida: " + o.scene);
@@ -151,6 +160,13 @@ int RunAgente(int argc, char** argv) {
         using Clock = std::chrono::steady_clock;
         auto start = Clock::now();
         auto last = start;
+        if (windowDuringBoot) {
+            world.Step(0);
+            if (auto s = openWindow(); !s) return Fail(s.message);
+            world.RemoveService(&poll);
+            world.RemoveService(&input);
+            addServices();
+        }
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
