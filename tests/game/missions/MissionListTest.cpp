@@ -394,8 +394,15 @@ TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyL
     EXPECT_TRUE(shown(30));
     EXPECT_EQ(Card(30)->btnAcaoText->GetText(), "Jogar");
     EXPECT_FALSE(shown(1));
-    // Hidden cards still tick: their texts follow the clock.
+    // A hidden card stands still while the clock runs, and catches up as it comes back.
     EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
+    std::string fim = Card(1)->txtFim->GetText();
+    harness.RunFrames(75);
+    EXPECT_EQ(Card(1)->txtFim->GetText(), fim);
+    Manager()->scrollRect->SetVerticalNormalizedPosition(1);
+    harness.Step();
+    EXPECT_TRUE(shown(1));
+    EXPECT_NE(Card(1)->txtFim->GetText(), fim);
     EXPECT_NE(Card(1)->txtInicio->GetText().find("Inicio: "), std::string::npos);
 
     // Half way down only the middle shows, one run of cards.
