@@ -1,8 +1,6 @@
 // The background music player.
 #include "game/menu/BackgroundMusicManager.h"
 
-#include <chrono>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
@@ -24,16 +22,6 @@ void BackgroundMusicManager::Start() {
     // The player may have started by itself with the first scene.
     engine::AudioSource* player = Player();
     if (!musicaAtivada && player && player->IsPlaying()) player->Stop();
-}
-
-void BackgroundMusicManager::Update() {
-    if (!faixaPendente.valid() ||
-        faixaPendente.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    engine::AudioSource* player = Player();
-    if (player && !player->clip) player->clip = faixaPendente.get();
-    faixaPendente = {};
-    AtualizarMusicaPorScene(GetWorld().CurrentSceneName());
 }
 
 void BackgroundMusicManager::OnSceneLoaded(const std::string& sceneName) {

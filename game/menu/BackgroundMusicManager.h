@@ -2,8 +2,6 @@
 // themselves), silent in the gameplay scene, and the player's on/off choice remembered under
 // "MusicaAtivada".
 #pragma once
-#include <future>
-#include <memory>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -21,9 +19,6 @@ public:
     engine::Handle<engine::AudioSource> audioSource;
     std::string sceneSemMusica = SceneNames::kSampleScene;
     bool musicaAtivada = true;
-    // A track still being made: once ready it becomes the player's clip and plays if the scene
-    // has music.
-    std::shared_future<std::shared_ptr<const engine::AudioClip>> faixaPendente;
 
     static constexpr const char* kPreferencia = "MusicaAtivada";
 
@@ -37,7 +32,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnSceneLoaded(const std::string& sceneName) override;
 
 private:

@@ -32,15 +32,16 @@ void Place(engine::World& world) {
     world.CreateObject(Client::kName)->template AddComponent<Client>();
 }
 
-// The music player: the generated track (made on a worker, played once ready), looping, at a volume
-// that leaves the game's sounds above it.
+// The music player: the generated track, looping, at a volume that leaves the game's sounds
+// above it.
 void PlaceMusic(engine::World& world) {
     if (BackgroundMusicManager::Instance(world)) return;
     engine::GameObject* o = world.CreateObject("BackgroundMusicManager");
     auto* player = o->AddComponent<engine::AudioSource>();
+    player->clip = MusicaFundo::Clip();
     player->loop = true;
     player->volume = 0.5f;
-    o->AddComponent<BackgroundMusicManager>()->faixaPendente = MusicaFundo::Preparar();
+    o->AddComponent<BackgroundMusicManager>();
 }
 
 // The display components: portrait menus and landscape play, and the frame-rate cap.

@@ -1,7 +1,5 @@
 // The background music across scenes and restarts, its button, the exit popup and the rules
 // screen's way back.
-#include <future>
-
 #include "engine/audio/AudioSource.h"
 #include "game/menu/BackgroundMusicManager.h"
 #include "game/menu/ExitPopupManager.h"
@@ -26,8 +24,6 @@ public:
             player->clip = agente::MusicaFundo::Clip();
             o->AddComponent<BackgroundMusicManager>();
         });
-        // The kept player gets its track once the worker has made it.
-        EXPECT_TRUE(RunUntil([&] { return Music() && Player() && Player()->clip; }));
     }
     BackgroundMusicManager* Music() { return BackgroundMusicManager::Instance(World()); }
     engine::AudioSource* Player() { return Music()->audioSource.Get(); }
@@ -55,34 +51,6 @@ TEST_F(MusicTest, PlaysAcrossTheMenusWithoutRestartingAndStopsInGameplay) {
     EXPECT_TRUE(Player()->IsPlaying());
     EXPECT_EQ(Player()->PlayCount(), 2);
     EXPECT_LT(Player()->PlaybackTime(), 0.1f);
-}
-
-// A track still being made leaves the player silent; once it is ready it plays where the scene
-// has music, and only takes its place where it has none or the music is off.
-TEST_F(MusicTest, ATrackStillBeingMadePlaysOnceReadyWhereMusicBelongs) {
-    struct Case {
-        const char* scene;
-        bool musicaAtivada;
-        bool plays;
-    };
-    for (Case c : {Case{"MainMenuScene", true, true}, Case{"SampleScene", true, false},
-                   Case{"MainMenuScene", false, false}}) {
-        SCOPED_TRACE(std::string(c.scene) + (c.musicaAtivada ? " on" : " off"));
-        Open(c.scene);
-        std::shared_ptr<const engine::AudioClip> track = Player()->clip;
-        Player()->Stop();
-        Player()->clip = nullptr;
-        Music()->musicaAtivada = c.musicaAtivada;
-        std::promise<std::shared_ptr<const engine::AudioClip>> made;
-        Music()->faixaPendente = made.get_future().share();
-        harness.RunFrames(3);
-        EXPECT_FALSE(Player()->IsPlaying());
-        made.set_value(track);
-        harness.Step();
-        EXPECT_EQ(Player()->clip, track);
-        EXPECT_EQ(Player()->IsPlaying(), c.plays);
-        EXPECT_FALSE(Music()->faixaPendente.valid());
-    }
 }
 
 TEST_F(MusicTest, SwitchedOffItStaysSilentAfterARestart) {
