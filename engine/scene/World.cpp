@@ -58,6 +58,7 @@ void World::Destroy(GameObject* object) {
         auto& siblings = object->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
         object->parent_ = nullptr;
+        HierarchyChanged();
     }
     DestroyTree(object);
 }
@@ -67,6 +68,7 @@ void World::DestroyTree(GameObject* object) {
     for (auto* child : std::vector<GameObject*>(object->children_)) DestroyTree(child);
     for (auto& c : object->components_) DestroyComponent(c.get());
     object->destroyed_ = true;
+    HierarchyChanged();
     object->MarkDestroyed();
     hasDestroyed_ = true;
 }

@@ -151,6 +151,8 @@ private:
     void BuildScene(const std::string& name);
     void RunStarts();
     void PollAndResume();
+    // An object was activated, deactivated, moved or destroyed: cached activity is stale.
+    void HierarchyChanged() { ++hierarchyVersion_; }
     template <class F>
     void ForEachRunnable(F&& f);
 
@@ -172,6 +174,7 @@ private:
     int64_t quitFrame_ = 0;
     double quitRealTime_ = 0;
     bool hasDestroyed_ = false;
+    uint64_t hierarchyVersion_ = 1;  // GameObject caches start at 0: stale
     int sceneLoads_ = 0;
     int64_t sceneLoadFrame_ = 0;
 };
