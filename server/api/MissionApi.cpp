@@ -112,22 +112,83 @@ Json DoInscrever(ApiRequest& req) {
     return j;
 }
 
+// What the mission state shows, read in one statement with the session and the settlement
+// check (a device asks for it on each card it opens): one round trip instead of six.
+struct EstadoRow {
+    Sessions::Row session;
+    std::optional<PrizeRow> prize;
+    bool settlementDue = false;
+    std::optional<std::string> limit;  // tentativas_gratis_por_dia as stored
+    int64_t used = 0;                  // sessions opened on the prize
+    bool inscrito = false;
+    bool jogou = false;  // a paid mission that counts as played
+    int64_t tokens = 0;
+};
+
+std::optional<EstadoRow> ReadEstado(Connection& db, const std::string& digest, int64_t prize,
+                                    const std::string& now) {
+    constexpr int kPrize = 4;
+    constexpr int kOwn = kPrize + PrizeRules::kRowColumnCount;
+    Statement& st =
+        db.Prepare(std::string("SELECT ") + Sessions::kColumns + ", " + PrizeRules::kRowColumns +
+                   ", (SELECT 1 FROM premios WHERE liquidado = 0 AND data_inicio <= ?3 LIMIT 1), "
+                   "(SELECT valor FROM configuracao WHERE chave = 'tentativas_gratis_por_dia'), "
+                   "(SELECT COUNT(*) FROM sessoes_missao m WHERE m.id_usuario = s.id_usuario "
+                   "AND m.id_premio = ?2), "
+                   "EXISTS (SELECT 1 FROM inscricoes i WHERE i.id_usuario = s.id_usuario AND "
+                   "i.id_premio = ?2), "
+                   // Closed, or open since before the start's retry grace: played (see
+                   // PaidMission).
+                   "EXISTS (SELECT 1 FROM sessoes_missao m WHERE m.id_usuario = s.id_usuario "
+                   "AND m.id_premio = ?2 AND (m.estado <> 'aberta' OR m.data_inicio <= ?4)), "
+                   "(SELECT u.numero_tokens FROM utilizadores u WHERE u.id = s.id_usuario) "
+                   "FROM sessoes s LEFT JOIN premios p ON p.id_premio = ?2 "
+                   "WHERE s.token_digest = ?1")
+            .Bind(digest, prize, now, DateTime::AddSeconds(now, -MissionApi::kRestartGraceSeconds));
+    if (!st.Step()) return std::nullopt;
+    EstadoRow row;
+    row.session = Sessions::Read(st);
+    if (!st.IsNull(kPrize)) row.prize = PrizeRules::ReadRow(st, kPrize);
+    row.settlementDue = !st.IsNull(kOwn);
+    if (!st.IsNull(kOwn + 1)) row.limit = st.Text(kOwn + 1);
+    row.used = st.Int(kOwn + 2);
+    row.inscrito = st.Int(kOwn + 3) == 1;
+    row.jogou = st.Int(kOwn + 4) == 1;
+    row.tokens = st.Int(kOwn + 5);
+    st.Reset();
+    return row;
+}
+
 Json DoGetEstado(ApiRequest& req) {
-    Json refusal;
-    auto call = OpenPrizeCall(req, {}, refusal);
-    if (!call) return refusal;
     Connection& db = req.Db();
-    const auto& [auth, p, tx] = *call;
+    auto digest = Sessions::DigestOf(req.AuthToken());
+    auto id = req.PositiveId("id_premio");
+    if (!digest || !id) {
+        // Refused either way: OpenPrizeCall gives the refusal every prize route gives.
+        Json refusal;
+        OpenPrizeCall(req, {}, refusal);
+        return refusal;
+    }
+    auto row = ReadEstado(db, *digest, *id, req.Now());
+    // The route settles due prizes itself (it is registered as not settling), with the check
+    // folded into its statement; a settlement may change the prize, so it is read again.
+    if (row && row->settlementDue) {
+        PrizeRules::SettleDuePrizes(db, req.Now());
+        row = ReadEstado(db, *digest, *id, req.Now());
+    }
+    auto auth = row ? Sessions::Accept(db, row->session, req.Now()) : std::nullopt;
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
+    if (!row->prize) return Reply::Refuse(kNoPrize);
+    const PrizeRow& p = *row->prize;
     bool free = p.IsFree();
-    int64_t limit = free ? Settings::GetInt(db, "tentativas_gratis_por_dia") : 0;
-    int64_t used = free ? MissionRecords::SessionCount(db, auth.userId, p.id) : 0;
+    int64_t limit = free ? Settings::IntOf("tentativas_gratis_por_dia", row->limit) : 0;
+    int64_t used = free ? row->used : 0;
     Json j = Reply::Envelope(true, "Estado da missão.");
-    j["id_usuario"] = auth.userId;
+    j["id_usuario"] = auth->userId;
     j["id_premio"] = p.id;
-    j["inscrito"] = !free && MissionRecords::SignedUp(db, auth.userId, p.id);
-    j["ja_jogou"] =
-        free ? used > 0 : PaidMissionOf(db, auth.userId, p.id, req.Now()).CountsAsPlayed();
-    j["numero_tokens"] = TokenLedger::Balance(db, auth.userId);
+    j["inscrito"] = !free && row->inscrito;
+    j["ja_jogou"] = free ? used > 0 : row->jogou;
+    j["numero_tokens"] = row->tokens;
     j["eh_treino_gratis"] = free;
     j["limite_tentativas_diarias"] = limit;
     j["tentativas_usadas"] = used;
@@ -369,7 +430,7 @@ Json DoFinalizar(ApiRequest& req) {
 
 void MissionApi::Register(Router& router) {
     router.AddJson(Method::Post, "/api/inscrever_missao.php", DoInscrever);
-    router.AddJson(Method::Get, "/api/get_estado_missao_utilizador.php", DoGetEstado);
+    router.AddJson(Method::Get, "/api/get_estado_missao_utilizador.php", DoGetEstado, false);
     router.AddJson(Method::Post, "/api/get_tentativas_gratis.php", DoGetTentativas);
     router.AddJson(Method::Post, "/api/iniciar_missao.php", DoIniciar);
     router.AddJson(Method::Post, "/api/cancelar_missao.php", DoCancelar);
