@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::fputs(ServerOptions::Usage(), stdout);
+        std::fputs(ServerOptions::Help().c_str(), stdout);
         return 0;
     }
     // SIGINT and SIGTERM are taken by one thread that stops the server cleanly.

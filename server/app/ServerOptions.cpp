@@ -1,108 +1,301 @@
-// The command line of agente-server.
+// The options of agente-server: the table, the command line, the configuration file and --help.
 #include "server/app/ServerOptions.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "server/core/Text.h"
 #include "server/seed/DemoSeed.h"
 #include "server/storage/DatabaseTarget.h"
 
 namespace agente::server {
+namespace {
+
+using Option = ServerOptions::Option;
+
+// A whole number in [least, most] into `out`; otherwise the message `bad` + the value.
+std::string ReadInt(const std::string& v, long long least, long long most, int& out,
+                    const std::string& bad) {
+    auto n = Text::ParseInt(v);
+    if (!n || *n < least || *n > most) return bad + v;
+    out = static_cast<int>(*n);
+    return {};
+}
+
+std::string ReadSwitch(const std::string& v, bool& out) {
+    if (v == "true") {
+        out = true;
+    } else if (v == "false") {
+        out = false;
+    } else {
+        return "esperava true ou false: " + v;
+    }
+    return {};
+}
+
+using Apply = std::function<std::string(ServerOptions&, const std::string&)>;
+
+Apply TextInto(std::string ServerOptions::*field) {
+    return [field](ServerOptions& o, const std::string& v) {
+        o.*field = v;
+        return std::string();
+    };
+}
+
+Apply SwitchInto(bool ServerOptions::*field) {
+    return [field](ServerOptions& o, const std::string& v) { return ReadSwitch(v, o.*field); };
+}
+
+// A whole number of the HTTP front's limits, refused outside [least, most].
+Apply LimitInto(int HttpLimits::*field, long long least, long long most, const char* name) {
+    return [=](ServerOptions& o, const std::string& v) {
+        return ReadInt(v, least, most, o.http.*field,
+                       std::string("valor inválido para --") + name + ": ");
+    };
+}
+
+std::vector<Option> MakeOptions() {
+    return {
+        {"port", "N", "8787", "porta TCP; 0 escolhe uma livre", false,
+         [](ServerOptions& o, const std::string& v) {
+             return ReadInt(v, 0, 65535, o.port, "porta inválida: ");
+         }},
+        {"db", "FICHEIRO|postgresql://...", "",
+         "a base de dados (obrigatória): um ficheiro SQLite, criado se faltar, ou um URL "
+         "PostgreSQL (também postgres://); sem password no URL: PGPASSWORD ou ~/.pgpass",
+         false, TextInto(&ServerOptions::db)},
+        {"seed", "demo", "",
+         "aplica a semente demo (conta demo, prémios, perguntas); vazio: nenhuma", false,
+         TextInto(&ServerOptions::seed)},
+        {"auto-confirm", "", "false",
+         "contas novas confirmadas logo (jogo local); senão a ligação de confirmação vai para "
+         "a caixa de saída",
+         false, SwitchInto(&ServerOptions::autoConfirm)},
+        {"outbox", "PASTA", "",
+         "onde se escrevem as mensagens, uma por ficheiro; vazio: outbox/ ao lado do ficheiro "
+         "da base de dados (na pasta de trabalho com PostgreSQL)",
+         false, TextInto(&ServerOptions::outbox)},
+        {"tls-cert", "CERT", "", "certificado PEM para servir HTTPS (com tls-key); vazio: HTTP",
+         false, TextInto(&ServerOptions::tlsCert)},
+        {"tls-key", "CHAVE", "",
+         "a chave PEM do certificado, num ficheiro que só o servidor lê (o valor é o caminho)",
+         false, TextInto(&ServerOptions::tlsKey)},
+        {"host", "ENDERECO", "127.0.0.1", "endereço onde escuta", false,
+         TextInto(&ServerOptions::host)},
+        {"public-url", "URL", "",
+         "base das ligações escritas nas mensagens; vazio: http(s)://HOST:PORTA", false,
+         TextInto(&ServerOptions::publicUrl)},
+        {"demo-email", "EMAIL", DemoSeed::kDefaultEmail,
+         "o email da conta demo (também AGENTE_DEMO_EMAIL); a password só vem de "
+         "AGENTE_DEMO_PASSWORD",
+         false, TextInto(&ServerOptions::demoEmail)},
+        {"db-connections", "N", "",
+         "ligações à base de dados deste processo (1 a 1000); vazio: núcleos + 4; com vários"
+         " processos a soma tem de caber no max_connections do PostgreSQL",
+         false,
+         [](ServerOptions& o, const std::string& v) {
+             return ReadInt(v, 1, 1000, o.dbConnections, "número de ligações inválido: ");
+         }},
+        {"request-timeout", "SEGUNDOS", std::to_string(HttpLimits::kDefaultRequestTimeoutSeconds),
+         "segundos que a cabeça e o corpo de um pedido podem levar a chegar (1 a 3600); ao "
+         "parar, as ligações ainda abertas este tempo mais cinco segundos depois são cortadas",
+         false, LimitInto(&HttpLimits::requestTimeoutSeconds, 1, 3600, "request-timeout")},
+        {"idle-timeout", "SEGUNDOS", std::to_string(HttpLimits::kDefaultIdleTimeoutSeconds),
+         "segundos que uma ligação sem pedido em curso é mantida (1 a 3600)", false,
+         LimitInto(&HttpLimits::idleTimeoutSeconds, 1, 3600, "idle-timeout")},
+        {"max-connections", "N", std::to_string(HttpLimits::kDefaultMaxConnections),
+         "ligações abertas ao mesmo tempo; uma a mais é fechada logo", false,
+         LimitInto(&HttpLimits::maxConnections, 1, 1000000, "max-connections")},
+        {"max-connections-per-address", "N",
+         std::to_string(HttpLimits::kDefaultMaxConnectionsPerAddress),
+         "ligações abertas ao mesmo tempo vindas de um endereço", false,
+         LimitInto(&HttpLimits::maxConnectionsPerAddress, 1, 1000000,
+                   "max-connections-per-address")},
+        {"workers", "N", "",
+         "threads que correm as rotas; vazio: em SQLite tantas como os núcleos (no máximo "
+         "db-connections), em PostgreSQL tantas como db-connections",
+         false, LimitInto(&HttpLimits::workers, 1, 1000000, "workers")},
+        {"io-threads", "N", "",
+         "threads que leem e escrevem as ligações; vazio: tantas como os núcleos, de 1 a 8", false,
+         LimitInto(&HttpLimits::ioThreads, 1, 1000000, "io-threads")},
+        {"trusted-proxy", "IP[,IP...]", "",
+         "proxies ou balanceadores (endereços IPv4 ou IPv6 exatos) cujo X-Forwarded-For nomeia "
+         "o cliente para os limites de pedidos; pode repetir-se; vazio: nenhum",
+         true,
+         [](ServerOptions& o, const std::string& v) {
+             // One address, or several separated by commas.
+             std::string_view list = v;
+             while (true) {
+                 size_t comma = list.find(',');
+                 std::string error;
+                 if (!o.trustedProxies.Add(list.substr(0, comma), error))
+                     return "--trusted-proxy: " + error;
+                 if (comma == std::string_view::npos) break;
+                 list.remove_prefix(comma + 1);
+             }
+             return std::string();
+         }},
+        {"quiet", "", "false", "sem linhas de informação (avisos e erros saem na mesma)", false,
+         SwitchInto(&ServerOptions::quiet)},
+        {"clock-offset", "SEGUNDOS", "0",
+         "segundos somados ao relógio do servidor (testes e demonstrações), com um aviso ao "
+         "arrancar",
+         false,
+         [](ServerOptions& o, const std::string& v) {
+             auto n = Text::ParseInt(v);
+             if (!n) return "desvio de relógio inválido: " + v;
+             o.clockOffsetSeconds = *n;
+             return std::string();
+         }},
+    };
+}
+
+const Option* Find(std::string_view name) {
+    for (const Option& option : ServerOptions::Options())
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+// One value given for an option, and where: "" for the command line, "FILE:LINE" for the file.
+struct Given {
+    const Option* option;
+    std::string value;
+    std::string where;
+};
+
+// The file's "name = value" lines; blank lines and lines starting with '#' are skipped.
+Result<std::vector<Given>> ReadConfigFile(const std::string& path) {
+    using R = Result<std::vector<Given>>;
+    auto unreadable = [&](int error) {
+        return R::Fail("não foi possível ler o ficheiro de configuração " + path + ": " +
+                       std::strerror(error));
+    };
+    // A folder opens as a stream that reads as empty: refused as what it is.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return unreadable(EISDIR);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return unreadable(errno);
+    std::vector<Given> out;
+    std::map<std::string, std::string> seenAt;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string where = path + ":" + std::to_string(number);
+        std::string t = Text::Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        auto fail = [&](const std::string& why) {
+            return R::Fail("ficheiro de configuração " + where + ": " + why);
+        };
+        size_t eq = t.find('=');
+        if (eq == std::string::npos) return fail("falta '=' em \"" + t + "\"");
+        std::string name = Text::Trim(std::string_view(t).substr(0, eq));
+        std::string value = Text::Trim(std::string_view(t).substr(eq + 1));
+        const Option* option = Find(name);
+        if (!option) return fail("opção desconhecida \"" + name + "\"");
+        if (value.empty()) return fail(name + " precisa de um valor");
+        if (!option->repeatable && seenAt.count(name))
+            return fail(name + " repetida (já em " + seenAt[name] + ")");
+        seenAt[name] = where;
+        out.push_back({option, value, where});
+    }
+    if (in.bad()) return unreadable(errno);
+    return R::Ok(std::move(out));
+}
+
+}  // namespace
+
+const std::vector<ServerOptions::Option>& ServerOptions::Options() {
+    static const std::vector<Option> options = MakeOptions();
+    return options;
+}
 
 const char* ServerOptions::Usage() {
-    return "uso: agente-server --port P --db FICHEIRO|postgresql://... [--seed demo] "
-           "[--auto-confirm]\n"
-           "                     [--outbox PASTA] [--tls-cert CERT --tls-key CHAVE]\n"
-           "                     [--host ENDERECO] [--public-url URL] [--demo-email EMAIL]\n"
-           "                     [--quiet] [--clock-offset SEGUNDOS] [--db-connections N]\n"
-           "                     [--request-timeout SEGUNDOS] [--idle-timeout SEGUNDOS]\n"
-           "                     [--max-connections N] [--max-connections-per-address N]\n"
-           "                     [--trusted-proxy IP[,IP...]]\n"
-           "                     [--io-threads N] [--workers N]\n"
+    return "uso: agente-server --db FICHEIRO|postgresql://... [--port P] [opções]\n"
+           "       agente-server --config FICHEIRO [opções]\n"
            "       agente-server admin COMANDO ... --db FICHEIRO|URL   (agente-server admin help)\n"
-           "  (a password do PostgreSQL vem de PGPASSWORD ou ~/.pgpass, nunca do URL)\n";
+           "  (agente-server --help lista as opções; a password do PostgreSQL vem de PGPASSWORD\n"
+           "   ou ~/.pgpass, nunca do URL)\n";
+}
+
+std::string ServerOptions::Help() {
+    std::string text = Usage();
+    text +=
+        "\nopções (--nome VALOR na linha de comandos, \"nome = VALOR\" no ficheiro de --config;\n"
+        "a omissão depois de \"=\"; um interruptor não leva valor na linha de comandos e é\n"
+        "true ou false no ficheiro):\n";
+    for (const Option& o : Options()) {
+        text.append("  --").append(o.name);
+        if (!o.argument.empty()) text.append(" ").append(o.argument);
+        text.append(" = ").append(o.defaultValue).append("\n");
+        text.append("      ").append(o.description).append("\n");
+    }
+    text.append("só na linha de comandos:\n");
+    text.append("  --config FICHEIRO\n");
+    text.append(
+        "      lê as opções deste ficheiro primeiro (linhas \"nome = valor\"; # começa um "
+        "comentário);\n      uma opção da linha de comandos substitui a do ficheiro. O serviço "
+        "instalado lê ");
+    text.append(kPackagedConfigFile).append("\n");
+    text.append("  --help\n      esta ajuda\n");
+    return text;
 }
 
 Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args) {
     using R = Result<ServerOptions>;
     ServerOptions o;
-    if (const char* e = std::getenv("AGENTE_DEMO_EMAIL")) o.demoEmail = e;
-    if (const char* p = std::getenv("AGENTE_DEMO_PASSWORD")) o.demoPassword = p;
+    std::vector<Given> given;
+    std::set<std::string> onCommandLine;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--auto-confirm") {
-            o.autoConfirm = true;
-        } else if (a == "--quiet") {
-            o.quiet = true;
-        } else if (a == "--port") {
-            if (!value(v)) return R::Fail("--port precisa de um número");
-            auto n = Text::ParseInt(v);
-            if (!n || *n < 0 || *n > 65535) return R::Fail("porta inválida: " + v);
-            o.port = static_cast<int>(*n);
-        } else if (a == "--db-connections") {
-            if (!value(v)) return R::Fail("--db-connections precisa de um número");
-            auto n = Text::ParseInt(v);
-            if (!n || *n < 1 || *n > 1000) return R::Fail("número de ligações inválido: " + v);
-            o.dbConnections = static_cast<int>(*n);
-        } else if (a == "--request-timeout" || a == "--idle-timeout" || a == "--max-connections" ||
-                   a == "--max-connections-per-address" || a == "--io-threads" ||
-                   a == "--workers") {
-            bool seconds = a == "--request-timeout" || a == "--idle-timeout";
-            if (!value(v))
-                return R::Fail(
-                    a + (seconds ? " precisa de um número de segundos" : " precisa de um número"));
-            auto n = Text::ParseInt(v);
-            long long most = seconds ? 3600 : 1000000;
-            if (!n || *n < 1 || *n > most) return R::Fail("valor inválido para " + a + ": " + v);
-            int number = static_cast<int>(*n);
-            if (a == "--request-timeout") o.http.requestTimeoutSeconds = number;
-            if (a == "--idle-timeout") o.http.idleTimeoutSeconds = number;
-            if (a == "--max-connections") o.http.maxConnections = number;
-            if (a == "--max-connections-per-address") o.http.maxConnectionsPerAddress = number;
-            if (a == "--io-threads") o.http.ioThreads = number;
-            if (a == "--workers") o.http.workers = number;
-        } else if (a == "--trusted-proxy") {
-            if (!value(v)) return R::Fail("--trusted-proxy precisa de um endereço IP");
-            // One address, or several separated by commas; the option may be repeated.
-            std::string_view list = v;
-            while (true) {
-                size_t comma = list.find(',');
-                std::string error;
-                if (!o.trustedProxies.Add(list.substr(0, comma), error))
-                    return R::Fail("--trusted-proxy: " + error);
-                if (comma == std::string_view::npos) break;
-                list.remove_prefix(comma + 1);
-            }
-        } else if (a == "--clock-offset") {
-            if (!value(v)) return R::Fail("--clock-offset precisa de um número de segundos");
-            auto n = Text::ParseInt(v);
-            if (!n) return R::Fail("desvio de relógio inválido: " + v);
-            o.clockOffsetSeconds = *n;
-        } else if (a == "--host" || a == "--db" || a == "--seed" || a == "--outbox" ||
-                   a == "--tls-cert" || a == "--tls-key" || a == "--public-url" ||
-                   a == "--demo-email") {
-            if (!value(v)) return R::Fail(a + " precisa de um valor");
-            if (a == "--host") o.host = v;
-            if (a == "--db") o.db = v;
-            if (a == "--seed") o.seed = v;
-            if (a == "--outbox") o.outbox = v;
-            if (a == "--tls-cert") o.tlsCert = v;
-            if (a == "--tls-key") o.tlsKey = v;
-            if (a == "--public-url") o.publicUrl = v;
-            if (a == "--demo-email") o.demoEmail = v;
+            return R::Ok(o);
+        }
+        if (a == "--config") {
+            if (i + 1 >= args.size()) return R::Fail("--config precisa de um ficheiro");
+            if (!o.configFile.empty()) return R::Fail("--config repetida");
+            o.configFile = args[++i];
+            continue;
+        }
+        const Option* option =
+            a.rfind("--", 0) == 0 ? Find(std::string_view(a).substr(2)) : nullptr;
+        if (!option) return R::Fail("opção desconhecida: " + a);
+        if (!option->repeatable && onCommandLine.count(option->name))
+            return R::Fail(a + " repetida");
+        onCommandLine.insert(option->name);
+        if (option->argument.empty()) {
+            given.push_back({option, "true", ""});
         } else {
-            return R::Fail("opção desconhecida: " + a);
+            if (i + 1 >= args.size())
+                return R::Fail(a + " precisa de um valor: " + option->argument);
+            given.push_back({option, args[++i], ""});
         }
     }
-    if (o.help) return R::Ok(o);
+    if (!o.configFile.empty()) {
+        auto file = ReadConfigFile(o.configFile);
+        if (!file) return R::Fail(file.message);
+        // The file first; an option also on the command line keeps only the command line's.
+        std::vector<Given> merged;
+        for (Given& g : *file)
+            if (!onCommandLine.count(g.option->name)) merged.push_back(std::move(g));
+        merged.insert(merged.end(), given.begin(), given.end());
+        given = std::move(merged);
+    }
+
+    if (const char* e = std::getenv("AGENTE_DEMO_EMAIL")) o.demoEmail = e;
+    if (const char* p = std::getenv("AGENTE_DEMO_PASSWORD")) o.demoPassword = p;
+    for (const Given& g : given) {
+        std::string error = g.option->apply(o, g.value);
+        if (error.empty()) continue;
+        if (g.where.empty()) return R::Fail(error);
+        return R::Fail("ficheiro de configuração " + g.where + ": " + error);
+    }
+
     if (o.db.empty()) return R::Fail("falta --db FICHEIRO");
     auto target = DatabaseTarget::Parse(o.db);
     if (!target) return R::Fail(target.message);

@@ -1,5 +1,8 @@
-// The command line of `agente-server` (serving; the admin subcommands parse their own).
+// The options of `agente-server` (serving; the admin subcommands parse their own): one table
+// that the command line, the configuration file of --config and --help all read, so an option
+// declared once is in all three.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,13 +35,35 @@ struct ServerOptions {
     HttpLimits http;
     // Reverse proxies or balancers whose X-Forwarded-For header names the client.
     TrustedProxies trustedProxies;
+    // The file given with --config (empty: none was read).
+    std::string configFile;
     bool help = false;
 
-    // Reads the arguments after the program name. The demo account's email and password are
-    // also taken from AGENTE_DEMO_EMAIL and AGENTE_DEMO_PASSWORD (a password given on the
-    // command line is visible to other users of the machine).
+    // One option: `--name VALUE` on the command line, `name = VALUE` in the configuration file.
+    // A switch takes no value on the command line and true or false in the file.
+    struct Option {
+        std::string name;
+        std::string argument;      // the value's placeholder in --help; empty for a switch
+        std::string defaultValue;  // as the file writes it; empty when none or derived
+        std::string description;
+        bool repeatable = false;  // values add up instead of being given once
+        // Applies one value; an error message, or empty.
+        std::function<std::string(ServerOptions&, const std::string& value)> apply;
+    };
+    static const std::vector<Option>& Options();
+
+    // The configuration file the installed service reads.
+    static constexpr const char* kPackagedConfigFile = "/etc/agente-server.conf";
+
+    // Reads the arguments after the program name and, with --config FILE, that file first: an
+    // option given on the command line replaces the file's. An option given twice (not a
+    // repeatable one) is refused, as is an unknown name or a bad line, naming the file and line.
+    // The demo account's email and password are also taken from AGENTE_DEMO_EMAIL and
+    // AGENTE_DEMO_PASSWORD (a password given on the command line is visible to other users).
     static Result<ServerOptions> Parse(const std::vector<std::string>& args);
+    // The short usage printed after an error, and the whole help with every option.
     static const char* Usage();
+    static std::string Help();
 };
 
 }  // namespace agente::server

@@ -26,13 +26,17 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
 
 int RunProgram(std::vector<std::string> args, const std::string& output) {
     args.insert(args.begin(), kServerBinary);
+    return RunCommand(std::move(args), output);
+}
+
+int RunCommand(std::vector<std::string> args, const std::string& output) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
     pid_t pid = 0;
     auto argv = Argv(args);
-    int rc = posix_spawnp(&pid, kServerBinary.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, args[0].c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
     int status = 0;
@@ -47,8 +51,9 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
-bool ChildServer::Start(std::vector<std::string> args, const std::string& logFile) {
-    args.insert(args.begin(), kServerBinary);
+bool ChildServer::Start(std::vector<std::string> args, const std::string& logFile,
+                        const std::string& binary) {
+    args.insert(args.begin(), binary);
     int fds[2];
     // Close-on-exec, so that servers started at the same moment do not inherit each other's pipe.
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -58,7 +63,7 @@ bool ChildServer::Start(std::vector<std::string> args, const std::string& logFil
     posix_spawn_file_actions_addclose(&fa, fds[0]);
     posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     auto argv = Argv(args);
-    int rc = posix_spawnp(&pid_, kServerBinary.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     close(fds[1]);
     out_ = fds[0];

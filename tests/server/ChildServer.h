@@ -17,6 +17,8 @@ extern const std::string kServerBinary;
 std::vector<char*> Argv(std::vector<std::string>& args);
 // Runs agente-server with `args` to its end, its output in the file `output`; its exit code.
 int RunProgram(std::vector<std::string> args, const std::string& output);
+// The same for any program: argv[0] is its path (or a name looked up on PATH).
+int RunCommand(std::vector<std::string> argv, const std::string& output);
 std::string ReadFile(const std::string& path);
 
 class ChildServer {
@@ -26,8 +28,10 @@ public:
     ChildServer& operator=(const ChildServer&) = delete;
     ~ChildServer();
 
-    // Starts it and waits (up to ten seconds) for its first line; false when it never served.
-    bool Start(std::vector<std::string> args, const std::string& logFile);
+    // Starts it (the build's, or the program at `binary`) and waits (up to ten seconds) for its
+    // first line; false when it never served.
+    bool Start(std::vector<std::string> args, const std::string& logFile,
+               const std::string& binary = kServerBinary);
     // SIGTERM, then the exit code and whatever else reached stdout.
     int Stop(std::string& rest);
     // SIGKILL: the process ends at once, in the middle of whatever it was doing.

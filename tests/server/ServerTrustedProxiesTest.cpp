@@ -69,7 +69,7 @@ TEST(ServerTrustedProxies, TheOptionTakesAddressesOnlyRepeatedOrInAList) {
         {{"--trusted-proxy", "10.0.0.0/8"},
          false,
          "--trusted-proxy: endereço inválido: 10.0.0.0/8"},
-        {{"--trusted-proxy"}, false, "--trusted-proxy precisa de um endereço IP"},
+        {{"--trusted-proxy"}, false, "--trusted-proxy precisa de um valor: IP[,IP...]"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--port", "0", "--db", "/tmp/x.db"};
