@@ -58,6 +58,7 @@ void HudTimerAndPoints::IniciarMissao() {
     acrescimo_ = 0;
     ajuste_ = 0;
     saidaSegundos_ = -1;
+    engine::Log::Info("[HudTimerAndPoints] Relógio da missão a contar.");
     AtualizarHud();
 }
 
