@@ -1,7 +1,7 @@
 // The engine services one run of the game owns: preferences, protected credentials, HTTP, input,
-// settings, the wall clock and the URL opener (the browser). The app (or a test fixture) builds one
-// set and hands it to its world; a component reaches it through `Services()`, never through a
-// process-wide lookup.
+// settings, the wall clock, the steady clock, the URL opener (the browser) and what the game server
+// announced. The app (or a test fixture) builds one set and hands it to its world; a component
+// reaches it through `Services()`, never through a process-wide lookup.
 #pragma once
 
 namespace engine {
@@ -12,7 +12,9 @@ class HttpClient;
 class Input;
 class Settings;
 class WallClock;
+class SteadyClock;
 class UrlOpener;
+class ServerFeatures;
 
 struct EngineServices {
     Preferences& preferences;
@@ -21,7 +23,10 @@ struct EngineServices {
     Input& input;
     Settings& settings;
     const WallClock& clock;
+    // The clock durations are measured by (a mission's time, for one).
+    const SteadyClock& steadyClock;
     UrlOpener& urls;
+    ServerFeatures& serverFeatures;
 };
 
 }  // namespace engine

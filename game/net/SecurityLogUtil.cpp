@@ -20,10 +20,11 @@
 namespace agente {
 namespace {
 
-// JSON keys that hold a secret, compared exactly.
+// JSON keys that hold a secret, compared exactly. The question bank's right answers are the
+// mission's key: a log that kept them would hand every answer to whoever reads it.
 constexpr std::string_view kJsonSecretKeys[] = {
-    "auth_token",    "token_sessao",       "token",         "password",
-    "nova_password", "confirmar_password", "authorization", "saved_password"};
+    "auth_token",         "token_sessao",  "token",          "password",      "nova_password",
+    "confirmar_password", "authorization", "saved_password", "resposta_certa"};
 // Form keys that hold a secret: these endings (xauth_token= too), or exactly "token".
 constexpr std::string_view kFormSecretEndings[] = {"auth_token", "token_sessao", "password"};
 constexpr std::string_view kFormSecretExact = "token";
