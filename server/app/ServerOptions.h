@@ -25,6 +25,8 @@ struct ServerOptions {
     std::string demoEmail;
     std::string demoPassword;
     bool quiet = false;
+    // The game's own protocol only: the client scores and gets the key (no fair play).
+    bool clientScoring = false;
     // Database connections of this process; 0 for the default (cores + 4). With several
     // processes on one PostgreSQL database, their sum must fit its max_connections.
     int dbConnections = 0;

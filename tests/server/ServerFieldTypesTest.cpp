@@ -230,9 +230,11 @@ void ExpectRecord(const nlohmann::json& j, const std::string& name, const std::s
 
 class ServerFieldTypes : public ServerFixture {
 protected:
+    // Every record of the game's own protocol, the key of the bank included.
     void Configure(ServerOptions& o) override {
         o.seed = "demo";
         o.autoConfirm = true;
+        o.clientScoring = true;
     }
     void Expect(const HttpAnswer& a, const std::string& record, const std::string& call) {
         EXPECT_EQ(a.status, 200) << call;
