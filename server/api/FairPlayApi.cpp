@@ -237,8 +237,7 @@ Json DoResposta(ApiRequest& req) {
         if (!tx.Commit()) return Reply::Refuse(kTryAgain, "ERRO");
         return EndedRefusal(db, call->session);
     }
-    if (!u.servedMs)
-        return Reply::Refuse("Esta pergunta ainda não foi servida.", "NAO_SERVIDA");
+    if (!u.servedMs) return Reply::Refuse("Esta pergunta ainda não foi servida.", "NAO_SERVIDA");
     auto q = QuestionBank::Find(db, u.question);
     if (!q) return Reply::Refuse("Pergunta não encontrada.", "PERGUNTAS");
     u.answer = resposta;

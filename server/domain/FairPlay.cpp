@@ -143,7 +143,8 @@ FairReplay FairPlay::Replay(const FairSession& s, long long nowMs) {
     for (const FairUfo& u : s.ufos) {
         if (!u.answeredMs) break;
         long long at = *u.answeredMs;
-        if (at > nowMs || at >= s.goMs + bonus) break;  // the stock ran out before this answer arrived
+        if (at > nowMs || at >= s.goMs + bonus)
+            break;  // the stock ran out before this answer arrived
         bonus += u.right ? Scoring::kPointsPerAnswer : -Scoring::kPointsPerAnswer;
         ++r.answers;
         (u.right ? r.right : r.wrong) += 1;

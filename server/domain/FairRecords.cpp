@@ -30,9 +30,8 @@ long long FairRecords::StartMs(Connection& db, int64_t sessionId) {
 }
 
 std::optional<FairSession> FairRecords::Load(Connection& db, int64_t sessionId) {
-    Statement& head =
-        db.Prepare("SELECT pedido_go_ms, go_ms FROM jogo_justo WHERE id_sessao = ?")
-            .Bind(sessionId);
+    Statement& head = db.Prepare("SELECT pedido_go_ms, go_ms FROM jogo_justo WHERE id_sessao = ?")
+                          .Bind(sessionId);
     if (!head.Step()) return std::nullopt;
     FairSession s;
     s.sessionId = sessionId;

@@ -18,19 +18,32 @@ std::string_view RegionGrid::RegionOfLetter(char letter) {
     // The grid's legend (its header names the game's keys: E=Europa F=Africa ...), in the bank's
     // names.
     switch (letter) {
-        case 'E': return "Europa";
-        case 'F': return "África";
-        case 'A': return "Ásia";
-        case 'N': return "América do Norte";
-        case 'S': return "América do Sul";
-        case 'O': return "Oceânia";
-        case 'T': return "Antártida";
-        case 'a': return "Oceano Atlântico";
-        case 'p': return "Oceano Pacífico";
-        case 'i': return "Oceano Índico";
-        case 'r': return "Oceano Ártico";
-        case 't': return "Oceano Antártico";
-        default: return {};
+        case 'E':
+            return "Europa";
+        case 'F':
+            return "África";
+        case 'A':
+            return "Ásia";
+        case 'N':
+            return "América do Norte";
+        case 'S':
+            return "América do Sul";
+        case 'O':
+            return "Oceânia";
+        case 'T':
+            return "Antártida";
+        case 'a':
+            return "Oceano Atlântico";
+        case 'p':
+            return "Oceano Pacífico";
+        case 'i':
+            return "Oceano Índico";
+        case 'r':
+            return "Oceano Ártico";
+        case 't':
+            return "Oceano Antártico";
+        default:
+            return {};
     }
 }
 

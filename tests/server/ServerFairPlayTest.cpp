@@ -9,6 +9,7 @@
 #include <set>
 
 #include "server/core/DateTime.h"
+#include "tests/server/ChildServer.h"
 #include "tests/server/ServerFixture.h"
 
 namespace agente::server::test {
@@ -56,10 +57,10 @@ std::string GridRegion(Point p) {
         return r;
     }();
     static const std::map<char, std::string> names = {
-        {'E', "Europa"},           {'F', "África"},          {'A', "Ásia"},
-        {'N', "América do Norte"}, {'S', "América do Sul"},  {'O', "Oceânia"},
+        {'E', "Europa"},           {'F', "África"},           {'A', "Ásia"},
+        {'N', "América do Norte"}, {'S', "América do Sul"},   {'O', "Oceânia"},
         {'T', "Antártida"},        {'a', "Oceano Atlântico"}, {'p', "Oceano Pacífico"},
-        {'i', "Oceano Índico"},    {'r', "Oceano Ártico"},   {'t', "Oceano Antártico"}};
+        {'i', "Oceano Índico"},    {'r', "Oceano Ártico"},    {'t', "Oceano Antártico"}};
     int row = std::clamp(int(std::floor(90 - p.lat)), 0, 179);
     int col = std::clamp(int(std::floor(std::fmod(p.lon + 540, 360))), 0, 359);
     return names.at(rows.at(size_t(row)).at(size_t(col)));
@@ -107,7 +108,9 @@ public:
         return Post("/api/jogo_justo_" + route + ".php", f);
     }
     HttpAnswer Go(const Run& run) { return Fair("go", run); }
-    HttpAnswer Ask(const Run& run, int k) { return Fair("pergunta", run, {{"indice", std::to_string(k)}}); }
+    HttpAnswer Ask(const Run& run, int k) {
+        return Fair("pergunta", run, {{"indice", std::to_string(k)}});
+    }
     HttpAnswer Answer(const Run& run, int k, int choice) {
         return Fair("resposta", run,
                     {{"indice", std::to_string(k)}, {"resposta", std::to_string(choice)}});
@@ -173,7 +176,8 @@ TEST_P(ServerFairPlay, TheServerDrawsServesAndTimesAMissionAndRecordsItsOwnScore
         EXPECT_GE(R * Angle(from, here), voo.at("minDistSuperficie") - 1e-3);
         // At top speed from the trigger of the last event to this one's, less the allowance.
         double seconds =
-            (flight * Angle(from, here) - 2 * voo.at("distanciaTrigger")) / voo.at("velocidade") - 1;
+            (flight * Angle(from, here) - 2 * voo.at("distanciaTrigger")) / voo.at("velocidade") -
+            1;
         HttpAnswer soon = Ask(run, k);
         ASSERT_EQ(soon.json.value("erro", ""), "CEDO") << soon.body;
         EXPECT_FALSE(soon.json.contains("pergunta"));
@@ -248,7 +252,51 @@ TEST_P(ServerFairPlay, TheKeysOfAnEndedPrizesResultAreShownOnlyToItsOwner) {
     EXPECT_EQ(keys(Get("/api/get_resultado_detalhe.php?id_resultado=" + id, other.token)), 0);
     HttpAnswer owner = Get("/api/get_resultado_detalhe.php?id_resultado=" + id, run.player.token);
     EXPECT_EQ(keys(owner), 8) << owner.body;
-    EXPECT_EQ(owner.json["perguntas"][0]["resposta_dada"], owner.json["perguntas"][0]["resposta_certa"]);
+    EXPECT_EQ(owner.json["perguntas"][0]["resposta_dada"],
+              owner.json["perguntas"][0]["resposta_certa"]);
+}
+
+TEST_P(ServerFairPlay, TheAuditPrintsTheTimelineTheServerSaw) {
+    Run run = Begin("Auditada");
+    nlohmann::json ufo1 = Started(run);
+    HttpAnswer a1 = Play(run, 1, true);
+    ASSERT_TRUE(a1.Ok()) << a1.body;
+    nlohmann::json ufo2 = a1.json["ufo"];
+    Reach(run, 2);
+    Advance(600);  // the player stops: the stock runs out 210 s after GO
+    HttpAnswer f = Claim(run);
+    ASSERT_TRUE(f.Ok()) << f.body;
+    std::string out = dir_.File("audit.txt");
+    ASSERT_EQ(
+        RunProgram({"admin", "audit-result", std::to_string(f.json["id_resultado"].get<int64_t>()),
+                    "--db", options_.db},
+                   out),
+        0)
+        << ReadFile(out);
+    std::string text = ReadFile(out);
+    auto line = [&](const std::string& start) {
+        size_t at = text.find(start);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    char where[64];
+    for (const auto& [k, ufo] : {std::pair{1, ufo1}, std::pair{2, ufo2}}) {
+        std::snprintf(where, sizeof where, "OVNI %d: lat %.6f lon %.6f", k,
+                      ufo["latitude"].get<double>(), ufo["longitude"].get<double>());
+        EXPECT_EQ(line(where).rfind(where, 0), 0u) << text;
+        EXPECT_NE(line(where).find(GridRegion(PointOf(ufo))), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("GO pedido -5.000 s"), std::string::npos) << text;
+    int key = std::stoi(a1.json["resposta_certa"].get<std::string>());
+    std::string answered = "resposta " + std::string(1, "ABC"[key - 1]) + " (certa), stock ";
+    EXPECT_NE(text.find(answered), std::string::npos) << text;
+    EXPECT_NE(text.find("servida +"), std::string::npos) << text;
+    EXPECT_NE(text.find("OVNI 3: "), std::string::npos) << "every UFO drawn: " << text;
+    EXPECT_NE(text.find("replay: 1 certas, 0 erradas, fim +210.000 s (stock a 0), 0 pontos em "
+                        "210.00 s"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("registado: 1 certas, 0 pontos em 210.00 s"), std::string::npos) << text;
+    EXPECT_EQ(RunProgram({"admin", "audit-result", "999999", "--db", options_.db}, out), 1);
 }
 
 // Each attack runs on a session of its own and checks that it gained nothing.
@@ -265,7 +313,8 @@ TEST_P(ServerFairPlay, EveryAttackGainsNothing) {
              Run run = t.Begin("Curl");
              HttpAnswer bank = t.Get("/api/get_perguntas.php");
              ASSERT_TRUE(bank.Ok());
-             for (const auto& q : bank.json["perguntas"]) EXPECT_FALSE(q.contains("resposta_certa"));
+             for (const auto& q : bank.json["perguntas"])
+                 EXPECT_FALSE(q.contains("resposta_certa"));
              t.Advance(1);
              HttpAnswer f = t.Claim(run);
              ASSERT_TRUE(f.Ok()) << f.body;
