@@ -39,6 +39,8 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<ServerFeatures> serverFeatures_;
+    // The device's clock (systemClock_ or the one given), set to the server's time once known.
+    std::unique_ptr<ServerAlignedClock> clockInForce_;
     EngineServices services_;
 };
 

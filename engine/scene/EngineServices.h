@@ -3,6 +3,7 @@
 // announced. The app (or a test fixture) builds one set and hands it to its world; a component
 // reaches it through `Services()`, never through a process-wide lookup.
 #pragma once
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -11,7 +12,6 @@ class CredentialStore;
 class HttpClient;
 class Input;
 class Settings;
-class WallClock;
 class SteadyClock;
 class UrlOpener;
 class ServerFeatures;
@@ -22,7 +22,8 @@ struct EngineServices {
     HttpClient& http;
     Input& input;
     Settings& settings;
-    const WallClock& clock;
+    // The clock in force: the device's, set to the game server's time and zone once it is known.
+    ServerAlignedClock& clock;
     // The clock durations are measured by (a mission's time, for one).
     const SteadyClock& steadyClock;
     UrlOpener& urls;
