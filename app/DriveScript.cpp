@@ -69,162 +69,6 @@ std::string SecondsText(double s) {
     return std::string(buf) + " s";
 }
 
-// Parses one line (not blank, not a comment) into `step`, or fails saying what is wrong.
-Status ParseLine(std::string_view line, DriveScript::Step& step) {
-    auto [command, rest] = Head(line);
-    auto words = Words(rest);
-    auto wordCount = [&](size_t n, const char* usage) -> Status {
-        if (words.size() == n) return Status::Ok();
-        return Status::Fail(std::string("expected \"") + usage + "\"");
-    };
-    auto seconds = [&](std::string_view w, double& out, const char* what) -> Status {
-        if (!Number(w, out) || out < 0)
-            return Status::Fail(std::string(what) + " must be a number of seconds, not " +
-                                Quoted(w));
-        return Status::Ok();
-    };
-
-    if (command == "type") {
-        step.kind = Kind::Type;
-        auto [name, text] = Head(rest);
-        if (name.empty()) return Status::Fail("expected \"type NAME TEXT\"");
-        step.name = std::string(name);
-        step.text = std::string(text);
-        return Status::Ok();
-    }
-    if (command == "click") {
-        step.kind = Kind::Click;
-        TRY(wordCount(1, "click NAME"));
-        step.name = std::string(words[0]);
-        return Status::Ok();
-    }
-    if (command == "toggle") {
-        step.kind = Kind::Toggle;
-        TRY(wordCount(2, "toggle NAME on|off"));
-        if (words[1] != "on" && words[1] != "off")
-            return Status::Fail("expected on or off, not " + Quoted(words[1]));
-        step.name = std::string(words[0]);
-        step.on = words[1] == "on";
-        return Status::Ok();
-    }
-    if (command == "select") {
-        step.kind = Kind::Select;
-        TRY(wordCount(2, "select NAME INDEX"));
-        int index = -1;
-        auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), index);
-        if (ec != std::errc() || end != words[1].data() + words[1].size() || index < 0)
-            return Status::Fail("INDEX must be a whole number from 0, not " + Quoted(words[1]));
-        step.name = std::string(words[0]);
-        step.number = index;
-        return Status::Ok();
-    }
-    if (command == "key") {
-        step.kind = Kind::Key;
-        TRY(wordCount(2, "key KEY down|up"));
-        step.key = engine::KeyFromName(words[0]);
-        if (step.key == engine::Key::Unknown)
-            return Status::Fail("unknown key " + Quoted(words[0]));
-        if (words[1] != "down" && words[1] != "up")
-            return Status::Fail("expected down or up, not " + Quoted(words[1]));
-        step.name = std::string(words[0]);
-        step.on = words[1] == "down";
-        return Status::Ok();
-    }
-    if (command == "axis") {
-        step.kind = Kind::Axis;
-        if (words.size() < 2) return Status::Fail("expected \"axis AXIS VALUE\"");
-        if (!Number(words.back(), step.number))
-            return Status::Fail("VALUE must be a number, not " + Quoted(words.back()));
-        for (size_t i = 0; i + 1 < words.size(); ++i) {
-            if (i) step.name += ' ';
-            step.name += words[i];
-        }
-        return Status::Ok();
-    }
-    if (command == "app") {
-        step.kind = Kind::App;
-        TRY(wordCount(1, "app background|foreground|focus-lost|focus-gained"));
-        for (auto ev : {engine::AppEvent::Background, engine::AppEvent::Foreground,
-                        engine::AppEvent::FocusLost, engine::AppEvent::FocusGained})
-            if (words[0] == engine::AppEventName(ev)) {
-                step.event = ev;
-                return Status::Ok();
-            }
-        return Status::Fail("unknown app event " + Quoted(words[0]));
-    }
-    if (command == "wait") {
-        step.kind = Kind::Wait;
-        TRY(wordCount(1, "wait SECONDS"));
-        return seconds(words[0], step.number, "SECONDS");
-    }
-    if (command == "wait-scene") {
-        step.kind = Kind::WaitScene;
-        TRY(wordCount(2, "wait-scene SCENE TIMEOUT"));
-        step.name = std::string(words[0]);
-        return seconds(words[1], step.number, "TIMEOUT");
-    }
-    if (command == "wait-text") {
-        step.kind = Kind::WaitText;
-        auto [timeout, text] = Head(rest);
-        if (timeout.empty() || text.empty())
-            return Status::Fail("expected \"wait-text TIMEOUT TEXT\"");
-        step.text = std::string(text);
-        return seconds(timeout, step.number, "TIMEOUT");
-    }
-    if (command == "scroll-to") {
-        step.kind = Kind::ScrollTo;
-        TRY(wordCount(2, "scroll-to NAME TIMEOUT"));
-        step.name = std::string(words[0]);
-        return seconds(words[1], step.number, "TIMEOUT");
-    }
-    if (command == "wait-usable") {
-        step.kind = Kind::WaitUsable;
-        TRY(wordCount(2, "wait-usable NAME TIMEOUT"));
-        step.name = std::string(words[0]);
-        return seconds(words[1], step.number, "TIMEOUT");
-    }
-    if (command == "wait-text-in") {
-        step.kind = Kind::WaitTextIn;
-        auto [name, more] = Head(rest);
-        auto [timeout, text] = Head(more);
-        if (name.empty() || timeout.empty() || text.empty())
-            return Status::Fail("expected \"wait-text-in NAME TIMEOUT TEXT\"");
-        step.name = std::string(name);
-        step.text = std::string(text);
-        return seconds(timeout, step.number, "TIMEOUT");
-    }
-    if (command == "expect-text") {
-        step.kind = Kind::ExpectText;
-        if (rest.empty()) return Status::Fail("expected \"expect-text TEXT\"");
-        step.text = std::string(rest);
-        return Status::Ok();
-    }
-    if (command == "quit") {
-        step.kind = Kind::Quit;
-        return words.empty() ? Status::Ok() : Status::Fail("quit takes nothing after it");
-    }
-    if (command == "screenshot") {
-        step.kind = Kind::Screenshot;
-        if (IsBlank(rest)) return Status::Fail("expected \"screenshot FILE\"");
-        step.name = std::string(rest);
-        return Status::Ok();
-    }
-    if (command == "steer-to-ufo") {
-        step.kind = Kind::SteerToUfo;
-        TRY(wordCount(1, "steer-to-ufo TIMEOUT"));
-        return seconds(words[0], step.number, "TIMEOUT");
-    }
-    if (command == "answer") {
-        step.kind = Kind::Answer;
-        TRY(wordCount(1, "answer right|wrong"));
-        if (words[0] != "right" && words[0] != "wrong")
-            return Status::Fail("expected \"answer right|wrong\", not " + Quoted(words[0]));
-        step.on = words[0] == "right";
-        return Status::Ok();
-    }
-    return Status::Fail("unknown step " + Quoted(command));
-}
-
 // The nearest object named `name` below `root` (not `root` itself): breadth first, so a direct
 // child wins over a deeper namesake.
 engine::GameObject* FindBelow(const engine::GameObject& root, std::string_view name,
@@ -319,6 +163,456 @@ bool AnyShownTextContains(const engine::World& world, const std::string& text) {
     return false;
 }
 
+// ---- The steps: each one's name, the arguments it takes and its action, in one table. ----
+
+using Outcome = DriveScript::Outcome;
+
+// One line's arguments as its step's parser sees them.
+struct Args {
+    std::string_view command;
+    std::string_view usage;  // what follows the step's name, "NAME TIMEOUT"
+    std::string_view rest;   // the line after the step's name and its space
+    std::vector<std::string_view> words;
+
+    Status Expected() const {
+        return Status::Fail("expected \"" + std::string(command) + " " + std::string(usage) + "\"");
+    }
+    Status Count(size_t n) const { return words.size() == n ? Status::Ok() : Expected(); }
+    // The usage's last word names the number of seconds: SECONDS or TIMEOUT.
+    Status Seconds(std::string_view w, double& out) const {
+        std::string_view what = usage.substr(usage.rfind(' ') + 1);
+        if (!Number(w, out) || out < 0)
+            return Status::Fail(std::string(what) + " must be a number of seconds, not " +
+                                Quoted(w));
+        return Status::Ok();
+    }
+    // One of two words, as a flag: the first sets it.
+    Status Choice(std::string_view w, std::string_view yes, std::string_view no, bool& out) const {
+        if (w != yes && w != no)
+            return Status::Fail("expected " + std::string(yes) + " or " + std::string(no) +
+                                ", not " + Quoted(w));
+        out = w == yes;
+        return Status::Ok();
+    }
+};
+
+using Step = DriveScript::Step;
+using Parser = Status (*)(const Args&, Step&);
+
+Status NoArgs(const Args& a, Step&) {
+    return a.words.empty() ? Status::Ok()
+                           : Status::Fail(std::string(a.command) + " takes nothing after it");
+}
+Status OneName(const Args& a, Step& s) {
+    TRY(a.Count(1));
+    s.name = std::string(a.words[0]);
+    return Status::Ok();
+}
+Status NameAndText(const Args& a, Step& s) {
+    auto [name, text] = Head(a.rest);
+    if (name.empty()) return a.Expected();
+    s.name = std::string(name);
+    s.text = std::string(text);
+    return Status::Ok();
+}
+Status NameOnOff(const Args& a, Step& s) {
+    TRY(a.Count(2));
+    s.name = std::string(a.words[0]);
+    return a.Choice(a.words[1], "on", "off", s.on);
+}
+Status NameIndex(const Args& a, Step& s) {
+    TRY(a.Count(2));
+    std::string_view w = a.words[1];
+    int index = -1;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), index);
+    if (ec != std::errc() || end != w.data() + w.size() || index < 0)
+        return Status::Fail("INDEX must be a whole number from 0, not " + Quoted(w));
+    s.name = std::string(a.words[0]);
+    s.number = index;
+    return Status::Ok();
+}
+Status KeyDownUp(const Args& a, Step& s) {
+    TRY(a.Count(2));
+    s.key = engine::KeyFromName(a.words[0]);
+    if (s.key == engine::Key::Unknown) return Status::Fail("unknown key " + Quoted(a.words[0]));
+    s.name = std::string(a.words[0]);
+    return a.Choice(a.words[1], "down", "up", s.on);
+}
+// AXIS may hold spaces ("Mouse X"); the value is the last word.
+Status AxisValue(const Args& a, Step& s) {
+    if (a.words.size() < 2) return a.Expected();
+    if (!Number(a.words.back(), s.number))
+        return Status::Fail("VALUE must be a number, not " + Quoted(a.words.back()));
+    for (size_t i = 0; i + 1 < a.words.size(); ++i) {
+        if (i) s.name += ' ';
+        s.name += a.words[i];
+    }
+    return Status::Ok();
+}
+Status AppEventName(const Args& a, Step& s) {
+    TRY(a.Count(1));
+    for (auto ev : {engine::AppEvent::Background, engine::AppEvent::Foreground,
+                    engine::AppEvent::FocusLost, engine::AppEvent::FocusGained})
+        if (a.words[0] == engine::AppEventName(ev)) {
+            s.event = ev;
+            return Status::Ok();
+        }
+    return Status::Fail("unknown app event " + Quoted(a.words[0]));
+}
+Status SecondsOnly(const Args& a, Step& s) {
+    TRY(a.Count(1));
+    return a.Seconds(a.words[0], s.number);
+}
+Status NameAndSeconds(const Args& a, Step& s) {
+    TRY(a.Count(2));
+    s.name = std::string(a.words[0]);
+    return a.Seconds(a.words[1], s.number);
+}
+Status SecondsAndText(const Args& a, Step& s) {
+    auto [timeout, text] = Head(a.rest);
+    if (timeout.empty() || text.empty()) return a.Expected();
+    s.text = std::string(text);
+    return a.Seconds(timeout, s.number);
+}
+Status NameSecondsAndText(const Args& a, Step& s) {
+    auto [name, more] = Head(a.rest);
+    auto [timeout, text] = Head(more);
+    if (name.empty() || timeout.empty() || text.empty()) return a.Expected();
+    s.name = std::string(name);
+    s.text = std::string(text);
+    return a.Seconds(timeout, s.number);
+}
+Status TextOnly(const Args& a, Step& s) {
+    if (a.rest.empty()) return a.Expected();
+    s.text = std::string(a.rest);
+    return Status::Ok();
+}
+Status FileName(const Args& a, Step& s) {
+    if (IsBlank(a.rest)) return a.Expected();
+    s.name = std::string(a.rest);
+    return Status::Ok();
+}
+Status RightWrong(const Args& a, Step& s) {
+    TRY(a.Count(1));
+    if (a.words[0] != "right" && a.words[0] != "wrong")
+        return Status::Fail("expected \"answer right|wrong\", not " + Quoted(a.words[0]));
+    s.on = a.words[0] == "right";
+    return Status::Ok();
+}
+
+// What a step's action is given: the step, the world and the wall seconds since it began.
+struct Ctx {
+    const Step& step;
+    engine::World& world;
+    double elapsed;
+    const DriveScript& script;
+
+    static Result<Outcome> Fail(std::string reason) {
+        return Result<Outcome>::Fail(std::move(reason));
+    }
+    static Result<Outcome> Done() { return Result<Outcome>::Ok(Outcome::Done); }
+    static Result<Outcome> Wait() { return Result<Outcome>::Ok(Outcome::Wait); }
+    // Done when `ready`; waiting until the step's time-out; then failed saying `why`.
+    Result<Outcome> Until(bool ready, const std::function<std::string()>& why) const {
+        if (ready) return Done();
+        if (elapsed < step.number) return Wait();
+        return Fail(why());
+    }
+};
+using Action = Result<Outcome> (*)(const Ctx&);
+
+Result<Outcome> TypeAction(const Ctx& c) {
+    Result<engine::GameObject*> found = Target(c.world, c.step.name);
+    TRY(found);
+    auto* input = (*found)->GetComponent<engine::InputField>();
+    if (!input) return Ctx::Fail(c.step.name + " is not a text input");
+    TRY(Usable(*input, c.step.name));
+    if (input->readOnly) return Ctx::Fail(c.step.name + " is read-only");
+    if (!input->Activate()) return Ctx::Fail(c.step.name + " would not take the focus");
+    input->SelectAll();
+    if (input->HasSelection()) input->Backspace();
+    int typed = input->TypeText(c.step.text);
+    int wanted = int(engine::Utf8::Count(c.step.text));
+    if (typed < wanted)
+        engine::Log::Warning("[Drive] " + c.step.name + " took " + std::to_string(typed) + " of " +
+                             std::to_string(wanted) + " characters");
+    input->Deactivate();
+    return Ctx::Done();
+}
+
+Result<Outcome> ClickAction(const Ctx& c) {
+    Result<engine::GameObject*> found = Target(c.world, c.step.name);
+    TRY(found);
+    engine::GameObject* o = *found;
+    engine::Selectable* target = o->GetComponent<engine::Button>();
+    if (!target) target = o->GetComponent<engine::Toggle>();
+    if (!target) target = o->GetComponent<engine::InputField>();
+    if (!target) target = o->GetComponent<engine::Dropdown>();
+    if (!target)
+        return Ctx::Fail(c.step.name +
+                         " has nothing to click (no button, toggle, input or dropdown)");
+    TRY(Usable(*target, c.step.name));
+    bool done = false;
+    if (auto* b = dynamic_cast<engine::Button*>(target))
+        done = b->Click();
+    else if (auto* t = dynamic_cast<engine::Toggle*>(target))
+        done = t->Click();
+    else if (auto* in = dynamic_cast<engine::InputField*>(target))
+        done = in->Activate();
+    else if (auto* d = dynamic_cast<engine::Dropdown*>(target))
+        done = d->Show();
+    return done ? Ctx::Done() : Ctx::Fail(c.step.name + " did not take the click");
+}
+
+Result<Outcome> ToggleAction(const Ctx& c) {
+    Result<engine::GameObject*> found = Target(c.world, c.step.name);
+    TRY(found);
+    auto* toggle = (*found)->GetComponent<engine::Toggle>();
+    if (!toggle) return Ctx::Fail(c.step.name + " is not a toggle");
+    TRY(Usable(*toggle, c.step.name));
+    if (toggle->IsOn() != c.step.on) toggle->Click();
+    if (toggle->IsOn() != c.step.on)
+        return Ctx::Fail(c.step.name + " stayed " + (toggle->IsOn() ? "on" : "off") +
+                         " (its group keeps one toggle on)");
+    return Ctx::Done();
+}
+
+Result<Outcome> SelectAction(const Ctx& c) {
+    Result<engine::GameObject*> found = Target(c.world, c.step.name);
+    TRY(found);
+    auto* dropdown = (*found)->GetComponent<engine::Dropdown>();
+    if (!dropdown) return Ctx::Fail(c.step.name + " is not a dropdown");
+    TRY(Usable(*dropdown, c.step.name));
+    int count = int(dropdown->Options().size());
+    if (int(c.step.number) >= count)
+        return Ctx::Fail(c.step.name + " has " + std::to_string(count) + " options");
+    dropdown->Choose(int(c.step.number));
+    return Ctx::Done();
+}
+
+Result<Outcome> KeyAction(const Ctx& c) {
+    c.world.Services().input.SetKey(c.step.key, c.step.on);
+    return Ctx::Done();
+}
+
+Result<Outcome> AxisAction(const Ctx& c) {
+    c.world.Services().input.SetAxisOverride(c.step.name, float(c.step.number));
+    return Ctx::Done();
+}
+
+Result<Outcome> AppAction(const Ctx& c) {
+    c.world.PostAppEvent(c.step.event);
+    return Ctx::Done();
+}
+
+Result<Outcome> WaitAction(const Ctx& c) {
+    return c.elapsed >= c.step.number ? Ctx::Done() : Ctx::Wait();
+}
+
+Result<Outcome> WaitSceneAction(const Ctx& c) {
+    // A person meets a scene once it is on screen: its components have started and its
+    // first-frame work is done.
+    return c.Until(c.world.CurrentSceneName() == c.step.name && c.world.FramesSinceSceneLoad() >= 2,
+                   [&] {
+                       return "the scene is still " + Quoted(c.world.CurrentSceneName()) +
+                              " after " + SecondsText(c.step.number);
+                   });
+}
+
+Result<Outcome> WaitTextAction(const Ctx& c) {
+    return c.Until(AnyShownTextContains(c.world, c.step.text), [&] {
+        return "no shown text contained " + Quoted(c.step.text) + " within " +
+               SecondsText(c.step.number) + "; " + ShownTextsList(c.world);
+    });
+}
+
+Result<Outcome> ScrollToAction(const Ctx& c) {
+    // As a person swipes: a wheel step a frame towards NAME until it shows in its list.
+    const Step& step = c.step;
+    engine::GameObject* o = FindPath(c.world, step.name, true);
+    engine::ScrollView* view = o ? o->GetComponentInParent<engine::ScrollView>() : nullptr;
+    auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;
+    auto* viewRect = view ? engine::RectTransform::Of(view->GetGameObject()) : nullptr;
+    if (o && rect && viewRect) {
+        engine::UiRect r = rect->CanvasRect(), v = viewRect->CanvasRect();
+        bool inside = r.y >= v.y && r.y + r.height <= v.y + v.height;
+        if (inside && o->ActiveInHierarchy()) return Ctx::Done();
+        if (c.elapsed < step.number) {
+            float center = r.y + r.height / 2, viewCenter = v.y + v.height / 2;
+            view->Scroll({0, center < viewCenter ? -1.0f : 1.0f});
+            return Ctx::Wait();
+        }
+        return Ctx::Fail(step.name + " is still out of view after " + SecondsText(step.number));
+    }
+    return c.Until(false, [&] {
+        return o ? step.name + " is not inside a scroll view"
+                 : "no object named " + step.name + " after " + SecondsText(step.number);
+    });
+}
+
+Result<Outcome> WaitUsableAction(const Ctx& c) {
+    // A control a person could use now: shown, and interactable when it is one.
+    engine::GameObject* o = FindPath(c.world, c.step.name, false);
+    Status usable = o ? Status::Ok() : Status::Fail("no shown object named " + c.step.name);
+    if (o)
+        for (auto& component : o->Components())
+            if (auto* sel = dynamic_cast<engine::Selectable*>(component.get())) {
+                usable = Usable(*sel, c.step.name);
+                break;
+            }
+    return c.Until(bool(usable),
+                   [&] { return usable.message + " after " + SecondsText(c.step.number); });
+}
+
+Result<Outcome> WaitTextInAction(const Ctx& c) {
+    const Step& step = c.step;
+    engine::GameObject* scope = FindPath(c.world, step.name, false);
+    std::vector<std::string> shown;
+    if (scope) shown = ShownTextsIn(*scope);
+    bool found = false;
+    for (const auto& t : shown) found = found || t.find(step.text) != std::string::npos;
+    return c.Until(found, [&] {
+        std::string list;
+        for (const auto& t : shown)
+            if (!t.empty()) list += (list.empty() ? "" : ", ") + Quoted(t);
+        return scope ? "no text shown in " + step.name + " contained " + Quoted(step.text) +
+                           " within " + SecondsText(step.number) + "; it shows " +
+                           (list.empty() ? "no text" : list)
+                     : "no shown object named " + step.name + " within " + SecondsText(step.number);
+    });
+}
+
+Result<Outcome> ExpectTextAction(const Ctx& c) {
+    if (AnyShownTextContains(c.world, c.step.text)) return Ctx::Done();
+    return Ctx::Fail("no shown text contains " + Quoted(c.step.text) + "; " +
+                     ShownTextsList(c.world));
+}
+
+Result<Outcome> QuitAction(const Ctx& c) {
+    c.world.RequestQuit();
+    return Ctx::Done();
+}
+
+Result<Outcome> ScreenshotAction(const Ctx& c) {
+    if (!c.script.screenshotHook)
+        return Ctx::Fail("screenshots need the window (no screenshot hook is set)");
+    engine::Status s = c.script.screenshotHook(c.step.name);
+    return s.ok ? Ctx::Done() : Ctx::Fail(s.message);
+}
+
+Result<Outcome> SteerToUfoAction(const Ctx& c) {
+    engine::Input& input = c.world.Services().input;
+    auto release = [&] {
+        input.ClearAxisOverride("Horizontal");
+        input.ClearAxisOverride("Vertical");
+    };
+    if (MissionState::PerguntaAberta && !MissionState::MissaoTerminada) {
+        release();
+        return Ctx::Done();
+    }
+    if (c.elapsed >= c.step.number) {
+        release();
+        return Ctx::Fail("the question popup did not open within " + SecondsText(c.step.number));
+    }
+    if (MissionState::MissaoTerminada) {
+        release();
+        return Ctx::Fail("the mission is over; there is no UFO to reach");
+    }
+    auto* nave = c.world.FindObjectOfType<NaveSphereController>();
+    auto* spawn = c.world.FindObjectOfType<UfoSpawnManager>();
+    engine::GameObject* ufo = spawn ? spawn->CurrentUfo() : nullptr;
+    if (!nave || !ufo) {
+        release();
+        return Ctx::Fail(nave ? "there is no UFO in this scene" : "there is no ship in this scene");
+    }
+    // Before "GO" the UFO is hidden: the stick stays still until there is something to fly to.
+    if (!ufo->ActiveInHierarchy() || !MissionState::MissaoAtiva) {
+        input.SetAxisOverride("Horizontal", 0);
+        input.SetAxisOverride("Vertical", 0);
+        return Ctx::Wait();
+    }
+    const engine::Transform& t = nave->GetTransform();
+    engine::Vector3 p = t.Position();
+    engine::Vector3 n = p.Normalized();
+    engine::Vector3 frente = engine::ProjectOnPlane(t.Forward(), n).Normalized();
+    engine::Vector3 lado = engine::Cross(n, frente).Normalized();
+    engine::Vector3 rumo = engine::ProjectOnPlane(ufo->GetTransform().Position() - p, n);
+    if (engine::Dot(rumo, rumo) > 1e-6f) rumo = rumo.Normalized();
+    input.SetAxisOverride("Horizontal", engine::Dot(rumo, lado));
+    input.SetAxisOverride("Vertical", engine::Dot(rumo, frente));
+    return Ctx::Wait();
+}
+
+Result<Outcome> AnswerAction(const Ctx& c) {
+    auto* popup = c.world.FindObjectOfType<PerguntaPopupController>();
+    if (!popup) return Ctx::Fail("there is no question popup in this scene");
+    if (!MissionState::PerguntaAberta || popup->mostrandoFim)
+        return Ctx::Fail("no question is open");
+    // The right answer as the loaded question has it ("1" for A when none could be drawn).
+    int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;
+    int escolha = c.step.on ? certa : certa % 3 + 1;
+    engine::Toggle* toggles[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
+    const char* nomes[] = {"toggleA", "toggleB", "toggleC"};
+    engine::Toggle* toggle = toggles[escolha - 1];
+    if (!toggle || !toggle->GetGameObject().ActiveInHierarchy())
+        return Ctx::Fail(std::string(nomes[escolha - 1]) + " is hidden");
+    TRY(Usable(*toggle, nomes[escolha - 1]));
+    if (!toggle->IsOn()) toggle->Click();
+    engine::Button* validar = popup->btnValidar.Get();
+    if (!validar || !validar->GetGameObject().ActiveInHierarchy())
+        return Ctx::Fail("btnValidar is hidden");
+    TRY(Usable(*validar, "btnValidar"));
+    if (!validar->Click()) return Ctx::Fail("btnValidar did not take the click");
+    return Ctx::Done();
+}
+
+struct StepEntry {
+    std::string_view name;
+    std::string_view usage;  // the arguments, as the parse errors quote them
+    Kind kind;
+    Parser parse;
+    Action run;
+};
+
+// Every step a script can take. A new step is one line here (and its action above).
+constexpr StepEntry kSteps[] = {
+    {"type", "NAME TEXT", Kind::Type, NameAndText, TypeAction},
+    {"click", "NAME", Kind::Click, OneName, ClickAction},
+    {"toggle", "NAME on|off", Kind::Toggle, NameOnOff, ToggleAction},
+    {"select", "NAME INDEX", Kind::Select, NameIndex, SelectAction},
+    {"key", "KEY down|up", Kind::Key, KeyDownUp, KeyAction},
+    {"axis", "AXIS VALUE", Kind::Axis, AxisValue, AxisAction},
+    {"app", "background|foreground|focus-lost|focus-gained", Kind::App, AppEventName, AppAction},
+    {"wait", "SECONDS", Kind::Wait, SecondsOnly, WaitAction},
+    {"wait-scene", "SCENE TIMEOUT", Kind::WaitScene, NameAndSeconds, WaitSceneAction},
+    {"wait-text", "TIMEOUT TEXT", Kind::WaitText, SecondsAndText, WaitTextAction},
+    {"wait-text-in", "NAME TIMEOUT TEXT", Kind::WaitTextIn, NameSecondsAndText, WaitTextInAction},
+    {"wait-usable", "NAME TIMEOUT", Kind::WaitUsable, NameAndSeconds, WaitUsableAction},
+    {"scroll-to", "NAME TIMEOUT", Kind::ScrollTo, NameAndSeconds, ScrollToAction},
+    {"expect-text", "TEXT", Kind::ExpectText, TextOnly, ExpectTextAction},
+    {"quit", "", Kind::Quit, NoArgs, QuitAction},
+    {"screenshot", "FILE", Kind::Screenshot, FileName, ScreenshotAction},
+    {"steer-to-ufo", "TIMEOUT", Kind::SteerToUfo, SecondsOnly, SteerToUfoAction},
+    {"answer", "right|wrong", Kind::Answer, RightWrong, AnswerAction},
+};
+
+const StepEntry* EntryOf(Kind kind) {
+    for (const StepEntry& e : kSteps)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+
+// Parses one line (not blank, not a comment) into `step`, or fails saying what is wrong.
+Status ParseLine(std::string_view line, Step& step) {
+    auto [command, rest] = Head(line);
+    for (const StepEntry& e : kSteps) {
+        if (command != e.name) continue;
+        step.kind = e.kind;
+        return e.parse(Args{e.name, e.usage, rest, Words(rest)}, step);
+    }
+    return Status::Fail("unknown step " + Quoted(command));
+}
+
 }  // namespace
 
 Result<DriveScript> DriveScript::Parse(std::string_view text) {
@@ -393,248 +687,9 @@ DriveScript::State DriveScript::Tick(engine::World& world, double wallSeconds) {
 
 Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& world,
                                               double elapsed) {
-    auto fail = [](std::string reason) { return Result<Outcome>::Fail(std::move(reason)); };
-    auto finished = [] { return Result<Outcome>::Ok(Outcome::Done); };
-    auto waiting = [] { return Result<Outcome>::Ok(Outcome::Wait); };
-    switch (step.kind) {
-        case Kind::Type: {
-            Result<engine::GameObject*> found = Target(world, step.name);
-            TRY(found);
-            engine::GameObject* o = *found;
-            auto* input = o->GetComponent<engine::InputField>();
-            if (!input) return fail(step.name + " is not a text input");
-            TRY(Usable(*input, step.name));
-            if (input->readOnly) return fail(step.name + " is read-only");
-            if (!input->Activate()) return fail(step.name + " would not take the focus");
-            input->SelectAll();
-            if (input->HasSelection()) input->Backspace();
-            int typed = input->TypeText(step.text);
-            int wanted = int(engine::Utf8::Count(step.text));
-            if (typed < wanted)
-                engine::Log::Warning("[Drive] " + step.name + " took " + std::to_string(typed) +
-                                     " of " + std::to_string(wanted) + " characters");
-            input->Deactivate();
-            return finished();
-        }
-        case Kind::Click: {
-            Result<engine::GameObject*> found = Target(world, step.name);
-            TRY(found);
-            engine::GameObject* o = *found;
-            engine::Selectable* target = o->GetComponent<engine::Button>();
-            if (!target) target = o->GetComponent<engine::Toggle>();
-            if (!target) target = o->GetComponent<engine::InputField>();
-            if (!target) target = o->GetComponent<engine::Dropdown>();
-            if (!target)
-                return fail(step.name +
-                            " has nothing to click (no button, toggle, input or dropdown)");
-            TRY(Usable(*target, step.name));
-            bool done = false;
-            if (auto* b = dynamic_cast<engine::Button*>(target))
-                done = b->Click();
-            else if (auto* t = dynamic_cast<engine::Toggle*>(target))
-                done = t->Click();
-            else if (auto* in = dynamic_cast<engine::InputField*>(target))
-                done = in->Activate();
-            else if (auto* d = dynamic_cast<engine::Dropdown*>(target))
-                done = d->Show();
-            return done ? finished() : fail(step.name + " did not take the click");
-        }
-        case Kind::Toggle: {
-            Result<engine::GameObject*> found = Target(world, step.name);
-            TRY(found);
-            engine::GameObject* o = *found;
-            auto* toggle = o->GetComponent<engine::Toggle>();
-            if (!toggle) return fail(step.name + " is not a toggle");
-            TRY(Usable(*toggle, step.name));
-            if (toggle->IsOn() != step.on) toggle->Click();
-            if (toggle->IsOn() != step.on)
-                return fail(step.name + " stayed " + (toggle->IsOn() ? "on" : "off") +
-                            " (its group keeps one toggle on)");
-            return finished();
-        }
-        case Kind::Select: {
-            Result<engine::GameObject*> found = Target(world, step.name);
-            TRY(found);
-            engine::GameObject* o = *found;
-            auto* dropdown = o->GetComponent<engine::Dropdown>();
-            if (!dropdown) return fail(step.name + " is not a dropdown");
-            TRY(Usable(*dropdown, step.name));
-            int count = int(dropdown->Options().size());
-            if (int(step.number) >= count)
-                return fail(step.name + " has " + std::to_string(count) + " options");
-            dropdown->Choose(int(step.number));
-            return finished();
-        }
-        case Kind::Key:
-            world.Services().input.SetKey(step.key, step.on);
-            return finished();
-        case Kind::Axis:
-            world.Services().input.SetAxisOverride(step.name, float(step.number));
-            return finished();
-        case Kind::App:
-            world.PostAppEvent(step.event);
-            return finished();
-        case Kind::Wait:
-            return elapsed >= step.number ? finished() : waiting();
-        case Kind::WaitScene:
-            // A person meets a scene once it is on screen: its components have started and its
-            // first-frame work is done.
-            if (world.CurrentSceneName() == step.name && world.FramesSinceSceneLoad() >= 2)
-                return finished();
-            if (elapsed < step.number) return waiting();
-            return fail("the scene is still " + Quoted(world.CurrentSceneName()) + " after " +
-                        SecondsText(step.number));
-        case Kind::WaitText:
-            if (AnyShownTextContains(world, step.text)) return finished();
-            if (elapsed < step.number) return waiting();
-            return fail("no shown text contained " + Quoted(step.text) + " within " +
-                        SecondsText(step.number) + "; " + ShownTextsList(world));
-        case Kind::ScrollTo: {
-            // As a person swipes: a wheel step a frame towards NAME until it shows in its list.
-            engine::GameObject* o = FindPath(world, step.name, true);
-            engine::ScrollView* view = o ? o->GetComponentInParent<engine::ScrollView>() : nullptr;
-            auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;
-            auto* viewRect = view ? engine::RectTransform::Of(view->GetGameObject()) : nullptr;
-            if (o && rect && viewRect) {
-                engine::UiRect r = rect->CanvasRect(), v = viewRect->CanvasRect();
-                bool inside = r.y >= v.y && r.y + r.height <= v.y + v.height;
-                if (inside && o->ActiveInHierarchy()) return finished();
-                if (elapsed < step.number) {
-                    float c = r.y + r.height / 2, vc = v.y + v.height / 2;
-                    view->Scroll({0, c < vc ? -1.0f : 1.0f});
-                    return waiting();
-                }
-                return fail(step.name + " is still out of view after " + SecondsText(step.number));
-            }
-            if (elapsed < step.number) return waiting();
-            return fail(o ? step.name + " is not inside a scroll view"
-                          : "no object named " + step.name + " after " + SecondsText(step.number));
-        }
-        case Kind::WaitUsable: {
-            // A control a person could use now: shown, and interactable when it is one.
-            engine::GameObject* o = FindPath(world, step.name, false);
-            Status usable = o ? Status::Ok() : Status::Fail("no shown object named " + step.name);
-            if (o)
-                for (auto& c : o->Components())
-                    if (auto* sel = dynamic_cast<engine::Selectable*>(c.get())) {
-                        usable = Usable(*sel, step.name);
-                        break;
-                    }
-            if (usable) return finished();
-            if (elapsed < step.number) return waiting();
-            return fail(usable.message + " after " + SecondsText(step.number));
-        }
-        case Kind::WaitTextIn: {
-            engine::GameObject* scope = FindPath(world, step.name, false);
-            std::vector<std::string> shown;
-            if (scope) shown = ShownTextsIn(*scope);
-            for (const auto& t : shown)
-                if (t.find(step.text) != std::string::npos) return finished();
-            if (elapsed < step.number) return waiting();
-            std::string list;
-            for (const auto& t : shown)
-                if (!t.empty()) list += (list.empty() ? "" : ", ") + Quoted(t);
-            return fail(scope ? "no text shown in " + step.name + " contained " +
-                                    Quoted(step.text) + " within " + SecondsText(step.number) +
-                                    "; it shows " + (list.empty() ? "no text" : list)
-                              : "no shown object named " + step.name + " within " +
-                                    SecondsText(step.number));
-        }
-        case Kind::ExpectText:
-            if (AnyShownTextContains(world, step.text)) return finished();
-            return fail("no shown text contains " + Quoted(step.text) + "; " +
-                        ShownTextsList(world));
-        case Kind::Quit:
-            world.RequestQuit();
-            return finished();
-        case Kind::SteerToUfo:
-            return SteerToUfo(step, world, elapsed);
-        case Kind::Answer:
-            return Answer(step, world);
-        case Kind::Screenshot: {
-            if (!screenshotHook)
-                return fail("screenshots need the window (no screenshot hook is set)");
-            engine::Status s = screenshotHook(step.name);
-            return s.ok ? finished() : fail(s.message);
-        }
-    }
-    return fail("unknown step");
-}
-
-Result<DriveScript::Outcome> DriveScript::SteerToUfo(const Step& step, engine::World& world,
-                                                     double elapsed) {
-    engine::Input& input = world.Services().input;
-    auto release = [&] {
-        input.ClearAxisOverride("Horizontal");
-        input.ClearAxisOverride("Vertical");
-    };
-    if (MissionState::PerguntaAberta && !MissionState::MissaoTerminada) {
-        release();
-        return Result<Outcome>::Ok(Outcome::Done);
-    }
-    if (elapsed >= step.number) {
-        release();
-        return Result<Outcome>::Fail("the question popup did not open within " +
-                                     SecondsText(step.number));
-    }
-    if (MissionState::MissaoTerminada) {
-        release();
-        return Result<Outcome>::Fail("the mission is over; there is no UFO to reach");
-    }
-    auto* nave = world.FindObjectOfType<NaveSphereController>();
-    auto* spawn = world.FindObjectOfType<UfoSpawnManager>();
-    engine::GameObject* ufo = spawn ? spawn->CurrentUfo() : nullptr;
-    if (!nave || !ufo) {
-        release();
-        return Result<Outcome>::Fail(nave ? "there is no UFO in this scene"
-                                          : "there is no ship in this scene");
-    }
-    // Before "GO" the UFO is hidden: the stick stays still until there is something to fly to.
-    if (!ufo->ActiveInHierarchy() || !MissionState::MissaoAtiva) {
-        input.SetAxisOverride("Horizontal", 0);
-        input.SetAxisOverride("Vertical", 0);
-        return Result<Outcome>::Ok(Outcome::Wait);
-    }
-    const engine::Transform& t = nave->GetTransform();
-    engine::Vector3 p = t.Position();
-    engine::Vector3 n = p.Normalized();
-    engine::Vector3 frente = engine::ProjectOnPlane(t.Forward(), n).Normalized();
-    engine::Vector3 lado = engine::Cross(n, frente).Normalized();
-    engine::Vector3 rumo = engine::ProjectOnPlane(ufo->GetTransform().Position() - p, n);
-    if (engine::Dot(rumo, rumo) > 1e-6f) rumo = rumo.Normalized();
-    input.SetAxisOverride("Horizontal", engine::Dot(rumo, lado));
-    input.SetAxisOverride("Vertical", engine::Dot(rumo, frente));
-    return Result<Outcome>::Ok(Outcome::Wait);
-}
-
-Result<DriveScript::Outcome> DriveScript::Answer(const Step& step, engine::World& world) {
-    auto* popup = world.FindObjectOfType<PerguntaPopupController>();
-    if (!popup) {
-        return Result<Outcome>::Fail("there is no question popup in this scene");
-    }
-    if (!MissionState::PerguntaAberta || popup->mostrandoFim) {
-        return Result<Outcome>::Fail("no question is open");
-    }
-    // The right answer as the loaded question has it ("1" for A when none could be drawn).
-    int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;
-    int escolha = step.on ? certa : certa % 3 + 1;
-    engine::Toggle* toggles[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
-    const char* nomes[] = {"toggleA", "toggleB", "toggleC"};
-    engine::Toggle* toggle = toggles[escolha - 1];
-    if (!toggle || !toggle->GetGameObject().ActiveInHierarchy()) {
-        return Result<Outcome>::Fail(std::string(nomes[escolha - 1]) + " is hidden");
-    }
-    TRY(Usable(*toggle, nomes[escolha - 1]));
-    if (!toggle->IsOn()) toggle->Click();
-    engine::Button* validar = popup->btnValidar.Get();
-    if (!validar || !validar->GetGameObject().ActiveInHierarchy()) {
-        return Result<Outcome>::Fail("btnValidar is hidden");
-    }
-    TRY(Usable(*validar, "btnValidar"));
-    if (!validar->Click()) {
-        return Result<Outcome>::Fail("btnValidar did not take the click");
-    }
-    return Result<Outcome>::Ok(Outcome::Done);
+    const StepEntry* entry = EntryOf(step.kind);
+    if (!entry) return Result<Outcome>::Fail("unknown step");
+    return entry->run(Ctx{step, world, elapsed, *this});
 }
 
 }  // namespace agente

@@ -90,13 +90,14 @@ public:
     // Writes what the window shows to a file; the windowed program sets it.
     std::function<engine::Status(const std::string& file)> screenshotHook;
 
-private:
+    // What a step's action reports: done, or to be run again next frame.
     enum class Outcome { Done, Wait };
-    // Runs `step`, `elapsed` wall seconds after it began; fails saying why it could not.
+
+private:
+    // Runs `step` (its entry in the step table), `elapsed` wall seconds after it began; fails
+    // saying why it could not.
     engine::Result<Outcome> Run(const Step& step, engine::World& world, double elapsed);
     std::string Printed(const Step& step, const engine::World& world) const;
-    engine::Result<Outcome> SteerToUfo(const Step& step, engine::World& world, double elapsed);
-    engine::Result<Outcome> Answer(const Step& step, engine::World& world);
 
     std::vector<Step> steps_;
     size_t next_ = 0;

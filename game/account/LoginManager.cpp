@@ -10,14 +10,11 @@
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
-#include "game/nav/ResultadosContext.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/NetworkFailureText.h"
-#include "game/play/FinalizarMissaoApi.h"
-#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionDelivery.h"
 #include "game/play/MissionPersistence.h"
-#include "game/play/MissionSessionRuntime.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -234,10 +231,6 @@ bool LoginManager::IsValidEmail(const std::string& email) {
     return EmailRule::IsValidEmail(email);
 }
 
-bool LoginManager::MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) const {
-    return ResultadosContext::AindaProvisorio(Services().clock, record.dataTerminoRaw.value_or(""));
-}
-
 engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     std::optional<LoginResponse> resp) {
     MissionPendingData record = MissionPersistence::Load(Services().preferences);
@@ -251,62 +244,56 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
         co_return;
     }
     // Only the player who owns the pending result can log in on this device while it exists.
-    if (record.idUsuario > 0 && record.idUsuario != resp->id_usuario) {
+    if (!MissionDelivery::PertenceA(record, resp->id_usuario)) {
         ReverterLoginPorMissaoPendente(kMissaoPendenteDeOutro);
         co_return;
     }
     SetFeedbackInfo("A tentar atualizar resultado pendente...");
-    if (!engine::Reachability::IsReachable()) {
-        ContinuarLoginComResultadoPendente(
-            "Login efetuado. Sem internet para enviar o resultado pendente.");
-        co_return;
+    MissionDelivery delivery(GetWorld());
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
+    using Kept = MissionDelivery::Kept;
+    switch (entrega.outcome) {
+        case MissionDelivery::Outcome::Delivered:
+            FinalizarProcessoLogin();
+            delivery.AbrirResultados(entrega);
+            co_return;
+        case MissionDelivery::Outcome::Refused:
+            // Sending it again cannot change the server's answer, and a record kept here would
+            // block every other player's login on this device.
+            ContinuarLoginComResultadoPendente(
+                engine::IsBlank(entrega.message)
+                    ? std::string(
+                          "Login efetuado. O resultado pendente não foi aceite pelo servidor.")
+                    : "Login efetuado. O resultado pendente não foi registado: " + entrega.message);
+            co_return;
+        case MissionDelivery::Outcome::Kept:
+            break;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(GetWorld());
-    if (!api) {
-        ContinuarLoginComResultadoPendente(
-            "Login efetuado. O resultado pendente não pôde ser enviado agora.");
-        co_return;
+    switch (entrega.kept) {
+        case Kept::LoginLost:
+            // The guard's forced logout has already left the scene.
+            if (GetWorld().LoadPending()) co_return;
+            break;
+        case Kept::Offline:
+            ContinuarLoginComResultadoPendente(
+                "Login efetuado. Sem internet para enviar o resultado pendente.");
+            co_return;
+        case Kept::NoClient:
+            ContinuarLoginComResultadoPendente(
+                "Login efetuado. O resultado pendente não pôde ser enviado agora.");
+            co_return;
+        default:
+            break;
     }
-    record.CopiarParaAnswerLog();
-    ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine pedido = api->FinalizarMissao(
-        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
-        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
-    co_await pedido;
-    // The guard's forced logout (the login token was refused) has already left the scene.
-    if (!holder.finished && GetWorld().LoadPending()) co_return;
-    if (holder.Succeeded() && holder.answer->ok) {
-        bool provisorio = MissaoPendenteAindaEhProvisoria(record);
-        // A record kept as player 0 belongs to whoever logs in: the ranking marks that player.
-        int destaque = record.idUsuario > 0 ? record.idUsuario : resp->id_usuario;
-        ResultadosContext::Definir(Services().preferences, record.idPremio, destaque, provisorio);
-        MissionPersistence::Clear(Services().preferences);
-        MissionSessionRuntime::Clear(Services().preferences);
-        MissionAnswerLog::Reset();
-        FinalizarProcessoLogin();
-        GetWorld().LoadScene(ResultadosContext::kRankingScene);
-        co_return;
-    }
-    if (holder.answer) {
-        // The server read the result and refused it for good (a cancelled session, say):
-        // sending it again cannot change that, and a record kept here would block every other
-        // player's login on this device.
-        MissionPersistence::Clear(Services().preferences);
-        MissionSessionRuntime::Clear(Services().preferences);
-        MissionAnswerLog::Reset();
-        ContinuarLoginComResultadoPendente(
-            engine::IsBlank(holder.message)
-                ? std::string("Login efetuado. O resultado pendente não foi aceite pelo servidor.")
-                : "Login efetuado. O resultado pendente não foi registado: " + holder.message);
-        co_return;
-    }
-    if (engine::IsBlank(holder.message))
+    if (engine::IsBlank(entrega.message))
         ContinuarLoginComResultadoPendente(
             "Login efetuado. O resultado pendente continua guardado localmente e será tentado "
             "novamente mais tarde.");
     else
         ContinuarLoginComResultadoPendente(
-            "Login efetuado. O resultado pendente continua guardado localmente. " + holder.message);
+            "Login efetuado. O resultado pendente continua guardado localmente. " +
+            entrega.message);
 }
 
 void LoginManager::ContinuarLoginComResultadoPendente(const std::string& msg) {

@@ -12,7 +12,6 @@
 #include "engine/ui/Toggle.h"
 #include "game/account/LoginResponse.h"
 #include "game/nav/SceneNames.h"
-#include "game/play/MissionPendingData.h"
 
 namespace agente {
 
@@ -53,7 +52,6 @@ public:
     engine::Routine TentarEnviarResultadoPendenteAposLogin(std::optional<LoginResponse> resp);
     void ContinuarLoginComResultadoPendente(const std::string& msg);
     void ReverterLoginPorMissaoPendente(const std::string& msg);
-    bool MissaoPendenteAindaEhProvisoria(const MissionPendingData& record) const;
 
     static constexpr const char* kSemInternet = "Necessita de ter a internet ligada!";
     static constexpr const char* kMissaoPendenteDeOutro =

@@ -1,7 +1,6 @@
 // FinalizarMissaoApi's frame options and the finish call.
 #include "game/play/FinalizarMissaoApi.h"
 
-#include "game/play/MissionAnswerLog.h"
 #include "game/play/TempoMissao.h"
 #include "game/session/SessionStore.h"
 
@@ -25,22 +24,20 @@ std::string FinalizarMissaoApi::FormatarTempo(float seconds) {
     return TempoMissao::TextoFormulario(TempoMissao::Centisegundos(seconds));
 }
 
-engine::Routine FinalizarMissaoApi::FinalizarMissao(int /*idUsuario*/, int idPremio,
-                                                    const std::string& tokenSessao,
-                                                    int respostasCertas, int pontosTotais,
-                                                    float tempoTotal,
+engine::Routine FinalizarMissaoApi::FinalizarMissao(const MissionPendingData& resultado,
                                                     ApiDone<FinalizarMissaoResponse> onDone) const {
+    const int idPremio = resultado.idPremio;
     ApiRequest request = ApiRequest::Post(finalizarMissaoUrl);
     request.Auth(AuthStyle::FormField)
         .Field("id_premio", std::to_string(idPremio))
-        .Field("token_sessao", tokenSessao)
-        .Field("numero_respostas_certas", std::to_string(respostasCertas))
-        .Field("numero_pontos_total", std::to_string(pontosTotais))
-        .Field("tempo_total", FormatarTempo(tempoTotal));
-    for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
-        request.Field("id_pergunta" + std::to_string(n),
-                      std::to_string(MissionAnswerLog::GetPergunta(n)));
-        request.Field("resposta_dada" + std::to_string(n), MissionAnswerLog::GetResposta(n));
+        .Field("token_sessao", resultado.tokenSessao.value_or(""))
+        .Field("numero_respostas_certas", std::to_string(resultado.respostasCertas))
+        .Field("numero_pontos_total", std::to_string(resultado.pontosAtuais))
+        .Field("tempo_total", FormatarTempo(resultado.tempoDecorrido));
+    for (size_t slot = 0; slot < resultado.perguntaIds.size(); ++slot) {
+        std::string n = std::to_string(slot + 1);
+        request.Field("id_pergunta" + n, std::to_string(resultado.perguntaIds[slot]));
+        request.Field("resposta_dada" + n, resultado.respostasDadas[slot]);
     }
     request.LogUrl("[FinalizarMissaoApi] URL -> ")
         .LogLine("[FinalizarMissaoApi] id_premio=" + std::to_string(idPremio) +

@@ -4,6 +4,7 @@
 
 #include "game/net/ApiClient.h"
 #include "game/play/FinalizarMissaoResponse.h"
+#include "game/play/MissionPendingData.h"
 
 namespace agente {
 
@@ -14,11 +15,10 @@ public:
 
     std::string finalizarMissaoUrl = Url("/api/finalizar_missao.php");
 
-    // POST auth_token, id_premio, token_sessao, the totals (the time with two decimals and a
-    // point) and the answer log's eight slots as they are now (id_pergunta1, resposta_dada1, …).
-    // The player's id is not sent. Neither token reaches the log.
-    engine::Routine FinalizarMissao(int idUsuario, int idPremio, const std::string& tokenSessao,
-                                    int respostasCertas, int pontosTotais, float tempoTotal,
+    // POST auth_token, the result's id_premio, token_sessao, totals (the time with two decimals
+    // and a point) and its eight answer slots (id_pergunta1, resposta_dada1, …). The player's id
+    // is not sent. Neither token reaches the log.
+    engine::Routine FinalizarMissao(const MissionPendingData& resultado,
                                     ApiDone<FinalizarMissaoResponse> onDone) const;
 
     // "95.25", "180.00": seconds with exactly two decimals, whatever the device's language, from

@@ -1,4 +1,6 @@
-// The finish call's answer (everything but the envelope is carried, not used).
+// The finish call's answer (the totals are carried, not used). `erro` names a final refusal:
+// "SESSAO_JOGO", "SESSAO_CANCELADA" or "RESULTADO_INVALIDO"; a server that sends none leaves it
+// empty.
 #pragma once
 #include <string>
 
@@ -15,6 +17,7 @@ struct FinalizarMissaoResponse {
     int numero_pontos_total = 0;
     int tempo_total = 0;
     int tentativa_numero = 0;
+    std::string erro;
 
     static constexpr auto Fields() {
         using R = FinalizarMissaoResponse;
@@ -25,7 +28,8 @@ struct FinalizarMissaoResponse {
             engine::Field("numero_respostas_certas", &R::numero_respostas_certas),
             engine::Field("numero_pontos_total", &R::numero_pontos_total),
             engine::Field("tempo_total", &R::tempo_total),
-            engine::Field("tentativa_numero", &R::tentativa_numero));
+            engine::Field("tentativa_numero", &R::tentativa_numero),
+            engine::Field("erro", &R::erro));
     }
 };
 

@@ -1,4 +1,4 @@
-// The pending record's copies to and from the answer log.
+// The pending record's copy of the answer log.
 #include "game/play/MissionPendingData.h"
 
 #include "game/play/MissionAnswerLog.h"
@@ -9,13 +9,6 @@ void MissionPendingData::CopiarDoAnswerLog() {
     for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
         perguntaIds[n - 1] = MissionAnswerLog::GetPergunta(n);
         respostasDadas[n - 1] = MissionAnswerLog::GetResposta(n);
-    }
-}
-
-void MissionPendingData::CopiarParaAnswerLog() const {
-    for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
-        MissionAnswerLog::SetPergunta(n, perguntaIds[n - 1]);
-        MissionAnswerLog::SetResposta(n, respostasDadas[n - 1]);
     }
 }
 

@@ -25,9 +25,8 @@ struct MissionPendingData {
     std::array<int32_t, 8> perguntaIds{};
     std::array<std::string, 8> respostasDadas{};
 
-    // The answer log's eight slots into the record, and back.
+    // The answer log's eight slots into the record (the record alone is sent afterwards).
     void CopiarDoAnswerLog();
-    void CopiarParaAnswerLog() const;
 
     static constexpr auto Fields() {
         using R = MissionPendingData;

@@ -17,6 +17,8 @@
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/IMissionFlight.h"
 #include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionDelivery.h"
+#include "game/play/MissionEnd.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionRun.h"
 #include "game/play/MissionSessionRuntime.h"
@@ -281,6 +283,9 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     MissionState::MissaoTerminada = true;
     HudTimerAndPoints* h = Hud();
     if (h) h->TerminarMissaoFixarResultado();
+    // Kept from the moment it is fixed: a game closed on this screen delivers it at the next
+    // login.
+    GuardarResultadoPendente();
     PararMundo();
     // The summary's own lines say how it went.
     OcultarFeedback();
@@ -331,8 +336,7 @@ void PerguntaPopupController::VoltarSemRegistarResultado() {
     int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
     int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
     ResultadosContext::Definir(Services().preferences, premio, usuario, false);
-    MissionSessionRuntime::Clear(prefs);
-    MissionAnswerLog::Reset();
+    MissionEnd::Forget(prefs, MissionEnd::Pending::Keep);
     GetWorld().LoadScene(ResultadosContext::kRankingScene);
 }
 
@@ -353,12 +357,8 @@ void PerguntaPopupController::MostrarSemMissao() {
 }
 
 void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
-    // The server refused the result for good (a cancelled session, for instance): nothing is
-    // kept to send again, and the player is told why.
-    auto& prefs = Services().preferences;
-    MissionPersistence::Clear(prefs);
-    MissionSessionRuntime::Clear(prefs);
-    MissionAnswerLog::Reset();
+    // The server refused the result for good (a cancelled session, for instance): the delivery
+    // kept nothing to send again, and the player is told why.
     mostrandoFim = true;
     SetTitulo(kTituloRecusado);
     SetTexto(engine::IsBlank(mensagem) ? "O servidor não aceitou o resultado desta missão."
@@ -369,87 +369,63 @@ void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
     FocarBotaoValidar();
 }
 
-void PerguntaPopupController::EntregarResultado(int idPremio, int idUsuario, bool provisorio) {
-    ResultadosContext::Definir(Services().preferences, idPremio, idUsuario, provisorio);
-    auto& prefs = Services().preferences;
-    MissionPersistence::Clear(prefs);
-    MissionSessionRuntime::Clear(prefs);
-    MissionAnswerLog::Reset();
-    engine::Log::Info("IrParaSceneResultados FOI CHAMADO");
-    GetWorld().LoadScene(ResultadosContext::kRankingScene);
-}
-
 engine::Routine PerguntaPopupController::IrParaResultados() {
     engine::Log::Info("IrParaResultados FOI CHAMADO");
     if (enviandoResultado) co_return;
     enviandoResultado = true;
-    auto& prefs = Services().preferences;
-    MissionSessionRuntime::EnsureLoaded(prefs);
-    int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
-    int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
-    std::string token = MissionSessionRuntime::TokenSessao;
-    int certas = MissionRun::RespostasCertas;
-    HudTimerAndPoints* h = Hud();
-    int pontos = h ? h->GetPontosFinais() : 0;
-    float tempo = h ? h->GetTempoTotalFloat() : 0;
-    engine::Log::Info("IrParaResultados -> idUsuario: " + std::to_string(usuario));
-    engine::Log::Info("IrParaResultados -> idPremio: " + std::to_string(premio));
-    engine::Log::Info("IrParaResultados -> certas: " + std::to_string(certas));
-    engine::Log::Info("IrParaResultados -> pontos: " + std::to_string(pontos));
-    engine::Log::Info("IrParaResultados -> tempo: " + FinalizarMissaoApi::FormatarTempo(tempo));
+    // The summary stored the result as it was fixed: that record is what goes.
+    MissionPendingData record = MissionPersistence::Load(Services().preferences);
+    std::string token = record.tokenSessao.value_or("");
+    engine::Log::Info("IrParaResultados -> idUsuario: " + std::to_string(record.idUsuario));
+    engine::Log::Info("IrParaResultados -> idPremio: " + std::to_string(record.idPremio));
+    engine::Log::Info("IrParaResultados -> certas: " + std::to_string(record.respostasCertas));
+    engine::Log::Info("IrParaResultados -> pontos: " + std::to_string(record.pontosAtuais));
+    engine::Log::Info("IrParaResultados -> tempo: " +
+                      FinalizarMissaoApi::FormatarTempo(record.tempoDecorrido));
     engine::Log::Info("IrParaResultados -> tokenSessao: [REDACTED]");
-    for (int n = 1; n <= MissionAnswerLog::kSlots; ++n)
-        engine::Log::Info("Log Pergunta " + std::to_string(n) +
-                          " -> id_pergunta=" + std::to_string(MissionAnswerLog::GetPergunta(n)) +
-                          " | resposta_dada=" + MissionAnswerLog::GetResposta(n));
-    if (usuario <= 0 || premio <= 0 || engine::IsBlank(token)) {
+    for (size_t slot = 0; slot < record.perguntaIds.size(); ++slot)
+        engine::Log::Info("Log Pergunta " + std::to_string(slot + 1) +
+                          " -> id_pergunta=" + std::to_string(record.perguntaIds[slot]) +
+                          " | resposta_dada=" + record.respostasDadas[slot]);
+    if (!record.existeResultadoPendente || record.idUsuario <= 0 || record.idPremio <= 0 ||
+        engine::IsBlank(token)) {
         engine::Log::Error("Sessão de missão inválida. Não foi possível finalizar com segurança.");
         enviandoResultado = false;
         co_return;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance(GetWorld());
-    if (!api) {
-        engine::Log::Error("FinalizarMissaoApi.Instance não encontrado.");
-        enviandoResultado = false;
+    MissionDelivery delivery(GetWorld());
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
+    enviandoResultado = false;
+    // A refused login: the scene is leaving and the stored record waits for the next login.
+    if (entrega.kept == MissionDelivery::Kept::LoginLost) co_return;
+    bool entregue = entrega.outcome == MissionDelivery::Outcome::Delivered;
+    engine::Log::Info("FINALIZAR MISSAO -> " + Flag(entregue) + " | " + entrega.message);
+    if (entregue) {
+        engine::Log::Info("IrParaSceneResultados FOI CHAMADO");
+        delivery.AbrirResultados(entrega);
         co_return;
     }
-    // Kept before it is sent: a forced logout or the app ending mid-send must not lose it.
-    GuardarResultadoPendente();
-    ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine envio =
-        api->FinalizarMissao(usuario, premio, token, certas, pontos, tempo, holder.Callback());
-    co_await envio;
-    if (!holder.finished) {
-        // The login was refused and the scene is leaving; the stored record waits for the
-        // next login.
-        enviandoResultado = false;
-        co_return;
-    }
-    engine::Log::Info("FINALIZAR MISSAO -> " + Flag(holder.ok) + " | " + holder.message);
-    if (holder.Succeeded() && holder.answer->ok) {
-        bool provisorio = ResultadosContext::AindaProvisorio(
-            Services().clock, prefs.GetString(PremioAtualRuntime::kChaveDataTermino, ""));
-        enviandoResultado = false;
-        EntregarResultado(premio, usuario, provisorio);
-        co_return;
-    }
-    engine::Log::Error("Falha ao finalizar missão: " + holder.message);
-    if (holder.answer) {
-        MostrarRecusa(holder.message);
-        enviandoResultado = false;
+    engine::Log::Error("Falha ao finalizar missão: " + entrega.message);
+    if (entrega.outcome == MissionDelivery::Outcome::Refused) {
+        MostrarRecusa(entrega.message);
         co_return;
     }
     SetTitulo(kTituloPendente);
-    SetTexto(kMensagemPendente);
+    SetTexto(entrega.kept == MissionDelivery::Kept::TokenUnreadable
+                 ? std::string(MissionDelivery::kTokenIlegivel)
+                 : std::string(kMensagemPendente));
     SetAcao([this] { StartRoutine(FazerLogoutParaLogin()); }, "Voltar");
     FocarBotaoValidar();
-    enviandoResultado = false;
 }
 
 void PerguntaPopupController::GuardarResultadoPendente() {
     auto& prefs = Services().preferences;
-    MissionPendingData record = MissionPersistence::Load(prefs);
     MissionSessionRuntime::EnsureLoaded(prefs);
+    // Without a mission session there is nothing the server could take: a record kept anyway
+    // would wait on the device for good.
+    if (!MissionSessionRuntime::HasActiveSession(prefs)) return;
+    MissionPendingData record = MissionPersistence::Load(prefs);
     record.existeMissaoAtiva = false;
     record.existeResultadoPendente = true;
     record.tokenSessao = MissionSessionRuntime::TokenSessao;
@@ -489,40 +465,35 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
     enviandoResultado = true;
     // An expired mission is sent all the same: the server decides whether it still counts, and
     // the login's retry sends the same record, so the device never drops it on its own word.
-    if (!engine::Reachability::IsReachable()) {
-        SetTexto("Continua sem ligação à internet. O resultado mantém-se pendente.");
-        enviandoResultado = false;
-        co_return;
-    }
-    record.CopiarParaAnswerLog();
-    FinalizarMissaoApi* api = FinalizarMissaoApi::Instance(GetWorld());
-    if (!api) {
-        enviandoResultado = false;
-        co_return;
-    }
-    ApiResultHolder<FinalizarMissaoResponse> holder;
-    engine::Routine envio = api->FinalizarMissao(
-        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
-        record.pontosAtuais, record.tempoDecorrido, holder.Callback());
-    co_await envio;
-    if (!holder.finished) {
-        enviandoResultado = false;
-        co_return;
-    }
-    if (holder.Succeeded() && holder.answer->ok) {
-        enviandoResultado = false;
-        EntregarResultado(record.idPremio, record.idUsuario,
-                          ResultadosContext::AindaProvisorio(Services().clock,
-                                                             record.dataTerminoRaw.value_or("")));
-        co_return;
-    }
-    if (holder.answer) {
-        MostrarRecusa(holder.message);
-        enviandoResultado = false;
-        co_return;
-    }
-    SetTexto("Não foi possível enviar o resultado. Será tentado novamente mais tarde.");
+    MissionDelivery delivery(GetWorld());
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
     enviandoResultado = false;
+    switch (entrega.outcome) {
+        case MissionDelivery::Outcome::Delivered:
+            delivery.AbrirResultados(entrega);
+            co_return;
+        case MissionDelivery::Outcome::Refused:
+            MostrarRecusa(entrega.message);
+            co_return;
+        case MissionDelivery::Outcome::Kept:
+            break;
+    }
+    // The button still retries.
+    switch (entrega.kept) {
+        case MissionDelivery::Kept::LoginLost:
+        case MissionDelivery::Kept::NoClient:
+            break;
+        case MissionDelivery::Kept::Offline:
+            SetTexto("Continua sem ligação à internet. O resultado mantém-se pendente.");
+            break;
+        case MissionDelivery::Kept::TokenUnreadable:
+            SetTexto(MissionDelivery::kTokenIlegivel);
+            break;
+        default:
+            SetTexto("Não foi possível enviar o resultado. Será tentado novamente mais tarde.");
+            break;
+    }
 }
 
 engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
@@ -547,8 +518,7 @@ engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
             "[PerguntaPopupController] Sem internet ou sem auth_token. Logout servidor não foi "
             "possível; será feito logout local.");
     }
-    MissionSessionRuntime::Clear(Services().preferences);
-    MissionAnswerLog::Reset();
+    MissionEnd::Forget(Services().preferences, MissionEnd::Pending::Keep);
     SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
@@ -568,8 +538,7 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
     if (holder.finished && holder.ok) {
         engine::Log::Info("[PerguntaPopupController] Sessão cancelada com sucesso: " +
                           holder.message);
-        MissionSessionRuntime::Clear(prefs);
-        MissionAnswerLog::Reset();
+        MissionEnd::Forget(prefs, MissionEnd::Pending::Keep);
         MissionState::MissaoAtiva = false;
         MissionState::MissaoTerminada = true;
         missaoAbandonada_ = true;

@@ -131,7 +131,6 @@ private:
     void PararMundo();
     void OcultarFeedback();
     void MostrarRecusa(const std::string& mensagem);
-    void EntregarResultado(int idPremio, int idUsuario, bool provisorio);
 
     bool perguntaDeRecurso_ = false;
     void MostrarFeedback(bool certa, bool contou);

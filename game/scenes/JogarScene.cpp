@@ -6,9 +6,9 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/nav/ResultadosContext.h"
+#include "game/play/MissionStartLink.h"
 #include "game/scenes/ImageViewerBuilder.h"
 #include "game/scenes/MissionCardBuilder.h"
-#include "game/scenes/MissionStartLink.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 

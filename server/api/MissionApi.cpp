@@ -30,6 +30,11 @@ constexpr const char* kUnavailable = "Esta missão não está disponível.";
 constexpr const char* kCancelled = "Esta missão foi cancelada por falta de inscrições.";
 constexpr const char* kAbandoned =
     "Esta missão foi cancelada (abandonada) e o resultado não pode ser registado.";
+// The finish's final refusals: the client drops its stored result only on these codes (any
+// other refusal may pass, and it keeps the result to send again).
+constexpr const char* kNoSessionCode = "SESSAO_JOGO";
+constexpr const char* kCancelledSession = "SESSAO_CANCELADA";
+constexpr const char* kInvalidResult = "RESULTADO_INVALIDO";
 
 // How a route about one prize opens: the login, the id_premio field, the maintenance check when
 // the route changes state (before the transaction, so a refusal holds no write lock), then the
@@ -261,7 +266,7 @@ Json DoFinalizar(ApiRequest& req) {
     auto auth = req.Authenticate();
     if (!auth) return Reply::Refuse(Sessions::kRefused);
     auto prizeId = req.PositiveId("id_premio");
-    if (!prizeId) return Reply::Refuse(kBadPrizeId);
+    if (!prizeId) return Reply::Refuse(kBadPrizeId, kInvalidResult);
     Connection& db = req.Db();
     // Read before the transaction: whether the prize is cancelled or over is all a finish needs
     // of it, and a running prize is never cancelled later. Inside, its counts would tie every
@@ -272,19 +277,19 @@ Json DoFinalizar(ApiRequest& req) {
     // finish (or a finish and a cancellation) racing on PostgreSQL meet on that row only.
     Transaction tx(db, Transaction::Isolation::WritesRecheck);
     auto s = MissionRecords::FindSession(db, Text::Trim(req.Field("token_sessao")), auth->userId);
-    if (!s || s->prize != *prizeId) return Reply::Refuse(kNoGameSession);
+    if (!s || s->prize != *prizeId) return Reply::Refuse(kNoGameSession, kNoSessionCode);
     if (s->estado == "terminada") {
         // The same session sent again (a retried pending result): the first record stands.
         int64_t existing = MissionRecords::ResultOfSession(db, s->id);
         return FinishReply(db, existing, "Resultado já registado.");
     }
-    if (s->estado == "cancelada") return Reply::Refuse(kAbandoned);
+    if (s->estado == "cancelada") return Reply::Refuse(kAbandoned, kCancelledSession);
     if (req.Ctx().fairPlay) {
         // In fair mode the server's replay is the result, whatever the client sends.
         int64_t resultId = FairPlayApi::Close(req, *s, p);
         if (resultId == 0 && !db.HasError()) {
             int64_t existing = MissionRecords::ResultOfSession(db, s->id);
-            if (existing == 0) return Reply::Refuse(kAbandoned);
+            if (existing == 0) return Reply::Refuse(kAbandoned, kCancelledSession);
             return FinishReply(db, existing, "Resultado já registado.");
         }
         if (!tx.Commit())
@@ -295,22 +300,27 @@ Json DoFinalizar(ApiRequest& req) {
     auto certasCliente = Text::ParseInt(Text::Trim(req.Field("numero_respostas_certas")));
     if (!certasCliente || *certasCliente < 0 || *certasCliente > MissionApi::kSlots)
         return Reply::Refuse(
-            "Resultado inválido: o número de respostas certas tem de estar entre 0 e 8.");
+            "Resultado inválido: o número de respostas certas tem de estar entre 0 e 8.",
+            kInvalidResult);
     auto pontos = Text::ParseInt(Text::Trim(req.Field("numero_pontos_total")));
     if (!pontos || *pontos < 0)
         return Reply::Refuse(
-            "Resultado inválido: os pontos têm de ser um número inteiro não negativo.");
+            "Resultado inválido: os pontos têm de ser um número inteiro não negativo.",
+            kInvalidResult);
     if (*pontos > MissionApi::kMaxPoints)
         return Reply::Refuse("Resultado impossível: uma missão não pode ultrapassar " +
-                             std::to_string(MissionApi::kMaxPoints) + " pontos.");
+                                 std::to_string(MissionApi::kMaxPoints) + " pontos.",
+                             kInvalidResult);
     auto tempo = Text::ParseHundredths(Text::Trim(req.Field("tempo_total")));
     if (!tempo)
         return Reply::Refuse(
             "Resultado inválido: o tempo tem de ser um número de segundos com ponto decimal "
-            "(ex.: 95.25).");
+            "(ex.: 95.25).",
+            kInvalidResult);
     if (*tempo > MissionApi::kMaxTimeCs)
         return Reply::Refuse("Resultado impossível: uma missão não pode durar mais de " +
-                             std::to_string(MissionApi::kMaxTimeCs / 100) + " segundos.");
+                                 std::to_string(MissionApi::kMaxTimeCs / 100) + " segundos.",
+                             kInvalidResult);
 
     std::vector<AnswerSlot> slots(MissionApi::kSlots);
     for (int n = 1; n <= MissionApi::kSlots; ++n) {
@@ -321,12 +331,14 @@ Json DoFinalizar(ApiRequest& req) {
             auto q = Text::ParseInt(idText);
             if (!q || *q < -1 || *q == 0)
                 return Reply::Refuse("Resultado inválido: id_pergunta" + std::to_string(n) +
-                                     " não é o número de uma pergunta.");
+                                         " não é o número de uma pergunta.",
+                                     kInvalidResult);
             slot.question = *q;
         }
         if (!answer.empty() && answer != "1" && answer != "2" && answer != "3")
             return Reply::Refuse("Resultado inválido: resposta_dada" + std::to_string(n) +
-                                 " tem de ser 1, 2, 3 ou vazia.");
+                                     " tem de ser 1, 2, 3 ou vazia.",
+                                 kInvalidResult);
         slot.answer = answer;
     }
     // The client's figures are not trusted: right and wrong answers are counted again from the
@@ -351,7 +363,7 @@ Json DoFinalizar(ApiRequest& req) {
         // Another request closed the session between its read and this write: a copy of this
         // finish, whose result stands, or its cancellation. Nothing was written here.
         int64_t existing = MissionRecords::ResultOfSession(db, s->id);
-        if (existing == 0) return Reply::Refuse(kAbandoned);
+        if (existing == 0) return Reply::Refuse(kAbandoned, kCancelledSession);
         return FinishReply(db, existing, "Resultado já registado.");
     }
     if (!tx.Commit())

@@ -81,10 +81,9 @@ Result<std::string> FairAudit::Timeline(Connection& db, int64_t resultId) {
         out += "\n";
         from = u.lugar;
     }
-    out += "replay: " + std::to_string(replay.right) + " certas, " +
-           std::to_string(replay.wrong) + " erradas, fim " +
-           After(replay.ended ? std::optional<long long>(replay.endMs) : std::nullopt,
-                 fair->goMs) +
+    out += "replay: " + std::to_string(replay.right) + " certas, " + std::to_string(replay.wrong) +
+           " erradas, fim " +
+           After(replay.ended ? std::optional<long long>(replay.endMs) : std::nullopt, fair->goMs) +
            (replay.answers == int(fair->ufos.size()) ? " (última resposta)" : " (stock a 0)") +
            ", " + std::to_string(replay.points) + " pontos em " +
            Text::FormatHundredths(replay.timeCs) + " s\n";

@@ -2,8 +2,9 @@
 // opened on the server as the mission card opens it, then `agente --scene SampleScene --drive`
 // flies the ship to each UFO through the stick's axes and answers through the popup's toggles.
 // The free training to its result; the points running out; the server gone before the finish and
-// the result delivered once at the next login; and a paid mission left for the background, which
-// the server then counts as played.
+// the result delivered once at the next login; the game killed on the summary and its result
+// delivered at the next login; and a paid mission left for the background, which the server then
+// counts as played.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -64,6 +66,16 @@ size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// Whether `text` shows in the output file `out` before `deadline`.
+bool WaitForOutput(const std::string& out, const std::string& text,
+                   std::chrono::steady_clock::time_point deadline) {
+    while (ChildProcess::ReadFile(out).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 // "steer-to-ufo" and "answer" for each of `answers` ("r" right, "w" wrong).
@@ -204,10 +216,7 @@ TEST_F(MissionPlayFlowTest, AResultTheServerNeverGotIsDeliveredOnceAtTheNextLogi
                                   out);
     ASSERT_GT(pid, 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (ChildProcess::ReadFile(out).find("MOSTRAR RESUMO FINAL") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(ChildProcess::ReadFile(out).find("MOSTRAR RESUMO FINAL"), std::string::npos)
+    ASSERT_TRUE(WaitForOutput(out, "MOSTRAR RESUMO FINAL", deadline))
         << ChildProcess::ReadFile(out);
     server.Restart({"--auto-confirm"});  // gone while the summary shows; back on another port
     ASSERT_TRUE(server.Started()) << server.Error();
@@ -281,6 +290,37 @@ TEST_F(MissionPlayFlowTest, AProcessStoppedMidMissionIsChargedTheWholeStop) {
     // Six seconds of waiting from GO, four of them stopped, and the frames to quit.
     EXPECT_GE(shown, 5.9);
     EXPECT_LE(shown, 9.0);
+}
+
+TEST_F(MissionPlayFlowTest, AGameKilledOnTheSummaryDeliversItsResultAtTheNextLogin) {
+    StartMission();
+    std::string out = dir.File("killed.out");
+    int pid = ChildProcess::Spawn(
+        Argv(Flight("rrwrrwrr") + "wait-text 10 Missão Concluída\nwait 120\nquit\n",
+             server.BaseUrl()),
+        out);
+    ASSERT_GT(pid, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool summary = WaitForOutput(out, "MOSTRAR RESUMO FINAL", deadline);
+    // A moment on the summary, then the process dies without a word: no quit, no button.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string output = ChildProcess::ReadFile(out);
+    ASSERT_TRUE(summary) << output;
+    EXPECT_EQ(output.find("[FinalizarMissaoApi] URL -> "), std::string::npos) << "nothing sent";
+    EXPECT_TRUE(RankingLinesOf(http, prize, demo).empty());
+
+    ProgramRun login =
+        RunGame(server.BaseUrl(), data, LoginScript(kDemoEmail, kDemoPassword, "ResultadosScene2"),
+                dir.File("login-after-kill.json"));
+    ASSERT_EQ(login.exitCode, 0) << login.output;
+    auto lines = RankingLinesOf(http, prize, demo);
+    ASSERT_EQ(lines.size(), 1u) << login.output;
+    EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 6);
+    DataDirStores stores(data);
+    EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
 }
 
 TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSessionOnTheServer) {

@@ -201,6 +201,7 @@ TEST_P(ServerMissions, AnAbandonedPaidMissionCountsAsPlayedAndItsResultIsRefused
               true);
     HttpAnswer late = Finish(ana, prize, token, {}, "0", "0", "10.00");
     EXPECT_EQ(late.json["ok"], false);
+    EXPECT_EQ(late.json["erro"], "SESSAO_CANCELADA") << "final: the device drops its copy";
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM resultados WHERE id_premio = ?", prize), 0);
     HttpAnswer again;
     EXPECT_EQ(StartMission(ana, prize, &again), "");
@@ -459,6 +460,7 @@ TEST_P(ServerFinish, ImpossibleOrMalformedResultsAreRefusedAndNothingIsRecorded)
         EXPECT_EQ(a.json["ok"], false) << c.pontos << " " << c.tempo;
         EXPECT_NE(a.json["msg"].get<std::string>().find(c.msgPart), std::string::npos)
             << a.json["msg"];
+        EXPECT_EQ(a.json["erro"], "RESULTADO_INVALIDO") << a.body;
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM resultados WHERE id_usuario = ?", ana_.id), 0);
     // The maxima themselves are reachable.
@@ -470,11 +472,13 @@ TEST_P(ServerFinish, OnlyThePlayersOpenSessionOfThatPrizeIsAccepted) {
     std::string token = StartMission(ana_, free_);
     Player rui = NewPlayer("Rui");
     int64_t other = AddPrize({});
-    EXPECT_EQ(Finish(rui, free_, token, {}, "0", "0", "1.00").json["msg"],
-              "Sessão de jogo não encontrada para este prémio.");
-    EXPECT_EQ(Finish(ana_, other, token, {}, "0", "0", "1.00").json["msg"],
-              "Sessão de jogo não encontrada para este prémio.");
-    EXPECT_EQ(Finish(ana_, free_, std::string(64, '0'), {}, "0", "0", "1.00").json["ok"], false);
+    for (HttpAnswer refused : {Finish(rui, free_, token, {}, "0", "0", "1.00"),
+                               Finish(ana_, other, token, {}, "0", "0", "1.00"),
+                               Finish(ana_, free_, std::string(64, '0'), {}, "0", "0", "1.00")}) {
+        EXPECT_EQ(refused.json["ok"], false);
+        EXPECT_EQ(refused.json["msg"], "Sessão de jogo não encontrada para este prémio.");
+        EXPECT_EQ(refused.json["erro"], "SESSAO_JOGO");
+    }
     EXPECT_EQ(Finish(ana_, free_, token, {}, "0", "0", "1.00").json["ok"], true);
 }
 

@@ -1,12 +1,16 @@
 // The pending result at login: delivered for its own player or a record of player 0 (the ranking
-// opens through the results hand-over), kept with a message when offline or when the delivery
-// fails, and the login refused for another player or an answer without a player.
+// opens through the results hand-over), kept with a message when offline, when its token cannot
+// be read or when the delivery does not settle it, dropped when refused for good, and the login
+// refused for another player or an answer without a player.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "game/nav/ResultadosContext.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
+#include "game/session/ProtectedPreference.h"
 #include "game/session/SessionStore.h"
 #include "tests/game/account/LoginTestSupport.h"
 
@@ -127,27 +131,6 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
     }
 }
 
-TEST_F(LoginPendingResultTest, ProvisionalOnlyWhileAReadableEndIsAhead) {
-    struct Case {
-        std::optional<std::string> end;
-        bool provisional;
-    };
-    // The harness clock starts at 2026-06-01 12:00:00 local time and moves with every frame the
-    // login waits for the network, so the end still ahead lies an hour away, not a second.
-    const Case cases[] = {{"2026-06-01 13:00:00", true},
-                          {"2026-06-01 12:00:00", false},
-                          {"2026-05-31 23:59:59", false},
-                          {"amanhã", false},
-                          {std::nullopt, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.end.value_or("(none)"));
-        Store(Pending(5, c.end));
-        EXPECT_EQ(LogIn(), "ResultadosScene2") << "the end date plays no part in sending";
-        EXPECT_EQ(ResultadosContext::IsProvisorio, c.provisional);
-        EXPECT_EQ(harness.Prefs().GetInt("resultado_is_provisorio"), c.provisional ? 1 : 0);
-    }
-}
-
 TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
     struct Case {
         int owner;
@@ -180,36 +163,49 @@ TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
     EXPECT_TRUE(server.RequestsTo(kFinalizarPath).empty());
 }
 
-// Kept when it could not reach the server or its answer was unreadable; a refusal the server
-// made is final, so nothing is kept and the player reads the server's reason.
+// Kept with the player told why when the delivery could not settle it; dropped when the
+// server refused it for good, the player reading the server's reason.
 TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDroppedWhenRefused) {
     struct Case {
         const char* name;
-        std::optional<ScriptedServer::Reply> finalizar;  // nullopt: offline after the login
+        std::vector<ScriptedServer::Reply> finalizar;  // none: offline after the login
         const char* message;
         bool kept = true;
+        bool tokenLost = false;  // the protected store no longer has the session token
     };
     const Case cases[] = {
-        {"offline", std::nullopt, "Login efetuado. Sem internet para enviar o resultado pendente."},
-        {"refused", Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})"),
+        {"offline", {}, "Login efetuado. Sem internet para enviar o resultado pendente."},
+        {"the session token cannot be read",
+         {},
+         "Login efetuado. O resultado pendente continua guardado localmente. O token da sessão",
+         true,
+         true},
+        {"refused for good",
+         {Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada.","erro":"SESSAO_JOGO"})")},
          "Login efetuado. O resultado pendente não foi registado: Sessão de jogo não encontrada.",
          false},
-        {"refused without a message", Json(R"({"ok":false,"msg":"  "})"),
-         "Login efetuado. O resultado pendente não foi aceite pelo servidor.", false},
-        {"status 500", Json(R"({"ok":true})", 500),
+        {"refused for good without a message",
+         {Json(R"({"ok":false,"msg":"  ","erro":"RESULTADO_INVALIDO"})")},
+         "Login efetuado. O resultado pendente não foi aceite pelo servidor.",
+         false},
+        {"refused, no code",
+         {Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})")},
+         "Login efetuado. O resultado pendente continua guardado localmente. Sessão de jogo não "
+         "encontrada."},
+        {"status 500 on every try",
+         {Json(R"({"ok":true})", 500), Json(R"({"ok":true})", 500), Json(R"({"ok":true})", 500)},
          "Login efetuado. O resultado pendente continua guardado localmente. O servidor não "
          "conseguiu tratar o pedido. Tente mais tarde. | HTTP=500"},
-        {"not JSON", Json("<html></html>"),
-         "Login efetuado. O resultado pendente continua guardado localmente. Erro a interpretar "
-         "JSON: "},
     };
     auto& prefs = harness.Prefs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store(Pending(5));
+        if (c.tokenLost)
+            ProtectedPreference(prefs).Forget(MissionPersistence::kChaveTokenProtegido);
         size_t sentBefore = server.RequestsTo(kFinalizarPath).size();
-        if (c.finalizar) {
-            server.Once("POST", kFinalizarPath, *c.finalizar);
+        if (!c.finalizar.empty() || c.tokenLost) {
+            for (const auto& reply : c.finalizar) server.Once("POST", kFinalizarPath, reply);
             EXPECT_EQ(LogIn(), "MainMenuScene");
         } else {
             // The network goes while the login answer is on its way.
@@ -222,13 +218,15 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDropped
             EXPECT_EQ(RunAttempt(), "MainMenuScene");
             engine::Reachability::SetOverride(std::nullopt);
         }
-        EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + (c.finalizar ? 1 : 0));
+        EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + c.finalizar.size());
         std::string stored = prefs.GetString("login_success_msg");
         EXPECT_EQ(stored.rfind(c.message, 0), 0u) << stored;
         MissionPendingData kept = MissionPersistence::Load(harness.Prefs());
         EXPECT_EQ(kept.existeResultadoPendente, c.kept);
         if (c.kept) {
-            EXPECT_EQ(kept.tokenSessao, kSessao);
+            if (!c.tokenLost) {
+                EXPECT_EQ(kept.tokenSessao, kSessao);
+            }
         } else {
             // The next player can log in: no record blocks the device.
             EXPECT_FALSE(prefs.HasKey(MissionPersistence::kChave));

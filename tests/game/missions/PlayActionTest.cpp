@@ -129,9 +129,9 @@ TEST_F(PlayActionTest, APendingResultIsDeliveredBeforeANewSessionOpens) {
     Play(card);
     ASSERT_TRUE(WaitScene("SampleScene"));
     auto finish = server.RequestsTo(kFinalizarPath);
-    ASSERT_EQ(finish.size(), 2u);
-    EXPECT_EQ(finish[1].FormField("token_sessao"), "SESS-ANTIGA");
-    EXPECT_EQ(finish[1].FormField("id_premio"), "2");
+    ASSERT_EQ(finish.size(), 4u) << "three tries of the first delivery, one of the second";
+    EXPECT_EQ(finish[3].FormField("token_sessao"), "SESS-ANTIGA");
+    EXPECT_EQ(finish[3].FormField("id_premio"), "2");
     EXPECT_EQ(server.RequestsTo(kIniciarPath).size(), 1u);
     EXPECT_FALSE(agente::MissionPersistence::Load(Prefs()).existeResultadoPendente);
     agente::MissionSessionRuntime::ForgetLoaded();

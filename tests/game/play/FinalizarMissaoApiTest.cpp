@@ -1,5 +1,5 @@
-// The finish call against a scripted loopback server: the form in its order with the answer
-// log's slots, the time with two decimals and a point, log lines that never show either token,
+// The finish call against a scripted loopback server: the form in its order with the result's
+// answer slots, the time with two decimals and a point, log lines that never show either token,
 // and each outcome the caller gets.
 #include <gtest/gtest.h>
 
@@ -31,28 +31,36 @@ protected:
         testsupport::RegisterHostScene(harness.World());
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
-        MissionAnswerLog::Reset();
+        resultado.idUsuario = 5;
+        resultado.idPremio = 12;
+        resultado.tokenSessao = kSessao;
+        resultado.respostasCertas = 6;
+        resultado.pontosAtuais = 123456;
+        resultado.tempoDecorrido = 95.25f;
+        resultado.perguntaIds.fill(-1);
     }
     ~FinalizarMissaoApiTest() override { MissionAnswerLog::Reset(); }
 
-    ApiResultHolder<FinalizarMissaoResponse> Finish(int certas = 6, int pontos = 123456,
-                                                    float tempo = 95.25f) {
+    ApiResultHolder<FinalizarMissaoResponse> Finish() {
         ApiResultHolder<FinalizarMissaoResponse> holder;
         FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(harness.World());
         harness.World().FindObjectOfType<Host>()->StartRoutine(
-            api->FinalizarMissao(5, 12, kSessao, certas, pontos, tempo, holder.Callback()));
+            api->FinalizarMissao(resultado, holder.Callback()));
         EXPECT_TRUE(harness.RunUntil(
             [&] { return holder.finished || harness.World().CurrentSceneName() == "LoginScene"; }));
         return holder;
     }
+
+    MissionPendingData resultado;
 };
 
 TEST_F(FinalizarMissaoApiTest, SendsTheTotalsAndTheEightSlotsInOrder) {
     SessionStore(harness.Prefs()).SetAuthToken(kAuth);
-    MissionAnswerLog::SetPergunta(1, 71);
-    MissionAnswerLog::SetResposta(1, "2");
-    MissionAnswerLog::SetPergunta(2, 72);
-    MissionAnswerLog::SetResposta(2, "3");
+    resultado.perguntaIds[0] = 71;
+    resultado.respostasDadas[0] = "2";
+    resultado.perguntaIds[1] = 72;
+    resultado.respostasDadas[1] = "3";
+    MissionAnswerLog::SetPergunta(1, 99);  // not read: the result's own slots are sent
     server.On("POST", kPath, Json(R"({"ok":true,"msg":"Resultado registado."})"));
     harness.Logs().Clear();
     auto result = Finish();
@@ -108,6 +116,7 @@ TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
         bool record;
         const char* message;  // the start of it
         const char* errorLog;
+        const char* erro = "";
     };
     const Case cases[] = {
         {"success",
@@ -115,6 +124,9 @@ TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
          true, true, "Resultado registado.", nullptr},
         {"refused", Json(R"({"ok":false,"msg":"Sessão de jogo não encontrada."})"), false, true,
          "Sessão de jogo não encontrada.", nullptr},
+        {"refused with a code",
+         Json(R"({"ok":false,"msg":"Sessão cancelada.","erro":"SESSAO_CANCELADA"})"), false, true,
+         "Sessão cancelada.", nullptr, "SESSAO_CANCELADA"},
         {"status 500", Json(R"({"ok":true})", 500), false, false,
          "O servidor não conseguiu tratar o pedido. Tente mais tarde. | HTTP=500",
          "[FinalizarMissaoApi] Erro HTTP: HTTP/1.1 500 Internal Server Error | HTTP=500"},
@@ -136,6 +148,7 @@ TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
             EXPECT_TRUE(harness.Logs().Contains(c.errorLog));
         }
         if (c.record) {
+            EXPECT_EQ(result.answer->erro, c.erro);
             EXPECT_TRUE(
                 harness.Logs().Contains("[FinalizarMissaoApi] Resposta finalizar_missao.php -> "));
         }

@@ -194,6 +194,12 @@ TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrde
     EXPECT_FALSE(popup->toggleA->GetGameObject().ActiveSelf());
     EXPECT_EQ(MissionRun::PerguntaAtual, 8);
     EXPECT_TRUE(MissionState::MissaoTerminada);
+    // Kept from the moment the summary shows: a game closed here delivers it at the next login.
+    MissionPendingData stored = MissionPersistence::Load(Prefs());
+    EXPECT_TRUE(stored.existeResultadoPendente);
+    EXPECT_EQ(stored.pontosAtuais, pontos);
+    EXPECT_EQ(stored.respostasCertas, 5);
+    EXPECT_EQ(stored.tokenSessao, kSessao);
     std::array<int, 8> ids{};
     for (int n = 1; n <= 8; ++n) ids[size_t(n - 1)] = MissionAnswerLog::GetPergunta(n);
 
@@ -236,6 +242,22 @@ TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrde
     EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
 }
 
+TEST_F(MissionPlayTest, ASummaryWithoutAMissionSessionKeepsNothingAndSendsNothing) {
+    OpenAndGo();
+    MissionSessionRuntime::Clear(Prefs());  // lost mid-mission: nothing the server could take
+    PlayEight(3);
+    ASSERT_EQ(Title(), "Missão Concluída");
+    EXPECT_FALSE(Prefs().HasKey(MissionPersistence::kChave)) << "no record that waits for good";
+    harness.Logs().Clear();
+    Press();
+    harness.RunFrames(3);
+    EXPECT_TRUE(harness.Logs().Contains(
+        "Sessão de missão inválida. Não foi possível finalizar com segurança."));
+    EXPECT_TRUE(server.RequestsTo(kFinalizar).empty());
+    EXPECT_EQ(Title(), "Missão Concluída") << "the summary stays for another press";
+    EXPECT_FALSE(popup->enviandoResultado);
+}
+
 TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands) {
     OpenAndGo();
     for (int n = 1; n <= 5; ++n) {
@@ -254,7 +276,7 @@ TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands
         << "the UFO did not move";
 }
 
-TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide) {
+TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultUnlessTheServerRefusedItForGood) {
     struct Case {
         const char* name;
         ScriptedServer::Reply reply;
@@ -263,10 +285,13 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultOnlyWhenTheServerDidNotDecide
     } cases[] = {
         {"server down", Json(R"({"ok":false})", 503), true, "Resultado Pendente",
          PerguntaPopupController::kMensagemPendente},
-        {"unreadable answer", Json("<html>oops</html>"), true, "Resultado Pendente",
-         PerguntaPopupController::kMensagemPendente},
-        {"refused", Json(R"({"ok":false,"msg":"Esta missão foi cancelada (abandonada)."})"), false,
-         PerguntaPopupController::kTituloRecusado, "Esta missão foi cancelada (abandonada)."},
+        {"refused for now", Json(R"({"ok":false,"msg":"Tente novamente."})"), true,
+         "Resultado Pendente", PerguntaPopupController::kMensagemPendente},
+        {"refused for good",
+         Json(R"({"ok":false,"msg":"Esta missão foi cancelada (abandonada).",)"
+              R"("erro":"SESSAO_CANCELADA"})"),
+         false, PerguntaPopupController::kTituloRecusado,
+         "Esta missão foi cancelada (abandonada)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

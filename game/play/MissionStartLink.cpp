@@ -1,13 +1,11 @@
 // The play action's reach into the play room: pending result first, then the mission start.
-#include "game/scenes/MissionStartLink.h"
+#include "game/play/MissionStartLink.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "game/net/ApiResultHolder.h"
-#include "game/play/FinalizarMissaoApi.h"
 #include "game/play/IniciarMissaoApi.h"
-#include "game/play/MissionAnswerLog.h"
+#include "game/play/MissionDelivery.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionSessionRuntime.h"
 
@@ -16,38 +14,25 @@ namespace agente {
 engine::Routine MissionStartLink::EnviarResultadoPendente(engine::World& world, int idUsuario,
                                                           bool& podeIniciar, std::string& porque) {
     podeIniciar = true;
-    engine::Preferences& prefs = world.Services().preferences;
-    MissionPendingData record = MissionPersistence::Load(prefs);
+    MissionPendingData record = MissionPersistence::Load(world.Services().preferences);
     if (!record.existeResultadoPendente) co_return;
     podeIniciar = false;
-    if (record.idUsuario > 0 && record.idUsuario != idUsuario) {
+    if (!MissionDelivery::PertenceA(record, idUsuario)) {
         porque = kMsgPendenteDeOutro;
         co_return;
     }
-    FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(world);
-    if (!api) {
-        porque = kMsgPendenteNaoEnviado;
-        co_return;
-    }
-    record.CopiarParaAnswerLog();
-    ApiResultHolder<FinalizarMissaoResponse> r;
-    engine::Routine pedido = api->FinalizarMissao(
-        record.idUsuario, record.idPremio, record.tokenSessao.value_or(""), record.respostasCertas,
-        record.pontosAtuais, record.tempoDecorrido, r.Callback());
-    co_await pedido;
-    if (!r.finished) co_return;  // an expired login: the login scene takes over
-    if (!r.answer) {
-        // Not delivered: it stays on the device, and no new session opens meanwhile.
-        porque = kMsgPendenteNaoEnviado;
+    MissionDelivery delivery(world);
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
+    if (entrega.kept == MissionDelivery::Kept::LoginLost) co_return;  // the login scene takes over
+    if (entrega.outcome == MissionDelivery::Outcome::Kept) {
+        // Not settled: it stays on the device, and no new session opens meanwhile.
+        porque = entrega.kept == MissionDelivery::Kept::TokenUnreadable
+                     ? MissionDelivery::kTokenIlegivel
+                     : kMsgPendenteNaoEnviado;
         co_return;
     }
     // Delivered, or refused for good by the server: either way it is settled.
-    engine::Log::Info(std::string("[MissionCardUI] Resultado pendente ") +
-                      (r.ok && r.answer->ok ? "entregue" : "recusado pelo servidor") +
-                      " antes de iniciar nova missão.");
-    MissionPersistence::Clear(prefs);
-    MissionSessionRuntime::Clear(prefs);
-    MissionAnswerLog::Reset();
     podeIniciar = true;
 }
 

@@ -1,6 +1,7 @@
 // What a mission card's play action asks of the play room, for the mission list scene to wire:
 // deliver a result still stored on the device, then open a mission session on the server and
-// store it. The list sits below the play room, so it reaches this through its scene.
+// store it. The missions room sits below the play room, so the card reaches this through the
+// function its scene wires.
 #pragma once
 #include <functional>
 #include <string>

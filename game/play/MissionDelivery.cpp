@@ -1,0 +1,135 @@
+// The delivery of a pending result: the checks that keep it, the tries, the settling.
+#include "game/play/MissionDelivery.h"
+
+#include <array>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/net/Reachability.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/util/Text.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/net/ApiResultHolder.h"
+#include "game/net/NetworkFailureText.h"
+#include "game/play/FinalizarMissaoApi.h"
+#include "game/play/MissionEnd.h"
+#include "game/session/SessionStore.h"
+
+namespace agente {
+namespace {
+
+constexpr std::array<std::string_view, 3> kRecusasFinais = {"SESSAO_JOGO", "SESSAO_CANCELADA",
+                                                            "RESULTADO_INVALIDO"};
+
+std::string Segundos(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
+}  // namespace
+
+MissionDelivery::MissionDelivery(engine::World& world) : MissionDelivery(world, RetryPolicy{}) {}
+
+MissionDelivery::MissionDelivery(engine::World& world, RetryPolicy policy)
+    : world_(world), policy_(policy) {}
+
+bool MissionDelivery::PertenceA(const MissionPendingData& record, int idUsuario) {
+    return record.idUsuario <= 0 || record.idUsuario == idUsuario;
+}
+
+bool MissionDelivery::IsFinalRefusal(std::string_view erro) {
+    for (std::string_view code : kRecusasFinais)
+        if (erro == code) return true;
+    return false;
+}
+
+void MissionDelivery::AbrirResultados(const Result& result) const {
+    ResultadosContext::AbrirRanking(world_, world_.Services().preferences, result.idPremio,
+                                    result.idUsuario, result.provisorio);
+}
+
+MissionDelivery::Delivery MissionDelivery::Deliver(MissionPendingData record) {
+    auto result = std::make_unique<Result>();
+    engine::Routine send = Send(std::move(record), *result);
+    return Delivery(std::move(result), std::move(send));
+}
+
+engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result) {
+    engine::Preferences& prefs = world_.Services().preferences;
+    result = {};
+    result.idPremio = record.idPremio;
+    result.idUsuario =
+        record.idUsuario > 0 ? record.idUsuario : prefs.GetInt(SessionStore::kIdUsuario, 0);
+    if (!record.tokenSessao || engine::IsBlank(*record.tokenSessao)) {
+        // Sent without it, the server could only refuse it, and the result would be lost.
+        engine::Log::Warning(
+            "[MissionDelivery] O token da sessão do resultado pendente não pôde ser lido da área "
+            "protegida: o resultado fica guardado e não é enviado.");
+        result.kept = Kept::TokenUnreadable;
+        result.message = kTokenIlegivel;
+        co_return;
+    }
+    if (!engine::Reachability::IsReachable()) {
+        result.kept = Kept::Offline;
+        result.message = NetworkFailureText::kSemLigacao;
+        co_return;
+    }
+    const double inicio = world_.Time().realTime;
+    double espera = policy_.primeiraEsperaSegundos;
+    for (int tentativa = 1;; ++tentativa) {
+        FinalizarMissaoApi* api = FinalizarMissaoApi::GetOrCreateInstance(world_);
+        if (!api) {
+            result.kept = Kept::NoClient;
+            co_return;
+        }
+        result.tentativas = tentativa;
+        ApiResultHolder<FinalizarMissaoResponse> holder;
+        engine::Routine envio = api->FinalizarMissao(record, holder.Callback());
+        co_await envio;
+        if (!holder.finished) {
+            // The login token was refused: the guard ended the session and the login scene is
+            // on its way. The record waits for the next login.
+            result.kept = Kept::LoginLost;
+            co_return;
+        }
+        result.message = holder.message;
+        if (holder.answer) {
+            if (holder.ok && holder.answer->ok) {
+                result.outcome = Outcome::Delivered;
+                result.provisorio = ResultadosContext::AindaProvisorio(
+                    world_.Services().clock, record.dataTerminoRaw.value_or(""));
+                MissionEnd::Forget(prefs, MissionEnd::Pending::Clear);
+                engine::Log::Info("[MissionDelivery] Resultado entregue: " + holder.message);
+            } else if (IsFinalRefusal(holder.answer->erro)) {
+                result.outcome = Outcome::Refused;
+                MissionEnd::Forget(prefs, MissionEnd::Pending::Clear);
+                engine::Log::Warning("[MissionDelivery] Resultado recusado pelo servidor (" +
+                                     holder.answer->erro + "): " + holder.message);
+            } else {
+                result.kept = Kept::NotAccepted;
+                engine::Log::Warning(
+                    "[MissionDelivery] Resultado não aceite agora; fica guardado: " +
+                    holder.message);
+            }
+            co_return;
+        }
+        double gasto = world_.Time().realTime - inicio;
+        if (tentativa >= policy_.tentativas || gasto + espera > policy_.orcamentoSegundos) {
+            engine::Log::Warning("[MissionDelivery] Sem resposta do servidor após " +
+                                 std::to_string(tentativa) +
+                                 " tentativa(s): o resultado fica guardado. " + holder.message);
+            result.kept = Kept::NoAnswer;
+            co_return;
+        }
+        engine::Log::Warning("[MissionDelivery] Tentativa " + std::to_string(tentativa) + " de " +
+                             std::to_string(policy_.tentativas) + " sem resposta (" +
+                             holder.message + "); nova tentativa dentro de " + Segundos(espera) +
+                             " s.");
+        co_await engine::WaitSeconds(espera);
+        espera *= policy_.fatorEspera;
+    }
+}
+
+}  // namespace agente
