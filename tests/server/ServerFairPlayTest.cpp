@@ -153,8 +153,11 @@ TEST_P(ServerFairPlay, TheServerDrawsServesAndTimesAMissionAndRecordsItsOwnScore
     auto voo = FlightFile();
     const double R = voo.at("raioPlaneta"), flight = R + voo.at("altura");
     Run run = Begin("Ana");
+    // Every answer the device gets before answering question k, for the key.
+    std::vector<std::string> beforeAnswer;
     HttpAnswer go = Go(run);
     ASSERT_TRUE(go.Ok()) << go.body;
+    beforeAnswer.push_back(go.body);
     const long long goMs = go.json["go_ms"];
     EXPECT_EQ(goMs, go.json["agora_ms"].get<long long>() + 5000) << "the countdown's 5 s";
     EXPECT_EQ(Go(run).json["go_ms"], goMs) << "a second GO is the first";
@@ -187,7 +190,13 @@ TEST_P(ServerFairPlay, TheServerDrawsServesAndTimesAMissionAndRecordsItsOwnScore
         HttpAnswer q = Ask(run, k);
         ASSERT_TRUE(q.Ok()) << q.body;
         EXPECT_FALSE(q.json.contains("resposta_certa")) << q.body;
-        EXPECT_EQ(Ask(run, k).json["id_pergunta"], q.json["id_pergunta"]) << "asked again";
+        HttpAnswer again = Ask(run, k);
+        EXPECT_EQ(again.json["id_pergunta"], q.json["id_pergunta"]) << "asked again";
+        beforeAnswer.insert(beforeAnswer.end(),
+                            {soon.body, q.body, again.body, Get("/api/get_perguntas.php").body});
+        for (const std::string& body : beforeAnswer)
+            EXPECT_EQ(body.find("resposta_certa"), std::string::npos) << body;
+        beforeAnswer.clear();
         int64_t id = q.json["id_pergunta"];
         EXPECT_TRUE(served.insert(id).second) << "no question twice";
         EXPECT_EQ(q.json["localizacao"], GridRegion(here)) << here.lat << ", " << here.lon;
@@ -198,6 +207,7 @@ TEST_P(ServerFairPlay, TheServerDrawsServesAndTimesAMissionAndRecordsItsOwnScore
         ASSERT_TRUE(a.Ok()) << a.body;
         EXPECT_EQ(a.json["certa"], good);
         EXPECT_EQ(a.json["resposta_certa"], std::to_string(RightOf(id)));
+        EXPECT_EQ(a.body.find("resposta_certa"), a.body.rfind("resposta_certa")) << "its key only";
         (good ? right : wrong) += 1;
         EXPECT_EQ(a.json["terminada"], k == 8);
         last = a.json;
