@@ -3,10 +3,12 @@
 // served no earlier than the ship could fly there and without its key, each answer timed and
 // counted once, the server closing the session and recording its own score; then a table of
 // attacks, each of which must gain nothing.
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "server/core/DateTime.h"
 #include "tests/server/ChildServer.h"
@@ -307,6 +309,38 @@ TEST_P(ServerFairPlay, TheAuditPrintsTheTimelineTheServerSaw) {
         << text;
     EXPECT_NE(text.find("registado: 1 certas, 0 pontos em 210.00 s"), std::string::npos) << text;
     EXPECT_EQ(RunProgram({"admin", "audit-result", "999999", "--db", options_.db}, out), 1);
+}
+
+TEST_P(ServerFairPlay, CopiesOfOneAnswerSentAtOnceCountItOnce) {
+    Run run = Begin("Pressas");
+    Started(run);
+    int64_t id = Reach(run, 1).json.value("id_pergunta", int64_t(0));
+    const int right = RightOf(id), wrong = right % 3 + 1;
+    std::vector<HttpAnswer> answers(8);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < answers.size(); ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready < int(answers.size())) std::this_thread::yield();
+            answers[i] = Answer(run, 1, i % 2 ? right : wrong);
+        });
+    for (auto& t : threads) t.join();
+    // One choice came first and counts; its copies get its answer, the other choice nothing.
+    int counted = 0, refused = 0;
+    std::set<std::string> stocks;
+    for (const HttpAnswer& a : answers) {
+        if (a.Ok()) {
+            ++counted;
+            stocks.insert(a.json["pontos"].dump() + a.json["certa"].dump());
+        } else {
+            EXPECT_EQ(a.json["erro"], "JA_RESPONDIDA") << a.body;
+            ++refused;
+        }
+    }
+    EXPECT_EQ(counted, 4);
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(stocks.size(), 1u) << "every copy got the first copy's answer";
 }
 
 // Each attack runs on a session of its own and checks that it gained nothing.
