@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "server/core/DateTime.h"
+#include "server/domain/RegionGrid.h"
 #include "tests/server/ChildServer.h"
 #include "tests/server/ServerFixture.h"
 
@@ -492,6 +493,60 @@ TEST_P(ServerFairPlay, EveryAttackGainsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerFairPlay, kBackends, BackendName);
+
+// Under --client-scoring the game's own protocol is all there is: nothing announced, no fair
+// route, the bank with its key.
+class ServerClientScoring : public ServerFixture {
+protected:
+    void Configure(ServerOptions& o) override { o.clientScoring = true; }
+};
+
+TEST_P(ServerClientScoring, AnnouncesNoFairPlayServesNoFairRouteAndHandsOutTheKey) {
+    HttpAnswer v = Get("/api/get_versao.php");
+    ASSERT_TRUE(v.Ok()) << v.body;
+    for (const auto& c : v.json["capacidades"]) EXPECT_NE(c, "jogo_justo");
+    for (const char* route : {"go", "pergunta", "resposta"})
+        EXPECT_EQ(Post(std::string("/api/jogo_justo_") + route + ".php", {}).status, 404) << route;
+    AddQuestion(7001, "Europa", 2);
+    HttpAnswer bank = Get("/api/get_perguntas.php");
+    ASSERT_EQ(bank.json["perguntas"].size(), 1u) << bank.body;
+    EXPECT_EQ(bank.json["perguntas"][0]["resposta_certa"], "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerClientScoring, kBackends, BackendName);
+
+// The built-in grid read where the picture shows each place: rows from the north, columns from
+// 180°W, the antimeridian and the north pole at their edges.
+TEST(RegionGridTest, APointsRegionIsTheCellUnderItOnThePicture) {
+    struct Row {
+        double lat, lon;
+        const char* region;
+    };
+    const Row rows[] = {
+        {48.85, 2.35, "Europa"},
+        {9.0, 20.0, "África"},
+        {30.0, 100.0, "Ásia"},
+        {40.0, -100.0, "América do Norte"},
+        {-10.0, -55.0, "América do Sul"},
+        {-25.0, 134.0, "Oceânia"},
+        {-80.0, 0.0, "Antártida"},
+        {25.0, -40.0, "Oceano Atlântico"},
+        {0.0, -140.0, "Oceano Pacífico"},
+        {0.0, 179.9, "Oceano Pacífico"},
+        {0.0, 180.0, "Oceano Pacífico"},
+        {-25.0, 80.0, "Oceano Índico"},
+        {89.5, 0.0, "Oceano Ártico"},
+        {90.0, 0.0, "Oceano Ártico"},
+        {-62.0, -120.0, "Oceano Antártico"},
+        {-66.5, 100.0, "Antártida"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.lat) + ", " + std::to_string(r.lon));
+        EXPECT_EQ(RegionGrid::RegionAt(r.lat, r.lon), r.region);
+        EXPECT_EQ(RegionGrid::RegionAt(r.lat, r.lon), GridRegion({r.lat, r.lon}));
+    }
+    EXPECT_EQ(RegionGrid::LetterAt(0, 180), RegionGrid::LetterAt(0, -180)) << "round the globe";
+}
 
 }  // namespace
 }  // namespace agente::server::test
