@@ -136,6 +136,7 @@ FairReplay FairPlay::Replay(const FairSession& s, long long nowMs) {
     FairReplay r;
     // In milli-points: the stock at time t is `bonus` − (t − GO).
     long long bonus = Scoring::kStartPoints;
+    bool exhausted = false;
     auto finish = [&](long long at) {
         r.ended = true;
         r.endMs = at;
@@ -148,17 +149,24 @@ FairReplay FairPlay::Replay(const FairSession& s, long long nowMs) {
         bonus += u.right ? Scoring::kPointsPerAnswer : -Scoring::kPointsPerAnswer;
         ++r.answers;
         (u.right ? r.right : r.wrong) += 1;
-        long long stock = bonus - (at - s.goMs);
-        r.stockAfter.push_back(std::max(0LL, stock));
-        if (stock <= 0 || r.answers == static_cast<int>(s.ufos.size())) {
+        // Shown and recorded as the points formula gives them, in whole hundredths of a
+        // second; 0 once the stock is out, to the millisecond.
+        bool out = bonus - (at - s.goMs) <= 0;
+        r.stockAfter.push_back(out ? 0
+                                   : Scoring::Compute(r.right, r.wrong, (at - s.goMs) / 10).points);
+        if (out || r.answers == static_cast<int>(s.ufos.size())) {
+            exhausted = out;
             finish(at);
             break;
         }
     }
-    if (!r.ended && nowMs >= s.goMs + bonus) finish(s.goMs + bonus);
+    if (!r.ended && nowMs >= s.goMs + bonus) {
+        exhausted = true;
+        finish(s.goMs + bonus);
+    }
     long long end = r.ended ? r.endMs : std::max(nowMs, s.goMs);
     r.timeCs = (end - s.goMs) / 10;
-    r.points = Scoring::Compute(r.right, r.wrong, r.timeCs).points;
+    r.points = exhausted ? 0 : Scoring::Compute(r.right, r.wrong, r.timeCs).points;
     return r;
 }
 
