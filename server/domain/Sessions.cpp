@@ -17,13 +17,15 @@ std::optional<Sessions::Created> Sessions::Create(Connection& db, int64_t userId
     db.Prepare("DELETE FROM sessoes WHERE id_usuario = ? AND expira_em <= ?")
         .Bind(userId, now)
         .Run();
-    db.Prepare(
-          "INSERT INTO sessoes (id_usuario, token_digest, criada_em, expira_em) VALUES (?, ?, ?, "
-          "?)")
-        .Bind(userId, SecureToken::Digest(c.token), now, c.expiresAt)
-        .Run();
-    if (db.HasError()) return std::nullopt;
-    c.idSessao = db.LastInsertId();
+    // The key comes back with the insert: no second round trip for it.
+    Statement& st = db.Prepare(
+                          "INSERT INTO sessoes (id_usuario, token_digest, criada_em, expira_em) "
+                          "VALUES (?, ?, ?, ?) RETURNING id_sessao")
+                        .Bind(userId, SecureToken::Digest(c.token), now, c.expiresAt);
+    bool stored = st.Step();
+    if (stored) c.idSessao = st.Int(0);
+    st.Reset();
+    if (!stored || db.HasError()) return std::nullopt;
     return c;
 }
 
