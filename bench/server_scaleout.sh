@@ -64,6 +64,12 @@ ticks() {
   done
   echo "$sum"
 }
+# Nanoseconds the given processes' threads spent runnable but waiting for a core (schedstat):
+# what other work on the same cores costs them.
+waited() {
+  local p
+  for p in "$@"; do cat /proc/"$p"/task/*/schedstat 2>/dev/null; done | awk '{ s += $2 } END { printf "%.0f", s }'
+}
 pg_pids() { echo "$PG_PID" $(ps -o pid= --ppid "$PG_PID"); }
 
 # measure NAME PORT...: four wrk, one a port in turn; prints the row.
@@ -75,6 +81,9 @@ measure() {
   hz=$(getconf CLK_TCK)
   s0=$(ticks "${servers[@]}")
   d0=$(ticks $(pg_pids))
+  local sw0 dw0
+  sw0=$(waited "${servers[@]}")
+  dw0=$(waited $(pg_pids))
   local wrks=()
   for i in 0 1 2 3; do
     local port=${ports[$((i % ${#ports[@]}))]}
@@ -88,7 +97,11 @@ measure() {
   local s1 d1
   s1=$(ticks "${servers[@]}")
   d1=$(ticks $(pg_pids))
+  local sw dw
+  sw=$(( $(waited "${servers[@]}") - sw0 ))
+  dw=$(( $(waited $(pg_pids)) - dw0 ))
   awk -v name="$name" -v dur="$DURATION" -v hz="$hz" -v s="$((s1 - s0))" -v d="$((d1 - d0))" \
+    -v sw="$sw" -v dw="$dw" \
     -v files="$TMP/wrk0.txt $TMP/wrk1.txt $TMP/wrk2.txt $TMP/wrk3.txt" \
     -v times="$TMP/time0.txt $TMP/time1.txt $TMP/time2.txt $TMP/time3.txt" '
     BEGIN {
@@ -105,8 +118,10 @@ measure() {
         split(times, t, " ");
       }
       for (i = 1; i <= n; i++) { getline line < t[i]; split(line, c, " "); load += c[1] + c[2] }
-      printf "%-22s %9.0f req/s  p99 %6.2f ms  CPU/s: servers %5.2f  PostgreSQL %5.2f  load %5.2f%s\n",
-        name, rps, p99, s / hz / dur, d / hz / dur, load / dur, bad ? "  non-2xx " bad : "";
+      printf "%-20s %7.0f req/s  p99 %6.2f ms  CPU/s: servers %4.2f, PostgreSQL %4.2f, load %4.2f;" \
+        "  waiting for a core/s: servers %4.2f, PostgreSQL %4.2f%s\n",
+        name, rps, p99, s / hz / dur, d / hz / dur, load / dur, sw / 1e9 / dur, dw / 1e9 / dur,
+        bad ? "  non-2xx " bad : "";
       print rps > "/dev/stderr";
     }' 2>"$TMP/rps_$name"
 }
