@@ -47,7 +47,9 @@ ServiceSet::ServiceSet(const WallClock* clock, UrlOpener* urls)
                 *input_,
                 *settings_,
                 ClockInForce(clock, systemClock_),
-                OpenerInForce(urls, systemBrowser_)} {
+                OpenerInForce(urls, systemBrowser_),
+                reachability_,
+                run_} {
     // Secrets that the preference store points at live in the credential store of the same run.
     preferences_->SetProtectedStore(credentials_.get());
 }

@@ -1,12 +1,15 @@
 // One run's set of engine services: it owns the settings table (with the engine's own settings
-// declared), the preference store, the protected credential store, the HTTP client and the input,
-// and the system wall clock unless it is given another. The app's
+// declared), the preference store, the protected credential store, the HTTP client, the input, the
+// reachability check and the game's run state, and the system wall clock unless it is given
+// another. The app's
 // run or a test fixture builds one and hands it to its world with
 // `world.SetServices(&set.Services())`; the set must outlive the world.
 #pragma once
 #include <memory>
 
+#include "engine/net/Reachability.h"
 #include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 
 namespace engine {
 
@@ -25,6 +28,8 @@ public:
     CredentialStore& GetCredentials() { return *credentials_; }
     HttpClient& GetHttp() { return *http_; }
     Input& GetInput() { return *input_; }
+    Reachability& GetReachability() { return reachability_; }
+    RunState& Run() { return run_; }
 
 private:
     std::unique_ptr<WallClock> systemClock_;
@@ -34,6 +39,8 @@ private:
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Input> input_;
+    Reachability reachability_;
+    RunState run_;
     EngineServices services_;
 };
 

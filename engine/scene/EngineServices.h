@@ -1,5 +1,6 @@
 // The engine services one run of the game owns: preferences, protected credentials, HTTP, input,
-// settings, the wall clock and the URL opener (the browser). The app (or a test fixture) builds one
+// settings, the wall clock, the URL opener (the browser), network reachability and the state the
+// game keeps for the run. The app (or a test fixture) builds one
 // set and hands it to its world; a component reaches it through `Services()`, never through a
 // process-wide lookup.
 #pragma once
@@ -13,6 +14,8 @@ class Input;
 class Settings;
 class WallClock;
 class UrlOpener;
+class Reachability;
+class RunState;
 
 struct EngineServices {
     Preferences& preferences;
@@ -22,6 +25,8 @@ struct EngineServices {
     Settings& settings;
     const WallClock& clock;
     UrlOpener& urls;
+    Reachability& reachability;
+    RunState& run;
 };
 
 }  // namespace engine

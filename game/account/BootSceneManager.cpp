@@ -42,8 +42,8 @@ engine::Routine BootSceneManager::FluxoBoot() {
     GetWorld().LoadScene(nomeLoginScene);
 }
 
-bool BootSceneManager::TemInternet() {
-    return engine::Reachability::IsReachable();
+bool BootSceneManager::TemInternet() const {
+    return Services().reachability.IsReachable();
 }
 
 engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDone) {

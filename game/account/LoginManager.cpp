@@ -111,7 +111,7 @@ void LoginManager::Login() {
         return;
     }
     LimparSessaoGuardada();
-    if (!engine::Reachability::IsReachable()) {
+    if (!Services().reachability.IsReachable()) {
         SetFeedbackErro(kSemInternet);
         return;
     }
@@ -139,7 +139,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     if (!holder.Succeeded()) {
         FinalizarProcessoLogin();
         std::string msg = holder.message;
-        if (!engine::Reachability::IsReachable() || PareceFalhaDeRede(msg)) msg = kSemInternet;
+        if (!Services().reachability.IsReachable() || PareceFalhaDeRede(msg)) msg = kSemInternet;
         SetFeedbackErro(msg);
         co_return;
     }

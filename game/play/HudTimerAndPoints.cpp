@@ -138,7 +138,7 @@ float HudTimerAndPoints::GetTempoTotalFloat() const {
 }
 
 bool HudTimerAndPoints::MissaoTerminou() const {
-    return terminou || MissionState::MissaoTerminada;
+    return terminou || MissionState::Of(Services()).MissaoTerminada;
 }
 
 void HudTimerAndPoints::AtualizarHud() {
@@ -166,8 +166,10 @@ void HudTimerAndPoints::Mostrar(float pontos, float tempo) {
         t->SetText(bufTempo_);
     }
     if (auto* t = txtRespostasCertas.Get()) {
-        int n = std::snprintf(buf, sizeof buf, "%d : Respostas : %d", MissionRun::RespostasCertas,
-                              MissionAnswerLog::GetErradas(MissionRun::RespostasCertas));
+        int n = std::snprintf(buf, sizeof buf, "%d : Respostas : %d",
+                              MissionRun::Of(Services()).RespostasCertas,
+                              MissionAnswerLog::Of(Services())
+                                  .GetErradas(MissionRun::Of(Services()).RespostasCertas));
         bufRespostas_.assign(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
         t->SetText(bufRespostas_);
     }

@@ -32,7 +32,6 @@ protected:
         server.On("GET", kVersaoPath, Json(VersionAnswer(Installed())));
         server.On("GET", kPremioPath, Json(R"({"ok":true,"msg":"Treino diário pronto."})"));
     }
-    ~BootSceneTest() override { engine::Reachability::SetOverride(std::nullopt); }
 
     static std::string Installed() { return ServerConfig::InstalledVersion(); }
     static std::string VersionAnswer(const std::string& version) {
@@ -59,7 +58,7 @@ protected:
 };
 
 TEST_F(BootSceneTest, OfflineStopsAfterHalfASecondWithoutARequest) {
-    engine::Reachability::SetOverride(false);
+    harness.Services().reachability.SetOverride(false);
     Boot();
     auto* versao = harness.World().Find("txtVersao")->GetComponent<engine::Text>();
     harness.RunFrames(12);  // 0.4 s
@@ -146,7 +145,7 @@ TEST_F(BootSceneTest, AMissingFreePrizeClientStopsTheBoot) {
 }
 
 TEST_F(BootSceneTest, ThePopupButtonClosesTheApp) {
-    engine::Reachability::SetOverride(false);
+    harness.Services().reachability.SetOverride(false);
     Boot();
     RunBoot();
     ASSERT_TRUE(PopupShown());
