@@ -233,6 +233,9 @@ CREATE INDEX tentativas_limite_momento ON tentativas_limite(momento);
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {
+    // Up to date: nothing is written, so a database that takes no writes (a read-only file)
+    // is still served.
+    if (db.SchemaVersion() == Schema::kVersion) return true;
     Transaction tx(db);
     int current = db.SchemaVersion();
     if (current < 0) {
