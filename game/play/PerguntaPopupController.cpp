@@ -126,7 +126,7 @@ void PerguntaPopupController::LimparSelecao() {
     }
     for (auto* t : {toggleA.Get(), toggleB.Get(), toggleC.Get()})
         if (t) t->SetIsOnWithoutNotify(false);
-    engine::Selectable::ClearFocus();
+    engine::Selectable::ClearFocus(GetWorld());
 }
 
 void PerguntaPopupController::FocarBotaoValidar() {
