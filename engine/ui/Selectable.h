@@ -4,9 +4,9 @@
 // The renderer tells a selectable when the pointer is over it or pressing it; with the
 // ColorTint transition it multiplies targetGraphic's colour by CurrentTint().
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/ui/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEvent.h"
 

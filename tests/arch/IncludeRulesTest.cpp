@@ -1,6 +1,7 @@
 // The include checker on small trees written for each case: every forbidden arrow is found with
-// its file and line, a cycle between game folders is printed room by room, an allowed include
-// takes its cycle out, and an allowed include the code lost or no longer needs is reported.
+// its file and line, a cycle between the folders of engine/, game/ or server/ is printed room by
+// room, an allowed include takes its cycle out, and an allowed include the code lost or no longer
+// needs is reported.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,6 +114,42 @@ TEST_F(Tree, ACycleBetweenGameFoldersIsPrintedEdgeByEdge) {
         << findings[0];
     EXPECT_NE(findings[0].find("game/net -> game/menu by game/net/Guard.cpp:1:"), std::string::npos)
         << findings[0];
+}
+
+TEST_F(Tree, ACycleBetweenEngineOrServerFoldersIsFoundAsInTheGame) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char* head;
+        std::vector<const char*> edges;  // each edge of the cycle with the include that makes it
+    };
+    const Case cases[] = {
+        {"a colour the scene takes from the widgets",
+         {{"engine/scene/Mesh.h", "#pragma once\n#include \"engine/ui/Color.h\"\n"},
+          {"engine/ui/Color.h", "#pragma once\n"},
+          {"engine/ui/Text.h", "#pragma once\n#include \"engine/scene/Component.h\"\n"},
+          {"engine/scene/Component.h", "#pragma once\n"}},
+         "cycle between engine folders: ",
+         {"engine/scene -> engine/ui by engine/scene/Mesh.h:2:",
+          "engine/ui -> engine/scene by engine/ui/Text.h:2:"}},
+        {"a payment provider answering with an HTTP reply",
+         {{"server/domain/Payment.h", "#pragma once\n#include \"server/http/Reply.h\"\n"},
+          {"server/http/Reply.h", "#pragma once\n"},
+          {"server/http/Router.cpp", "#include \"server/domain/Payment.h\"\n"}},
+         "cycle between server folders: ",
+         {"server/domain -> server/http by server/domain/Payment.h:2:",
+          "server/http -> server/domain by server/http/Router.cpp:1:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        for (const auto& [path, text] : c.files) Write(path, text);
+        auto findings = Findings();
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0].rfind(c.head, 0), 0u) << findings[0];
+        for (const char* edge : c.edges)
+            EXPECT_NE(findings[0].find(edge), std::string::npos) << edge << "\n" << findings[0];
+    }
 }
 
 TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceNotNeeded) {

@@ -1,6 +1,6 @@
 // check_includes ROOT [--graph]: fails (exit 1) on every include the architecture forbids and on
-// every cycle between game folders, printing each; --graph prints the arrows between the rooms of
-// engine/, game/ and server/.
+// every cycle between the folders of engine/, game/ or server/, printing each; --graph prints the
+// arrows between the rooms of engine/, game/ and server/.
 #include <cstdio>
 #include <string>
 
