@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/arch/IncludeGraph.h"
@@ -189,6 +191,29 @@ TEST(Cycles, TwoSeparateGroupsGiveTwoClosedPaths) {
     std::set<std::vector<std::string>> got(cycles.begin(), cycles.end());
     EXPECT_TRUE(got.count({"a", "b", "a"}));
     EXPECT_TRUE(got.count({"c", "d", "e", "c"}));
+}
+
+// Client and server share no include, so each has its own Result.h: the same file but for the
+// namespace its types live in.
+TEST(SharedResult, TheServersStatusAndResultAreTheEnginesWordForWord) {
+    auto normalised = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(text.empty()) << file;
+        for (const char* ns : {"::agente::server::", "::engine::"})
+            for (size_t at; (at = text.find(ns)) != std::string::npos;)
+                text.replace(at, std::string_view(ns).size(), "::NS::");
+        for (const char* ns : {"namespace agente::server", "namespace engine"})
+            for (size_t at; (at = text.find(ns)) != std::string::npos;)
+                text.replace(at, std::string_view(ns).size(), "namespace NS");
+        // The macro's line ends are aligned to its longest line, which the namespace lengthens.
+        std::string squeezed;
+        for (char c : text)
+            if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
+        return squeezed;
+    };
+    const fs::path root = AGENTE_SOURCE_DIR;
+    EXPECT_EQ(normalised(root / "engine/core/Result.h"), normalised(root / "server/core/Result.h"));
 }
 
 }  // namespace
