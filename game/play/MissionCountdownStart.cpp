@@ -27,9 +27,8 @@ void MissionCountdownStart::Tocar(const std::shared_ptr<const engine::AudioClip>
 
 void MissionCountdownStart::Iniciar() {
     if (emContagem_ || terminou_) return;
-    MissionState::Of(Services()).MissaoAtiva = false;
-    MissionState::Of(Services()).PerguntaAberta = false;
-    MissionState::Of(Services()).MissaoTerminada = false;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = false, .MissaoTerminada = false};
     if (!hud) hud = GetWorld().FindObjectOfType<HudTimerAndPoints>();
     if (IMissionFlight* f = Flight()) {
         f->SetControloNave(false);

@@ -279,9 +279,8 @@ void PerguntaPopupController::PararMundo() {
 void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
                                                  const std::string& titulo) {
     engine::Log::Info("MOSTRAR RESUMO FINAL");
-    MissionState::Of(Services()).MissaoAtiva = false;
-    MissionState::Of(Services()).PerguntaAberta = true;
-    MissionState::Of(Services()).MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     HudTimerAndPoints* h = Hud();
     if (h) h->TerminarMissaoFixarResultado();
     // Kept from the moment it is fixed: a game closed on this screen delivers it at the next
@@ -312,9 +311,8 @@ void PerguntaPopupController::ForcarFimPorPontosZero() {
 
 void PerguntaPopupController::InterromperMissaoPorFimDeTempoOficial() {
     engine::Log::Info("[PerguntaPopupController] InterromperMissaoPorFimDeTempoOficial()");
-    MissionState::Of(Services()).MissaoAtiva = false;
-    MissionState::Of(Services()).PerguntaAberta = true;
-    MissionState::Of(Services()).MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     perguntaAtual.reset();
     mostrandoFim = true;
     enviandoResultado = false;
@@ -343,9 +341,8 @@ void PerguntaPopupController::VoltarSemRegistarResultado() {
 }
 
 void PerguntaPopupController::MostrarSemMissao() {
-    MissionState::Of(Services()).MissaoAtiva = false;
-    MissionState::Of(Services()).PerguntaAberta = true;
-    MissionState::Of(Services()).MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     mostrandoFim = true;
     PararMundo();
     if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
@@ -444,9 +441,8 @@ void PerguntaPopupController::GuardarResultadoPendente() {
 }
 
 void PerguntaPopupController::MostrarResultadoPendenteParaEnvio(const MissionPendingData& record) {
-    MissionState::Of(Services()).MissaoAtiva = false;
-    MissionState::Of(Services()).PerguntaAberta = true;
-    MissionState::Of(Services()).MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     mostrandoFim = true;
     enviandoResultado = false;
     PararMundo();

@@ -22,9 +22,8 @@ namespace agente {
 
 void SampleSceneBootstrap::ReporEstado() {
     MissionAnswerLog::Of(Services()).ResetLog();
-    MissionState::Of(Services()).MissaoAtiva = false;
-    MissionState::Of(Services()).PerguntaAberta = false;
-    MissionState::Of(Services()).MissaoTerminada = false;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = false, .MissaoTerminada = false};
     MissionAnswerLog::Of(Services()).ResetLog();
     MissionRun::Of(Services()).ResetRun();
     MissionRun::Of(Services()).TotalPerguntas = totalPerguntas;
