@@ -75,8 +75,8 @@ TEST_F(MissionFlowTest, ASignUpPaysItsCostAndTheCardShowsThePlayerSignedUp) {
     Run(ToList() + "wait-text-in " + c + " 10 Inscritos: 1 / 3 mínimo\n" + "wait-usable " + c +
         "/btnAcao 10\n" + "click " + c + "/btnAcao\n" + "click " + c + "/btnConfirmarAcao\n" +
         "wait-text-in " + c + " 10 *** Inscrito ***\n" + "wait-text-in " + c +
-        " 2 Inscritos: 2 / 3 mínimo\n" + "expect-text Seus Tokens: " + std::to_string(before - 5) +
-        "\n" + "quit\n");
+        " 2 Inscritos: 2 / 3 mínimo\n" +
+        "expect-text Os seus tokens: " + std::to_string(before - 5) + "\n" + "quit\n");
     EXPECT_EQ(Tokens(), before - 5);
     // The server kept it: the next visit shows the card signed up, its button spent.
     Run(ToList() + "wait-text-in " + c + " 10 *** Inscrito ***\n" + "wait-text-in " + c +

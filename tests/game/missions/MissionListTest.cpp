@@ -7,6 +7,7 @@
 #include "engine/core/Settings.h"
 #include "game/missions/PremiosApiService.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 #include "tests/game/missions/MissionsHarness.h"
 #include "tests/game/missions/PictureSupport.h"
 
@@ -218,10 +219,10 @@ TEST_F(MissionListTest, TheBalanceLabelReadsNumeroTokensFirst) {
         if (c.tokens >= 0) Prefs().SetInt("tokens", c.tokens);
         OpenList({});
         EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
-                  agente::JogarSceneManager::TextoTokens(c.shown));
+                  agente::SessionStore::TextoSaldo(c.shown));
     }
-    EXPECT_EQ(agente::JogarSceneManager::TextoTokens(3),
-              "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>3</color>");
+    EXPECT_EQ(agente::SessionStore::TextoSaldo(3),
+              "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>3</color>");
 }
 
 class SignUpTest : public MissionListTest {
@@ -258,7 +259,7 @@ TEST_F(SignUpTest, ASignUpLowersTheBalanceAndCountsThePlayer) {
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(Prefs().GetInt("tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
-              agente::JogarSceneManager::TextoTokens(20));
+              agente::SessionStore::TextoSaldo(20));
     EXPECT_EQ(card->premio->contador_inscricoes, 3);
     EXPECT_EQ(card->txtMensagem->GetText(), "*** Inscrito ***");
     EXPECT_EQ(card->btnAcaoText->GetText(), "Inscrito");
@@ -366,7 +367,7 @@ TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
-              agente::JogarSceneManager::TextoTokens(20));
+              agente::SessionStore::TextoSaldo(20));
 }
 
 TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyLeaveIt) {
