@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
@@ -306,6 +307,7 @@ struct Ctx {
     engine::World& world;
     double elapsed;
     const DriveScript& script;
+    engine::PointerClick& pointer;  // the click in progress, kept across the step's frames
 
     static Result<Outcome> Fail(std::string reason) {
         return Result<Outcome>::Fail(std::move(reason));
@@ -321,6 +323,12 @@ struct Ctx {
 };
 using Action = Result<Outcome> (*)(const Ctx&);
 
+// A pointer click's frame as a step's outcome: waiting for the release, or done.
+Result<Outcome> Clicked(const Result<bool>& clicked) {
+    if (!clicked) return Result<Outcome>::Fail(clicked.message);
+    return Result<Outcome>::Ok(*clicked ? Outcome::Done : Outcome::Wait);
+}
+
 Result<Outcome> TypeAction(const Ctx& c) {
     Result<engine::GameObject*> found = Target(c.world, c.step.name);
     TRY(found);
@@ -328,7 +336,12 @@ Result<Outcome> TypeAction(const Ctx& c) {
     if (!input) return Ctx::Fail(c.step.name + " is not a text input");
     TRY(Usable(*input, c.step.name));
     if (input->readOnly) return Ctx::Fail(c.step.name + " is read-only");
-    if (!input->Activate()) return Ctx::Fail(c.step.name + " would not take the focus");
+    // Focused as a person focuses it: a click on it, unless it is being edited already.
+    if (c.pointer.Pressing() || !input->IsEditing() || !input->IsFocused()) {
+        Result<bool> clicked = c.pointer.Step(c.world, **found, c.step.name);
+        if (!clicked || !*clicked) return Clicked(clicked);
+    }
+    if (!input->IsEditing()) return Ctx::Fail(c.step.name + " would not take the focus");
     input->SelectAll();
     if (input->HasSelection()) input->Backspace();
     int typed = input->TypeText(c.step.text);
@@ -343,25 +356,7 @@ Result<Outcome> TypeAction(const Ctx& c) {
 Result<Outcome> ClickAction(const Ctx& c) {
     Result<engine::GameObject*> found = Target(c.world, c.step.name);
     TRY(found);
-    engine::GameObject* o = *found;
-    engine::Selectable* target = o->GetComponent<engine::Button>();
-    if (!target) target = o->GetComponent<engine::Toggle>();
-    if (!target) target = o->GetComponent<engine::InputField>();
-    if (!target) target = o->GetComponent<engine::Dropdown>();
-    if (!target)
-        return Ctx::Fail(c.step.name +
-                         " has nothing to click (no button, toggle, input or dropdown)");
-    TRY(Usable(*target, c.step.name));
-    bool done = false;
-    if (auto* b = dynamic_cast<engine::Button*>(target))
-        done = b->Click();
-    else if (auto* t = dynamic_cast<engine::Toggle*>(target))
-        done = t->Click();
-    else if (auto* in = dynamic_cast<engine::InputField*>(target))
-        done = in->Activate();
-    else if (auto* d = dynamic_cast<engine::Dropdown*>(target))
-        done = d->Show();
-    return done ? Ctx::Done() : Ctx::Fail(c.step.name + " did not take the click");
+    return Clicked(c.pointer.Step(c.world, **found, c.step.name));
 }
 
 Result<Outcome> ToggleAction(const Ctx& c) {
@@ -370,7 +365,10 @@ Result<Outcome> ToggleAction(const Ctx& c) {
     auto* toggle = (*found)->GetComponent<engine::Toggle>();
     if (!toggle) return Ctx::Fail(c.step.name + " is not a toggle");
     TRY(Usable(*toggle, c.step.name));
-    if (toggle->IsOn() != c.step.on) toggle->Click();
+    if (toggle->IsOn() != c.step.on) {
+        Result<bool> clicked = c.pointer.Step(c.world, **found, c.step.name);
+        if (!clicked || !*clicked) return Clicked(clicked);
+    }
     if (toggle->IsOn() != c.step.on)
         return Ctx::Fail(c.step.name + " stayed " + (toggle->IsOn() ? "on" : "off") +
                          " (its group keeps one toggle on)");
@@ -386,8 +384,7 @@ Result<Outcome> SelectAction(const Ctx& c) {
     int count = int(dropdown->Options().size());
     if (int(c.step.number) >= count)
         return Ctx::Fail(c.step.name + " has " + std::to_string(count) + " options");
-    dropdown->Choose(int(c.step.number));
-    return Ctx::Done();
+    return Clicked(c.pointer.Choose(c.world, **found, int(c.step.number), c.step.name));
 }
 
 Result<Outcome> KeyAction(const Ctx& c) {
@@ -427,7 +424,9 @@ Result<Outcome> WaitTextAction(const Ctx& c) {
 }
 
 Result<Outcome> ScrollToAction(const Ctx& c) {
-    // As a person swipes: a wheel step a frame towards NAME until it shows in its list.
+    // As a person swipes: a wheel step a frame towards NAME until it shows in its list,
+    // on the screen laid out as it is shown (a headless run lays out only here).
+    engine::LayoutRebuilder::RebuildAll(c.world);
     const Step& step = c.step;
     engine::GameObject* o = FindPath(c.world, step.name, true);
     engine::ScrollView* view = o ? o->GetComponentInParent<engine::ScrollView>() : nullptr;
@@ -557,13 +556,17 @@ Result<Outcome> AnswerAction(const Ctx& c) {
     if (!toggle || !toggle->GetGameObject().ActiveInHierarchy())
         return Ctx::Fail(std::string(nomes[escolha - 1]) + " is hidden");
     TRY(Usable(*toggle, nomes[escolha - 1]));
-    if (!toggle->IsOn()) toggle->Click();
+    // The answer is clicked on first, then the button, each as a person's pointer clicks it.
+    if (!toggle->IsOn()) {
+        Result<bool> clicked = c.pointer.Step(c.world, toggle->GetGameObject(), nomes[escolha - 1]);
+        if (!clicked || !*clicked) return Clicked(clicked);
+        if (!toggle->IsOn()) return Ctx::Fail(std::string(nomes[escolha - 1]) + " stayed off");
+    }
     engine::Button* validar = popup->btnValidar.Get();
     if (!validar || !validar->GetGameObject().ActiveInHierarchy())
         return Ctx::Fail("btnValidar is hidden");
     TRY(Usable(*validar, "btnValidar"));
-    if (!validar->Click()) return Ctx::Fail("btnValidar did not take the click");
-    return Ctx::Done();
+    return Clicked(c.pointer.Step(c.world, validar->GetGameObject(), "btnValidar"));
 }
 
 struct StepEntry {
@@ -689,7 +692,7 @@ Result<DriveScript::Outcome> DriveScript::Run(const Step& step, engine::World& w
                                               double elapsed) {
     const StepEntry* entry = EntryOf(step.kind);
     if (!entry) return Result<Outcome>::Fail("unknown step");
-    return entry->run(Ctx{step, world, elapsed, *this});
+    return entry->run(Ctx{step, world, elapsed, *this, pointer_});
 }
 
 }  // namespace agente

@@ -8,10 +8,16 @@
 // steps that end in TEXT (type, wait-text, expect-text) or FILE (screenshot), it is the rest of
 // the line after the single space that follows the other words, kept exactly (wait-text-in
 // too); the other steps' words are separated by spaces. Steps:
-//   type NAME TEXT        focus the input, select all, delete, type TEXT, leave the input
-//   click NAME            button, toggle, input (focus) or dropdown (open)
-//   toggle NAME on|off    click the toggle when it is not in that state already
-//   select NAME INDEX     choose option INDEX (from 0) of the dropdown
+//   type NAME TEXT        focus the input (a click, as click does, unless it is being edited),
+//                         select all, delete, type TEXT, leave the input
+//   click NAME            button, toggle, input (focus) or dropdown (open): the pointer pressed
+//                         at the centre of NAME's visible rectangle and released the next frame,
+//                         through the pointer's hit test (PointerClick); it fails where a
+//                         person's click would not reach NAME (covered, outside its viewport,
+//                         disabled, not hit-testable)
+//   toggle NAME on|off    click the toggle (as click does) when it is not in that state already
+//   select NAME INDEX     choose option INDEX (from 0) of the dropdown: a click opens its list,
+//                         the wheel over the list brings the row into view, a click picks it
 //   key KEY down|up       axis AXIS VALUE (AXIS may contain spaces: "Mouse X")
 //   app background|foreground|focus-lost|focus-gained
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
@@ -21,8 +27,8 @@
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
 //   steer-to-ufo TIMEOUT  steers the ship toward the UFO through the "Horizontal" and "Vertical"
 //                         axes, as a player's stick does, until the question popup opens
-//   answer right|wrong    turns on the open question's right (or a wrong) answer toggle and
-//                         clicks "btnValidar"
+//   answer right|wrong    clicks the open question's right (or a wrong) answer toggle on and
+//                         then "btnValidar", as click does
 // NAME is an object name or a path A/B/C: an object named A, then one named B anywhere below it,
 // then C anywhere below that ("Card_7/btnAcao"). Acting on a hidden widget, or on one that is
 // not interactable, fails as it would for a person.
@@ -36,6 +42,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/AppEvent.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PointerClick.h"
 
 namespace agente {
 
@@ -100,6 +107,7 @@ private:
     std::string Printed(const Step& step, const engine::World& world) const;
 
     std::vector<Step> steps_;
+    engine::PointerClick pointer_;  // the click in progress
     size_t next_ = 0;
     bool stepStarted_ = false;
     double stepStart_ = 0;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/render/UiInteraction.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiInteraction.h"
 
 namespace engine {
 
@@ -96,8 +96,8 @@ void EventPump::Handle(const SDL_Event& e, World& world, const std::vector<UiHit
             HandleWindowEvent(e.window, world);
             break;
         case SDL_MOUSEMOTION: {
-            ImVec2 p(float(e.motion.x), float(e.motion.y));
-            input_.SetMousePosition({p.x, p.y});
+            Vector2f p{float(e.motion.x), float(e.motion.y)};
+            input_.SetMousePosition(p);
             input_.AddMouseMotion(float(e.motion.xrel), float(e.motion.yrel));
             if (!pointerLocked_) ui_.PointerMove(p, hits);
             break;
@@ -105,8 +105,8 @@ void EventPump::Handle(const SDL_Event& e, World& world, const std::vector<UiHit
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            ImVec2 p(float(e.button.x), float(e.button.y));
-            input_.SetMousePosition({p.x, p.y});
+            Vector2f p{float(e.button.x), float(e.button.y)};
+            input_.SetMousePosition(p);
             input_.SetMouseButton(MouseButtonFor(e.button.button), down);
             if (e.button.button == SDL_BUTTON_LEFT && !pointerLocked_) {
                 if (down)
@@ -121,7 +121,7 @@ void EventPump::Handle(const SDL_Event& e, World& world, const std::vector<UiHit
             float x = e.wheel.preciseX * sign, y = e.wheel.preciseY * sign;
             input_.AddMouseScroll(x, y);
             Vector2f p = input_.MousePosition();
-            ui_.Wheel({p.x, p.y}, {x, y}, hits);
+            ui_.Wheel(p, {x, y}, hits);
             break;
         }
         case SDL_KEYDOWN:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/render/UiHit.h"
+#include "engine/ui/UiHit.h"
 
 namespace engine {
 

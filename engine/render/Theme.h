@@ -2,6 +2,7 @@
 // everything, the yellow accent, rounded panels, light text fields with dark text.
 #pragma once
 #include "engine/ui/Color.h"
+#include "engine/ui/InputField.h"
 
 namespace engine::theme {
 
@@ -25,7 +26,7 @@ constexpr Color kScrollbar{1, 1, 1, 0.35f};
 // Corner radii in canvas units (720 × 1280 reference).
 constexpr float kPanelRounding = 18;
 constexpr float kControlRounding = 12;
-constexpr float kFieldPadding = 14;
+constexpr float kFieldPadding = InputField::kTextPadding;
 constexpr float kFieldBorderWidth = 2;
 // Labels of a control that cannot be used are drawn at this opacity.
 constexpr float kDisabledTextAlpha = 0.55f;

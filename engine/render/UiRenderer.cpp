@@ -32,10 +32,6 @@ ImVec4 Intersect(const ImVec4& a, ImVec2 min, ImVec2 max) {
     return {std::max(a.x, min.x), std::max(a.y, min.y), std::min(a.z, max.x), std::min(a.w, max.y)};
 }
 
-bool Empty(const ImVec4& r) {
-    return r.z <= r.x || r.w <= r.y;
-}
-
 float Rounding(float wanted, ImVec2 size) {
     return std::max(0.0f, std::min(wanted, std::min(size.x, size.y) * 0.5f));
 }
@@ -54,11 +50,9 @@ void DrawCheckMark(ImDrawList& list, ImVec2 min, float side, ImU32 color) {
 
 }  // namespace
 
-void UiRenderer::Draw(const World& world, ImDrawList& back, ImDrawList& front, ImVec2 screen,
-                      ImVec2 pointer, double realTime) {
-    hits_.clear();
+void UiRenderer::Draw(const World& world, const UiHitList& hits, ImDrawList& back,
+                      ImDrawList& front, ImVec2 screen, ImVec2 pointer, double realTime) {
     covered_.clear();
-    openLists_.clear();
     screen_ = screen;
     time_ = realTime;
     list_ = &back;
@@ -77,7 +71,7 @@ void UiRenderer::Draw(const World& world, ImDrawList& back, ImDrawList& front, I
         DrawObject(canvas->GetGameObject(), ctx, true);
     }
     list_ = &front;
-    DrawOpenLists(screen, pointer);
+    DrawOpenLists(hits, pointer);
     list_ = nullptr;
 }
 
@@ -126,12 +120,8 @@ void UiRenderer::Prepare(const World& world, ImVec2 screen) {
 }
 
 UiRenderer::Box UiRenderer::ToBox(const RectTransform& rect, const Context& ctx) const {
-    UiRect r = rect.CanvasRect();
-    Vector2f s = rect.CanvasScale();
-    float s1 = ctx.scale;
-    return {{r.x * s1, screen_.y - (r.y + r.height) * s1},
-            {(r.x + r.width) * s1, screen_.y - r.y * s1},
-            s1 * std::fabs(s.y != 0 ? s.y : 1)};
+    UiHitList::Box b = UiHitList::PixelBox(rect, ctx.scale, screen_.y);
+    return {{b.min.x, b.min.y}, {b.max.x, b.max.y}, b.units};
 }
 
 UiRenderer::Box UiRenderer::ToBox(const RectTransform& rect, UiRect local,
@@ -144,20 +134,6 @@ UiRenderer::Box UiRenderer::ToBox(const RectTransform& rect, UiRect local,
     return {{lo.x * s1, screen_.y - hi.y * s1},
             {hi.x * s1, screen_.y - lo.y * s1},
             s1 * std::fabs(s.y != 0 ? s.y : 1)};
-}
-
-void UiRenderer::AddHit(const Box& box, const Context& ctx, Selectable* target) {
-    ImVec4 r = Intersect(ctx.clip, box.min, box.max);
-    if (Empty(r)) return;
-    UiHit hit;
-    hit.min = {r.x, r.y};
-    hit.max = {r.z, r.w};
-    hit.target = Handle<Selectable>(target);
-    hit.scroll = Handle<ScrollView>(ctx.scroll);
-    hit.controlMin = box.min;
-    hit.controlMax = box.max;
-    hit.unitsPerPixel = ctx.scale > 0 ? 1.0f / ctx.scale : 1.0f;
-    hits_.push_back(std::move(hit));
 }
 
 void UiRenderer::PushClip(const ImVec4& clip) {
@@ -203,8 +179,6 @@ void UiRenderer::DrawObject(const GameObject& object, Context ctx, bool isRoot) 
     Box box{};
     if (rect) {
         box = ToBox(*rect, ctx);
-        // A scroll view's own area takes drags and the wheel between its rows.
-        if (view) AddHit(box, ctx, nullptr);
         const auto& components = object.Components();
         for (const auto& c : components) {
             auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -223,7 +197,7 @@ void UiRenderer::DrawObject(const GameObject& object, Context ctx, bool isRoot) 
                 DrawSlider(*slider, box, ctx);
             else if (auto* button = dynamic_cast<Button*>(c.get());
                      button && !HasOwnGraphic(*button))
-                DrawDefaultButton(*button, box, ctx);
+                DrawDefaultButton(*button, box);
         }
         for (const auto& c : components) {
             auto* t = dynamic_cast<const Text*>(c.get());
@@ -257,20 +231,15 @@ void UiRenderer::DrawGraphic(const Graphic& graphic, const Box& box, const Conte
                 at = ToBox(*rect, image->DrawRect(), ctx);
             list_->AddImage(ImTextureID(intptr_t(texture)), at.min, at.max, {0, 0}, {1, 1},
                             ToImU32(color));
-            if (graphic.raycastTarget) AddHit(box, ctx, ctx.control);
             return;
         }
     }
-    if (&graphic == backdrop_) {  // the window cleared to it already
-        if (graphic.raycastTarget) AddHit(box, ctx, ctx.control);
-        return;
-    }
+    if (&graphic == backdrop_) return;  // the window cleared to it already
     bool coversScreen = size.x >= screen_.x - 1 || size.y >= screen_.y - 1;
     float wanted =
         dynamic_cast<const Panel*>(&graphic) ? theme::kPanelRounding : theme::kControlRounding;
     float rounding = coversScreen ? 0 : Rounding(wanted * box.units, size);
     if (color.a > 0) FillRect(box.min, box.max, ToImU32(color), rounding, ctx);
-    if (graphic.raycastTarget) AddHit(box, ctx, ctx.control);
 }
 
 void UiRenderer::FillRect(ImVec2 min, ImVec2 max, ImU32 color, float rounding, const Context& ctx) {
@@ -332,7 +301,6 @@ void UiRenderer::FillRect(ImVec2 min, ImVec2 max, ImU32 color, float rounding, c
 }
 
 void UiRenderer::DrawText(const Text& text, const Box& box, const Context& ctx) {
-    if (text.raycastTarget) AddHit(box, ctx, ctx.control);
     if (text.PlainText().empty()) return;
     TextLayout::Style style;
     style.pixelSize = float(text.fontSize) * box.units;
@@ -434,15 +402,6 @@ void UiRenderer::DrawInput(const InputField& input, const Box& box, Context ctx)
                              ToImU32(caret));
     }
     PopClip();
-
-    ctx.control = const_cast<InputField*>(&input);
-    size_t before = hits_.size();
-    AddHit(box, ctx, ctx.control);
-    if (hits_.size() > before) {
-        hits_.back().textX = textX;
-        hits_.back().font = &font;
-        hits_.back().fontPixels = style.pixelSize;
-    }
 }
 
 void UiRenderer::DrawToggle(const Toggle& toggle, const Box& box, const Context& ctx) {
@@ -472,7 +431,6 @@ void UiRenderer::DrawToggle(const Toggle& toggle, const Box& box, const Context&
                        2 * u);
         if (toggle.IsOn()) DrawCheckMark(*list_, min, side, ToImU32(toggle.checkColor, alpha));
     }
-    AddHit(box, ctx, const_cast<Toggle*>(&toggle));
 }
 
 void UiRenderer::DrawDropdown(Dropdown& dropdown, const Box& box, const Context& ctx) {
@@ -506,27 +464,13 @@ void UiRenderer::DrawDropdown(Dropdown& dropdown, const Box& box, const Context&
     else
         list_->AddTriangleFilled({cx - h, cy - h * 0.5f}, {cx + h, cy - h * 0.5f},
                                  {cx, cy + h * 0.7f}, arrowColor);
-    AddHit(box, ctx, &dropdown);
-    if (dropdown.IsExpanded()) openLists_.push_back({&dropdown, box});
 }
 
-void UiRenderer::DrawOpenLists(ImVec2 screen, ImVec2 pointer) {
-    for (const OpenList& open : openLists_) {
+void UiRenderer::DrawOpenLists(const UiHitList& hits, ImVec2 pointer) {
+    for (const UiHitList::OpenList& open : hits.OpenLists()) {
         Dropdown& dropdown = *open.dropdown;
-        const float u = open.box.units;
-        UiHit blocker;
-        blocker.kind = UiHit::Kind::DropdownBlocker;
-        blocker.min = {0, 0};
-        blocker.max = screen;
-        blocker.target = Handle<Selectable>(&dropdown);
-        hits_.push_back(blocker);
-
-        const auto& options = dropdown.Options();
-        float rowHeight = std::max(open.box.Size().y, 30 * u);
-        float height = rowHeight * float(options.size());
-        float top = open.box.max.y;
-        if (top + height > screen.y && open.box.min.y - height >= 0) top = open.box.min.y - height;
-        ImVec2 min(open.box.min.x, top), max(open.box.max.x, std::min(screen.y, top + height));
+        const float u = open.control.units;
+        ImVec2 min(open.list.min.x, open.list.min.y), max(open.list.max.x, open.list.max.y);
         float rounding = Rounding(theme::kControlRounding * u, {max.x - min.x, max.y - min.y});
         list_->AddRectFilled({min.x + 3 * u, min.y + 5 * u}, {max.x + 3 * u, max.y + 5 * u},
                              IM_COL32(0, 0, 0, 90), rounding);
@@ -535,26 +479,30 @@ void UiRenderer::DrawOpenLists(ImVec2 screen, ImVec2 pointer) {
         TextLayout::Style style;
         style.pixelSize = float(dropdown.fontSize) * u;
         style.color = ToImU32(dropdown.textColor);
-        for (size_t i = 0; i < options.size(); ++i) {
-            ImVec2 rowMin(min.x, top + rowHeight * float(i)), rowMax(max.x, rowMin.y + rowHeight);
-            if (rowMin.y >= screen.y) break;
+        const float rowHeight = open.rowHeight;
+        const auto& options = dropdown.Options();
+        for (int r = 0; r < open.rows; ++r) {
+            const int i = open.first + r;
+            ImVec2 rowMin(min.x, open.top + rowHeight * float(r)),
+                rowMax(max.x, rowMin.y + rowHeight);
             bool hovered = pointer.x >= rowMin.x && pointer.x < rowMax.x && pointer.y >= rowMin.y &&
                            pointer.y < rowMax.y;
             if (hovered) list_->AddRectFilled(rowMin, rowMax, ToImU32(theme::kListHover));
             float check = 40 * u;
-            if (int(i) == dropdown.Value())
+            if (i == dropdown.Value())
                 DrawCheckMark(*list_, {rowMin.x + 8 * u, rowMin.y + (rowHeight - 24 * u) * 0.5f},
                               24 * u, ToImU32(dropdown.textColor));
-            layout_.BuildPlain(fonts_, options[i].text, style);
+            layout_.BuildPlain(fonts_, options[size_t(i)].text, style);
             layout_.Draw(*list_, {rowMin.x + check, rowMin.y},
                          {rowMax.x - rowMin.x - check, rowHeight}, Alignment::MiddleLeft);
-            UiHit row;
-            row.kind = UiHit::Kind::DropdownOption;
-            row.min = rowMin;
-            row.max = {rowMax.x, std::min(rowMax.y, screen.y)};
-            row.target = Handle<Selectable>(&dropdown);
-            row.option = int(i);
-            hits_.push_back(row);
+        }
+        if (open.rows < int(options.size())) {
+            // Where the rows shown lie in the whole list, as a scroll view's bar shows it.
+            float track = max.y - min.y, n = float(options.size());
+            float thumb = std::max(24 * u, track * float(open.rows) / n);
+            float at = min.y + (track - thumb) * float(open.first) / (n - float(open.rows));
+            list_->AddRectFilled({max.x - 8 * u, at}, {max.x - 3 * u, at + thumb},
+                                 ToImU32(theme::kFieldBorder), 3 * u);
         }
         list_->AddRect(min, max, ToImU32(theme::kFieldBorder), rounding, 0, 1.5f * u);
     }
@@ -564,16 +512,13 @@ void UiRenderer::DrawSlider(const Slider& slider, const Box& box, const Context&
     ImVec2 size = box.Size();
     bool horizontal = slider.direction == Slider::Direction::LeftToRight ||
                       slider.direction == Slider::Direction::RightToLeft;
-    bool reversed = slider.direction == Slider::Direction::RightToLeft ||
-                    slider.direction == Slider::Direction::TopToBottom;
     float across = horizontal ? size.y : size.x;
     float radius = slider.showHandle ? across * 0.45f : 0;
     float thickness = std::max(4.0f, across * 0.3f);
-    ImVec2 c((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
-    // The track runs between the handle's extreme centres.
-    ImVec2 a = horizontal ? ImVec2(box.min.x + radius, c.y) : ImVec2(c.x, box.max.y - radius);
-    ImVec2 b = horizontal ? ImVec2(box.max.x - radius, c.y) : ImVec2(c.x, box.min.y + radius);
-    if (reversed) std::swap(a, b);
+    Vector2f from, to;
+    UiHitList::SliderTrack(slider, {{box.min.x, box.min.y}, {box.max.x, box.max.y}, box.units},
+                           from, to);
+    ImVec2 a(from.x, from.y), b(to.x, to.y);
     float t = slider.NormalizedValue();
     ImVec2 at(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
     float half = thickness * 0.5f;
@@ -591,19 +536,12 @@ void UiRenderer::DrawSlider(const Slider& slider, const Box& box, const Context&
         list_->AddCircleFilled(at, radius, ToImU32(Color::White() * tint, TextAlpha(ctx)), 32);
         list_->AddCircle(at, radius, ToImU32(theme::kAccent, TextAlpha(ctx)), 32, 2 * box.units);
     }
-    size_t before = hits_.size();
-    AddHit(box, ctx, const_cast<Slider*>(&slider));
-    if (hits_.size() > before) {
-        hits_.back().controlMin = a;
-        hits_.back().controlMax = b;
-    }
 }
 
-void UiRenderer::DrawDefaultButton(const Selectable& control, const Box& box, const Context& ctx) {
+void UiRenderer::DrawDefaultButton(const Selectable& control, const Box& box) {
     float rounding = Rounding(theme::kControlRounding * box.units, box.Size());
     list_->AddRectFilled(box.min, box.max, ToImU32(theme::kAccent * control.CurrentTint()),
                          rounding);
-    AddHit(box, ctx, const_cast<Selectable*>(&control));
 }
 
 void UiRenderer::DrawScrollbar(const ScrollView& view, const Context& ctx) {

@@ -1,7 +1,7 @@
 // Draws the world's widget model with the draw lists: every shown canvas in sorting order, each
 // object's graphics (panels, images, labels with markup) and controls (buttons, inputs, toggles,
-// dropdowns, sliders, scroll views) in hierarchy order, open dropdown lists on top. While it
-// draws it records what the pointer can reach (UiHit), which UiInteraction reads.
+// dropdowns, sliders, scroll views) in hierarchy order, open dropdown lists on top, where the
+// pointer's reach (UiHitList) puts them.
 #pragma once
 #include <imgui.h>
 
@@ -9,8 +9,8 @@
 
 #include "engine/render/PixelRect.h"
 #include "engine/render/TextLayout.h"
-#include "engine/render/UiHit.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiHitList.h"
 
 namespace engine {
 
@@ -40,21 +40,17 @@ public:
     // An opaque panel over the whole screen that a shown canvas starts with (a screen's
     // background), or nullptr. The window clears to its colour; Draw does not fill it again.
     const Graphic* Backdrop() const { return backdrop_; }
-    // Draws the UI prepared: `back` holds the screens, `front` the open lists. `screen` is the
-    // drawable size in pixels, `pointer` the mouse position (list row hover), `realTime` wall
-    // seconds (the caret's blink).
-    void Draw(const World& world, ImDrawList& back, ImDrawList& front, ImVec2 screen,
-              ImVec2 pointer, double realTime);
+    // Draws the UI prepared: `back` holds the screens, `front` the open lists of `hits` (built
+    // for this frame). `screen` is the drawable size in pixels, `pointer` the mouse position
+    // (list row hover), `realTime` wall seconds (the caret's blink).
+    void Draw(const World& world, const UiHitList& hits, ImDrawList& back, ImDrawList& front,
+              ImVec2 screen, ImVec2 pointer, double realTime);
     // The sky behind the UI when no 3D world is drawn.
     static void DrawSky(ImDrawList& list, ImVec2 screen);
 
     // The pixels the last Draw fills with an opaque colour (the backdrop aside): whatever is
     // drawn under the UI does not show there.
     const std::vector<PixelRect>& Covered() const { return covered_; }
-
-    // What the pointer can reach, topmost last, as of the last Draw.
-    const std::vector<UiHit>& Hits() const { return hits_; }
-    void ClearHits() { hits_.clear(); }
 
 private:
     struct Context {
@@ -68,15 +64,9 @@ private:
         float units = 1;  // pixels per unit of this rectangle's own space
         ImVec2 Size() const { return {max.x - min.x, max.y - min.y}; }
     };
-    struct OpenList {
-        Dropdown* dropdown;
-        Box box;
-    };
-
     void DrawObject(const GameObject& object, Context ctx, bool isRoot);
     Box ToBox(const RectTransform& rect, const Context& ctx) const;
     Box ToBox(const RectTransform& rect, UiRect local, const Context& ctx) const;
-    void AddHit(const Box& box, const Context& ctx, Selectable* target);
 
     void DrawGraphic(const Graphic& graphic, const Box& box, const Context& ctx);
     // A filled rectangle, rounded by `rounding` pixels; a large opaque one in the solid pass.
@@ -86,9 +76,9 @@ private:
     void DrawToggle(const Toggle& toggle, const Box& box, const Context& ctx);
     void DrawDropdown(Dropdown& dropdown, const Box& box, const Context& ctx);
     void DrawSlider(const Slider& slider, const Box& box, const Context& ctx);
-    void DrawDefaultButton(const Selectable& control, const Box& box, const Context& ctx);
+    void DrawDefaultButton(const Selectable& control, const Box& box);
     void DrawScrollbar(const ScrollView& view, const Context& ctx);
-    void DrawOpenLists(ImVec2 screen, ImVec2 pointer);
+    void DrawOpenLists(const UiHitList& hits, ImVec2 pointer);
 
     // The tint a control gives this graphic (white when none targets it).
     Color TintFor(const Graphic& graphic) const;
@@ -103,10 +93,8 @@ private:
     ImDrawList* list_ = nullptr;
     ImVec2 screen_;
     double time_ = 0;
-    std::vector<UiHit> hits_;
     const Graphic* backdrop_ = nullptr;
     std::vector<std::pair<const Graphic*, const Selectable*>> tintTargets_;
-    std::vector<OpenList> openLists_;
     // Reused every frame, so a steady frame allocates nothing for them.
     std::vector<Canvas*> canvases_;
     std::vector<Selectable*> selectables_;

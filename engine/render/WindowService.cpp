@@ -23,11 +23,12 @@
 #include "engine/render/SdlAudioBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Theme.h"
-#include "engine/render/UiInteraction.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/UiSolidPass.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiHitList.h"
+#include "engine/ui/UiInteraction.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ struct WindowService::Impl {
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<UiSolidPass> solid;
     std::unique_ptr<UiRenderer> renderer;
+    UiHitList hits;  // what the pointer reaches in the frame last drawn
     UiInteraction ui;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<SdlAudioBackend> audio;
@@ -281,7 +283,7 @@ std::string WindowService::GlDescription() const {
 }
 
 const std::vector<UiHit>& WindowService::Hits() const {
-    return impl_->renderer->Hits();
+    return impl_->hits.Hits();
 }
 
 WindowService::UiFrameStats WindowService::LastUiFrame() const {
@@ -325,14 +327,14 @@ void WindowService::BeginFrame(World& world) {
         // What the last frame showed belongs to the scene that was left.
         m.sceneLoads = world.SceneLoadCount();
         m.ui.Reset();
-        m.renderer->ClearHits();
+        m.hits.Clear();
     }
     ImGui::SetCurrentContext(m.imgui);
     m.pump->BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
-        m.pump->Handle(e, world, m.renderer->Hits(), m.window);
+        m.pump->Handle(e, world, m.hits.Hits(), m.window);
     }
     m.pump->EndFrame();
 }
@@ -389,6 +391,7 @@ void WindowService::Render(World& world) {
 
     ImVec2 screen{float(w), float(h)};
     m.renderer->Prepare(world, screen);
+    m.hits.Build(world, {screen.x, screen.y});
     // A screen with an opaque background is cleared to it: its fill then costs nothing.
     const Graphic* backdrop = m.renderer->Backdrop();
     Color clear = backdrop ? backdrop->DrawColor() : theme::kSkyTop;
@@ -401,8 +404,8 @@ void WindowService::Render(World& world) {
     // UI covers; they are drawn over it afterwards. Under a backdrop no 3D world shows.
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
-    m.renderer->Draw(world, back, *ImGui::GetForegroundDrawList(), screen, {float(mx), float(my)},
-                     world.Time().realTime);
+    m.renderer->Draw(world, m.hits, back, *ImGui::GetForegroundDrawList(), screen,
+                     {float(mx), float(my)}, world.Time().realTime);
     if (draw3D && !backdrop) draw3D(world, w, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

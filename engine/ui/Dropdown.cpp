@@ -40,7 +40,19 @@ bool Dropdown::Show() {
     if (!IsInteractable()) return false;
     Select();
     expanded_ = true;
+    ShowOptionsFrom(value_);
     return true;
+}
+
+void Dropdown::ShowOptionsFrom(int option) {
+    int count = int(options_.size());
+    int room = shownCount_ > 0 ? std::min(shownCount_, count) : 1;
+    firstShown_ = std::clamp(option, 0, std::max(0, count - room));
+}
+
+void Dropdown::SetShownOptionCount(int rows) {
+    shownCount_ = std::max(1, rows);
+    ShowOptionsFrom(firstShown_);
 }
 
 bool Dropdown::Choose(int index) {

@@ -42,8 +42,16 @@ public:
     // Picks option `index`; false when not interactable or the index is outside the list.
     bool Choose(int index);
     bool IsExpanded() const { return expanded_; }
+    // Opens the list with the selected option among the rows shown.
     bool Show();
     void Hide() { expanded_ = false; }
+    // The open list shows as many rows as the screen holds, from this one; the wheel moves it.
+    int FirstShownOption() const { return firstShown_; }
+    void ScrollOptions(int rows) { ShowOptionsFrom(firstShown_ + rows); }
+    void ShowOptionsFrom(int option);
+    // The rows the open list has room for (the pointer's reach sets it as it lays the list out).
+    void SetShownOptionCount(int rows);
+    int ShownOptionCount() const { return shownCount_; }
 
 protected:
     void OnDisable() override;
@@ -53,6 +61,8 @@ private:
     std::vector<DropdownOption> options_;
     int value_ = 0;
     bool expanded_ = false;
+    int firstShown_ = 0;
+    int shownCount_ = 0;  // 0: not laid out yet
 };
 
 }  // namespace engine

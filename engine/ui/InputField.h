@@ -17,6 +17,9 @@ namespace engine {
 
 class InputField : public Selectable {
 public:
+    // Canvas units between the field's edges and its text, across.
+    static constexpr float kTextPadding = 14;
+
     enum class ContentType {
         Standard,
         Password,

@@ -17,6 +17,7 @@ constexpr float kAlturaLinha = 46;
 
 // A ranking row: its background, a clear button over the whole row, and the label beside the
 // button rather than inside it, so a row that opens nothing stays as legible as one that does.
+// The label lies over the button and lets the pointer through to it.
 engine::GameObject* CriarLinhaRanking(engine::GameObject* parent) {
     engine::RectTransform* rect = engine::UiBuilder::AddRect(parent, "Linha");
     engine::GameObject* row = &rect->GetGameObject();
@@ -29,6 +30,7 @@ engine::GameObject* CriarLinhaRanking(engine::GameObject* parent) {
     engine::Text* t = engine::UiBuilder::AddLabel(row, "Texto", "", 20, SceneStyle::kTexto);
     t->alignment = engine::Alignment::MiddleLeft;
     t->wrap = true;
+    t->raycastTarget = false;
     engine::RectTransform::Of(t->GetGameObject())->Stretch(14, 0, 10, 0);
     auto* linha = row->AddComponent<ResultadoLinhaButton>();
     linha->button = b;

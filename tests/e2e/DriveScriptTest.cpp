@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 using agente::DriveScript;
@@ -19,7 +20,19 @@ using Kind = DriveScript::Step::Kind;
 
 namespace {
 
-// A login-like scene: typing, a button whose listener changes a label, a masked input, a toggle.
+// Each of `parent`'s children in a row of its own from the top, as a screen lays them out: a
+// click reaches only what it can see.
+void Column(GameObject* parent, float rowHeight) {
+    float y = -10;
+    for (GameObject* child : parent->Children()) {
+        RectTransform::Of(*child)->Place({0.5f, 1}, {0, y}, {600, rowHeight - 10}, {0.5f, 1});
+        y -= rowHeight;
+    }
+}
+
+// A login-like scene: typing, a button whose listener changes a label, a masked input, a toggle;
+// and buttons a person could not press: one under a curtain, one scrolled out of its list's
+// view, one that nothing of takes the pointer.
 void BuildLogin(World& w) {
     GameObject* canvas = &UiBuilder::AddCanvas(w, "Canvas")->GetGameObject();
     InputField* email = UiBuilder::AddInput(canvas, "inputEmail", "Email");
@@ -42,12 +55,32 @@ void BuildLogin(World& w) {
     for (const char* row : {"Row1", "Row2"}) {
         GameObject* r = &UiBuilder::AddRect(canvas, row)->GetGameObject();
         Button* b = UiBuilder::AddButton(r, "btnAbrir", "Abrir");
+        RectTransform::Of(b->GetGameObject())->Stretch();
         b->onClick.AddListener([=] { feedback->SetText(std::string("aberto ") + row); });
     }
     GameObject* groupObject = &UiBuilder::AddRect(canvas, "Respostas")->GetGameObject();
     auto* group = groupObject->AddComponent<ToggleGroup>();
-    UiBuilder::AddToggle(groupObject, "toggleA", "A", true, group);
-    UiBuilder::AddToggle(groupObject, "toggleB", "B", false, group);
+    Toggle* a = UiBuilder::AddToggle(groupObject, "toggleA", "A", true, group);
+    Toggle* b = UiBuilder::AddToggle(groupObject, "toggleB", "B", false, group);
+    RectTransform::Of(a->GetGameObject())->Stretch(0, 0, 300, 0);
+    RectTransform::Of(b->GetGameObject())->Stretch(300, 0, 0, 0);
+
+    GameObject* curtained = &UiBuilder::AddRect(canvas, "Tapado")->GetGameObject();
+    Button* under = UiBuilder::AddButton(curtained, "btnTapado", "Tapado");
+    RectTransform::Of(under->GetGameObject())->Stretch();
+    RectTransform::Of(UiBuilder::AddPanel(curtained, "Cortina", Color::Black())->GetGameObject())
+        ->Stretch(0, 0, 200, 0);
+    ScrollView* list = UiBuilder::AddScrollView(canvas, "Lista");
+    for (const char* name : {"btnPerto", "btnMeio", "btnLonge"}) {
+        Button* row = UiBuilder::AddButton(&list->content->GetGameObject(), name, name);
+        RectTransform::Of(row->GetGameObject())->SetHeight(150);
+        row->onClick.AddListener([=] { feedback->SetText(std::string("clicado ") + name); });
+    }
+    Button* ghost = UiBuilder::AddButton(canvas, "btnFantasma", "");
+    ghost->GetGameObject().GetComponent<Image>()->raycastTarget = false;
+    ghost->Label()->raycastTarget = false;
+    Column(canvas, 70);
+    RectTransform::Of(list->GetGameObject())->SetHeight(200);
 }
 
 class DriveScriptTest : public ::testing::Test {
@@ -63,10 +96,12 @@ protected:
     }
     void TearDown() override { Selectable::ClearFocus(); }
 
-    // Runs the script as the app does: a frame of `dt` wall seconds, then a tick.
-    State Drive(DriveScript& script, double limitSeconds = 30, double dt = 1.0 / 30) {
+    // Runs the script as the app does: a frame of `dt` wall seconds, then a tick; until it ends,
+    // or `until` holds.
+    State Drive(DriveScript& script, double limitSeconds = 30, double dt = 1.0 / 30,
+                const std::function<bool()>& until = nullptr) {
         State s = script.Tick(world, wall);
-        while (s == State::Running && wall < limitSeconds) {
+        while (s == State::Running && wall < limitSeconds && !(until && until())) {
             world.Step(dt);
             wall += dt;
             s = script.Tick(world, wall);
@@ -184,6 +219,9 @@ TEST_F(DriveScriptTest, DrivesTheSceneThroughAPersonsCalls) {
         "expect-text Olá agente\n"
         "click Row2/btnAbrir\n"
         "expect-text aberto Row2\n"
+        "scroll-to btnLonge 2\n"
+        "click btnLonge\n"
+        "expect-text clicado btnLonge\n"
         "toggle toggleB on\n"
         "key w down\n"
         "axis Horizontal -1\n"
@@ -206,7 +244,8 @@ TEST_F(DriveScriptTest, DrivesTheSceneThroughAPersonsCalls) {
     email->onValueChanged.AddListener([&](const std::string& t) { emailChanges.push_back(t); });
     email->SetTextWithoutNotify("old");
 
-    EXPECT_EQ(s.Tick(world, wall), State::Running);  // runs up to the first wait
+    // Up to the wait after "app background" (a click takes a frame to press and one to release).
+    EXPECT_EQ(Drive(s, 5, 1.0 / 30, [&] { return world.AppAway(); }), State::Running);
     EXPECT_EQ(email->GetText(), "agente@orbital.pt");
     EXPECT_FALSE(email->IsEditing());
     ASSERT_EQ(emailChanges.size(), 1u + 17u);  // the old text deleted, then each character typed
@@ -242,7 +281,17 @@ TEST_F(DriveScriptTest, FailingStepsSayWhyAndStopTheScript) {
              Case{"click btnEscondido",
                   "line 1 \"click btnEscondido\" failed: btnEscondido is hidden"},
              Case{"click btnDesligado",
-                  "line 1 \"click btnDesligado\" failed: btnDesligado is not interactable"},
+                  "line 1 \"click btnDesligado\" failed: btnDesligado is disabled (not "
+                  "interactable)"},
+             Case{"click btnTapado",
+                  "line 1 \"click btnTapado\" failed: btnTapado is covered at (360, 880) by "
+                  "\"Cortina\""},
+             Case{"click btnLonge",
+                  "line 1 \"click btnLonge\" failed: btnLonge is outside its viewport "
+                  "(scroll-to btnLonge brings it into view)"},
+             Case{"click btnFantasma",
+                  "line 1 \"click btnFantasma\" failed: btnFantasma is not hit-testable "
+                  "(nothing of it takes the pointer)"},
              Case{"\nclick btnNada", "line 2 \"click btnNada\" failed: no object named btnNada"},
              Case{"click txtFeedback",
                   "line 1 \"click txtFeedback\" failed: txtFeedback has nothing to click (no "
@@ -339,6 +388,8 @@ void BuildCards(World& w) {
         GameObject* deep = &UiBuilder::AddRect(card, "Fundo")->GetGameObject();
         UiBuilder::AddRect(&UiBuilder::AddRect(deep, "Mais")->GetGameObject(), "Painel");
     }
+    RectTransform::Of(*content)->Stretch();
+    Column(content, 200);
 }
 
 class DriveScriptCardsTest : public DriveScriptTest {

@@ -72,10 +72,11 @@ TEST_F(MissionFlowTest, ASignUpPaysItsCostAndTheCardShowsThePlayerSignedUp) {
     int before = Tokens();
     ASSERT_GT(before, 5);
     std::string c = Card(kInscricoes);
-    Run(ToList() + "wait-text-in " + c + " 10 Inscritos: 1 / 3 mínimo\n" + "wait-usable " + c +
-        "/btnAcao 10\n" + "click " + c + "/btnAcao\n" + "click " + c + "/btnConfirmarAcao\n" +
-        "wait-text-in " + c + " 10 *** Inscrito ***\n" + "wait-text-in " + c +
-        " 2 Inscritos: 2 / 3 mínimo\n" +
+    // The card lies below the list's first screen: the player swipes down to it first.
+    Run(ToList() + "wait-text-in " + c + " 10 Inscritos: 1 / 3 mínimo\n" + "scroll-to " + c +
+        " 20\n" + "wait-usable " + c + "/btnAcao 10\n" + "click " + c + "/btnAcao\n" + "click " +
+        c + "/btnConfirmarAcao\n" + "wait-text-in " + c + " 10 *** Inscrito ***\n" +
+        "wait-text-in " + c + " 2 Inscritos: 2 / 3 mínimo\n" +
         "expect-text Os seus tokens: " + std::to_string(before - 5) + "\n" + "quit\n");
     EXPECT_EQ(Tokens(), before - 5);
     // The server kept it: the next visit shows the card signed up, its button spent.
@@ -121,12 +122,13 @@ TEST_F(MissionFlowTest, TheFreeTrainingUsesOneAttemptAndOpensTheGame) {
 
 TEST_F(MissionFlowTest, ThePrizeDetailShowsItsPicturesOpensTheViewerAndReturns) {
     std::string c = Card(kADecorrer);
-    Run(ToList() + "wait-usable " + c + "/btnDetalhes 10\n" + "click " + c + "/btnDetalhes\n" +
-        "wait-scene DetalhesPremioScene 10\n" + "wait-text 10 ID: 0003 - Consola portátil\n" +
-        "expect-text Custo de tokens: 10\n" + "wait 2\n" + "click imgGrande\n" +
-        "wait-text-in ImageViewerPopup 10 >\n" + "click ImageViewerPopup/btnNext\n" +
-        "wait-text-in ImageViewerPopup 2 <\n" + "click ImageViewerPopup/btnFechar\n" +
-        "click btnVoltar\n" + "wait-scene JogarScene 10\n" + "quit\n");
+    Run(ToList() + "scroll-to " + c + " 20\n" + "wait-usable " + c + "/btnDetalhes 10\n" +
+        "click " + c + "/btnDetalhes\n" + "wait-scene DetalhesPremioScene 10\n" +
+        "wait-text 10 ID: 0003 - Consola portátil\n" + "expect-text Custo de tokens: 10\n" +
+        "wait 2\n" + "click imgGrande\n" + "wait-text-in ImageViewerPopup 10 >\n" +
+        "click ImageViewerPopup/btnNext\n" + "wait-text-in ImageViewerPopup 2 <\n" +
+        "click ImageViewerPopup/btnFechar\n" + "click btnVoltar\n" + "wait-scene JogarScene 10\n" +
+        "quit\n");
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/EventPump.h"
-#include "engine/render/UiInteraction.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FormNavigation.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiInteraction.h"
 
 namespace agente::test {
 namespace {

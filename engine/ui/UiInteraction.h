@@ -1,15 +1,15 @@
 // A person's pointer and keys on the widget model: presses, releases and drags over what the
-// renderer recorded as reachable (UiHit), the wheel over scroll views, and editing keys and typed
-// text for the focused input. It makes the same calls tests and scripts make (Click, Activate,
-// TypeText, DragTo, Choose, Scroll, Drag).
+// pointer can reach (UiHit, from UiHitList), the wheel over scroll views, and editing keys and
+// typed text for the focused input. The window feeds it a mouse's events; the drive script's
+// clicks come through it too. It makes the widgets' own calls (Click, Activate, TypeText,
+// DragTo, Choose, Scroll, Drag).
 #pragma once
-#include <imgui.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/render/UiHit.h"
+#include "engine/input/Vector2f.h"
+#include "engine/ui/UiHit.h"
 
 namespace engine {
 
@@ -20,11 +20,14 @@ public:
     enum class EditKey { Backspace, Delete, Left, Right, Home, End, Return, Escape, SelectAll };
 
     // Pointer positions are window pixels, y down.
-    void PointerDown(ImVec2 p, const std::vector<UiHit>& hits);
-    void PointerMove(ImVec2 p, const std::vector<UiHit>& hits);
-    void PointerUp(ImVec2 p, const std::vector<UiHit>& hits);
+    // Down: the control pressed, or nullptr when the press reached none (a blocker, nothing, a
+    // control that cannot be used now). Up: whether the release clicked the control pressed
+    // (a button, toggle or dropdown clicked, a list row chosen).
+    Selectable* PointerDown(Vector2f p, const std::vector<UiHit>& hits);
+    void PointerMove(Vector2f p, const std::vector<UiHit>& hits);
+    bool PointerUp(Vector2f p, const std::vector<UiHit>& hits);
     // Wheel steps over the scroll view under the pointer; y > 0 is away from the user.
-    void Wheel(ImVec2 p, ImVec2 steps, const std::vector<UiHit>& hits);
+    void Wheel(Vector2f p, Vector2f steps, const std::vector<UiHit>& hits);
 
     // Keys and text for the input being edited; false when none is.
     bool EditKeyPressed(EditKey key, bool shift);
@@ -48,7 +51,7 @@ public:
     static constexpr float kDragThreshold = 10;
 
 private:
-    static const UiHit* TopHit(ImVec2 p, const std::vector<UiHit>& hits);
+    static const UiHit* TopHit(Vector2f p, const std::vector<UiHit>& hits);
     static InputField* EditedInput();
     void SetHover(Selectable* over);
 
@@ -59,7 +62,7 @@ private:
     int pressedOption_ = -1;
     bool down_ = false;
     bool dragging_ = false;
-    ImVec2 pressAt_, last_;
+    Vector2f pressAt_, last_;
 };
 
 }  // namespace engine

@@ -1,16 +1,16 @@
 // Pointer routing: the topmost reachable rectangle gets a press; a release over the same control
 // clicks it; a press that moves far enough inside a scroll view drags the view instead.
-#include "engine/render/UiInteraction.h"
+#include "engine/ui/UiInteraction.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/FormNavigation.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Utf8.h"
 
@@ -18,24 +18,42 @@ namespace engine {
 namespace {
 
 // The slider's fraction under the pointer, along its track (controlMin → controlMax).
-float TrackFraction(ImVec2 p, const UiHit& hit) {
-    ImVec2 a = hit.controlMin, b = hit.controlMax;
+float TrackFraction(Vector2f p, const UiHit& hit) {
+    Vector2f a = hit.controlMin, b = hit.controlMax;
     float dx = b.x - a.x, dy = b.y - a.y;
     float len2 = dx * dx + dy * dy;
     if (len2 <= 0) return 0;
     return std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f);
 }
 
-// The caret position nearest to `x` in the input's shown single line.
+// How wide `text` comes out in the input's face, in pixels.
+float Width(const InputField& input, const UiHit& hit, std::string_view text) {
+    return TextMeasurer::Current().Measure(text, input.fontSize, false, 1, 0).x * hit.pixelsPerUnit;
+}
+
+// The caret position nearest to `x` in the input's shown single line, laid out as it is drawn:
+// inside the padding, placed by the alignment, scrolled left when longer than the field so that
+// the caret stays in view.
 int CaretIndexAt(const InputField& input, const UiHit& hit, float x) {
-    if (!hit.font || input.GetText().empty()) return 0;
+    if (input.GetText().empty()) return 0;
     std::string shown = input.DisplayText();
-    float at = hit.textX;
+    float pad = InputField::kTextPadding * hit.pixelsPerUnit;
+    float innerMin = hit.controlMin.x + pad, inner = hit.controlMax.x - pad - innerMin;
+    float line = input.multiLine ? 0 : Width(input, hit, shown);
+    Alignment alignment = input.alignment;
+    float offset = 0;
+    if (!input.multiLine && line > inner) {
+        alignment = Alignment(int(alignment) / 3 * 3);  // the row's left edge
+        float caretX = Width(
+            input, hit,
+            std::string_view(shown).substr(0, Utf8::Offset(shown, size_t(input.CaretPosition()))));
+        offset = std::max(0.0f, caretX - inner + 2 * hit.pixelsPerUnit);
+    }
+    float at = innerMin + (inner - line) * HorizontalFraction(alignment) - offset;
     int index = 0;
     for (size_t pos = 0; pos < shown.size(); ++index) {
         size_t n = Utf8::Length(shown, pos);
-        float w =
-            TextLayout::Advance(*hit.font, hit.fontPixels, std::string_view(shown).substr(pos, n));
+        float w = Width(input, hit, std::string_view(shown).substr(pos, n));
         if (x < at + w * 0.5f) return index;
         at += w;
         pos += n;
@@ -45,7 +63,7 @@ int CaretIndexAt(const InputField& input, const UiHit& hit, float x) {
 
 }  // namespace
 
-const UiHit* UiInteraction::TopHit(ImVec2 p, const std::vector<UiHit>& hits) {
+const UiHit* UiInteraction::TopHit(Vector2f p, const std::vector<UiHit>& hits) {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it)
         if (it->Contains(p)) return &*it;
     return nullptr;
@@ -63,7 +81,7 @@ void UiInteraction::SetHover(Selectable* over) {
     if (over) over->SetPointerState(true, over == pressed_.Get());
 }
 
-void UiInteraction::PointerDown(ImVec2 p, const std::vector<UiHit>& hits) {
+Selectable* UiInteraction::PointerDown(Vector2f p, const std::vector<UiHit>& hits) {
     down_ = true;
     dragging_ = false;
     pressAt_ = last_ = p;
@@ -73,26 +91,26 @@ void UiInteraction::PointerDown(ImVec2 p, const std::vector<UiHit>& hits) {
     const UiHit* hit = TopHit(p, hits);
     if (!hit) {
         Selectable::ClearFocus();
-        return;
+        return nullptr;
     }
     pressedHit_ = *hit;
     if (hit->kind == UiHit::Kind::DropdownBlocker) {
         // A press beside an open list closes it and goes no further.
         if (auto* dropdown = dynamic_cast<Dropdown*>(hit->target.Get())) dropdown->Hide();
-        return;
+        return nullptr;
     }
     if (hit->kind == UiHit::Kind::DropdownOption) {
         pressed_ = hit->target;
         pressedOption_ = hit->option;
-        return;
+        return pressed_.Get();
     }
     dragScroll_ = hit->scroll;
     Selectable* target = hit->target.Get();
     if (!target) {
         Selectable::ClearFocus();
-        return;
+        return nullptr;
     }
-    if (!target->IsInteractable()) return;
+    if (!target->IsInteractable()) return nullptr;
     pressed_ = Handle<Selectable>(target);
     target->SetPointerState(true, true);
     if (auto* slider = dynamic_cast<Slider*>(target)) {
@@ -107,9 +125,10 @@ void UiInteraction::PointerDown(ImVec2 p, const std::vector<UiHit>& hits) {
             input->Activate();
         }
     }
+    return target;
 }
 
-void UiInteraction::PointerMove(ImVec2 p, const std::vector<UiHit>& hits) {
+void UiInteraction::PointerMove(Vector2f p, const std::vector<UiHit>& hits) {
     const UiHit* hit = TopHit(p, hits);
     SetHover(hit && hit->kind == UiHit::Kind::Widget ? hit->target.Get() : nullptr);
     if (down_) {
@@ -132,41 +151,49 @@ void UiInteraction::PointerMove(ImVec2 p, const std::vector<UiHit>& hits) {
     last_ = p;
 }
 
-void UiInteraction::PointerUp(ImVec2 p, const std::vector<UiHit>& hits) {
+bool UiInteraction::PointerUp(Vector2f p, const std::vector<UiHit>& hits) {
     down_ = false;
     dragScroll_.Reset();
     if (dragging_) {
         dragging_ = false;
-        return;
+        return false;
     }
     Selectable* pressed = pressed_.Get();
     pressed_.Reset();
     int option = std::exchange(pressedOption_, -1);
-    if (!pressed) return;
+    if (!pressed) return false;
     const UiHit* hit = TopHit(p, hits);
     bool over = hit && hit->target.Get() == pressed;
     pressed->SetPointerState(over && hit->kind == UiHit::Kind::Widget, false);
-    if (!over) return;  // released elsewhere: no click
+    if (!over) return false;  // released elsewhere: no click
     if (option >= 0) {
-        if (hit->kind == UiHit::Kind::DropdownOption && hit->option == option)
-            if (auto* dropdown = dynamic_cast<Dropdown*>(pressed)) dropdown->Choose(option);
-        return;
+        auto* dropdown = dynamic_cast<Dropdown*>(pressed);
+        if (!dropdown || hit->kind != UiHit::Kind::DropdownOption || hit->option != option)
+            return false;
+        dropdown->Choose(option);
+        return true;
     }
-    if (hit->kind != UiHit::Kind::Widget) return;
-    if (auto* button = dynamic_cast<Button*>(pressed))
-        button->Click();
-    else if (auto* toggle = dynamic_cast<Toggle*>(pressed))
-        toggle->Click();
-    else if (auto* dropdown = dynamic_cast<Dropdown*>(pressed)) {
-        if (dropdown->IsExpanded())
-            dropdown->Hide();
-        else
-            dropdown->Show();
+    if (hit->kind != UiHit::Kind::Widget) return false;
+    if (auto* button = dynamic_cast<Button*>(pressed)) return button->Click();
+    if (auto* toggle = dynamic_cast<Toggle*>(pressed)) return toggle->Click();
+    if (auto* dropdown = dynamic_cast<Dropdown*>(pressed)) {
+        if (!dropdown->IsExpanded()) return dropdown->Show();
+        dropdown->Hide();
+        return true;
     }
+    return dynamic_cast<InputField*>(pressed) != nullptr;  // a press on an input focuses it
 }
 
-void UiInteraction::Wheel(ImVec2 p, ImVec2 steps, const std::vector<UiHit>& hits) {
+void UiInteraction::Wheel(Vector2f p, Vector2f steps, const std::vector<UiHit>& hits) {
     const UiHit* hit = TopHit(p, hits);
+    if (hit && hit->kind == UiHit::Kind::DropdownOption) {
+        // Over an open list: a row a step, away from the user towards the first option.
+        int rows = int(std::lround(-steps.y));
+        if (rows == 0 && steps.y != 0) rows = steps.y > 0 ? -1 : 1;
+        if (auto* dropdown = dynamic_cast<Dropdown*>(hit->target.Get()))
+            dropdown->ScrollOptions(rows);
+        return;
+    }
     if (!hit || hit->kind != UiHit::Kind::Widget) return;
     if (ScrollView* view = hit->scroll.Get()) view->Scroll({steps.x, steps.y});
 }
