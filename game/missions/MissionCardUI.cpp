@@ -21,6 +21,7 @@
 #include "game/missions/TextoAjustado.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/net/ServerConfig.h"
 
 namespace agente {
@@ -370,7 +371,8 @@ void MissionCardUI::OnClickAcao() {
     }
     if (e.terminada) return;
     JogarSceneManager* lista = jogarSceneManager.Get();
-    if (lista && !lista->TemInternet()) return DarMensagem("Necessita de ter a internet ligada!");
+    if (lista && !lista->TemInternet())
+        return DarMensagem(std::string(NetworkFailureText::kSemRede));
     if (e.gratis) {
         if (tentativasTreinoCarregadas && tentativasTreinoRestantes <= 0)
             return DarMensagem("Tentativas esgotadas de hoje.");

@@ -482,7 +482,7 @@ TEST_F(RegisterManagerTest, AFailedRegistrationKeepsTheFormAndTheDraft) {
         {"refusal with a blank message", Json(R"({"ok":false,"msg":"  "})"),
          "Não foi possível efetuar o registo."},
         {"status 500", Json(R"({"ok":true,"msg":"x"})", 500),
-         "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
+         "O servidor do jogo recusou o pedido. Tente mais tarde."},
         {"empty body", Json(""), "Resposta inválida."},
     };
     Open();

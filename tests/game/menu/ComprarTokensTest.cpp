@@ -236,7 +236,7 @@ TEST_F(ComprarTokensTest, AFailedCaptureKeepsTheOrderAndASuccessfulOneUpdatesThe
         {R"({"ok":false,"msg":"O pagamento ainda não foi concluído."})", 200,
          "O pagamento ainda não foi concluído."},
         {R"({"ok":false,"msg":" "})", 200, "Falha ao confirmar pagamento."},
-        {R"({"ok":true})", 500, "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
+        {R"({"ok":true})", 500, "O servidor do jogo recusou o pedido. Tente mais tarde."},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.feedback);

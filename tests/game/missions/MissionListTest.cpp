@@ -50,7 +50,7 @@ TEST_F(MissionListTest, TheCatalogueClientsOutcomesAndTexts) {
         {Json("<html>"), false, 0, "Erro a interpretar JSON: a resposta do servidor não é válida."},
         {Json(R"({"ok":true,"premios":[{"id_premio":"4"}]})"), false, 0,
          "Erro a interpretar JSON: a resposta do servidor não é válida."},
-        {Json("{}", 503), false, 0, "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
+        {Json("{}", 503), false, 0, "O servidor do jogo recusou o pedido. Tente mais tarde."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.body);
