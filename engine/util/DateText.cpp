@@ -8,10 +8,16 @@
 
 namespace engine {
 
+void AppendDateTimePt(std::string& out, const LocalDateTime& t) {
+    char text[40];
+    int n = std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", t.day, t.month, t.year,
+                          t.hour, t.minute);
+    out.append(text, size_t(n > 0 ? n : 0));
+}
+
 std::string FormatDateTimePt(const LocalDateTime& t) {
-    char out[40];
-    std::snprintf(out, sizeof out, "%02d/%02d/%04d %02d:%02d", t.day, t.month, t.year, t.hour,
-                  t.minute);
+    std::string out;
+    AppendDateTimePt(out, t);
     return out;
 }
 

@@ -249,7 +249,12 @@ TEST_F(SignUpTest, ASignUpLowersTheBalanceAndCountsThePlayer) {
     MissionCardUI* card = OpenOne(Estado(4, false, false, 30));
     server.On("POST", kInscreverPath,
               Json(R"({"ok":true,"msg":"Inscrição feita.","id_premio":4,"numero_tokens":20})"));
-    Confirm(card);
+    ASSERT_TRUE(card->btnAcao->Click());
+    // The confirmation states what the sign-up costs against the balance.
+    EXPECT_EQ(card->txtConfirmacao->GetText(),
+              "A inscrição custa 10 tokens e tem 30 tokens. Se a missão não reunir o mínimo de "
+              "inscritos, os tokens são devolvidos.");
+    ASSERT_TRUE(card->btnConfirmarAcao->Click());
     ASSERT_TRUE(RunUntil([&] { return card->inscrito && !card->pedidoEntrarEmCurso; }));
     auto sent = server.RequestsTo(kInscreverPath);
     ASSERT_EQ(sent.size(), 1u);
@@ -266,6 +271,15 @@ TEST_F(SignUpTest, ASignUpLowersTheBalanceAndCountsThePlayer) {
     EXPECT_FALSE(card->btnAcao->interactable);
     card->OnClickAcao();
     EXPECT_EQ(card->txtMensagem->GetText(), "Já está inscrito.");
+}
+
+TEST_F(SignUpTest, AConfirmationWithTooFewTokensSaysSoBeforeAnythingIsSent) {
+    MissionCardUI* card = OpenOne(Estado(4, false, false, 1));
+    ASSERT_TRUE(card->btnAcao->Click());
+    EXPECT_EQ(card->txtConfirmacao->GetText(),
+              "A inscrição custa 10 tokens e tem 1 token. Faltam-lhe tokens: pode comprá-los na "
+              "loja.");
+    EXPECT_TRUE(server.RequestsTo(kInscreverPath).empty());
 }
 
 TEST_F(SignUpTest, RefusalsShowTheirTextOrOpenTheTokenShop) {
@@ -285,6 +299,13 @@ TEST_F(SignUpTest, RefusalsShowTheirTextOrOpenTheTokenShop) {
         server.On("POST", kInscreverPath, Json(c.body));
         Confirm(card);
         if (!c.mensagem) {
+            // Said on the card first, so the jump to the shop has its reason.
+            ASSERT_TRUE(RunUntil([&] {
+                return card->txtMensagem->GetText() ==
+                       "Não tem tokens suficientes: a inscrição custa 10 tokens. A abrir a loja "
+                       "de tokens...";
+            })) << card->txtMensagem->GetText();
+            EXPECT_FALSE(card->btnAcao->interactable) << "no second sign-up meanwhile";
             ASSERT_TRUE(WaitScene("ComprarTokensScene"));
             continue;
         }
@@ -372,7 +393,7 @@ TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
 
 TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyLeaveIt) {
     LogIn();
-    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    server.On("GET", kEstadoPath, Json(Estado(0, true, false)));
     std::vector<Prize> many;
     for (int i = 1; i <= 30; ++i) many.push_back({.id = i});
     OpenList(many);
@@ -396,8 +417,8 @@ TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyL
     EXPECT_EQ(Card(30)->btnAcaoText->GetText(), "Jogar");
     EXPECT_FALSE(shown(1));
     // Hidden cards still tick: their texts follow the clock.
-    EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
-    EXPECT_NE(Card(1)->txtInicio->GetText().find("Inicio: "), std::string::npos);
+    EXPECT_EQ(Card(1)->txtMensagem->GetText(), "*** Inscrito ***");
+    EXPECT_NE(Card(1)->txtInicio->GetText().find("Estado: "), std::string::npos);
 }
 
 }  // namespace
