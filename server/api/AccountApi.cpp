@@ -92,14 +92,14 @@ Json DoRegister(ApiRequest& req) {
     // Checked before the slow hash for a quick answer, and again inside the transaction.
     if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
     if (ExistsNickname(db, nickKey, 0))
-        return Reply::Refuse("Este nickname já está a ser utilizado.");
+        return Reply::Refuse("Esta alcunha já está a ser utilizada.");
     auto hash = req.Ctx().hasher.Hash(password);
     if (!hash) return Reply::Refuse("Não foi possível criar a conta. Tente novamente.");
 
     Transaction tx(db);
     if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
     if (ExistsNickname(db, nickKey, 0))
-        return Reply::Refuse("Este nickname já está a ser utilizado.");
+        return Reply::Refuse("Esta alcunha já está a ser utilizada.");
     db.Prepare(
           "INSERT INTO utilizadores (nome, nickname, nickname_chave, email, password_hash, "
           "numero_contacto, data_nascimento, sexo, morada, codigo_postal, pais, cidade, "

@@ -174,15 +174,15 @@ Json DoReivindicar(ApiRequest& req) {
     if (!tx.Commit())
         return Reply::Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
 
-    std::string what = "o prémio \"" + p->nome + "\" (missão " + std::to_string(p->id) + ")";
-    bool adminOk =
-        req.Ctx().outbox.Send("reivindicacao-admin", adminEmail, "Prémio reivindicado",
-                              "O agente " + nickname + " (id " + std::to_string(auth->userId) +
-                                  ", " + email + ") reivindicou " + what + " em " + now +
-                                  ". Resultado " + std::to_string(*resultId) + ".");
+    std::string premio = "prémio \"" + p->nome + "\"";
+    bool adminOk = req.Ctx().outbox.Send(
+        "reivindicacao-admin", adminEmail, "Prémio reivindicado",
+        "O agente " + nickname + " (id " + std::to_string(auth->userId) + ", " + email +
+            ") reivindicou o " + premio + " (missão " + std::to_string(p->id) + ") em " + now +
+            ". Resultado " + std::to_string(*resultId) + ".");
     bool winnerOk = req.Ctx().outbox.Send("reivindicacao-vencedor", email, "Reivindicação recebida",
                                           "Parabéns, agente " + nickname +
-                                              "!\n\nRecebemos a sua reivindicação de " + what +
+                                              "!\n\nRecebemos a sua reivindicação do " + premio +
                                               ". Entraremos em contacto para combinar a entrega.");
     ServerLog::Info("[ResultsApi] prémio " + std::to_string(p->id) +
                     " reivindicado pelo resultado " + std::to_string(*resultId));

@@ -124,8 +124,8 @@ TEST_F(MissionFlowTest, ThePrizeDetailShowsItsPicturesOpensTheViewerAndReturns) 
     std::string c = Card(kADecorrer);
     Run(ToList() + "scroll-to " + c + " 20\n" + "wait-usable " + c + "/btnDetalhes 10\n" +
         "click " + c + "/btnDetalhes\n" + "wait-scene DetalhesPremioScene 10\n" +
-        "wait-text 10 ID: 0003 - Consola portátil\n" + "expect-text Custo de tokens: 10\n" +
-        "wait 2\n" + "click imgGrande\n" + "wait-text-in ImageViewerPopup 10 >\n" +
+        "wait-text 10 Consola portátil\n" + "expect-text Custo de tokens: 10\n" + "wait 2\n" +
+        "click imgGrande\n" + "wait-text-in ImageViewerPopup 10 >\n" +
         "click ImageViewerPopup/btnNext\n" + "wait-text-in ImageViewerPopup 2 <\n" +
         "click ImageViewerPopup/btnFechar\n" + "click btnVoltar\n" + "wait-scene JogarScene 10\n" +
         "quit\n");

@@ -29,8 +29,11 @@ TEST(ScreenFormat, DatesAreDayMonthYearAndTheTimeToTheMinute) {
         const char* server;
         const char* shown;
     } cases[] = {{"2027-01-02 18:00:00", "02/01/2027 18:00"},
+                 {" 2026-01-02 03:04:05 ", "02/01/2026 03:04"},
                  {"2027-01-02", "02/01/2027 00:00"},
+                 {"2026-02-30 10:00:00", "2026-02-30 10:00:00"},  // no such day: as received
                  {"", "-"},
+                 {"   ", "-"},
                  {"amanhã", "amanhã"}};
     for (const Case& c : cases) EXPECT_EQ(FormatDateTimeTextPt(c.server), c.shown) << c.server;
 }
