@@ -6,6 +6,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/ServerFeatures.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
@@ -41,13 +42,15 @@ ServiceSet::ServiceSet(const WallClock* clock, UrlOpener* urls)
       credentials_(std::make_unique<CredentialStore>()),
       http_(std::make_unique<HttpClient>(*settings_)),
       input_(std::make_unique<Input>()),
+      serverFeatures_(std::make_unique<ServerFeatures>()),
       services_{*preferences_,
                 *credentials_,
                 *http_,
                 *input_,
                 *settings_,
                 ClockInForce(clock, systemClock_),
-                OpenerInForce(urls, systemBrowser_)} {
+                OpenerInForce(urls, systemBrowser_),
+                *serverFeatures_} {
     // Secrets that the preference store points at live in the credential store of the same run.
     preferences_->SetProtectedStore(credentials_.get());
 }

@@ -25,6 +25,7 @@ public:
     CredentialStore& GetCredentials() { return *credentials_; }
     HttpClient& GetHttp() { return *http_; }
     Input& GetInput() { return *input_; }
+    ServerFeatures& GetServerFeatures() { return *serverFeatures_; }
 
 private:
     std::unique_ptr<WallClock> systemClock_;
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<ServerFeatures> serverFeatures_;
     EngineServices services_;
 };
 

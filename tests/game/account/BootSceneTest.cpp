@@ -3,12 +3,17 @@
 // stops the boot), what the popup says failed, its retry, and its exit button closing the app.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/net/Reachability.h"
+#include "engine/net/ServerFeatures.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/account/BootSceneManager.h"
 #include "game/account/PremioGratisDiarioApi.h"
+#include "game/net/Capacidades.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/game/account/SessionTestSupport.h"
@@ -115,6 +120,55 @@ TEST_F(BootSceneTest, TheVersionMustMatchExactly) {
     }
     EXPECT_TRUE(harness.Logs().Contains("URL get_versao.php: " + server.Url(kVersaoPath)));
     EXPECT_TRUE(harness.Logs().Contains("Versão instalada: " + v));
+}
+
+TEST_F(BootSceneTest, TheAnnouncedAdditionsAreKnownBeforeTheLoginScene) {
+    const std::string v = "\"numero_versao\":\"" + Installed() + "\"";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> announced;
+    };
+    const Case cases[] = {
+        {"a list",
+         R"({"ok":true,"capacidades":["hora_servidor","outra"],)" + v + "}",
+         {"hora_servidor", "outra"}},
+        {"a plain server announces nothing", R"({"ok":true,)" + v + "}", {}},
+        {"null and blank entries are skipped",
+         R"({"ok":true,"capacidades":[null,"  ","outra"],)" + v + "}",
+         {"outra"}},
+        // A peer's odd list is no announcement, and the plain boot goes on.
+        {"not a list", R"({"ok":true,"capacidades":"hora_servidor",)" + v + "}", {}},
+        {"not texts", R"({"ok":true,"capacidades":[1,"outra"],)" + v + "}", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What an earlier boot read is replaced, never merged.
+        harness.Services().serverFeatures.Announce({"antiga"});
+        server.Once("GET", kVersaoPath, Json(c.body));
+        // The free prize's request is logged when the boot sends it, past the version answer
+        // (its arrival at the server may come frames later on a busy machine).
+        auto premioSent = [&] {
+            size_t n = 0;
+            for (const auto& l : harness.Logs().Lines())
+                n += l.text.rfind("URL gerar_premio_gratis_diario -> ", 0) == 0;
+            return n;
+        };
+        size_t premioBefore = premioSent();
+        Boot();
+        bool knownBeforeLogin = false;
+        ASSERT_TRUE(harness.RunUntil([&] {
+            if (premioSent() > premioBefore && !LeftForLogin())
+                knownBeforeLogin = harness.Services().serverFeatures.Names() == c.announced;
+            return LeftForLogin() || PopupShown();
+        }));
+        EXPECT_TRUE(LeftForLogin());
+        EXPECT_EQ(harness.Services().serverFeatures.Names(), c.announced);
+        EXPECT_TRUE(knownBeforeLogin);
+        EXPECT_EQ(Capacidades::Tem(harness.World(), "outra"),
+                  std::find(c.announced.begin(), c.announced.end(), "outra") != c.announced.end());
+        EXPECT_FALSE(Capacidades::Tem(harness.World(), "antiga"));
+    }
 }
 
 TEST_F(BootSceneTest, OnlyAFailedFreePrizeRequestStopsTheBoot) {
