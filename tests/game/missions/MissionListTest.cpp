@@ -4,7 +4,10 @@
 // the cards' state requests wait in.
 #include <gtest/gtest.h>
 
+#include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/missions/PremiosApiService.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/session/SessionStore.h"
@@ -419,6 +422,35 @@ TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyL
     // Hidden cards still tick: their texts follow the clock.
     EXPECT_EQ(Card(1)->txtMensagem->GetText(), "*** Inscrito ***");
     EXPECT_NE(Card(1)->txtInicio->GetText().find("Estado: "), std::string::npos);
+}
+
+// A wide window lays the list out for its width: two cards side by side at the type's designed
+// size (the landscape reference), and a portrait window stacks them in one column again.
+TEST_F(MissionListTest, AWideWindowShowsTheCardsInTwoColumns) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, true, false)));
+    const int largura = engine::Platform::ScreenWidth(), altura = engine::Platform::ScreenHeight();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Platform::SetScreenSize(w, h);
+        OpenList({{.id = 1}, {.id = 2}, {.id = 3}});
+        ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+        harness.RunFrames(2);
+        auto rect = [&](int id) {
+            return engine::RectTransform::Of(Card(id)->GetGameObject())->CanvasRect();
+        };
+        auto* canvas = World().FindObjectOfType<engine::Canvas>();
+        if (w > h) {
+            EXPECT_FLOAT_EQ(canvas->Size().y, 720) << "the landscape reference: type at its size";
+            EXPECT_FLOAT_EQ(rect(1).y, rect(2).y) << "side by side";
+            EXPECT_GT(rect(2).x, rect(1).x + rect(1).width);
+            EXPECT_LT(rect(3).y, rect(1).y) << "the third starts the next row";
+        } else {
+            EXPECT_FLOAT_EQ(rect(1).x, rect(2).x) << "one column";
+            EXPECT_LT(rect(2).y, rect(1).y);
+        }
+    }
+    engine::Platform::SetScreenSize(largura, altura);
 }
 
 }  // namespace
