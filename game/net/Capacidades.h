@@ -21,7 +21,8 @@ public:
     static constexpr std::string_view kRankingPagina = "ranking_pagina";
 
     // Takes the announced list from the version answer's body, replacing what an earlier boot
-    // read; logs what was announced.
+    // read, and logs it; when the server's time is announced, sets the run's clock to it (every
+    // countdown, the official end watch and the "provisional" flag then read the server's time).
     static void LerDaVersao(engine::World& world, std::string_view corpo);
     static bool Tem(const engine::World& world, std::string_view nome);
 };
