@@ -21,10 +21,12 @@ void LayoutPorOrientacao::Update() {
 }
 
 void LayoutPorOrientacao::Aplicar(bool paisagem) {
+    // The first time, the scene's own first layout pass is still to come.
+    bool refazer = aplicado_;
     paisagem_ = paisagem;
     aplicado_ = true;
     if (aplicar) aplicar(paisagem);
-    engine::LayoutRebuilder::RebuildAll(GetWorld());
+    if (refazer) engine::LayoutRebuilder::RebuildAll(GetWorld());
 }
 
 }  // namespace agente

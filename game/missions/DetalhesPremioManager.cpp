@@ -134,6 +134,14 @@ void DetalhesPremioManager::OnPremioRecebido(bool ok, std::optional<PremioDetalh
     StartRoutine(CarregarTodasAsImagensEmParalelo());
 }
 
+// A thumbnail sits in a frame of its own (its parent): a slot without a picture hides both.
+void DetalhesPremioManager::MostrarMoldura(engine::Image* thumb, bool visivel) {
+    if (!thumb) return;
+    engine::GameObject& alvo =
+        thumb->GetGameObject().Parent() ? *thumb->GetGameObject().Parent() : thumb->GetGameObject();
+    if (alvo.ActiveSelf() != visivel) alvo.SetActive(visivel);
+}
+
 engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
     imagensCarregadas_ = false;
     if (!premioAtual) co_return;
@@ -144,6 +152,7 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
         std::string url = RemoteImageCache::ResolverUrlImagem(premioAtual->Imagem(slot - 1), base);
         engine::Image* thumb = imgThumb[size_t(slot - 1)].Get();
         Sprite s;
+        MostrarMoldura(thumb, !url.empty());
         if (url.empty()) {
             (*feitos)[size_t(slot)] = true;
         } else if (RemoteImageCache::TryGetSprite(url, &s)) {
@@ -160,6 +169,8 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
                     auto* m = self.Get();
                     if (!m) return;
                     m->sprites[size_t(slot)] = got;
+                    // A picture that did not arrive leaves no blank box behind.
+                    m->MostrarMoldura(m->imgThumb[size_t(slot - 1)].Get(), bool(got));
                     if (!got) return;
                     m->AplicarSprite(m->imgThumb[size_t(slot - 1)].Get(), got);
                     engine::Image* g = m->imgGrande.Get();

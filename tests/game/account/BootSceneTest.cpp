@@ -229,7 +229,7 @@ TEST_F(BootSceneTest, TheServersTimeSetsTheRunsClockWhenItIsAnnounced) {
         EXPECT_FALSE(estado.antesInicio);
         EXPECT_EQ(MissionCardUI::Contagem(clock.LocalNow(),
                                           *engine::ParseLocalDateTime(premio.data_termino)),
-                  "00:00:29:59");
+                  "00:29:59");
         // "Provisional" while the prize runs by the server's time.
         EXPECT_TRUE(ResultadosContext::AindaProvisorio(clock, "2026-06-02 12:00:00"));
         EXPECT_FALSE(ResultadosContext::AindaProvisorio(clock, "2026-06-02 11:29:00"));

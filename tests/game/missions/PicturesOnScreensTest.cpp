@@ -213,6 +213,10 @@ TEST_F(DetalheTest, PicturesFillTheirSlotsAndTheViewerWaitsThenGivesUp) {
     EXPECT_EQ(Manager()->imgGrande->picture, shown);
     EXPECT_EQ(Manager()->imgThumb[3]->picture, shown);
     EXPECT_EQ(Manager()->imgThumb[0]->picture, Manager()->placeholderThumb);
+    // Only the slot with a picture is drawn: no blank boxes beside it.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Manager()->imgThumb[size_t(i)]->GetGameObject().ActiveInHierarchy(), i == 3)
+            << "slot " << i + 1;
     Manager()->MostrarImagem(1);  // an empty slot: the placeholder
     EXPECT_EQ(Manager()->imgGrande->picture, Manager()->placeholderGrande);
     ASSERT_TRUE(Manager()->imgThumb[3]->GetGameObject().GetComponent<engine::Button>()->Click());
