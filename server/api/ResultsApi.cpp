@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "server/core/DateTime.h"
 #include "server/core/ServerLog.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/QuestionBank.h"
@@ -286,7 +287,8 @@ Json DoReivindicar(ApiRequest& req) {
                                 [&](const RankingLine& l) { return l.idResultado == *resultId; });
     if (!isWinner) return Reply::Refuse("Só o vencedor da missão pode reivindicar o prémio.");
     if (!claimed.empty())
-        return Reply::Refuse("Este prémio já foi reivindicado em " + claimed + ".");
+        return Reply::Refuse("Este prémio já foi reivindicado em " + DateTime::ForPlayers(claimed) +
+                             ".");
     db.Prepare(
           "UPDATE resultados SET data_reivindicacao = ? "
           "WHERE id_resultado = ? AND data_reivindicacao IS NULL")
