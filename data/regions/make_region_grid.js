@@ -50,6 +50,9 @@ function isLandPoint(x, y) {
 
 // A cell is land when most of its 3 × 3 sample points are.
 function isLandCell(lon, lat) {
+  // The polygons' ring test is unreliable at the pole, which the continent's ring runs round:
+  // south of 78°S (the ice shelves' edge) it is Antarctica throughout.
+  if (lat < -78) return true;
   let n = 0;
   for (const dx of [-1 / 3, 0, 1 / 3])
     for (const dy of [-1 / 3, 0, 1 / 3]) if (isLandPoint(lon + dx, lat + dy)) n++;
