@@ -208,7 +208,7 @@ void HudTimerAndPoints::Mostrar(double pontos, double tempo) {
         t->SetText(bufTempo_);
     }
     if (auto* t = txtRespostasCertas.Get()) {
-        int n = std::snprintf(buf, sizeof buf, "%d : Respostas : %d",
+        int n = std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d",
                               MissionRun::Of(Services()).RespostasCertas,
                               MissionAnswerLog::Of(Services())
                                   .GetErradas(MissionRun::Of(Services()).RespostasCertas));

@@ -294,8 +294,9 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     SetTexto(mensagem);
     MostrarToggles(false);
     int certas = MissionRun::Of(Services()).RespostasCertas;
-    SetLinhas("Respostas: " + std::to_string(certas) + " certas e " +
-                  std::to_string(MissionAnswerLog::Of(Services()).GetErradas(certas)) + " erradas",
+    SetLinhas("Respostas: " + engine::Contagem(certas, "certa", "certas") + " e " +
+                  engine::Contagem(MissionAnswerLog::Of(Services()).GetErradas(certas), "errada",
+                                   "erradas"),
               "Nº total de pontos: " + std::to_string(h ? h->GetPontosFinais() : 0),
               "Tempo total da missão: " +
                   HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0));
