@@ -17,6 +17,7 @@
 #include "game/missions/TentativasGratisApi.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -51,22 +52,17 @@ void JogarSceneManager::MostrarCarregamento(bool visivel) {
     if (label->GetGameObject().ActiveSelf() != visivel) label->GetGameObject().SetActive(visivel);
 }
 
-std::string JogarSceneManager::TextoTokens(int saldo) {
-    return "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>" + std::to_string(saldo) +
-           "</color>";
-}
-
 void JogarSceneManager::AtualizarTxtTokens() {
     auto* label = txtTokens.Get();
     if (!label) return;
     engine::Preferences& prefs = Services().preferences;
     int saldo = prefs.HasKey("numero_tokens") ? prefs.GetInt("numero_tokens", 0)
                                               : prefs.GetInt("tokens", 0);
-    label->SetText(TextoTokens(saldo));
+    label->SetText(SessionStore::TextoSaldo(saldo));
 }
 
 bool JogarSceneManager::TemInternet() const {
-    return engine::Reachability::IsReachable();
+    return Services().reachability.IsReachable();
 }
 
 std::string JogarSceneManager::ResolverUrlImagem(const std::string& caminho) const {
@@ -128,9 +124,10 @@ std::vector<MissionCardUI*> JogarSceneManager::Cards() const {
 
 engine::Routine JogarSceneManager::FluxoCarregamento() {
     bool mostrouCache = false;
-    if (usarCacheLocalSeExistir && PremiosRuntimeStore::TemCacheValida(60, Services().clock)) {
+    if (usarCacheLocalSeExistir &&
+        PremiosRuntimeStore::Of(Services()).TemCacheValida(60, Services().clock)) {
         engine::Log::Info("[JogarScene] Usar prémios em cache.");
-        auto lista = PremiosRuntimeStore::Get();
+        auto lista = PremiosRuntimeStore::Of(Services()).Get();
         if (!lista->empty()) {
             if (precarregarImagens) StartRoutine(PrecarregarImagens(lista));
             engine::Routine sync = SincronizarTentativasGratis(lista);
@@ -160,7 +157,7 @@ engine::Routine JogarSceneManager::CarregarDoServidor(bool mostrarFalhaSeNaoHouv
     }
     if (result.ok && result.answer) {
         auto lista = std::make_shared<std::vector<PremioModelDTO>>(std::move(*result.answer));
-        PremiosRuntimeStore::Set(lista, Services().clock);
+        PremiosRuntimeStore::Of(Services()).Set(lista, Services().clock);
         if (precarregarImagens) StartRoutine(PrecarregarImagens(lista));
         engine::Routine sync = SincronizarTentativasGratis(lista);
         co_await sync;
@@ -328,9 +325,10 @@ engine::Routine JogarSceneManager::PrecarregarImagens(
         for (int i = 0; i < n; ++i) urls.push_back(ResolverUrlImagem(*caminhos[i]));
     }
     for (const std::string& url : urls) {
-        if (url.empty() || RemoteImageCache::TryGetSprite(url)) continue;
-        engine::Routine load = RemoteImageCache::LoadSprite(Services(), url, nullptr,
-                                                            RemoteImageCache::kTimeoutSeconds);
+        if (url.empty() || RemoteImageCache::Of(Services()).TryGetSprite(url)) continue;
+        engine::Routine load =
+            RemoteImageCache::Of(Services())
+                .LoadSprite(Services(), url, nullptr, RemoteImageCache::kTimeoutSeconds);
         co_await load;
     }
 }

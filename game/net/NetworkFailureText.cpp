@@ -1,9 +1,12 @@
 // Failure class to the player's text.
 #include "game/net/NetworkFailureText.h"
 
+#include "engine/net/Reachability.h"
+
 namespace agente {
 
-std::string_view NetworkFailureText::For(const engine::HttpResponse& response) {
+std::string_view NetworkFailureText::For(const engine::HttpResponse& response,
+                                         const engine::Reachability& reachability) {
     switch (response.failure) {
         case engine::HttpFailure::TimedOut:
             return kSemResposta;
@@ -15,7 +18,7 @@ std::string_view NetworkFailureText::For(const engine::HttpResponse& response) {
         case engine::HttpFailure::None:
             break;
     }
-    return kSemLigacao;
+    return reachability.IsReachable() ? kSemLigacao : kSemRede;
 }
 
 }  // namespace agente

@@ -12,7 +12,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/util/NumberFormat.h"
+#include "engine/util/DateText.h"
+#include "engine/util/MoneyText.h"
 #include "engine/util/Text.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
@@ -31,12 +32,6 @@
 namespace agente {
 namespace {
 
-std::string D4(int n) {
-    char out[24];
-    std::snprintf(out, sizeof out, "%04d", n);
-    return out;
-}
-
 int VencedoresPresentes(const ResultadoPremioResumoApi& r) {
     return int(std::count_if(r.vencedores.begin(), r.vencedores.end(),
                              [](const auto& v) { return v.has_value(); }));
@@ -48,7 +43,7 @@ void ResultadosScene2Manager::Start() {
     if (itensPorPagina <= 0) itensPorPagina = 35;
     engine::Preferences& prefs = Services().preferences;
     meuUserId = prefs.GetInt(SessionStore::kIdUsuario, -1);
-    ResultadosContext::Resolver(prefs);
+    ResultadosContext::Of(Services()).Resolver(prefs);
     if (auto* b = btnVoltar.Get()) b->onClick.ReplaceListeners([this] { Voltar(); });
     if (auto* b = btnPremioTopo.Get())
         b->onClick.ReplaceListeners([this] { AbrirDetalhesPremio(); });
@@ -70,13 +65,13 @@ void ResultadosScene2Manager::Header(const std::string& texto) {
 
 void ResultadosScene2Manager::Carregar() {
     if (auto* t = txtTitulo.Get())
-        t->SetText(ResultadosContext::IsProvisorio ? "Resultados provisórios"
-                                                   : "Resultados da missão");
-    int premio = ResultadosContext::SelectedPremioId;
-    if (premio <= 0) return Header("ID Prémio inválido.");
+        t->SetText(ResultadosContext::Of(Services()).IsProvisorio ? "Resultados provisórios"
+                                                                  : "Resultados da missão");
+    int premio = ResultadosContext::Of(Services()).SelectedPremioId;
+    if (premio <= 0) return Header("Prémio inválido.");
     const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
-    Header("A carregar dados do prémio " + D4(premio) + "...");
+    Header("A carregar os resultados...");
     porPaginas_ = Capacidades::Tem(GetWorld(), Capacidades::kRankingPagina);
     if (porPaginas_) return PedirPagina(1, meuUserId > 0 ? meuUserId : 0);
     StartRoutine(api->GetResultadosPorPremio(
@@ -90,7 +85,8 @@ void ResultadosScene2Manager::PedirPagina(int desdePosicao, int emTornoDe) {
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
     uint64_t pedido = ++pedidoPagina_;
     StartRoutine(api->GetRankingPagina(
-        ResultadosContext::SelectedPremioId, desdePosicao, itensPorPagina, emTornoDe, versao_,
+        ResultadosContext::Of(Services()).SelectedPremioId, desdePosicao, itensPorPagina, emTornoDe,
+        versao_,
         [this, pedido](bool ok, std::optional<ResultadoRankingPaginaApi> p,
                        const std::string& msg) { OnPagina(pedido, ok, std::move(p), msg); }));
 }
@@ -124,14 +120,16 @@ void ResultadosScene2Manager::OnPagina(uint64_t pedido, bool ok,
 }
 
 void ResultadosScene2Manager::Voltar() {
-    GetWorld().LoadScene(ResultadosContext::IsProvisorio ? kJogarScene : kResultadosScene);
+    GetWorld().LoadScene(ResultadosContext::Of(Services()).IsProvisorio ? kJogarScene
+                                                                        : kResultadosScene);
 }
 
 void ResultadosScene2Manager::AbrirDetalhesPremio() {
-    int id = respostaCache && respostaCache->premio ? respostaCache->premio->id_premio
-                                                    : ResultadosContext::SelectedPremioId;
+    int id = respostaCache && respostaCache->premio
+                 ? respostaCache->premio->id_premio
+                 : ResultadosContext::Of(Services()).SelectedPremioId;
     if (id <= 0) return;
-    PremioDetalheContext::SelectedPremioId = id;
+    PremioDetalheContext::Of(Services()).SelectedPremioId = id;
     engine::Preferences& prefs = Services().preferences;
     prefs.SetInt(PremioDetalheContext::kChaveId, id);
     prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 1);
@@ -142,28 +140,28 @@ void ResultadosScene2Manager::AbrirDetalhesPremio() {
 }
 
 void ResultadosScene2Manager::AbrirDetalheResultado(int idResultado) {
-    DetalheResultadoContext::Escolher(Services().preferences, idResultado);
+    DetalheResultadoContext::Of(Services()).Escolher(Services().preferences, idResultado);
     GetWorld().LoadScene(ResultadoLinhaButton::kDetalheScene);
 }
 
 std::string ResultadosScene2Manager::TextoHeader(const ResultadoPremioResumoApi& r,
                                                  int premioSelecionado) {
-    if (!r.premio) return "ID Prémio: " + D4(premioSelecionado);
+    (void)premioSelecionado;
+    if (!r.premio) return "Prémio sem dados";
     const PremioModelDTO& p = *r.premio;
-    std::string texto = "ID Prémio: " + D4(p.id_premio) + " | Prémio: " + p.nome_premio +
-                        " | Data final: " + p.data_termino;
+    std::string texto = "Prémio: " + p.nome_premio +
+                        " | Data final: " + engine::FormatDateTimeTextPt(p.data_termino);
     if (VencedoresPresentes(r) >= 2)
-        texto +=
-            " | Prémio por vencedor: " + engine::FormatDecimalPt(r.valor_por_vencedor, 2) + "€";
+        texto += " | Prémio por vencedor: " + engine::FormatEuros(r.valor_por_vencedor);
     return texto;
 }
 
+// "1º  Ana | 8 certas | 900 pontos | 00:07.50": words, not letters, for each figure.
 std::string ResultadosScene2Manager::TextoLinha(int rank, const ResultadoLinhaApi& l) {
-    return std::to_string(rank) + "º  " + ResultadoTexto::Nickname(l.nickname) +
-           " (id:" + std::to_string(l.id_usuario) +
-           ") | R: " + std::to_string(l.numero_respostas_certas) +
-           " | P: " + std::to_string(l.numero_pontos_total) +
-           " | T: " + ResultadoTexto::FormatarTempo(l.tempo_total_centisegundos);
+    return std::to_string(rank) + "º  " + ResultadoTexto::Nickname(l.nickname) + " | " +
+           engine::Contagem(l.numero_respostas_certas, "certa", "certas") + " | " +
+           engine::Contagem(l.numero_pontos_total, "ponto", "pontos") + " | " +
+           ResultadoTexto::FormatarTempo(l.tempo_total_centisegundos);
 }
 
 void ResultadosScene2Manager::CopiarDatasReivindicacao(ResultadoPremioResumoApi& r) {
@@ -202,7 +200,7 @@ void ResultadosScene2Manager::OnResultados(bool ok,
         linhasDesde_ = 0;
         totalLinhas_ = int(r.ranking.size());
     }
-    Header(TextoHeader(r, ResultadosContext::SelectedPremioId));
+    Header(TextoHeader(r, ResultadosContext::Of(Services()).SelectedPremioId));
     AtualizarTopo();
     if (r.InscricoesInsuficientes()) {
         int n = ResultadosRanking::TotalPaginas(int(r.inscritos.size()), itensPorPagina);
@@ -296,16 +294,16 @@ void ResultadosScene2Manager::MostrarPagina() {
         for (size_t i = inicio; i < r.inscritos.size() && i < fim; ++i) {
             if (!r.inscritos[i]) continue;
             const ResultadoInscritoApi& s = *r.inscritos[i];
-            CriarLinha(holder, "Inscrito_" + std::to_string(i + 1),
-                       ResultadoTexto::Nickname(s.nickname, true) +
-                           " (id:" + std::to_string(s.id_usuario) + ") | " +
-                           std::to_string(s.tokens_devolvidos) + " tokens devolvidos",
-                       corNormal, rowHeight, false);
+            CriarLinha(
+                holder, "Inscrito_" + std::to_string(i + 1),
+                ResultadoTexto::Nickname(s.nickname, true) + " | " +
+                    engine::Contagem(s.tokens_devolvidos, "token devolvido", "tokens devolvidos"),
+                corNormal, rowHeight, false);
         }
         return;
     }
     if (r.SemResultados()) {
-        if (ResultadosContext::IsProvisorio)
+        if (ResultadosContext::Of(Services()).IsProvisorio)
             LinhaMensagem(holder, "Ainda não houve missões realizadas.");
         else
             LinhaMensagem(holder, engine::IsBlank(r.mensagem) ? "Não houve resultados nesta missão."
@@ -388,25 +386,27 @@ void ResultadosScene2Manager::AtualizarTopo() {
     }
     const PremioModelDTO& p = *respostaCache->premio;
     if (auto* t = txtInfoTopo.Get())
-        t->SetText("ID Prémio: " + std::to_string(p.id_premio) + "\nPrémio: " + p.nome_premio +
-                   "\nData final: " + p.data_termino);
+        t->SetText("Prémio: " + p.nome_premio +
+                   "\nData final: " + engine::FormatDateTimeTextPt(p.data_termino));
     if (auto* img = imgPremioTopo.Get()) {
         img->preserveAspect = true;
         std::string url = RemoteImageCache::ResolverUrlImagem(
             p.imagem1, ServerConfig::BaseUrl(Services().settings));
         RemoteImageCache::Sprite sprite;
-        if (!url.empty() && RemoteImageCache::TryGetSprite(url, &sprite)) {
+        if (!url.empty() && RemoteImageCache::Of(Services()).TryGetSprite(url, &sprite)) {
             img->picture = sprite;
         } else {
             img->picture = placeholderPremioTopo;
             // The picture replaces the placeholder when it arrives; a failure leaves it.
             if (!url.empty())
-                StartRoutine(RemoteImageCache::LoadSprite(
-                    Services(), url,
-                    [this](RemoteImageCache::Sprite s) {
-                        if (auto* i = imgPremioTopo.Get(); i && s) i->picture = std::move(s);
-                    },
-                    RemoteImageCache::kTimeoutSeconds));
+                StartRoutine(RemoteImageCache::Of(Services())
+                                 .LoadSprite(
+                                     Services(), url,
+                                     [this](RemoteImageCache::Sprite s) {
+                                         if (auto* i = imgPremioTopo.Get(); i && s)
+                                             i->picture = std::move(s);
+                                     },
+                                     RemoteImageCache::kTimeoutSeconds));
         }
     }
     ConfigurarBotaoAcaoTopo();

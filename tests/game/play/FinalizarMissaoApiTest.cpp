@@ -39,7 +39,6 @@ protected:
         resultado.tempoDecorrido = 95.25f;
         resultado.perguntaIds.fill(-1);
     }
-    ~FinalizarMissaoApiTest() override { MissionAnswerLog::Reset(); }
 
     ApiResultHolder<FinalizarMissaoResponse> Finish() {
         ApiResultHolder<FinalizarMissaoResponse> holder;
@@ -60,7 +59,8 @@ TEST_F(FinalizarMissaoApiTest, SendsTheTotalsAndTheEightSlotsInOrder) {
     resultado.respostasDadas[0] = "2";
     resultado.perguntaIds[1] = 72;
     resultado.respostasDadas[1] = "3";
-    MissionAnswerLog::SetPergunta(1, 99);  // not read: the result's own slots are sent
+    MissionAnswerLog::Of(harness.Services())
+        .SetPergunta(1, 99);  // not read: the result's own slots are sent
     server.On("POST", kPath, Json(R"({"ok":true,"msg":"Resultado registado."})"));
     harness.Logs().Clear();
     auto result = Finish();
@@ -128,7 +128,7 @@ TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
          Json(R"({"ok":false,"msg":"Sessão cancelada.","erro":"SESSAO_CANCELADA"})"), false, true,
          "Sessão cancelada.", nullptr, "SESSAO_CANCELADA"},
         {"status 500", Json(R"({"ok":true})", 500), false, false,
-         "O servidor não conseguiu tratar o pedido. Tente mais tarde. | HTTP=500",
+         "O servidor do jogo recusou o pedido. Tente mais tarde. | HTTP=500",
          "[FinalizarMissaoApi] Erro HTTP: HTTP/1.1 500 Internal Server Error | HTTP=500"},
         {"empty", Json(""), false, false,
          "Erro a interpretar JSON: ", "[FinalizarMissaoApi] Erro JSON: "},
