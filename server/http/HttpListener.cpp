@@ -254,22 +254,19 @@ void HttpListener::NoteBodyRefused(const std::string& address) {
 }
 
 void HttpListener::Submit(HttpRequest request, std::function<void(Reply)> done) {
-    std::string source = request.clientAddress;
-    workers_->Post(
-        [this, request = std::move(request), done = std::move(done)]() mutable {
-            Reply reply;
-            try {
-                reply = handler_(request);
-            } catch (const std::exception& e) {
-                ServerLog::Error("[ApiServer] falha em " + request.path + ": " + e.what());
-                reply = Reply::ForStatus(500);
-            } catch (...) {
-                ServerLog::Error("[ApiServer] falha em " + request.path);
-                reply = Reply::ForStatus(500);
-            }
-            done(std::move(reply));
-        },
-        source);
+    workers_->Post([this, request = std::move(request), done = std::move(done)]() mutable {
+        Reply reply;
+        try {
+            reply = handler_(request);
+        } catch (const std::exception& e) {
+            ServerLog::Error("[ApiServer] falha em " + request.path + ": " + e.what());
+            reply = Reply::ForStatus(500);
+        } catch (...) {
+            ServerLog::Error("[ApiServer] falha em " + request.path);
+            reply = Reply::ForStatus(500);
+        }
+        done(std::move(reply));
+    });
 }
 
 void HttpListener::Release(uint64_t id, const std::string& address) {

@@ -27,15 +27,13 @@ WorkerPool::~WorkerPool() {
     Shutdown();
 }
 
-void WorkerPool::Post(std::function<void()> work, const std::string& source) {
+void WorkerPool::Post(std::function<void()> work) {
     bool wake;
     {
         std::lock_guard lock(mutex_);
         if (closing_) return;
-        auto& queue = bySource_[source];
-        if (queue.empty()) turns_.push_back(source);
-        queue.push_back(std::move(work));
-        queued_.store(++size_, std::memory_order_release);
+        queue_.push_back(std::move(work));
+        queued_.store(queue_.size(), std::memory_order_release);
         wake = spinning_.load(std::memory_order_acquire) == 0;
     }
     if (wake) ready_.notify_one();
@@ -69,36 +67,23 @@ bool WorkerPool::SpinForWork() {
     return found;
 }
 
-std::function<void()> WorkerPool::TakeNext() {
-    std::string source = std::move(turns_.front());
-    turns_.pop_front();
-    auto it = bySource_.find(source);
-    std::function<void()> work = std::move(it->second.front());
-    it->second.pop_front();
-    // A source with more waits for its next turn behind the others; an empty one is forgotten.
-    if (it->second.empty())
-        bySource_.erase(it);
-    else
-        turns_.push_back(std::move(source));
-    queued_.store(--size_, std::memory_order_release);
-    return work;
-}
-
 void WorkerPool::Loop() {
     for (;;) {
         std::function<void()> work;
         {
             std::unique_lock lock(mutex_);
-            if (size_ == 0 && !closing_) {
+            if (queue_.empty() && !closing_) {
                 lock.unlock();
                 SpinForWork();
                 lock.lock();
             }
-            ready_.wait(lock, [this] { return closing_ || size_ > 0; });
-            if (size_ == 0) return;
-            work = TakeNext();
+            ready_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            work = std::move(queue_.front());
+            queue_.pop_front();
+            queued_.store(queue_.size(), std::memory_order_release);
             // Work queued while this one spun found no sleeper woken for it: pass it on.
-            if (size_ > 0) ready_.notify_one();
+            if (!queue_.empty()) ready_.notify_one();
         }
         work();
     }
