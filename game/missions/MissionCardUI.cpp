@@ -15,6 +15,7 @@
 #include "game/missions/InscreverMissaoApi.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PedidoInicio.h"
 #include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
@@ -194,7 +195,10 @@ engine::Routine MissionCardUI::RotinaEstado() {
         vez.Release();
         if (r.finished && r.ok && r.answer && r.answer->ok) {
             inscrito = r.answer->inscrito;
-            jaJogou = r.answer->ja_jogou;
+            // A start of this device still waiting for its answer is no play: the server
+            // counts its open session as played, and the kept id gets that session back.
+            jaJogou = r.answer->ja_jogou &&
+                      !PedidoInicio::Pendente(Services().preferences, idUsuario, premio->id_premio);
             if (premio->EhTreinoGratis() && r.answer->eh_treino_gratis) {
                 tentativasTreinoCarregadas = true;
                 tentativasTreinoRestantes = std::max(0, r.answer->tentativas_restantes);

@@ -17,6 +17,8 @@ public:
 
     // The version answer carries the server's time with its UTC offset (`hora_servidor`).
     static constexpr std::string_view kHoraServidor = "hora_servidor";
+    // A mission start may carry `id_pedido`: sent again with the same id, it is the same start.
+    static constexpr std::string_view kIdPedido = "id_pedido";
 
     // Takes the announced list from the version answer's body, replacing what an earlier boot
     // read, and logs it; when the server's time is announced, sets the run's clock to it (every

@@ -9,6 +9,9 @@ namespace agente::server {
 inline constexpr std::string_view kCapacidades[] = {
     // The version answer carries `hora_servidor`, the server's time with its UTC offset.
     "hora_servidor",
+    // A mission start may carry `id_pedido`, an id the client keeps until the start is answered:
+    // a start sent again with it gets the session the first one opened.
+    "id_pedido",
 };
 
 }  // namespace agente::server

@@ -230,6 +230,11 @@ CREATE TABLE tentativas_limite (
 CREATE INDEX tentativas_limite_chave ON tentativas_limite(rota, chave, momento);
 CREATE INDEX tentativas_limite_momento ON tentativas_limite(momento);
 )sql"},
+    // The request id a client sends with a start (announced as `id_pedido`): a start sent again
+    // with the same id is the same start, however late, and gets the session it opened.
+    {R"sql(
+ALTER TABLE sessoes_missao ADD COLUMN id_pedido TEXT NOT NULL DEFAULT '';
+)sql"},
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {
