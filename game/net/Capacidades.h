@@ -17,6 +17,8 @@ public:
 
     // The version answer carries the server's time with its UTC offset (`hora_servidor`).
     static constexpr std::string_view kHoraServidor = "hora_servidor";
+    // A prize's ranking can be read a page at a time ("/api/get_ranking_pagina.php").
+    static constexpr std::string_view kRankingPagina = "ranking_pagina";
     // A mission start may carry `id_pedido`: sent again with the same id, it is the same start.
     static constexpr std::string_view kIdPedido = "id_pedido";
 

@@ -358,10 +358,11 @@ void HttpConnection<Stream>::Respond(Reply reply, bool keepAlive) {
     response_.set(http::field::date, listener_.DateHeader());
     for (const auto& [k, v] : reply.headers) response_.set(k, v);
     response_.keep_alive(keepAlive && !draining_ && !listener_.Stopping());
-    response_.body() = std::move(reply.body);
+    response_.body().own = std::move(reply.body);
+    response_.body().shared = std::move(reply.shared);
     response_.prepare_payload();
     // HEAD: the length of the body that a GET would carry, and no body.
-    if (head_) response_.body().clear();
+    if (head_) response_.body() = {};
     Log(reply.status);
     Tcp().expires_after(std::chrono::seconds(listener_.Limits().requestTimeoutSeconds));
     http::async_write(

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "server/http/HttpConnectionBase.h"
+#include "server/http/PiecesBody.h"
 #include "server/http/Reply.h"
 
 namespace agente::server {
@@ -75,7 +76,7 @@ private:
     // Bytes of the body budget this request holds, given back once it is answered.
     size_t budgetHeld_ = 0;
     boost::asio::steady_timer budgetTimer_;
-    boost::beast::http::response<boost::beast::http::string_body> response_;
+    boost::beast::http::response<PiecesBody> response_;
     std::string method_, target_;
     bool head_ = false;
     State state_ = State::Idle;
