@@ -145,8 +145,8 @@ std::vector<Option> MakeOptions() {
         {"quiet", "", "false", "sem linhas de informação (avisos e erros saem na mesma)", false,
          SwitchInto(&ServerOptions::quiet)},
         {"log-file", "FICHEIRO", "",
-         "o ficheiro do registo (rodado aos 8 MB, guardados três anteriores); vazio: stderr",
-         false, TextInto(&ServerOptions::logFile)},
+         "o ficheiro do registo (rodado aos 8 MB, guardados três anteriores); vazio: stderr", false,
+         TextInto(&ServerOptions::logFile)},
         {"clock-offset", "SEGUNDOS", "0",
          "segundos somados ao relógio do servidor (testes e demonstrações), com um aviso ao "
          "arrancar",
