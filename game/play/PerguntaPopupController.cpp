@@ -438,6 +438,8 @@ void PerguntaPopupController::GuardarResultadoPendente() {
     record.respostasCertas = MissionRun::RespostasCertas;
     record.ultimoTimestampUtc = engine::FormatIsoUtc(Services().clock.UtcMillis());
     record.CopiarDoAnswerLog();
+    MissionPersistence::GuardarDono(prefs, {prefs.GetString(SessionStore::kNickname, ""),
+                                            prefs.GetString(PremioAtualRuntime::kChaveNome, "")});
     MissionPersistence::Save(prefs, record);
 }
 
