@@ -68,6 +68,7 @@ protected:
     void SetUp() override { Build("desktop"); }
 
     void TearDown() override {
+        PerguntasCache::Carregar5PorLocalizacao({});
         if (world) world->RemoveService(&inputService);
         world.reset();
         MissionSessionRuntime::Clear(services.Services().preferences);
@@ -77,8 +78,11 @@ protected:
     }
 
     // The scene as a mission card opens it (a recorded session), run through the countdown to
-    // "GO"; without a session, as `--scene SampleScene` opens it.
+    // "GO"; without a session, as `--scene SampleScene` opens it. No server answers here: the
+    // questions are an earlier mission's, which "GO" needs.
     void Build(const char* platform, bool comSessao = true, int largura = 1280, int altura = 720) {
+        PerguntasCache::Carregar5PorLocalizacao(
+            {{1, "Europa", "Pergunta anterior", "x", "y", "z", "1"}});
         MissionSessionRuntime::ForgetLoaded();
         if (comSessao)
             MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-teste-1");
