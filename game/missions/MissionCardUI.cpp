@@ -123,7 +123,7 @@ void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
     GarantirPopupViewer();
 
     if (!construirConteudo) AplicarControlos();
-    StartRoutine(PrecarregarImagensEmParalelo());
+    if (ConteudoVisivel()) StartRoutine(PrecarregarImagensEmParalelo());
     StartRoutine(RotinaEstado());
     if (tickRoutine_) StopRoutine(tickRoutine_);
     tickRoutine_ = StartRoutine(Ticking());
@@ -160,9 +160,20 @@ void MissionCardUI::MostrarConteudo(bool visivel) {
         construirConteudo(*this);
         AplicarControlos();
     }
+    bool sai = !visivel && ConteudoVisivel();
     if (auto* c = conteudo.Get(); c && c->ActiveSelf() != visivel) c->SetActive(visivel);
     // Out of view the card stood still: it catches up with the clock as it comes back.
-    if (chega) AtualizarUI();
+    if (chega) {
+        AtualizarUI();
+        MostrarImagemPrincipalOMaisRapidoPossivel();
+        if (!spritesPremio[0]) StartRoutine(PrecarregarImagensEmParalelo());
+    }
+    if (sai) SoltarImagens();
+}
+
+void MissionCardUI::SoltarImagens() {
+    spritesPremio = {};
+    if (auto* img = imgPremio.Get()) img->picture = placeholderImagem;
 }
 
 bool MissionCardUI::ConteudoVisivel() const {
@@ -601,7 +612,7 @@ void MissionCardUI::MostrarImagemPrincipalOMaisRapidoPossivel() {
     }
 }
 
-engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
+engine::Routine MissionCardUI::PrecarregarImagensEmParalelo(bool todas) {
     if (loadingImagens || !premio) co_return;
     loadingImagens = true;
     // Cleared on every path, also when the card goes away mid-load.
@@ -628,7 +639,8 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
                 [self, i, feitos](Sprite got) {
                     (*feitos)[size_t(i)] = true;
                     auto* c = self.Get();
-                    if (!c) return;
+                    // A card that went out of view meanwhile keeps nothing.
+                    if (!c || !c->ConteudoVisivel()) return;
                     c->spritesPremio[size_t(i)] = got;
                     if (i == 0 && got) c->MostrarImagem(got);
                 },
@@ -643,6 +655,17 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
         return true;
     });
     co_await todasCarregadas;
+    // The list's card keeps its own picture alone; the viewer takes the six.
+    if (!todas) {
+        bool primeira = true;
+        for (Sprite& s : spritesPremio) {
+            if (s && !s->Empty() && primeira) {
+                primeira = false;
+                continue;
+            }
+            s = nullptr;
+        }
+    }
     std::vector<Sprite> validos = ObterSpritesValidos();
     if (!validos.empty())
         MostrarImagem(validos.front());
@@ -662,8 +685,8 @@ void MissionCardUI::OnClickImagemPremio() {
     ImageViewerPopup* viewer = imageViewerPopup.Get();
     if (!viewer) return;
     uint64_t abertura = viewer->AbrirLoading();
-    std::vector<Sprite> validos = ObterSpritesValidos();
-    if (!validos.empty()) return viewer->Abrir(std::move(validos), 0);
+    // In view the card holds its first picture alone: the viewer takes all six, from the cache
+    // or downloaded again.
     if (loadingImagens)
         StartRoutine(EsperarImagensEAbrir(abertura));
     else
@@ -671,7 +694,7 @@ void MissionCardUI::OnClickImagemPremio() {
 }
 
 engine::Routine MissionCardUI::CarregarEAbrir(uint64_t abertura) {
-    engine::Routine load = PrecarregarImagensEmParalelo();
+    engine::Routine load = PrecarregarImagensEmParalelo(true);
     co_await load;
     engine::Routine wait = EsperarImagensEAbrir(abertura);
     co_await wait;

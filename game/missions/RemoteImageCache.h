@@ -1,8 +1,11 @@
 // The process-wide picture cache through which every screen downloads prize pictures: one
-// download per URL at a time, pictures kept for the whole run, failures not remembered (a later
-// request downloads again). Also the rule that turns a picture path into its URL.
+// download per URL at a time, a download stopped past the pictures' size cap, decoded pictures
+// kept within a budget of bytes (the least recently used go first; one asked for again is
+// downloaded again), failures not remembered (a later request downloads again). Also the rule
+// that turns a picture path into its URL.
 #pragma once
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,13 +31,17 @@ public:
 
     // Callers' picture time-out, in seconds.
     static constexpr double kTimeoutSeconds = 10;
+    // What the kept pictures' pixels may take: twenty pictures at the pixel cap (64 MiB each)
+    // would take 1.3 GB.
+    static constexpr size_t kDefaultBudgetBytes = size_t(256) << 20;
 
     // A blank path gives no URL; otherwise the trimmed path, unchanged when it begins with
     // "http://" or "https://" (any letter case), else appended to `baseUrl` (its trailing '/'
     // dropped) with a '/' between them.
     static std::string ResolverUrlImagem(std::string_view caminho, std::string_view baseUrl);
 
-    // Whether a picture is cached for `url` (never for a blank one), and the picture.
+    // Whether a picture is cached for `url` (never for a blank one), and the picture; a picture
+    // found becomes the most recently used.
     static bool TryGetSprite(const std::string& url, Sprite* sprite = nullptr);
     // Reports the picture, or nothing, to `onDone` (may be empty). A URL already downloading is
     // waited for, then taken from the cache, or downloaded again when that download failed.
@@ -48,9 +55,26 @@ public:
 
     static bool IsLoading(const std::string& url) { return loadingUrls_.count(url) > 0; }
     static size_t CachedCount() { return spriteCache_.size(); }
+    // The kept pictures' pixel bytes, and the budget they stay within (a new budget evicts at
+    // once). A picture larger than the whole budget is still kept, alone.
+    static size_t CachedBytes() { return cachedBytes_; }
+    static size_t BudgetBytes() { return budgetBytes_; }
+    static void SetBudgetBytes(size_t bytes);
 
 private:
-    static std::map<std::string, Sprite, std::less<>> spriteCache_;
+    struct Entry {
+        Sprite sprite;
+        std::list<std::string>::iterator recente;  // its place in `recentes_`
+    };
+    // Keeps `sprite` as the most recently used, then evicts down to the budget.
+    static void Guardar(const std::string& url, Sprite sprite);
+    static void Aparar();
+
+    static std::map<std::string, Entry, std::less<>> spriteCache_;
+    // Most recently used first.
+    static std::list<std::string> recentes_;
+    static size_t cachedBytes_;
+    static size_t budgetBytes_;
     static std::set<std::string, std::less<>> loadingUrls_;
     // Bumped by Clear, so a routine from before it does not release a newer mark.
     static int generation_;
