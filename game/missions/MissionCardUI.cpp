@@ -624,6 +624,29 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo(bool todas) {
                                      &premio->imagem4, &premio->imagem5, &premio->imagem6};
     auto feitos = std::make_shared<std::array<bool, 6>>();
     engine::Handle<MissionCardUI> self(this);
+    if (!todas) {
+        // The list's card needs one picture: the first that loads, tried in slot order, one
+        // download at a time.
+        for (int i = 0; i < 6; ++i) {
+            std::string url = ResolverUrlImagem(*caminhos[i]);
+            if (url.empty()) continue;
+            Sprite s;
+            if (!RemoteImageCache::TryGetSprite(url, &s)) {
+                engine::Routine load = RemoteImageCache::LoadSprite(
+                    Services(), url, [&s](Sprite got) { s = std::move(got); },
+                    RemoteImageCache::kTimeoutSeconds);
+                co_await load;
+            }
+            if (!s || s->Empty()) continue;
+            if (!ConteudoVisivel()) co_return;  // out of view meanwhile: it keeps nothing
+            spritesPremio = {};
+            spritesPremio[size_t(i)] = s;
+            MostrarImagem(s);
+            co_return;
+        }
+        if (placeholderImagem && imgPremio.Get()) MostrarImagem(placeholderImagem);
+        co_return;
+    }
     for (int i = 0; i < 6; ++i) {
         std::string url = ResolverUrlImagem(*caminhos[i]);
         Sprite s;
@@ -655,17 +678,6 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo(bool todas) {
         return true;
     });
     co_await todasCarregadas;
-    // The list's card keeps its own picture alone; the viewer takes the six.
-    if (!todas) {
-        bool primeira = true;
-        for (Sprite& s : spritesPremio) {
-            if (s && !s->Empty() && primeira) {
-                primeira = false;
-                continue;
-            }
-            s = nullptr;
-        }
-    }
     std::vector<Sprite> validos = ObterSpritesValidos();
     if (!validos.empty())
         MostrarImagem(validos.front());

@@ -14,6 +14,7 @@ std::map<std::string, RemoteImageCache::Entry, std::less<>> RemoteImageCache::sp
 std::list<std::string> RemoteImageCache::recentes_;
 size_t RemoteImageCache::cachedBytes_ = 0;
 size_t RemoteImageCache::budgetBytes_ = RemoteImageCache::kDefaultBudgetBytes;
+int RemoteImageCache::decodesEmCurso_ = 0;
 std::set<std::string, std::less<>> RemoteImageCache::loadingUrls_;
 int RemoteImageCache::generation_ = 0;
 
@@ -139,10 +140,19 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
         engine::Log::Warning("[RemoteImageCache] Falha a carregar: " + url + " | " +
                              response.error);
     } else {
+        // The body outlives the transfer, which goes now rather than while the decode waits.
+        std::string bytes = response.body;
+        transfer.reset();
+        engine::WaitUntil vez([] { return decodesEmCurso_ < kDecodesAoMesmoTempo; });
+        co_await vez;
+        // Held by this routine's frame: an abandoned routine gives its turn back too.
+        struct Vez {
+            Vez() { ++decodesEmCurso_; }
+            ~Vez() { --decodesEmCurso_; }
+        } minhaVez;
         // Decoding a large picture takes longer than a frame: a worker does it.
         std::shared_ptr<engine::ImageDecodeJob> job =
-            engine::ImageDecodeJob::Start(response.body, url, limits);
-        transfer.reset();
+            engine::ImageDecodeJob::Start(std::move(bytes), url, limits);
         co_await engine::WaitDone(*job);
         if (job->Outcome().ok() && !(*job->Outcome())->Empty()) {
             sprite = *job->Outcome();

@@ -34,6 +34,9 @@ public:
     // What the kept pictures' pixels may take: twenty pictures at the pixel cap (64 MiB each)
     // would take 1.3 GB.
     static constexpr size_t kDefaultBudgetBytes = size_t(256) << 20;
+    // Pictures decoded at once: a decode at the pixel cap holds about three times its 64 MiB
+    // of pixels while it runs, so a list that comes into view decodes its pictures in turn.
+    static constexpr int kDecodesAoMesmoTempo = 2;
 
     // A blank path gives no URL; otherwise the trimmed path, unchanged when it begins with
     // "http://" or "https://" (any letter case), else appended to `baseUrl` (its trailing '/'
@@ -75,6 +78,7 @@ private:
     static std::list<std::string> recentes_;
     static size_t cachedBytes_;
     static size_t budgetBytes_;
+    static int decodesEmCurso_;
     static std::set<std::string, std::less<>> loadingUrls_;
     // Bumped by Clear, so a routine from before it does not release a newer mark.
     static int generation_;
