@@ -8,8 +8,10 @@
 namespace agente::server::test {
 namespace {
 
+// Rankings of results finished by the game's own protocol (under --client-scoring).
 class ServerResults : public ServerFixture {
 protected:
+    void Configure(ServerOptions& o) override { o.clientScoring = true; }
     void SetUp() override {
         ServerFixture::SetUp();
         for (int i = 0; i < 8; ++i) AddQuestion(9100 + i, "Europa", 1 + i % 3);
