@@ -106,8 +106,8 @@ void Correr(const char* nome, size_t orcamento, int porta) {
             for (int p = 0; p < kPremios && !algum; ++p)
                 for (int k = 1; k <= 2 && !algum; ++k)
                     algum = agente::RemoteImageCache::IsLoading(
-                        "http://127.0.0.1:" + std::to_string(porta) + "/img/" +
-                        std::to_string(p) + "_" + std::to_string(k) + ".png");
+                        "http://127.0.0.1:" + std::to_string(porta) + "/img/" + std::to_string(p) +
+                        "_" + std::to_string(k) + ".png");
             calmos = algum ? 0 : calmos + 1;
             if (algum) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

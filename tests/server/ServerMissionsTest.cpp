@@ -274,6 +274,8 @@ TEST_P(ServerMissions, AStartSentAgainWithItsRequestIdGetsItsOpenSession) {
     const std::string id = "4f1c9a0be27d4c55a8e03b6d91f2c7e0";
     ASSERT_TRUE(start(paid, id).Ok());
     ASSERT_TRUE(start(free, id).Ok());
+    // A free start has no grace: without the id each one spends an attempt.
+    EXPECT_EQ(start(free, id).json["reutilizada"], true);
     Advance(600);
     HttpAnswer again = start(paid, id);
     ASSERT_TRUE(again.Ok()) << again.body;
@@ -287,7 +289,6 @@ TEST_P(ServerMissions, AStartSentAgainWithItsRequestIdGetsItsOpenSession) {
                   std::string::npos)
             << refused.body;
     }
-    EXPECT_EQ(start(free, id).json["reutilizada"], true);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sessoes_missao WHERE id_premio = ?", paid), 1);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sessoes_missao WHERE id_premio = ?", free), 1);
     // Once the session is finished the id opens nothing more.
