@@ -83,8 +83,9 @@ std::shared_ptr<std::vector<agente::PremioModelDTO>> Catalogo() {
 // One run: the list built, its pictures loaded, scrolled to the end and back. Prints a line.
 void Correr(const char* nome, size_t orcamento, int porta) {
     engine::Log::SetStderr(false);
-    agente::RemoteImageCache::SetBudgetBytes(orcamento);
     engine::ServiceSet services;
+    agente::RemoteImageCache& cache = agente::RemoteImageCache::Of(services.Services());
+    cache.SetBudgetBytes(orcamento);
     agente::DeclareGameSettings(services.GetSettings());
     (void)services.GetSettings().Set(agente::ServerConfig::kServerUrlSetting,
                                      "http://127.0.0.1:" + std::to_string(porta));
@@ -105,9 +106,8 @@ void Correr(const char* nome, size_t orcamento, int porta) {
             bool algum = false;
             for (int p = 0; p < kPremios && !algum; ++p)
                 for (int k = 1; k <= 2 && !algum; ++k)
-                    algum = agente::RemoteImageCache::IsLoading(
-                        "http://127.0.0.1:" + std::to_string(porta) + "/img/" + std::to_string(p) +
-                        "_" + std::to_string(k) + ".png");
+                    algum = cache.IsLoading("http://127.0.0.1:" + std::to_string(porta) + "/img/" +
+                                            std::to_string(p) + "_" + std::to_string(k) + ".png");
             calmos = algum ? 0 : calmos + 1;
             if (algum) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -119,8 +119,7 @@ void Correr(const char* nome, size_t orcamento, int porta) {
     }
     auto [rss, pico] = Memoria();
     std::printf("%-26s decoded pictures kept %4zu (%7.1f MB)  RSS %7.1f MB  peak RSS %7.1f MB\n",
-                nome, agente::RemoteImageCache::CachedCount(),
-                double(agente::RemoteImageCache::CachedBytes()) / (1 << 20), rss, pico);
+                nome, cache.CachedCount(), double(cache.CachedBytes()) / (1 << 20), rss, pico);
     std::fflush(stdout);
 }
 

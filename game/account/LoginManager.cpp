@@ -112,7 +112,7 @@ void LoginManager::Login() {
         return;
     }
     LimparSessaoGuardada();
-    if (!engine::Reachability::IsReachable()) {
+    if (!Services().reachability.IsReachable()) {
         SetFeedbackErro(kSemInternet);
         return;
     }
@@ -141,7 +141,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
         FinalizarProcessoLogin();
         std::string msg = holder.message;
         // The frame's text already says what failed; a device without network is told so.
-        if (!engine::Reachability::IsReachable()) msg = kSemInternet;
+        if (!Services().reachability.IsReachable()) msg = kSemInternet;
         SetFeedbackErro(msg);
         co_return;
     }
@@ -385,12 +385,11 @@ void LoginManager::DescartarResultadoDeOutro() {
     }
     auto& prefs = Services().preferences;
     MissionPendingData record = MissionPersistence::Load(prefs);
-    MissionPersistence::Dono dono = MissionPersistence::LerDono(prefs);
     engine::Log::Warning(
         "[LoginManager] Resultado pendente de id_usuario=" + std::to_string(record.idUsuario) +
         " (id_premio=" + std::to_string(record.idPremio) +
         ") descartado sem envio por id_usuario=" + std::to_string(loginEmEspera->id_usuario) + ".");
-    MissionEnd::Forget(prefs, MissionEnd::Pending::Clear);
+    MissionEnd::Forget(Services(), MissionEnd::Pending::Clear);
     GuardarSessao(*loginEmEspera);
     loginEmEspera.reset();
     confirmandoDescarte = false;

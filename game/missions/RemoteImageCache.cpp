@@ -1,22 +1,15 @@
 // The picture cache: download, decode off the frame loop, store, and the URL rule.
 #include "game/missions/RemoteImageCache.h"
 
-#include "engine/scene/EngineServices.h"
-
 #include "engine/core/Log.h"
 #include "engine/image/ImageDecodeJob.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 #include "engine/util/Text.h"
 
 namespace agente {
-
-std::map<std::string, RemoteImageCache::Entry, std::less<>> RemoteImageCache::spriteCache_;
-std::list<std::string> RemoteImageCache::recentes_;
-size_t RemoteImageCache::cachedBytes_ = 0;
-size_t RemoteImageCache::budgetBytes_ = RemoteImageCache::kDefaultBudgetBytes;
-int RemoteImageCache::decodesEmCurso_ = 0;
-std::set<std::string, std::less<>> RemoteImageCache::loadingUrls_;
-int RemoteImageCache::generation_ = 0;
 
 namespace {
 
@@ -35,6 +28,10 @@ size_t BytesOf(const RemoteImageCache::Sprite& sprite) {
 }
 
 }  // namespace
+
+RemoteImageCache& RemoteImageCache::Of(engine::EngineServices& services) {
+    return services.run.Get<RemoteImageCache>();
+}
 
 std::string RemoteImageCache::ResolverUrlImagem(std::string_view caminho,
                                                 std::string_view baseUrl) {
@@ -87,14 +84,6 @@ void RemoteImageCache::SetBudgetBytes(size_t bytes) {
     Aparar();
 }
 
-void RemoteImageCache::Clear() {
-    spriteCache_.clear();
-    recentes_.clear();
-    cachedBytes_ = 0;
-    loadingUrls_.clear();
-    ++generation_;
-}
-
 engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, std::string url,
                                              SpriteDone onDone, double timeout) {
     auto report = [&](Sprite s) {
@@ -117,12 +106,10 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
 
     // The mark lives in this routine's frame: abandoning the routine releases it.
     struct LoadingMark {
+        std::set<std::string, std::less<>>& marks;
         std::string url;
-        int generation;
-        ~LoadingMark() {
-            if (generation == generation_) loadingUrls_.erase(url);
-        }
-    } mark{url, generation_};
+        ~LoadingMark() { marks.erase(url); }
+    } mark{loadingUrls_, url};
     loadingUrls_.insert(url);
 
     const engine::ImageLimits limits = engine::ImageDecoder::LimitsFromSettings(services.settings);
@@ -143,13 +130,14 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
         // The body outlives the transfer, which goes now rather than while the decode waits.
         std::string bytes = response.body;
         transfer.reset();
-        engine::WaitUntil vez([] { return decodesEmCurso_ < kDecodesAoMesmoTempo; });
+        engine::WaitUntil vez([this] { return decodesEmCurso_ < kDecodesAoMesmoTempo; });
         co_await vez;
         // Held by this routine's frame: an abandoned routine gives its turn back too.
         struct Vez {
-            Vez() { ++decodesEmCurso_; }
-            ~Vez() { --decodesEmCurso_; }
-        } minhaVez;
+            int& emCurso;
+            explicit Vez(int& n) : emCurso(n) { ++emCurso; }
+            ~Vez() { --emCurso; }
+        } minhaVez{decodesEmCurso_};
         // Decoding a large picture takes longer than a frame: a worker does it.
         std::shared_ptr<engine::ImageDecodeJob> job =
             engine::ImageDecodeJob::Start(std::move(bytes), url, limits);
@@ -162,8 +150,8 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
                                  job->Outcome().message);
         }
     }
-    if (mark.generation == generation_) loadingUrls_.erase(url);
-    mark.generation = -1;
+    loadingUrls_.erase(url);
+    mark.url.clear();
     report(std::move(sprite));
 }
 

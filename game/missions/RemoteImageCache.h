@@ -1,8 +1,8 @@
-// The process-wide picture cache through which every screen downloads prize pictures: one
-// download per URL at a time, a download stopped past the pictures' size cap, decoded pictures
-// kept within a budget of bytes (the least recently used go first; one asked for again is
-// downloaded again), failures not remembered (a later request downloads again). Also the rule
-// that turns a picture path into its URL.
+// The run's picture cache through which every screen downloads prize pictures: one download per
+// URL at a time, a download stopped past the pictures' size cap, decoded pictures kept within a
+// budget of bytes (the least recently used go first; one asked for again is downloaded again),
+// failures not remembered (a later request downloads again). Also the rule that turns a picture
+// path into its URL.
 #pragma once
 #include <functional>
 #include <list>
@@ -27,8 +27,6 @@ public:
     using Sprite = std::shared_ptr<const engine::Picture>;
     using SpriteDone = std::function<void(Sprite)>;
 
-    RemoteImageCache() = delete;
-
     // Callers' picture time-out, in seconds.
     static constexpr double kTimeoutSeconds = 10;
     // What the kept pictures' pixels may take: twenty pictures at the pixel cap (64 MiB each)
@@ -38,6 +36,9 @@ public:
     // of pixels while it runs, so a list that comes into view decodes its pictures in turn.
     static constexpr int kDecodesAoMesmoTempo = 2;
 
+    // The run's cache.
+    static RemoteImageCache& Of(engine::EngineServices& services);
+
     // A blank path gives no URL; otherwise the trimmed path, unchanged when it begins with
     // "http://" or "https://" (any letter case), else appended to `baseUrl` (its trailing '/'
     // dropped) with a '/' between them.
@@ -45,24 +46,23 @@ public:
 
     // Whether a picture is cached for `url` (never for a blank one), and the picture; a picture
     // found becomes the most recently used.
-    static bool TryGetSprite(const std::string& url, Sprite* sprite = nullptr);
+    bool TryGetSprite(const std::string& url, Sprite* sprite = nullptr);
     // Reports the picture, or nothing, to `onDone` (may be empty). A URL already downloading is
     // waited for, then taken from the cache, or downloaded again when that download failed.
     // The download and its "loading" mark belong to the routine: when its owner goes away
     // mid-download the mark is released with it, so a later request downloads again.
-    // It downloads with the run's HTTP client and decodes within the limits of its settings.
-    static engine::Routine LoadSprite(engine::EngineServices& services, std::string url,
-                                      SpriteDone onDone, double timeout);
-    // Empties the cache and the loading marks (tests).
-    static void Clear();
+    // It downloads with the run's HTTP client and decodes within the limits of its settings;
+    // the routine must not outlive the run (a component's routine does not).
+    engine::Routine LoadSprite(engine::EngineServices& services, std::string url, SpriteDone onDone,
+                               double timeout);
 
-    static bool IsLoading(const std::string& url) { return loadingUrls_.count(url) > 0; }
-    static size_t CachedCount() { return spriteCache_.size(); }
+    bool IsLoading(const std::string& url) const { return loadingUrls_.count(url) > 0; }
+    size_t CachedCount() const { return spriteCache_.size(); }
     // The kept pictures' pixel bytes, and the budget they stay within (a new budget evicts at
     // once). A picture larger than the whole budget is still kept, alone.
-    static size_t CachedBytes() { return cachedBytes_; }
-    static size_t BudgetBytes() { return budgetBytes_; }
-    static void SetBudgetBytes(size_t bytes);
+    size_t CachedBytes() const { return cachedBytes_; }
+    size_t BudgetBytes() const { return budgetBytes_; }
+    void SetBudgetBytes(size_t bytes);
 
 private:
     struct Entry {
@@ -70,18 +70,16 @@ private:
         std::list<std::string>::iterator recente;  // its place in `recentes_`
     };
     // Keeps `sprite` as the most recently used, then evicts down to the budget.
-    static void Guardar(const std::string& url, Sprite sprite);
-    static void Aparar();
+    void Guardar(const std::string& url, Sprite sprite);
+    void Aparar();
 
-    static std::map<std::string, Entry, std::less<>> spriteCache_;
+    std::map<std::string, Entry, std::less<>> spriteCache_;
     // Most recently used first.
-    static std::list<std::string> recentes_;
-    static size_t cachedBytes_;
-    static size_t budgetBytes_;
-    static int decodesEmCurso_;
-    static std::set<std::string, std::less<>> loadingUrls_;
-    // Bumped by Clear, so a routine from before it does not release a newer mark.
-    static int generation_;
+    std::list<std::string> recentes_;
+    size_t cachedBytes_ = 0;
+    size_t budgetBytes_ = kDefaultBudgetBytes;
+    int decodesEmCurso_ = 0;
+    std::set<std::string, std::less<>> loadingUrls_;
 };
 
 }  // namespace agente

@@ -91,7 +91,15 @@ TEST_F(PicturesTest, ACardOutOfViewLetsItsPicturesGoAndTakesThemBackInView) {
     EXPECT_EQ(card->spritesPremio[0], nullptr);
     EXPECT_EQ(card->imgPremio->picture, card->placeholderImagem);
 
-    RemoteImageCache::Clear();  // evicted meanwhile
+    // Another picture takes the budget meanwhile: the card's own is evicted.
+    RemoteImageCache& cache = RemoteImageCache::Of(harness.Services());
+    cache.SetBudgetBytes(100);
+    bool outra = false;
+    missionstest::MakeRequester(World())->StartRoutine(cache.LoadSprite(
+        harness.Services(), server.Url("/img/b.png"),
+        [&](RemoteImageCache::Sprite) { outra = true; }, RemoteImageCache::kTimeoutSeconds));
+    ASSERT_TRUE(RunUntil([&] { return outra; }));
+    EXPECT_FALSE(cache.TryGetSprite(server.Url("/img/a.png")));
     card->MostrarConteudo(true);
     ASSERT_TRUE(RunUntil([&] { return card->spritesPremio[0] != nullptr; }));
     EXPECT_EQ(card->imgPremio->picture, card->spritesPremio[0]);
@@ -165,7 +173,7 @@ public:
         return World().Find(name, true)->GetComponent<engine::Text>()->GetText();
     }
     void Open(int selected, int stored, int voltarResultados) {
-        agente::PremioDetalheContext::SelectedPremioId = selected;
+        agente::PremioDetalheContext::Of(harness.Services()).SelectedPremioId = selected;
         if (stored) Prefs().SetInt("premio_detalhe_id", stored);
         Prefs().SetInt("premio_detalhe_voltar_resultados", voltarResultados);
         World().LoadSceneNow("DetalhesPremioScene");

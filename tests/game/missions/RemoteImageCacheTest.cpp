@@ -28,12 +28,9 @@ ScriptedServer::Reply Picture(std::string bytes, bool hold = false) {
 
 class RemoteImageCacheTest : public ::testing::Test {
 public:
-    RemoteImageCacheTest() : harness(server.BaseUrl()) { RemoteImageCache::Clear(); }
-    ~RemoteImageCacheTest() override {
-        RemoteImageCache::Clear();
-        RemoteImageCache::SetBudgetBytes(RemoteImageCache::kDefaultBudgetBytes);
-    }
+    RemoteImageCacheTest() : harness(server.BaseUrl()) {}
 
+    RemoteImageCache& Cache() { return RemoteImageCache::Of(harness.Services()); }
     // Loads `path` to its end; the picture, or none.
     RemoteImageCache::Sprite LoadNow(engine::Component* owner, const std::string& path) {
         RemoteImageCache::Sprite got;
@@ -46,13 +43,14 @@ public:
     // Starts a load on `owner`; the result lands in *got, and *done turns true.
     void Load(engine::Component* owner, const std::string& url, RemoteImageCache::Sprite* got,
               bool* done, double timeout = 10) {
-        owner->StartRoutine(RemoteImageCache::LoadSprite(
-            owner->Services(), url,
-            [got, done](RemoteImageCache::Sprite s) {
-                *got = std::move(s);
-                *done = true;
-            },
-            timeout));
+        owner->StartRoutine(RemoteImageCache::Of(harness.Services())
+                                .LoadSprite(
+                                    owner->Services(), url,
+                                    [got, done](RemoteImageCache::Sprite s) {
+                                        *got = std::move(s);
+                                        *done = true;
+                                    },
+                                    timeout));
     }
 
     ScriptedServer server;
@@ -90,7 +88,7 @@ TEST_F(RemoteImageCacheTest, TwoRequestersShareOneDownload) {
     Load(b, server.Url("/p.png"), &gotB, &doneB);
     ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
     harness.RunFrames(5);
-    EXPECT_TRUE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    EXPECT_TRUE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
     server.ReleaseHeld();
     ASSERT_TRUE(harness.RunUntil([&] { return doneA && doneB; }));
     ASSERT_TRUE(gotA && gotB);
@@ -98,8 +96,8 @@ TEST_F(RemoteImageCacheTest, TwoRequestersShareOneDownload) {
     EXPECT_EQ(gotA->width, 8);
     EXPECT_EQ(gotA->height, 4);
     EXPECT_EQ(server.RequestsTo("/p.png").size(), 1u);
-    EXPECT_TRUE(RemoteImageCache::TryGetSprite(server.Url("/p.png")));
-    EXPECT_FALSE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    EXPECT_TRUE(RemoteImageCache::Of(harness.Services()).TryGetSprite(server.Url("/p.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
 
     // Cached: reported at once, without a request.
     RemoteImageCache::Sprite again;
@@ -124,7 +122,7 @@ TEST_F(RemoteImageCacheTest, AFailureIsNotRememberedAndTheNextRequestDownloadsAg
     EXPECT_EQ(got, nullptr);
     EXPECT_TRUE(harness.Logs().Contains(
         "[RemoteImageCache] Falha a carregar: " + server.Url("/p.png") + " | HTTP/1.1 404"));
-    EXPECT_FALSE(RemoteImageCache::TryGetSprite(server.Url("/p.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).TryGetSprite(server.Url("/p.png")));
 
     done = false;
     Load(a, server.Url("/p.png"), &got, &done);
@@ -141,9 +139,9 @@ TEST_F(RemoteImageCacheTest, ARequesterLeavingMidDownloadReleasesTheLoadingMark)
     bool done = false;
     Load(gone, server.Url("/p.png"), &got, &done);
     ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
-    ASSERT_TRUE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    ASSERT_TRUE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
     harness.World().Destroy(&gone->GetGameObject());
-    EXPECT_FALSE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
     server.ReleaseHeld();
 
     // The list opened again: its request downloads instead of waiting for ever.
@@ -208,7 +206,7 @@ TEST_F(RemoteImageCacheTest, ABlankUrlAndAnUnreachablePeerReportNothing) {
     Load(a, server.Url("/slow.png"), &got, &done, 0.3);
     ASSERT_TRUE(harness.RunUntil([&] { return done; }));
     EXPECT_EQ(got, nullptr);
-    EXPECT_FALSE(RemoteImageCache::IsLoading(server.Url("/slow.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/slow.png")));
 }
 
 // Four 10 × 10 pictures (400 bytes each) in a budget of 1,000 bytes: two stay, the least
@@ -216,23 +214,23 @@ TEST_F(RemoteImageCacheTest, ABlankUrlAndAnUnreachablePeerReportNothing) {
 // went is downloaded again, a smaller budget evicts at once, and a picture larger than the whole
 // budget is still kept, alone.
 TEST_F(RemoteImageCacheTest, KeptPicturesStayWithinTheBudgetLeastRecentlyUsedFirst) {
-    RemoteImageCache::SetBudgetBytes(1000);
+    Cache().SetBudgetBytes(1000);
     for (const char* p : {"/a.png", "/b.png", "/c.png", "/d.png"})
         server.On("GET", p, Picture(Png(10, 10)));
     server.On("GET", "/big.png", Picture(Png(20, 20)));
     auto* a = MakeRequester(harness.World());
-    auto cached = [&](const char* p) { return RemoteImageCache::TryGetSprite(server.Url(p)); };
+    auto cached = [&](const char* p) { return Cache().TryGetSprite(server.Url(p)); };
     ASSERT_NE(LoadNow(a, "/a.png"), nullptr);
     ASSERT_NE(LoadNow(a, "/b.png"), nullptr);
-    EXPECT_EQ(RemoteImageCache::CachedBytes(), 800u);
+    EXPECT_EQ(Cache().CachedBytes(), 800u);
     EXPECT_TRUE(cached("/a.png"));  // now the most recent: b goes next
     ASSERT_NE(LoadNow(a, "/c.png"), nullptr);
     EXPECT_TRUE(cached("/a.png"));
     EXPECT_FALSE(cached("/b.png"));
     EXPECT_TRUE(harness.Logs().Contains("[RemoteImageCache] Imagem libertada da memória: " +
                                         server.Url("/b.png")));
-    EXPECT_EQ(RemoteImageCache::CachedCount(), 2u);
-    EXPECT_LE(RemoteImageCache::CachedBytes(), 1000u);
+    EXPECT_EQ(Cache().CachedCount(), 2u);
+    EXPECT_LE(Cache().CachedBytes(), 1000u);
 
     // Shown again after it went: downloaded again.
     ASSERT_NE(LoadNow(a, "/b.png"), nullptr);
@@ -240,13 +238,13 @@ TEST_F(RemoteImageCacheTest, KeptPicturesStayWithinTheBudgetLeastRecentlyUsedFir
     EXPECT_EQ(server.RequestsTo("/a.png").size(), 1u);
     EXPECT_FALSE(cached("/c.png"));
 
-    RemoteImageCache::SetBudgetBytes(500);
-    EXPECT_EQ(RemoteImageCache::CachedCount(), 1u);
+    Cache().SetBudgetBytes(500);
+    EXPECT_EQ(Cache().CachedCount(), 1u);
     EXPECT_TRUE(cached("/b.png")) << "the most recent stays";
     ASSERT_NE(LoadNow(a, "/big.png"), nullptr);
-    EXPECT_EQ(RemoteImageCache::CachedCount(), 1u);
+    EXPECT_EQ(Cache().CachedCount(), 1u);
     EXPECT_TRUE(cached("/big.png"));
-    EXPECT_EQ(RemoteImageCache::CachedBytes(), 1600u);
+    EXPECT_EQ(Cache().CachedBytes(), 1600u);
 }
 
 }  // namespace
