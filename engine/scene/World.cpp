@@ -15,6 +15,7 @@ World::~World() {
     for (auto* s : std::vector<FrameService*>(frameServices_)) RemoveService(s);
     for (auto* root : RootObjects()) DestroyTree(root);
     components_.clear();
+    startPass_.clear();
     fixedPass_.clear();
     updatePass_.clear();
     latePass_.clear();
@@ -105,6 +106,7 @@ void World::SetSingleInstance(const std::type_info& type, Component* component) 
 
 void World::Register(Component* c) {
     components_.push_back(c);
+    startPass_.push_back(c);
     fixedPass_.push_back(c);
     updatePass_.push_back(c);
     latePass_.push_back(c);
@@ -115,7 +117,7 @@ void World::FreeDestroyed() {
     if (!hasDestroyed_) return;
     hasDestroyed_ = false;
     std::erase_if(meshRenderers_, [](MeshRenderer* r) { return r->destroyed_; });
-    for (auto* pass : {&fixedPass_, &updatePass_, &latePass_})
+    for (auto* pass : {&startPass_, &fixedPass_, &updatePass_, &latePass_})
         std::erase_if(*pass, [](Component* c) { return c->destroyed_; });
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->destroyed_; }),
@@ -221,13 +223,17 @@ void World::ForEachRunnable(std::vector<Component*>& pass, uint8_t hook, F&& f) 
 }
 
 void World::RunStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Components added by a Start start in the same pass, as they always have.
+    bool started = false;
+    for (size_t i = 0; i < startPass_.size(); ++i) {
+        Component* c = startPass_[i];
         if (c->started_ || c->destroyed_ || !c->enabled_ || c->owner_->frozen_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
         c->started_ = true;
+        started = true;
         c->Start();
     }
+    if (started) std::erase_if(startPass_, [](Component* c) { return c->started_; });
 }
 
 void World::Step(double realDelta) {
@@ -275,11 +281,13 @@ void World::PollAndResume() {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->routines_.Empty() || c->destroyed_ || c->owner_->frozen_) continue;
+        if (!c->routines_.HasEntries() || c->routines_.Empty()) continue;
+        if (c->destroyed_ || c->owner_->frozen_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
         c->routines_.Resume("routine", &c->owner_->frozen_);
     }
-    for (size_t i = 0; i < count && i < components_.size(); ++i) components_[i]->routines_.Sweep();
+    for (size_t i = 0; i < count && i < components_.size(); ++i)
+        if (components_[i]->routines_.HasEntries()) components_[i]->routines_.Sweep();
 }
 
 void World::RunCompletions() {

@@ -160,8 +160,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    // The components that may have FixedUpdate, Update and LateUpdate, in components_'s order.
-    std::vector<Component*> fixedPass_, updatePass_, latePass_;
+    // The components not started yet, and those that may have FixedUpdate, Update and
+    // LateUpdate, each in components_'s order.
+    std::vector<Component*> startPass_, fixedPass_, updatePass_, latePass_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::map<std::type_index, Handle<Component>> singleInstances_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
