@@ -74,8 +74,8 @@ public:
     void MostrarPagina();
     engine::Routine ReivindicarTopo();
 
-    // "ID Prémio: 0012 | Prémio: … | Data final: …", with the value per winner when two or more
-    // share the prize; only the id without a prize.
+    // "Prémio: … | Data final: …", with the value per winner when two or more share the prize;
+    // "Prémio sem dados" without a prize.
     static std::string TextoHeader(const ResultadoPremioResumoApi& r, int premioSelecionado);
     // A ranking row's text for a line of rank `rank`.
     static std::string TextoLinha(int rank, const ResultadoLinhaApi& linha);

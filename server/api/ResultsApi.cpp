@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "server/core/DateTime.h"
 #include "server/core/ServerLog.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/QuestionBank.h"
@@ -286,7 +287,8 @@ Json DoReivindicar(ApiRequest& req) {
                                 [&](const RankingLine& l) { return l.idResultado == *resultId; });
     if (!isWinner) return Reply::Refuse("Só o vencedor da missão pode reivindicar o prémio.");
     if (!claimed.empty())
-        return Reply::Refuse("Este prémio já foi reivindicado em " + claimed + ".");
+        return Reply::Refuse("Este prémio já foi reivindicado em " + DateTime::ForPlayers(claimed) +
+                             ".");
     db.Prepare(
           "UPDATE resultados SET data_reivindicacao = ? "
           "WHERE id_resultado = ? AND data_reivindicacao IS NULL")
@@ -305,15 +307,15 @@ Json DoReivindicar(ApiRequest& req) {
     if (!tx.Commit())
         return Reply::Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
 
-    std::string what = "o prémio \"" + p->nome + "\" (missão " + std::to_string(p->id) + ")";
-    bool adminOk =
-        req.Ctx().outbox.Send("reivindicacao-admin", adminEmail, "Prémio reivindicado",
-                              "O agente " + nickname + " (id " + std::to_string(auth->userId) +
-                                  ", " + email + ") reivindicou " + what + " em " + now +
-                                  ". Resultado " + std::to_string(*resultId) + ".");
+    std::string premio = "prémio \"" + p->nome + "\"";
+    bool adminOk = req.Ctx().outbox.Send(
+        "reivindicacao-admin", adminEmail, "Prémio reivindicado",
+        "O agente " + nickname + " (id " + std::to_string(auth->userId) + ", " + email +
+            ") reivindicou o " + premio + " (missão " + std::to_string(p->id) + ") em " + now +
+            ". Resultado " + std::to_string(*resultId) + ".");
     bool winnerOk = req.Ctx().outbox.Send("reivindicacao-vencedor", email, "Reivindicação recebida",
                                           "Parabéns, agente " + nickname +
-                                              "!\n\nRecebemos a sua reivindicação de " + what +
+                                              "!\n\nRecebemos a sua reivindicação do " + premio +
                                               ". Entraremos em contacto para combinar a entrega.");
     ServerLog::Info("[ResultsApi] prémio " + std::to_string(p->id) +
                     " reivindicado pelo resultado " + std::to_string(*resultId));
@@ -337,6 +339,11 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
     auto id = req.PositiveId("id_resultado");
     if (!id) return Reply::Refuse("Identificador de resultado inválido.");
     Connection& db = req.Db();
+    // In fair mode the right answers are the owner's to see: anyone else could learn the bank
+    // from the results of ended prizes.
+    std::optional<int64_t> viewer;
+    if (req.Ctx().fairPlay && !req.AuthToken().empty())
+        if (auto auth = req.Authenticate()) viewer = auth->userId;
     Statement& st = db.Prepare(
                           "SELECT r.id_resultado, r.id_usuario, r.id_premio, u.nickname, "
                           "r.numero_respostas_certas, r.numero_pontos_total, r.tempo_total_cs, "
@@ -347,6 +354,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
     Json r;
     r["id_resultado"] = st.Int(0);
     r["id_usuario"] = st.Int(1);
+    bool showsKey = !req.Ctx().fairPlay || viewer == st.Int(1);
     int64_t prizeId = st.Int(2);
     r["id_premio"] = prizeId;
     r["nickname"] = st.Text(3);
@@ -381,7 +389,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
         q["hipotese1"] = found ? found->hipotese1 : "";
         q["hipotese2"] = found ? found->hipotese2 : "";
         q["hipotese3"] = found ? found->hipotese3 : "";
-        q["resposta_certa"] = found ? Letter(std::to_string(found->certa)) : "-";
+        if (showsKey) q["resposta_certa"] = found ? Letter(std::to_string(found->certa)) : "-";
         q["resposta_dada"] = Letter(s.answer);
         perguntas.push_back(std::move(q));
     }

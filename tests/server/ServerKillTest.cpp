@@ -430,8 +430,9 @@ TEST_P(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswer
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ChildServer s;
+        // The finishes send the client's figures, as the game's own protocol does.
         ASSERT_TRUE(s.Start({"--port", "0", "--db", db, "--outbox", dir_.File("outbox"),
-                             "--auto-confirm", "--quiet"},
+                             "--auto-confirm", "--quiet", "--client-scoring"},
                             dir_.File("server.log")));
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
