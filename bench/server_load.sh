@@ -4,7 +4,8 @@
 # clients while 500 slow connections trickle a request's head, beside the same run without
 # them; get_versao's p99 with 1,000 connections beside 50; then the hot path, get_premios for a
 # logged-in player, beside nginx serving the same body as a static file, both on two cores
-# (two nginx workers, two route workers), wrk with 2 threads and 50 connections, in rounds.
+# (two nginx workers, two route workers), wrk with 2 threads and 50 connections, in rounds;
+# last, the peak memory of 200 logins at once.
 # Usage: bench/server_load.sh BUILD_DIR   (./dev bench passes it)
 set -euo pipefail
 BUILD_DIR=${1:?usage: server_load.sh BUILD_DIR}
@@ -66,6 +67,10 @@ run() {
 # Warm up (page cache, first argon2 allocations).
 wrk -t2 -c4 -d1s "$URL/api/get_premios.php" >/dev/null
 
+# The server's resident memory (VmRSS) or its peak so far (VmHWM), in MB.
+mem_mb() { awk -v k="$2:" '$1 == k { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
+idle_mb=$(mem_mb "$PID" VmRSS)
+
 read -r base_rps base_p99 < <(run get_versao 32 /api/get_versao.php)
 read -r premios_rps premios_p99 < <(run get_premios 32 /api/get_premios.php)
 read -r login_rps login_p99 < <(run login 8 /api/login.php -s "$TMP/login.lua" --timeout 10s)
@@ -79,6 +84,7 @@ printf '%-12s %10s req/s  p99 %9s   (%s of get_versao)\n' \
   login "$login_rps" "$login_p99" "$(ratio "$login_rps" "$base_rps")"
 echo "($(nproc) cores; wrk -t4, ${DURATION}s each; get_* with 32 connections, login with 8;" \
   "login hashes with argon2id, about 65 ms of CPU and 64 MiB per attempt)"
+
 
 # Slow clients: SLOW connections each send one byte of a request's head a second (one that is
 # cut at its deadline connects again), while wrk measures ordinary clients.
@@ -202,3 +208,10 @@ if [ -n "$DEFAULT_PORT" ]; then
 fi
 echo "(the same $(wc -c <"$TMP/www/api/get_premios.php")-byte body; both with 2 workers" \
   "${SERVER_CPUS[*]:+on cores 0-1, wrk on 2-5}; wrk -t2 -c50, ${DURATION}s each; both log each request)"
+
+# Last, as its queue of hashes outlasts the run: 200 logins at once. Each hash holds 64 MiB
+# while it runs, and the hasher lets only as many run as its memory bound allows, so the peak
+# stays near that bound whatever the burst.
+wrk -t4 -c200 -d4s -s "$TMP/login.lua" --timeout 30s "$URL/api/login.php" >"$TMP/burst.txt"
+echo "200 logins at once: peak RSS $(mem_mb "$PID" VmHWM) MB (idle ${idle_mb} MB;" \
+  "$(awk '/^Requests\/sec:/ {print $2}' "$TMP/burst.txt") logins/s)"

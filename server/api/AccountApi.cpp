@@ -152,9 +152,11 @@ Json DoLogin(ApiRequest& req) {
                                  ? RateLimiter::kTooManyAttempts
                                  : kBadCredentials);
     };
+    // The session's lifetime is read beside the account, so the login costs no read of its own.
     Statement& st = db.Prepare(
                           "SELECT id, password_hash, email_confirmado, nome, nickname, email, "
-                          "numero_tokens FROM utilizadores WHERE email = ?")
+                          "numero_tokens, (SELECT valor FROM configuracao WHERE chave = "
+                          "'sessao_duracao_horas') FROM utilizadores WHERE email = ?")
                         .Bind(email);
     if (!st.Step()) {
         st.Reset();
@@ -165,6 +167,9 @@ Json DoLogin(ApiRequest& req) {
     std::string hash = st.Text(1);
     bool confirmed = st.Int(2) == 1;
     std::string nome = st.Text(3), nickname = st.Text(4), storedEmail = st.Text(5);
+    const int64_t balance = st.Int(6);
+    const int64_t hours = Settings::IntOf("sessao_duracao_horas",
+                                          st.IsNull(7) ? std::nullopt : std::optional(st.Text(7)));
     st.Reset();
     if (!req.Ctx().hasher.Verify(hash, password)) return failed();
     // Failures that others filled the window with while this hash ran: answered as a refusal
@@ -181,9 +186,7 @@ Json DoLogin(ApiRequest& req) {
             "confirmação.");
     }
     Transaction tx(db);
-    auto session =
-        Sessions::Create(db, id, req.Now(), Settings::GetInt(db, "sessao_duracao_horas"));
-    int64_t balance = TokenLedger::Balance(db, id);
+    auto session = Sessions::Create(db, id, req.Now(), hours);
     if (!session || !tx.Commit())
         return Reply::Refuse("Não foi possível iniciar a sessão. Tente novamente.");
     // The owner is in: the account's failures are forgotten (a few typos earlier do not shorten

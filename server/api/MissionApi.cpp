@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,49 @@ std::optional<PrizeCall> OpenPrizeCall(ApiRequest& req, const PrizeCallOptions& 
     return PrizeCall{*auth, std::move(*p), std::move(tx)};
 }
 
+// A prize route's session and prize read in one statement with what the route itself needs
+// (`extra` columns, values from ?4), and the settlement check folded in: the route is
+// registered as not settling, and settles here when the row says a prize is due (then reads
+// again, as the settlement may change the prize). ?1 is the session's digest, ?2 the prize,
+// ?3 now.
+struct PrizeCallRow {
+    std::optional<Sessions::Authenticated> auth;
+    std::optional<PrizeRow> prize;
+};
+constexpr int kPrizeColumn = 4;
+constexpr int kDueColumn = kPrizeColumn + PrizeRules::kRowColumnCount;
+constexpr int kExtraColumn = kDueColumn + 1;
+
+std::string PrizeCallSql(std::string_view extra) {
+    return std::string("SELECT ") + Sessions::kColumns + ", " + PrizeRules::kRowColumns +
+           ", (SELECT 1 FROM premios WHERE liquidado = 0 AND data_inicio <= ?3 LIMIT 1)" +
+           std::string(extra) +
+           " FROM sessoes s LEFT JOIN premios p ON p.id_premio = ?2 WHERE s.token_digest = ?1";
+}
+
+template <class BindExtra, class ReadExtra>
+PrizeCallRow ReadPrizeCall(ApiRequest& req, const std::string& sql, const std::string& digest,
+                           int64_t prize, BindExtra bindExtra, ReadExtra readExtra) {
+    Connection& db = req.Db();
+    for (bool settled = false;; settled = true) {
+        Statement& st = db.Prepare(sql).Bind(digest, prize, req.Now());
+        bindExtra(st);
+        if (!st.Step()) return {};
+        if (!st.IsNull(kDueColumn) && !settled) {
+            st.Reset();
+            PrizeRules::SettleDuePrizes(db, req.Now());
+            continue;
+        }
+        Sessions::Row session = Sessions::Read(st);
+        PrizeCallRow row;
+        if (!st.IsNull(kPrizeColumn)) row.prize = PrizeRules::ReadRow(st, kPrizeColumn);
+        readExtra(st);
+        st.Reset();
+        row.auth = Sessions::Accept(db, session, req.Now());
+        return row;
+    }
+}
+
 // The start's request id (`id_pedido`): 16 to 64 letters, digits, '-' or '_'; anything else
 // counts as none, and the start is judged as one without it.
 std::string IdPedidoOf(ApiRequest& req) {
@@ -124,22 +168,54 @@ Json DoInscrever(ApiRequest& req) {
     return j;
 }
 
+// What the mission state shows, read with the session and the prize (a device asks for it on
+// each card it opens): one round trip instead of six.
 Json DoGetEstado(ApiRequest& req) {
-    Json refusal;
-    auto call = OpenPrizeCall(req, {}, refusal);
-    if (!call) return refusal;
-    Connection& db = req.Db();
-    const auto& [auth, p, tx] = *call;
+    auto digest = Sessions::DigestOf(req.AuthToken());
+    auto id = req.PositiveId("id_premio");
+    if (!digest || !id) {
+        // Refused either way: OpenPrizeCall gives the refusal every prize route gives.
+        Json refusal;
+        OpenPrizeCall(req, {}, refusal);
+        return refusal;
+    }
+    static const std::string sql = PrizeCallSql(
+        ", (SELECT valor FROM configuracao WHERE chave = 'tentativas_gratis_por_dia'), "
+        "(SELECT COUNT(*) FROM sessoes_missao m WHERE m.id_usuario = s.id_usuario AND "
+        "m.id_premio = ?2), "
+        "EXISTS (SELECT 1 FROM inscricoes i WHERE i.id_usuario = s.id_usuario AND i.id_premio = "
+        "?2), "
+        // Closed, or open since before the start's retry grace: played (see PaidMission).
+        "EXISTS (SELECT 1 FROM sessoes_missao m WHERE m.id_usuario = s.id_usuario AND "
+        "m.id_premio = ?2 AND (m.estado <> 'aberta' OR m.data_inicio <= ?4)), "
+        "(SELECT u.numero_tokens FROM utilizadores u WHERE u.id = s.id_usuario)");
+    std::optional<std::string> storedLimit;
+    int64_t sessions = 0, tokens = 0;
+    bool inscrito = false, jogou = false;
+    PrizeCallRow row = ReadPrizeCall(
+        req, sql, *digest, *id,
+        [&](Statement& st) {
+            st.BindAt(4, DateTime::AddSeconds(req.Now(), -MissionApi::kRestartGraceSeconds));
+        },
+        [&](const Statement& st) {
+            if (!st.IsNull(kExtraColumn)) storedLimit = st.Text(kExtraColumn);
+            sessions = st.Int(kExtraColumn + 1);
+            inscrito = st.Int(kExtraColumn + 2) == 1;
+            jogou = st.Int(kExtraColumn + 3) == 1;
+            tokens = st.Int(kExtraColumn + 4);
+        });
+    if (!row.auth) return Reply::Refuse(Sessions::kRefused);
+    if (!row.prize) return Reply::Refuse(kNoPrize);
+    const PrizeRow& p = *row.prize;
     bool free = p.IsFree();
-    int64_t limit = free ? Settings::GetInt(db, "tentativas_gratis_por_dia") : 0;
-    int64_t used = free ? MissionRecords::SessionCount(db, auth.userId, p.id) : 0;
+    int64_t limit = free ? Settings::IntOf("tentativas_gratis_por_dia", storedLimit) : 0;
+    int64_t used = free ? sessions : 0;
     Json j = Reply::Envelope(true, "Estado da missão.");
-    j["id_usuario"] = auth.userId;
+    j["id_usuario"] = row.auth->userId;
     j["id_premio"] = p.id;
-    j["inscrito"] = !free && MissionRecords::SignedUp(db, auth.userId, p.id);
-    j["ja_jogou"] =
-        free ? used > 0 : PaidMissionOf(db, auth.userId, p.id, req.Now()).CountsAsPlayed();
-    j["numero_tokens"] = TokenLedger::Balance(db, auth.userId);
+    j["inscrito"] = !free && inscrito;
+    j["ja_jogou"] = free ? used > 0 : jogou;
+    j["numero_tokens"] = tokens;
     j["eh_treino_gratis"] = free;
     j["limite_tentativas_diarias"] = limit;
     j["tentativas_usadas"] = used;
@@ -283,15 +359,22 @@ Json FinishReply(Connection& db, int64_t resultId, std::string_view msg) {
 }
 
 Json DoFinalizar(ApiRequest& req) {
-    auto auth = req.Authenticate();
-    if (!auth) return Reply::Refuse(Sessions::kRefused);
+    auto digest = Sessions::DigestOf(req.AuthToken());
     auto prizeId = req.PositiveId("id_premio");
-    if (!prizeId) return Reply::Refuse(kBadPrizeId, kInvalidResult);
+    if (!digest || !prizeId) {
+        if (!req.Authenticate()) return Reply::Refuse(Sessions::kRefused);
+        return Reply::Refuse(kBadPrizeId, kInvalidResult);
+    }
     Connection& db = req.Db();
-    // Read before the transaction: whether the prize is cancelled or over is all a finish needs
-    // of it, and a running prize is never cancelled later. Inside, its counts would tie every
-    // finish of the prize to every other on PostgreSQL.
-    auto p = PrizeRules::Load(db, *prizeId);
+    // The prize is read with the session, before the transaction: whether it is cancelled or
+    // over is all a finish needs of it, and a running prize is never cancelled later. Inside,
+    // its counts would tie every finish of the prize to every other on PostgreSQL.
+    static const std::string sql = PrizeCallSql("");
+    PrizeCallRow call = ReadPrizeCall(
+        req, sql, *digest, *prizeId, [](Statement&) {}, [](const Statement&) {});
+    const auto& auth = call.auth;
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
+    const std::optional<PrizeRow>& p = call.prize;
 
     // The session's state is checked again by the write that closes it, so two copies of one
     // finish (or a finish and a cancellation) racing on PostgreSQL meet on that row only.
@@ -364,12 +447,16 @@ Json DoFinalizar(ApiRequest& req) {
     // The client's figures are not trusted: right and wrong answers are counted again from the
     // answers against the bank, for the questions the bank knows (a slot -1 had no question, and
     // the game scores it neither way), and the points are the server's own from those counts.
+    std::vector<int64_t> asked;
+    for (const AnswerSlot& slot : slots)
+        if (slot.question > 0 && !slot.answer.empty()) asked.push_back(slot.question);
+    const std::map<int64_t, int> right = QuestionBank::RightAnswers(db, asked);
     int64_t certas = 0, erradas = 0;
     for (const AnswerSlot& slot : slots) {
         if (slot.question <= 0 || slot.answer.empty()) continue;
-        auto q = QuestionBank::Find(db, slot.question);
-        if (!q) continue;
-        if (std::to_string(q->certa) == slot.answer)
+        auto q = right.find(slot.question);
+        if (q == right.end()) continue;
+        if (std::to_string(q->second) == slot.answer)
             ++certas;
         else
             ++erradas;
@@ -410,11 +497,11 @@ Json DoFinalizar(ApiRequest& req) {
 
 void MissionApi::Register(Router& router) {
     router.AddJson(Method::Post, "/api/inscrever_missao.php", DoInscrever);
-    router.AddJson(Method::Get, "/api/get_estado_missao_utilizador.php", DoGetEstado);
+    router.AddJson(Method::Get, "/api/get_estado_missao_utilizador.php", DoGetEstado, false);
     router.AddJson(Method::Post, "/api/get_tentativas_gratis.php", DoGetTentativas);
     router.AddJson(Method::Post, "/api/iniciar_missao.php", DoIniciar);
     router.AddJson(Method::Post, "/api/cancelar_missao.php", DoCancelar);
-    router.AddJson(Method::Post, "/api/finalizar_missao.php", DoFinalizar);
+    router.AddJson(Method::Post, "/api/finalizar_missao.php", DoFinalizar, false);
 }
 
 }  // namespace agente::server

@@ -204,6 +204,24 @@ int Check(Connection& db, bool sqlite) {
         {"cada resultado com as suas oito respostas",
          "SELECT COUNT(*) FROM resultados r WHERE (SELECT COUNT(*) FROM respostas a WHERE "
          "a.id_resultado = r.id_resultado AND a.indice BETWEEN 1 AND 8) <> 8"},
+        // Kept by a trigger on each counting result: every player's line of a prize is one of
+        // their counting results there, with its figures and their nickname, and none of their
+        // others ranks above it (of results with equal figures, any one may be the kept one).
+        {"melhores resultados iguais aos resultados que contam",
+         "SELECT (SELECT COUNT(*) FROM (SELECT DISTINCT r.id_premio, r.id_usuario FROM resultados "
+         "r WHERE r.conta_ranking = 1 AND NOT EXISTS (SELECT 1 FROM melhores_resultados m WHERE "
+         "m.id_premio = r.id_premio AND m.id_usuario = r.id_usuario)) x) + (SELECT COUNT(*) FROM "
+         "melhores_resultados m WHERE NOT EXISTS (SELECT 1 FROM resultados r JOIN utilizadores u "
+         "ON u.id = r.id_usuario WHERE r.id_resultado = m.id_resultado AND r.id_premio = "
+         "m.id_premio AND r.id_usuario = m.id_usuario AND r.conta_ranking = 1 AND "
+         "r.numero_respostas_certas = m.numero_respostas_certas AND r.numero_pontos_total = "
+         "m.numero_pontos_total AND r.tempo_total_cs = m.tempo_total_cs AND r.data_resultado = "
+         "m.data_resultado AND u.nickname = m.nickname) OR EXISTS (SELECT 1 FROM resultados b "
+         "WHERE b.id_premio = m.id_premio AND b.id_usuario = m.id_usuario AND b.conta_ranking = 1 "
+         "AND (b.numero_respostas_certas > m.numero_respostas_certas OR "
+         "(b.numero_respostas_certas = m.numero_respostas_certas AND (b.numero_pontos_total > "
+         "m.numero_pontos_total OR (b.numero_pontos_total = m.numero_pontos_total AND "
+         "b.tempo_total_cs < m.tempo_total_cs))))))"},
         {"um crédito por encomenda capturada, nenhum por outra",
          "SELECT COUNT(*) FROM encomendas e WHERE (SELECT COUNT(*) FROM movimentos_tokens m "
          "WHERE m.motivo = 'compra_tokens' AND m.referencia = e.paypal_order_id) <> "

@@ -81,6 +81,7 @@ bool ServerApp::Start(std::string& error) {
         return false;
     }
     ServerLog::SetQuiet(options_.quiet);
+    ServerLog::SetDebug(options_.debug);
     if (!options_.logFile.empty() && !ServerLog::OpenFile(options_.logFile, error)) return false;
     ctx_ = std::make_unique<ServerContext>(HashParallel());
     ctx_->autoConfirm = options_.autoConfirm;

@@ -149,6 +149,10 @@ std::vector<Option> MakeOptions() {
          false, SwitchInto(&ServerOptions::clientScoring)},
         {"quiet", "", "false", "sem linhas de informação (avisos e erros saem na mesma)", false,
          SwitchInto(&ServerOptions::quiet)},
+        {"debug", "", "false",
+         "linhas de depuração no registo: as instruções SQL que cada pedido enviou à base de "
+         "dados",
+         false, SwitchInto(&ServerOptions::debug)},
         {"log-file", "FICHEIRO", "",
          "o ficheiro do registo (rodado aos 8 MB, guardados três anteriores); vazio: stderr", false,
          TextInto(&ServerOptions::logFile)},

@@ -25,6 +25,8 @@ struct ServerOptions {
     std::string demoEmail;
     std::string demoPassword;
     bool quiet = false;
+    // Debug lines (the SQL statements of each request) in the log.
+    bool debug = false;
     // The log's file (rotated at 8 MB, three earlier files kept); empty: stderr.
     std::string logFile;
     // The game's own protocol only: the client scores and gets the key (no fair play).

@@ -22,16 +22,27 @@ int BoundByMemory(int maxParallel) {
     int byMemory = static_cast<int>(budget / crypto_pwhash_MEMLIMIT_INTERACTIVE);
     return std::clamp(std::min(maxParallel, byMemory), 1, 256);
 }
+}  // namespace
 
-class Slot {
+// One hash's turn: held while it runs.
+class PasswordHasher::Slot {
 public:
-    explicit Slot(std::counting_semaphore<256>& s) : s_(s) { s_.acquire(); }
-    ~Slot() { s_.release(); }
+    explicit Slot(PasswordHasher& h) : h_(h) {
+        h_.slots_.acquire();
+        int now = ++h_.inFlight_;
+        int peak = h_.peakInFlight_.load();
+        while (now > peak && !h_.peakInFlight_.compare_exchange_weak(peak, now)) {
+        }
+        ++h_.hashesRun_;
+    }
+    ~Slot() {
+        --h_.inFlight_;
+        h_.slots_.release();
+    }
 
 private:
-    std::counting_semaphore<256>& s_;
+    PasswordHasher& h_;
 };
-}  // namespace
 
 PasswordHasher::PasswordHasher(int maxParallel)
     : parallel_(BoundByMemory(maxParallel)), slots_(parallel_) {
@@ -40,7 +51,7 @@ PasswordHasher::PasswordHasher(int maxParallel)
 }
 
 std::optional<std::string> PasswordHasher::Hash(std::string_view password) {
-    Slot slot(slots_);
+    Slot slot(*this);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -55,13 +66,13 @@ bool PasswordHasher::Verify(std::string_view storedHash, std::string_view passwo
         return false;
     }
     std::string h(storedHash);
-    Slot slot(slots_);
+    Slot slot(*this);
     return crypto_pwhash_str_verify(h.c_str(), password.data(), password.size()) == 0;
 }
 
 void PasswordHasher::VerifyDummy(std::string_view password) {
     if (dummyHash_.empty()) return;
-    Slot slot(slots_);
+    Slot slot(*this);
     // The outcome is irrelevant: only the time it takes matters.
     if (crypto_pwhash_str_verify(dummyHash_.c_str(), password.data(), password.size()) == 0) {
     }

@@ -3,6 +3,8 @@
 // 256 MiB of hashes, and an eighth of the machine's memory), so a burst of logins cannot
 // exhaust memory.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <semaphore>
 #include <string>
@@ -20,9 +22,19 @@ public:
     // Runs the same work as a failed verification, so a missing account costs the same time.
     void VerifyDummy(std::string_view password);
 
+    // Hashes computed so far (new ones and verifications alike): a request that must cost the
+    // same whatever the database holds shows it here. And the most that ever ran at once.
+    uint64_t HashesRun() const { return hashesRun_.load(); }
+    int PeakInFlight() const { return peakInFlight_.load(); }
+
 private:
+    class Slot;
+
     int parallel_;
     std::counting_semaphore<256> slots_;
+    std::atomic<uint64_t> hashesRun_{0};
+    std::atomic<int> inFlight_{0};
+    std::atomic<int> peakInFlight_{0};
     std::string dummyHash_;
 };
 

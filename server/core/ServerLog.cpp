@@ -20,6 +20,7 @@ namespace agente::server {
 namespace {
 std::mutex logMutex;
 std::atomic<bool> quiet{false};
+std::atomic<bool> debug{false};
 
 // The log file, under logMutex.
 struct LogFile {
@@ -81,6 +82,15 @@ void ServerLog::Warn(std::string_view line) {
 }
 void ServerLog::Error(std::string_view line) {
     Write("ERROR", line);
+}
+void ServerLog::Debug(std::string_view line) {
+    if (debug) Write("DEBUG", line);
+}
+void ServerLog::SetDebug(bool on) {
+    debug = on;
+}
+bool ServerLog::Debugging() {
+    return debug;
 }
 void ServerLog::SetQuiet(bool q) {
     quiet = q;

@@ -13,6 +13,11 @@ public:
     static void Info(std::string_view line);
     static void Warn(std::string_view line);
     static void Error(std::string_view line);
+    // Lines for finding where the time goes (each request's count of SQL statements), off by
+    // default; Debugging() lets a caller skip building a line nobody reads.
+    static void Debug(std::string_view line);
+    static void SetDebug(bool on);
+    static bool Debugging();
     // Tests and benchmarks silence the per-request lines.
     static void SetQuiet(bool quiet);
     static bool Quiet();

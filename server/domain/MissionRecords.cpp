@@ -118,20 +118,31 @@ int64_t MissionRecords::RecordResult(Connection& db, const GameSession& session,
         .Bind(now, session.id)
         .Run();
     if (db.HasError() || db.Changes() != 1) return 0;
-    db.Prepare(
-          "INSERT INTO resultados (id_sessao, id_usuario, id_premio, numero_respostas_certas, "
-          "respostas_certas_cliente, numero_pontos_total, tempo_total_cs, conta_ranking, "
-          "data_resultado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .Bind(session.id, session.user, session.prize, certas, certasCliente, pontos, tempoCs,
-              countsForRanking ? 1 : 0, now)
-        .Run();
-    int64_t resultId = db.LastInsertId();
-    for (size_t n = 0; n < slots.size(); ++n)
+    // The key comes back with the insert, and the answers go in one statement: a finish's
+    // round trips do not grow with its slots.
+    Statement& st =
         db.Prepare(
-              "INSERT INTO respostas (id_resultado, indice, id_pergunta, resposta_dada) "
-              "VALUES (?, ?, ?, ?)")
-            .Bind(resultId, n + 1, slots[n].question, slots[n].answer)
-            .Run();
+              "INSERT INTO resultados (id_sessao, id_usuario, id_premio, "
+              "numero_respostas_certas, respostas_certas_cliente, numero_pontos_total, "
+              "tempo_total_cs, conta_ranking, data_resultado) VALUES (?, ?, ?, ?, ?, ?, "
+              "?, ?, ?) RETURNING id_resultado")
+            .Bind(session.id, session.user, session.prize, certas, certasCliente, pontos, tempoCs,
+                  countsForRanking ? 1 : 0, now);
+    int64_t resultId = st.Step() ? st.Int(0) : 0;
+    st.Reset();
+    if (slots.empty() || resultId == 0) return resultId;
+    std::string sql =
+        "INSERT INTO respostas (id_resultado, indice, id_pergunta, resposta_dada) VALUES ";
+    for (size_t n = 0; n < slots.size(); ++n) sql += n ? ", (?, ?, ?, ?)" : "(?, ?, ?, ?)";
+    Statement& answers = db.Prepare(sql);
+    for (size_t n = 0; n < slots.size(); ++n) {
+        int at = static_cast<int>(4 * n);
+        answers.BindAt(at + 1, resultId)
+            .BindAt(at + 2, static_cast<int64_t>(n + 1))
+            .BindAt(at + 3, slots[n].question)
+            .BindAt(at + 4, slots[n].answer);
+    }
+    answers.Run();
     return resultId;
 }
 

@@ -11,33 +11,27 @@ namespace agente::server {
 
 namespace {
 
-const char* const kColumns =
-    "SELECT p.id_premio, p.nome_premio, p.descricao, p.numero_inscricoes, "
-    "(SELECT COUNT(*) FROM inscricoes i WHERE i.id_premio = p.id_premio), "
-    "p.valor_centimos, p.custo_tokens, p.ativo, p.imagem1, p.imagem2, p.imagem3, p.imagem4, "
-    "p.imagem5, p.imagem6, p.data_inicio, p.data_termino, p.cancelada_sem_inscritos, "
-    "EXISTS (SELECT 1 FROM resultados r WHERE r.id_premio = p.id_premio AND r.conta_ranking = 1) "
-    "FROM premios p ";
-
-PrizeRow ReadRow(Statement& st) {
-    PrizeRow p;
-    p.id = st.Int(0);
-    p.nome = st.Text(1);
-    p.descricao = st.Text(2);
-    p.numeroInscricoes = st.Int(3);
-    p.contador = st.Int(4);
-    p.valorCentimos = st.Int(5);
-    p.custo = st.Int(6);
-    p.ativo = st.Int(7);
-    for (int i = 0; i < 6; ++i) p.imagens[static_cast<size_t>(i)] = st.Text(8 + i);
-    p.dataInicio = st.Text(14);
-    p.dataTermino = st.Text(15);
-    p.cancelada = st.Int(16) == 1;
-    p.temResultados = st.Int(17) == 1;
-    return p;
-}
+const std::string kColumns = std::string("SELECT ") + PrizeRules::kRowColumns + " FROM premios p ";
 
 }  // namespace
+
+PrizeRow PrizeRules::ReadRow(const Statement& st, int first) {
+    PrizeRow p;
+    p.id = st.Int(first);
+    p.nome = st.Text(first + 1);
+    p.descricao = st.Text(first + 2);
+    p.numeroInscricoes = st.Int(first + 3);
+    p.contador = st.Int(first + 4);
+    p.valorCentimos = st.Int(first + 5);
+    p.custo = st.Int(first + 6);
+    p.ativo = st.Int(first + 7);
+    for (int i = 0; i < 6; ++i) p.imagens[static_cast<size_t>(i)] = st.Text(first + 8 + i);
+    p.dataInicio = st.Text(first + 14);
+    p.dataTermino = st.Text(first + 15);
+    p.cancelada = st.Int(first + 16) == 1;
+    p.temResultados = st.Int(first + 17) == 1;
+    return p;
+}
 
 int64_t PrizeRules::EnsureDailyFreePrize(Connection& db, const std::string& now) {
     std::string day = DateTime::DayOf(now);
@@ -126,9 +120,9 @@ void PrizeRules::SettleDuePrizes(Connection& db, const std::string& now) {
 }
 
 std::optional<PrizeRow> PrizeRules::Load(Connection& db, int64_t id) {
-    Statement& st = db.Prepare(std::string(kColumns) + "WHERE p.id_premio = ?").Bind(id);
+    Statement& st = db.Prepare(kColumns + "WHERE p.id_premio = ?").Bind(id);
     if (!st.Step()) return std::nullopt;
-    PrizeRow p = ReadRow(st);
+    PrizeRow p = ReadRow(st, 0);
     st.Reset();
     return p;
 }
@@ -136,7 +130,7 @@ std::optional<PrizeRow> PrizeRules::Load(Connection& db, int64_t id) {
 std::vector<PrizeRow> PrizeRules::Catalogue(Connection& db, const std::string& now) {
     int64_t days = Settings::GetInt(db, "catalogo_dias_terminadas");
     std::string cutoff = DateTime::AddSeconds(now, -days * 86400);
-    std::string sql = std::string(kColumns) +
+    std::string sql = kColumns +
                       "WHERE p.ativo = 1 AND ((p.dia_treino IS NOT NULL AND p.dia_treino = ?1) "
                       "OR (p.dia_treino IS NULL AND p.data_termino >= ?2)) "
                       "ORDER BY CASE WHEN p.dia_treino IS NOT NULL THEN 0 "
@@ -148,7 +142,7 @@ std::vector<PrizeRow> PrizeRules::Catalogue(Connection& db, const std::string& n
                       "THEN p.data_inicio ELSE '' END, p.data_termino DESC, p.id_premio";
     Statement& st = db.Prepare(sql).Bind(DateTime::DayOf(now), cutoff, now);
     std::vector<PrizeRow> out;
-    while (st.Step()) out.push_back(ReadRow(st));
+    while (st.Step()) out.push_back(ReadRow(st, 0));
     st.Reset();
     return out;
 }

@@ -32,6 +32,18 @@ std::vector<Question> QuestionBank::All(Connection& db) {
     return out;
 }
 
+std::map<int64_t, int> QuestionBank::RightAnswers(Connection& db, const std::vector<int64_t>& ids) {
+    std::map<int64_t, int> right;
+    if (ids.empty()) return right;
+    std::string sql = "SELECT id_pergunta, resposta_certa FROM perguntas WHERE id_pergunta IN (";
+    for (size_t n = 0; n < ids.size(); ++n) sql += n ? ", ?" : "?";
+    Statement& st = db.Prepare(sql + ")");
+    for (size_t n = 0; n < ids.size(); ++n) st.BindAt(static_cast<int>(n + 1), ids[n]);
+    while (st.Step()) right[st.Int(0)] = static_cast<int>(st.Int(1));
+    st.Reset();
+    return right;
+}
+
 std::optional<Question> QuestionBank::Find(Connection& db, int64_t id) {
     Statement& st = db.Prepare(
                           "SELECT id_pergunta, localizacao, pergunta, hipotese1, hipotese2, "

@@ -2,6 +2,7 @@
 // planet, named as the client's bank names them ("Oceano Atlântico", "América do Sul", ...).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
 
     static std::vector<Question> All(Connection& db);
     static std::optional<Question> Find(Connection& db, int64_t id);
+    // The right answer (1 to 3) of each of `ids` the bank knows, in one statement.
+    static std::map<int64_t, int> RightAnswers(Connection& db, const std::vector<int64_t>& ids);
     // Checks and stores a question; a question whose text already exists is left as it is.
     static Result<int64_t> Add(Connection& db, const Question& q);
 };

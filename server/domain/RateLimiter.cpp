@@ -2,6 +2,8 @@
 #include "server/domain/RateLimiter.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "server/core/SecureToken.h"
 #include "server/core/ServerLog.h"
@@ -34,51 +36,55 @@ const RouteInfo& InfoOf(RateLimiter::Route route) {
 }
 
 // One counted key: the digest stored (the database keeps no e-mail or address of an attempt)
-// and the limit of its setting.
+// and its setting.
 struct Keyed {
     const char* setting;
     std::string digest;
-    int64_t limit;
 };
 
 std::string AccountDigest(const std::string& account) {
     return SecureToken::Digest("conta:" + account);
 }
 
-std::array<Keyed, 2> KeysOf(Connection& db, const RouteInfo& info,
-                            const RateLimiter::Subject& who) {
-    return {Keyed{info.accountSetting, AccountDigest(who.account),
-                  Settings::GetInt(db, info.accountSetting)},
-            Keyed{info.addressSetting, SecureToken::Digest("endereco:" + who.address),
-                  Settings::GetInt(db, info.addressSetting)}};
+std::array<Keyed, 2> KeysOf(const RouteInfo& info, const RateLimiter::Subject& who) {
+    return {Keyed{info.accountSetting, AccountDigest(who.account)},
+            Keyed{info.addressSetting, SecureToken::Digest("endereco:" + who.address)}};
 }
 
-int64_t CountSince(Connection& db, const char* route, const std::string& digest, int64_t since) {
-    Statement& st = db.Prepare(
-                          "SELECT COUNT(*) FROM tentativas_limite WHERE rota = ? AND chave = ? "
-                          "AND momento > ?")
-                        .Bind(route, digest, since);
-    int64_t n = st.Step() ? st.Int(0) : 0;
-    st.Reset();
-    return n;
-}
-
-RateLimiter::Hit Met(const RouteInfo& info, const Keyed& key, int64_t window) {
-    ServerLog::Warn(std::string("[RateLimiter] ") + info.name + " recusado: " + key.setting +
-                    " atingido (" + std::to_string(key.limit) + " em " + std::to_string(window) +
-                    " s)");
-    return {key.setting, key.limit, window};
-}
-
-// The first key whose attempts in the window exceed `allowed(limit)`.
-template <class Allowed>
+// The first key with more than its limit minus one plus `slack` attempts in the window: the
+// limits, the window and both counts in one statement (it runs on every login, twice).
 std::optional<RateLimiter::Hit> FirstOver(Connection& db, const RouteInfo& info,
                                           const std::array<Keyed, 2>& keys, int64_t now,
-                                          Allowed allowed) {
-    int64_t window = Settings::GetInt(db, kWindowSetting);
-    for (const Keyed& key : keys)
-        if (CountSince(db, info.name, key.digest, now - window) > allowed(key.limit))
-            return Met(info, key, window);
+                                          int64_t slack) {
+    static const std::string sql = [] {
+        const std::string since =
+            " AND momento > ?7 - COALESCE((SELECT CAST(valor AS BIGINT) FROM configuracao WHERE "
+            "chave = ?3), ?8))";
+        return "SELECT (SELECT valor FROM configuracao WHERE chave = ?1), (SELECT valor FROM "
+               "configuracao WHERE chave = ?2), (SELECT valor FROM configuracao WHERE chave = ?3), "
+               "(SELECT COUNT(*) FROM tentativas_limite WHERE rota = ?4 AND chave = ?5" +
+               since + ", (SELECT COUNT(*) FROM tentativas_limite WHERE rota = ?4 AND chave = ?6" +
+               since;
+    }();
+    Statement& st = db.Prepare(sql).Bind(keys[0].setting, keys[1].setting, kWindowSetting,
+                                         info.name, keys[0].digest, keys[1].digest, now,
+                                         Settings::IntOf(kWindowSetting, std::nullopt));
+    if (!st.Step()) return std::nullopt;
+    auto text = [&](int col) {
+        return st.IsNull(col) ? std::nullopt : std::optional<std::string>(st.Text(col));
+    };
+    const std::array<int64_t, 2> limits{Settings::IntOf(keys[0].setting, text(0)),
+                                        Settings::IntOf(keys[1].setting, text(1))};
+    const int64_t window = Settings::IntOf(kWindowSetting, text(2));
+    const std::array<int64_t, 2> counts{st.Int(3), st.Int(4)};
+    st.Reset();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (counts[i] <= limits[i] - 1 + slack) continue;
+        ServerLog::Warn(std::string("[RateLimiter] ") + info.name +
+                        " recusado: " + keys[i].setting + " atingido (" +
+                        std::to_string(limits[i]) + " em " + std::to_string(window) + " s)");
+        return RateLimiter::Hit{keys[i].setting, limits[i], window};
+    }
     return std::nullopt;
 }
 
@@ -87,15 +93,14 @@ std::optional<RateLimiter::Hit> FirstOver(Connection& db, const RouteInfo& info,
 std::optional<RateLimiter::Hit> RateLimiter::Reached(Connection& db, Route route,
                                                      const Subject& who, std::time_t now) {
     const RouteInfo& info = InfoOf(route);
-    return FirstOver(db, info, KeysOf(db, info, who), now, [](int64_t limit) { return limit - 1; });
+    return FirstOver(db, info, KeysOf(info, who), now, 0);
 }
 
 std::optional<RateLimiter::Hit> RateLimiter::Record(Connection& db, Route route, const Subject& who,
                                                     std::time_t now) {
     const RouteInfo& info = InfoOf(route);
-    auto keys = KeysOf(db, info, who);
-    if (auto hit = FirstOver(db, info, keys, now, [](int64_t limit) { return limit - 1; }))
-        return hit;
+    auto keys = KeysOf(info, who);
+    if (auto hit = FirstOver(db, info, keys, now, 0)) return hit;
     std::array<int64_t, 2> ids{};
     {
         Transaction tx(db, Transaction::Isolation::WritesRecheck);
@@ -109,7 +114,7 @@ std::optional<RateLimiter::Hit> RateLimiter::Record(Connection& db, Route route,
     }
     // Counted after this attempt is committed: of attempts that race, each one let through saw
     // every other one let through before it, so no more than the limit pass.
-    auto hit = FirstOver(db, info, keys, now, [](int64_t limit) { return limit; });
+    auto hit = FirstOver(db, info, keys, now, 1);
     // A failed commit of the clean-ups below stays on the connection as its error, and the
     // request is refused with nothing of them kept.
     if (hit) {

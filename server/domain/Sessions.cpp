@@ -4,7 +4,6 @@
 #include "server/core/DateTime.h"
 #include "server/core/SecureToken.h"
 #include "server/core/ServerLog.h"
-#include "server/core/Text.h"
 #include "server/domain/Settings.h"
 
 namespace agente::server {
@@ -18,42 +17,55 @@ std::optional<Sessions::Created> Sessions::Create(Connection& db, int64_t userId
     db.Prepare("DELETE FROM sessoes WHERE id_usuario = ? AND expira_em <= ?")
         .Bind(userId, now)
         .Run();
-    db.Prepare(
-          "INSERT INTO sessoes (id_usuario, token_digest, criada_em, expira_em) VALUES (?, ?, ?, "
-          "?)")
-        .Bind(userId, SecureToken::Digest(c.token), now, c.expiresAt)
-        .Run();
-    if (db.HasError()) return std::nullopt;
-    c.idSessao = db.LastInsertId();
+    // The key comes back with the insert: no second round trip for it.
+    Statement& st = db.Prepare(
+                          "INSERT INTO sessoes (id_usuario, token_digest, criada_em, expira_em) "
+                          "VALUES (?, ?, ?, ?) RETURNING id_sessao")
+                        .Bind(userId, SecureToken::Digest(c.token), now, c.expiresAt);
+    bool stored = st.Step();
+    if (stored) c.idSessao = st.Int(0);
+    st.Reset();
+    if (!stored || db.HasError()) return std::nullopt;
     return c;
+}
+
+std::optional<std::string> Sessions::DigestOf(std::string_view token) {
+    if (!SecureToken::LooksLikeToken(token)) return std::nullopt;
+    return SecureToken::Digest(token);
+}
+
+Sessions::Row Sessions::Read(const Statement& st) {
+    Row row;
+    row.session = {st.Int(0), st.Int(1)};
+    row.expiresAt = st.Text(2);
+    if (!st.IsNull(3)) row.configuredHours = st.Text(3);
+    return row;
 }
 
 std::optional<Sessions::Authenticated> Sessions::Authenticate(Connection& db,
                                                               std::string_view token,
                                                               const std::string& now) {
-    if (!SecureToken::LooksLikeToken(token)) return std::nullopt;
-    Statement& st = db.Prepare(
-                          "SELECT id_sessao, id_usuario, expira_em, (SELECT valor FROM "
-                          "configuracao WHERE chave = 'sessao_duracao_horas') FROM sessoes "
-                          "WHERE token_digest = ?")
-                        .Bind(SecureToken::Digest(token));
+    auto digest = DigestOf(token);
+    if (!digest) return std::nullopt;
+    Statement& st =
+        db.Prepare(std::string("SELECT ") + kColumns + " FROM sessoes s WHERE s.token_digest = ?")
+            .Bind(*digest);
     if (!st.Step()) return std::nullopt;
-    Authenticated a{st.Int(0), st.Int(1)};
-    std::string expires = st.Text(2);
-    std::optional<int64_t> configured = st.IsNull(3) ? std::nullopt : Text::ParseInt(st.Text(3));
+    Row row = Read(st);
     st.Reset();
-    int64_t hours = configured.value_or(0);
-    if (hours <= 0) {
-        for (const Settings::Definition& d : Settings::Definitions())
-            if (std::string_view(d.key) == "sessao_duracao_horas")
-                hours = Text::ParseInt(d.defaultValue).value_or(0);
-    }
-    if (expires <= now) return std::nullopt;
+    return Accept(db, row, now);
+}
+
+std::optional<Sessions::Authenticated> Sessions::Accept(Connection& db, const Row& row,
+                                                        const std::string& now) {
+    if (row.expiresAt <= now) return std::nullopt;
+    int64_t hours = Settings::IntOf("sessao_duracao_horas", row.configuredHours);
+    if (hours <= 0) hours = Settings::IntOf("sessao_duracao_horas", std::nullopt);
     // Sliding expiry, written at most once a minute per session.
     std::string renewed = DateTime::AddSeconds(now, hours * 3600);
-    if (DateTime::AddSeconds(expires, 60) < renewed && !db.HasError()) {
+    if (DateTime::AddSeconds(row.expiresAt, 60) < renewed && !db.HasError()) {
         db.Prepare("UPDATE sessoes SET expira_em = ? WHERE id_sessao = ?")
-            .Bind(renewed, a.idSessao)
+            .Bind(renewed, row.session.idSessao)
             .Run();
         // A database that takes no writes (full, read-only) goes on serving reads: the session
         // keeps its expiry instead of the request failing. A clash or a dropped connection
@@ -63,7 +75,7 @@ std::optional<Sessions::Authenticated> Sessions::Authenticate(Connection& db,
             db.ClearError();
         }
     }
-    return a;
+    return row.session;
 }
 
 void Sessions::End(Connection& db, int64_t idSessao) {

@@ -121,7 +121,11 @@ std::string Settings::Get(Connection& db, std::string_view key) {
 }
 
 int64_t Settings::GetInt(Connection& db, std::string_view key) {
-    auto v = Text::ParseInt(Get(db, key));
+    return IntOf(key, Get(db, key));
+}
+
+int64_t Settings::IntOf(std::string_view key, const std::optional<std::string>& stored) {
+    auto v = stored ? Text::ParseInt(*stored) : std::nullopt;
     if (v) return *v;
     const Definition* d = Find(key);
     auto def = d ? Text::ParseInt(d->defaultValue) : std::nullopt;

@@ -3,6 +3,7 @@
 // key has a default and a check; a stored value always passed its check.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     // The stored value, or the key's default.
     static std::string Get(Connection& db, std::string_view key);
     static int64_t GetInt(Connection& db, std::string_view key);
+    // The whole number a stored value (nothing when the key has no row) stands for, as GetInt
+    // reads it: for a statement that reads a setting beside its own columns.
+    static int64_t IntOf(std::string_view key, const std::optional<std::string>& stored);
     // Checks the value for the key, stores it in its canonical form ("2.5" -> "2.50").
     static Status Set(Connection& db, std::string_view key, std::string_view value,
                       const std::string& now);

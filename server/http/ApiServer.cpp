@@ -66,6 +66,7 @@ Reply ApiServer::Answer(const HttpRequest& req) {
     } else if (bool pathKnown = false;
                const Route* route = router_.Find(req.method, req.path, pathKnown)) {
         auto lease = ctx_.pool.Acquire();
+        uint64_t statementsBefore = lease->StatementsRun();
         for (int attempt = 1;; ++attempt) {
             std::string now = ctx_.clock.NowText();
             if (route->settlesPrizes) PrizeRules::SettleDuePrizes(*lease, now);
@@ -106,6 +107,10 @@ Reply ApiServer::Answer(const HttpRequest& req) {
             else
                 reply = Reply::Html("<p>" + std::string(kInternalError) + "</p>", 500);
         }
+        if (ServerLog::Debugging())
+            ServerLog::Debug("[ApiServer] " + req.path + ": " +
+                             std::to_string(lease->StatementsRun() - statementsBefore) +
+                             " instruções SQL");
         bool cacheSet = std::any_of(reply.headers.begin(), reply.headers.end(),
                                     [](const auto& h) { return h.first == "Cache-Control"; });
         if (!cacheSet) reply.headers.emplace_back("Cache-Control", "no-store");

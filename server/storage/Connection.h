@@ -51,6 +51,12 @@ public:
     virtual bool LockMigrations() = 0;
     virtual void UnlockMigrations() = 0;
 
+    // Statements this connection has sent to the database, each execution once (transaction
+    // control and the key of an insert included; preparing one is not counted): what a request
+    // costs in round trips on PostgreSQL. The dispatcher logs each route's count at debug level.
+    uint64_t StatementsRun() const { return statementsRun_; }
+    void CountStatement() { ++statementsRun_; }
+
     bool HasError() const { return !error_.empty(); }
     const std::string& ErrorText() const { return error_; }
     // True when the whole request may run again: the error is a clash with a concurrent
@@ -70,6 +76,7 @@ public:
 private:
     std::string error_;
     bool conflicted_ = false;
+    uint64_t statementsRun_ = 0;
 };
 
 }  // namespace agente::server

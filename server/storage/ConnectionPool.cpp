@@ -4,7 +4,7 @@
 namespace agente::server {
 
 ConnectionPool::Lease::~Lease() {
-    if (c_) pool_->Release(std::move(c_));
+    if (c_) pool_->Release(std::move(c_), start_);
 }
 
 bool ConnectionPool::Open(const DatabaseTarget& target, int size, std::string& error) {
@@ -26,8 +26,9 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
     return Lease(*this, std::move(c));
 }
 
-void ConnectionPool::Release(std::unique_ptr<Connection> c) {
+void ConnectionPool::Release(std::unique_ptr<Connection> c, uint64_t startedAt) {
     c->Recycle();
+    statementsRun_ += c->StatementsRun() - startedAt;
     c->ClearError();
     {
         std::lock_guard lock(mutex_);

@@ -81,11 +81,13 @@ Statement& PgConnection::Prepare(std::string_view sql) {
 
 bool PgConnection::Exec(const char* sql) {
     if (HasError()) return false;
+    CountStatement();
     return Check(PQexec(conn_, sql), sql);
 }
 
 int64_t PgConnection::LastInsertId() {
     if (HasError()) return 0;
+    CountStatement();
     PGresult* r = PQexec(conn_, "SELECT lastval()");
     if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) {
         Check(r, "SELECT lastval()");
@@ -108,6 +110,7 @@ void PgConnection::Recycle() {
         PQreset(conn_);
         cache_.ForEach([](PgStatement& st) { st.Forget(); });
     } else if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+        CountStatement();
         PQclear(PQexec(conn_, "ROLLBACK"));
     }
 }

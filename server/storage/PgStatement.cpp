@@ -94,6 +94,7 @@ bool PgStatement::Execute() {
         lengths.push_back(static_cast<int>(p.value.size()));
         formats.push_back(p.binary ? 1 : 0);
     }
+    owner_.CountStatement();
     PGresult* r =
         PQexecPrepared(conn, name_.c_str(), n, values.data(), lengths.data(), formats.data(), 0);
     ExecStatusType status = PQresultStatus(r);

@@ -114,6 +114,7 @@ Statement& SqliteConnection::Prepare(std::string_view sql) {
 }
 
 bool SqliteConnection::Exec(const char* sql) {
+    CountStatement();
     char* msg = nullptr;
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {

@@ -12,6 +12,7 @@ SqliteStatement::~SqliteStatement() {
 void SqliteStatement::Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    started_ = false;
 }
 
 void SqliteStatement::Check(int rc, const char* what) {
@@ -38,6 +39,10 @@ void SqliteStatement::BindBlob(int i, const std::vector<unsigned char>& blob) {
 
 bool SqliteStatement::Step() {
     if (owner_.HasError()) return false;
+    if (!started_) {
+        started_ = true;
+        owner_.CountStatement();
+    }
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) owner_.RecordSqliteError(sqlite3_sql(stmt_), rc);
@@ -46,6 +51,7 @@ bool SqliteStatement::Step() {
 
 bool SqliteStatement::Run() {
     if (owner_.HasError()) return false;
+    owner_.CountStatement();
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
     }

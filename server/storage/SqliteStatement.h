@@ -35,6 +35,7 @@ private:
 
     SqliteConnection& owner_;
     sqlite3_stmt* stmt_;
+    bool started_ = false;  // stepped since its last reset (counted once per execution)
 };
 
 }  // namespace agente::server

@@ -26,6 +26,14 @@ public:
         return *this;
     }
 
+    // Binds one value to ?i, for a statement whose values are many of one shape (a row per
+    // slot); Reset() first, as Bind does.
+    template <class T>
+    Statement& BindAt(int i, const T& value) {
+        BindOne(i, value);
+        return *this;
+    }
+
     // Steps once: true when a row is available.
     virtual bool Step() = 0;
     // Runs to completion (for writes); false on error.

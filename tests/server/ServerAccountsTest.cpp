@@ -1,10 +1,14 @@
 // Accounts over HTTP: registration checks, e-mail confirmation, login, sessions, logout,
 // password change and recovery.
+#include <sodium.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "server/api/AccountApi.h"
 #include "server/core/DateTime.h"
@@ -104,6 +108,82 @@ TEST_P(ServerAccounts, RegisterRefusesDuplicateEmailOrNicknameWhateverTheCase) {
     EXPECT_EQ(sameNick.json["msg"], "Esta alcunha já está a ser utilizada.");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM utilizadores WHERE id > ?", 0), 1);
 }
+
+// Whether an e-mail or nickname has an account must not show in the time an answer takes: a
+// registration that exists runs the same argon2 work as a new one, and a login for an unknown
+// e-mail as one with a wrong password.
+TEST_P(ServerAccounts, TheSameHashWorkRunsWhetherOrNotTheAccountExists) {
+    ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);
+    ASSERT_TRUE(AccountApi::ConfirmEmail(*App().Context().pool.Acquire(), "ana@teste.pt"));
+    PasswordHasher& hasher = App().Context().hasher;
+    struct Case {
+        const char* name;
+        std::string path;
+        Fields form;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"new account", "/api/register.php", RegisterForm("Rui", "rui@teste.pt"), true},
+        {"existing e-mail", "/api/register.php", RegisterForm("Eva", "ANA@teste.pt"), false},
+        {"existing nickname", "/api/register.php", RegisterForm("ana", "eva@teste.pt"), false},
+        {"right password",
+         "/api/login.php",
+         {{"email", "ana@teste.pt"}, {"password", "segredo123"}},
+         true},
+        {"wrong password",
+         "/api/login.php",
+         {{"email", "ana@teste.pt"}, {"password", "errada123"}},
+         false},
+        {"unknown e-mail",
+         "/api/login.php",
+         {{"email", "ninguem@teste.pt"}, {"password", "errada123"}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint64_t before = hasher.HashesRun();
+        EXPECT_EQ(Post(c.path, c.form).json["ok"], c.ok);
+        EXPECT_EQ(hasher.HashesRun() - before, 1u);
+    }
+}
+
+// Each hash holds 64 MiB while it runs: a burst of logins with more route workers than hashes
+// may run at once waits for the hasher's turns instead of holding a hash per worker.
+class ServerLoginBurst : public ServerFixture {
+protected:
+    void Configure(ServerOptions& options) override {
+        options.dbConnections = 24;
+        options.http.workers = 24;
+    }
+};
+
+TEST_P(ServerLoginBurst, HashesInFlightNeverExceedTheMemoryBound) {
+    ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);
+    ASSERT_TRUE(AccountApi::ConfirmEmail(*App().Context().pool.Acquire(), "ana@teste.pt"));
+    PasswordHasher& hasher = App().Context().hasher;
+    ASSERT_LE(static_cast<size_t>(hasher.Parallel()) * crypto_pwhash_MEMLIMIT_INTERACTIVE,
+              256u << 20);
+    std::atomic<int> loggedIn{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 200; ++i)
+        clients.emplace_back([&] {
+            // The last of the burst waits for 199 hashes before its own.
+            httplib::Client cli("127.0.0.1", App().Port());
+            cli.set_read_timeout(120);
+            auto r = cli.Post("/api/login.php", "email=ana%40teste.pt&password=segredo123",
+                              "application/x-www-form-urlencoded");
+            if (r && r->status == 200 && r->body.find("\"ok\":true") != std::string::npos)
+                ++loggedIn;
+        });
+    for (std::thread& t : clients) t.join();
+    EXPECT_EQ(loggedIn.load(), 200);
+    EXPECT_LE(hasher.PeakInFlight(), hasher.Parallel());
+    // The burst did reach the bound: with fewer at once the bound would not have been tested.
+    EXPECT_EQ(hasher.PeakInFlight(), hasher.Parallel());
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerLoginBurst, ::testing::Values(Backend::Sqlite),
+                         BackendName);
 
 TEST_P(ServerAccounts, LoginWaitsForTheEmailConfirmationLinkWrittenToTheOutbox) {
     ASSERT_EQ(Post("/api/register.php", RegisterForm("Ana", "ana@teste.pt")).json["ok"], true);

@@ -336,6 +336,7 @@ TEST_P(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
         const char* name;
         std::string sql;  // the damage; empty for none
         const char* broken;
+        const char* alsoBroken = nullptr;  // a second invariant the same damage breaks
     } cases[] = {
         {"intact", "", nullptr},
         {"balance off its ledger",
@@ -360,7 +361,21 @@ TEST_P(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
          "UPDATE resultados SET id_usuario = (SELECT MAX(u.id) FROM utilizadores u WHERE u.id <> "
          "resultados.id_usuario) WHERE id_resultado = " +
              firstResult,
-         "cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada"},
+         "cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada",
+         // The first player's best line still names the result that moved away.
+         "melhores resultados iguais aos resultados que contam"},
+        {"best line of a counting result dropped",
+         "DELETE FROM melhores_resultados WHERE id_resultado = (SELECT MIN(id_resultado) FROM "
+         "melhores_resultados)",
+         "melhores resultados iguais aos resultados que contam"},
+        {"best line with other points than its result",
+         "UPDATE melhores_resultados SET numero_pontos_total = numero_pontos_total + 1 WHERE "
+         "id_resultado = (SELECT MIN(id_resultado) FROM melhores_resultados)",
+         "melhores resultados iguais aos resultados que contam"},
+        {"best line with an old nickname",
+         "UPDATE melhores_resultados SET nickname = 'Antigo' WHERE id_resultado = (SELECT "
+         "MIN(id_resultado) FROM melhores_resultados)",
+         "melhores resultados iguais aos resultados que contam"},
         {"result missing an answer",
          "DELETE FROM respostas WHERE indice = 8 AND id_resultado = " + firstResult,
          "cada resultado com as suas oito respostas"},
@@ -393,11 +408,15 @@ TEST_P(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
         }
         EXPECT_EQ(rc, 1) << report;
         EXPECT_NE(report.find(std::string("FALHOU: ") + c.broken), std::string::npos) << report;
+        if (c.alsoBroken) {
+            EXPECT_NE(report.find(std::string("FALHOU: ") + c.alsoBroken), std::string::npos)
+                << report;
+        }
         size_t failed = 0;
         for (size_t at = report.find("FALHOU"); at != std::string::npos;
              at = report.find("FALHOU", at + 1))
             ++failed;
-        EXPECT_EQ(failed, 1u) << "the other invariants still hold\n" << report;
+        EXPECT_EQ(failed, c.alsoBroken ? 2u : 1u) << "the other invariants still hold\n" << report;
     }
 }
 
