@@ -16,6 +16,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Product.h"
 #include "engine/core/Settings.h"
+#include "engine/core/SteadyClock.h"
 #include "engine/input/InputService.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpPollService.h"
@@ -97,8 +98,10 @@ int RunAgente(int argc, char** argv) {
         std::fputs(AppOptions::Help(table.Entries()).c_str(), stdout);
         return 0;
     }
-    // The run's services outlive its world and its window; they close their stores last.
-    engine::ServiceSet services;
+    // The run's services outlive its world and its window; they close their stores last. A fast
+    // run's durations are its frames' time, 1/60 s each, whatever the machine took.
+    engine::ManualSteadyClock fastClock;
+    engine::ServiceSet services(nullptr, nullptr, o.fast ? &fastClock : nullptr);
     if (auto s = Prepare(o, services); !s) return Fail(s.message);
 
     std::optional<DriveScript> drive;
@@ -161,6 +164,7 @@ int RunAgente(int argc, char** argv) {
         bool quitAsked = false;
         for (;;) {
             if (o.fast) {
+                fastClock.Advance(1.0 / 60);
                 world.Step(1.0 / 60);
             } else {
                 // A cap of 0 or less is lifted: frames run as fast as they can.

@@ -3,9 +3,11 @@
 
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
+#include "engine/core/SteadyClock.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/ServerFeatures.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
@@ -16,6 +18,12 @@ namespace {
 const WallClock& ClockInForce(const WallClock* given, std::unique_ptr<WallClock>& system) {
     if (given) return *given;
     system = std::make_unique<SystemWallClock>();
+    return *system;
+}
+
+const SteadyClock& SteadyInForce(const SteadyClock* given, std::unique_ptr<SteadyClock>& system) {
+    if (given) return *given;
+    system = std::make_unique<SystemSteadyClock>();
     return *system;
 }
 
@@ -35,19 +43,23 @@ std::unique_ptr<Settings> EngineSettings() {
 
 }  // namespace
 
-ServiceSet::ServiceSet(const WallClock* clock, UrlOpener* urls)
+ServiceSet::ServiceSet(const WallClock* clock, UrlOpener* urls, const SteadyClock* steady)
     : settings_(EngineSettings()),
       preferences_(std::make_unique<Preferences>()),
       credentials_(std::make_unique<CredentialStore>()),
       http_(std::make_unique<HttpClient>(*settings_)),
       input_(std::make_unique<Input>()),
+      serverFeatures_(std::make_unique<ServerFeatures>()),
+      clockInForce_(std::make_unique<ServerAlignedClock>(ClockInForce(clock, systemClock_))),
       services_{*preferences_,
                 *credentials_,
                 *http_,
                 *input_,
                 *settings_,
-                ClockInForce(clock, systemClock_),
-                OpenerInForce(urls, systemBrowser_)} {
+                *clockInForce_,
+                SteadyInForce(steady, systemSteadyClock_),
+                OpenerInForce(urls, systemBrowser_),
+                *serverFeatures_} {
     // Secrets that the preference store points at live in the credential store of the same run.
     preferences_->SetProtectedStore(credentials_.get());
 }

@@ -20,4 +20,15 @@ int64_t SystemWallClock::UtcMillis() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
 }
 
+LocalDateTime ServerAlignedClock::LocalNow() const {
+    if (!aligned_) return device_.LocalNow();
+    return LocalDateTime::FromMillis(UtcMillis() + int64_t(zoneOffsetMinutes_) * 60000);
+}
+
+void ServerAlignedClock::Align(int64_t serverUtcMillis, int zoneOffsetMinutes) {
+    offsetMillis_ = serverUtcMillis - device_.UtcMillis();
+    zoneOffsetMinutes_ = zoneOffsetMinutes;
+    aligned_ = true;
+}
+
 }  // namespace engine

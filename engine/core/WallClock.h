@@ -1,5 +1,5 @@
-// The wall clock: local date-time and UTC. The run's services hold the clock in force; tests give
-// theirs a FakeWallClock they move by hand.
+// The wall clock: local date-time and UTC. The run's services hold the clock in force, a
+// ServerAlignedClock over the device's; tests give theirs a FakeWallClock they move by hand.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -39,6 +39,31 @@ public:
 private:
     LocalDateTime local_;
     int offsetMinutes_;
+};
+
+// The clock in force for a run: the device's clock until the game server's time is known, then
+// the server's, in the server's zone (prize dates are its local time, written without a zone):
+// the device's UTC clock corrected by the difference measured when the server told its time, so
+// a device clock hours off or set to another zone reads the server's time.
+class ServerAlignedClock : public WallClock {
+public:
+    explicit ServerAlignedClock(const WallClock& device) : device_(device) {}
+    LocalDateTime LocalNow() const override;
+    int64_t UtcMillis() const override { return device_.UtcMillis() + offsetMillis_; }
+
+    // The server's UTC time was `serverUtcMillis` when its answer arrived (now), in a zone
+    // `zoneOffsetMinutes` east of UTC.
+    void Align(int64_t serverUtcMillis, int zoneOffsetMinutes);
+    bool Aligned() const { return aligned_; }
+    // How far the server's UTC time is ahead of the device's (0 until aligned).
+    int64_t OffsetMillis() const { return offsetMillis_; }
+    int ZoneOffsetMinutes() const { return zoneOffsetMinutes_; }
+
+private:
+    const WallClock& device_;
+    bool aligned_ = false;
+    int64_t offsetMillis_ = 0;
+    int zoneOffsetMinutes_ = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The engine services one run of the game owns: preferences, protected credentials, HTTP, input,
-// settings, the wall clock and the URL opener (the browser). The app (or a test fixture) builds one
-// set and hands it to its world; a component reaches it through `Services()`, never through a
-// process-wide lookup.
+// settings, the wall clock, the steady clock, the URL opener (the browser) and what the game server
+// announced. The app (or a test fixture) builds one set and hands it to its world; a component
+// reaches it through `Services()`, never through a process-wide lookup.
 #pragma once
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -11,8 +12,9 @@ class CredentialStore;
 class HttpClient;
 class Input;
 class Settings;
-class WallClock;
+class SteadyClock;
 class UrlOpener;
+class ServerFeatures;
 
 struct EngineServices {
     Preferences& preferences;
@@ -20,8 +22,12 @@ struct EngineServices {
     HttpClient& http;
     Input& input;
     Settings& settings;
-    const WallClock& clock;
+    // The clock in force: the device's, set to the game server's time and zone once it is known.
+    ServerAlignedClock& clock;
+    // The clock durations are measured by (a mission's time, for one).
+    const SteadyClock& steadyClock;
     UrlOpener& urls;
+    ServerFeatures& serverFeatures;
 };
 
 }  // namespace engine

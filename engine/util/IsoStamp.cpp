@@ -40,6 +40,12 @@ std::string IsoUtcNow(const WallClock& clock) {
 }
 
 std::optional<int64_t> ParseIsoUtc(std::string_view text) {
+    std::optional<IsoInstant> instant = ParseIsoInstant(text);
+    if (!instant) return std::nullopt;
+    return instant->utcMillis;
+}
+
+std::optional<IsoInstant> ParseIsoInstant(std::string_view text) {
     size_t pos = 0;
     LocalDateTime t;
     if (!Digits(text, pos, 4, t.year) || !Take(text, pos, '-') || !Digits(text, pos, 2, t.month) ||
@@ -70,7 +76,7 @@ std::optional<int64_t> ParseIsoUtc(std::string_view text) {
         offsetMinutes = sign * (hours * 60 + minutes);
     }
     if (pos != text.size()) return std::nullopt;
-    return t.ToMillis() - offsetMinutes * 60000;
+    return IsoInstant{t.ToMillis() - offsetMinutes * 60000, int(offsetMinutes)};
 }
 
 }  // namespace engine

@@ -20,4 +20,12 @@ std::string IsoUtcNow(const WallClock& clock);
 // a zone, with an impossible date or time, or with anything around it is unreadable.
 std::optional<int64_t> ParseIsoUtc(std::string_view text);
 
+// The same reading, keeping the zone the stamp was written in: its UTC instant and its offset in
+// minutes east of UTC (0 for "Z").
+struct IsoInstant {
+    int64_t utcMillis = 0;
+    int offsetMinutes = 0;
+};
+std::optional<IsoInstant> ParseIsoInstant(std::string_view text);
+
 }  // namespace engine

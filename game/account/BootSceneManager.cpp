@@ -9,6 +9,7 @@
 #include "game/account/VersaoResponse.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/BackendRequest.h"
+#include "game/net/Capacidades.h"
 #include "game/net/ServerConfig.h"
 
 namespace agente {
@@ -77,6 +78,8 @@ engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDo
         report(false, kNovaVersao);
         co_return;
     }
+    // What the server adds to the protocol is known before anyone logs in.
+    Capacidades::LerDaVersao(GetWorld(), response.body);
     engine::Log::Info("Versão instalada: " + versaoInstalada);
     engine::Log::Info("Versão servidor: " + versao.numero_versao.value_or(""));
     // Exactly the same characters: no trimming, no case folding, no numeric reading.

@@ -22,10 +22,11 @@ namespace {
 
 // The keys whose values are secret: a JSON key is compared with them exactly, a form key too.
 // The server's redactor keeps the same list (server/core/Redactor.cpp); a test reads both and
-// fails when they differ, so a key added to one is added to the other.
+// fails when they differ, so a key added to one is added to the other. The question bank's right
+// answers are the mission's key: a log that kept them would hand every answer to whoever reads it.
 constexpr std::string_view kSecretKeys[] = {
     "auth_token",         "token_sessao",   "token",         "password",       "nova_password",
-    "confirmar_password", "password_atual", "authorization", "saved_password",
+    "confirmar_password", "password_atual", "authorization", "saved_password", "resposta_certa",
 };
 // Form keys with these endings are secret as well (xauth_token=, old_password=).
 constexpr std::string_view kFormSecretEndings[] = {"auth_token", "token_sessao", "password"};

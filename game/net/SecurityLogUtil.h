@@ -9,7 +9,8 @@ namespace agente {
 class SecurityLogUtil {
 public:
     // The text with every secret masked as "[REDACTED]": JSON members, form or query pairs and
-    // bearer credentials named auth_token, token_sessao, token or a password (keys decoded as
+    // bearer credentials named auth_token, token_sessao, token or a password, and the JSON
+    // members resposta_certa (the question bank's key) (keys decoded as
     // their reader decodes them, in any letter case, written back in lower case), a value of
     // any type, cut short or not. Absent text gives ""; text that is empty or only white space
     // comes back unchanged. Linear in the length of the text.

@@ -2,9 +2,11 @@
 #include "game/play/HudTimerAndPoints.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/SteadyClock.h"
 #include "engine/scene/World.h"
 #include "engine/util/Rounding.h"
 #include "game/play/MissionAnswerLog.h"
@@ -51,13 +53,33 @@ void HudTimerAndPoints::IniciarMissao() {
     missaoAtiva = true;
     terminou = jaDisparouFim = tempoPausado = false;
     taxaDecrescimoPorSegundo =
-        duracaoBaseSegundos > 0.01f ? pontosIniciais / duracaoBaseSegundos : 0;
+        duracaoBaseSegundos > 0.01f ? double(pontosIniciais) / duracaoBaseSegundos : 0;
+    inicioNanos_ = GetWorld().Services().steadyClock.BootNanos();
+    acrescimo_ = 0;
+    ajuste_ = 0;
+    saidaSegundos_ = -1;
+    engine::Log::Info("[HudTimerAndPoints] Relógio da missão a contar.");
     AtualizarHud();
 }
 
-float HudTimerAndPoints::TempoTotalDinamico() const {
-    if (taxaDecrescimoPorSegundo <= 0.0001f) return duracaoBaseSegundos;
+double HudTimerAndPoints::TempoTotalDinamico() const {
+    if (taxaDecrescimoPorSegundo <= 0.0001) return duracaoBaseSegundos;
     return duracaoBaseSegundos + bonusPontosTotal / taxaDecrescimoPorSegundo;
+}
+
+double HudTimerAndPoints::LerRelogio() const {
+    int64_t agora = GetWorld().Services().steadyClock.BootNanos();
+    return engine::SteadyClock::Seconds(inicioNanos_, agora) + acrescimo_;
+}
+
+double HudTimerAndPoints::PontosAos(double segundos) const {
+    return double(pontosIniciais) + ajuste_ - taxaDecrescimoPorSegundo * segundos;
+}
+
+void HudTimerAndPoints::Avancar() {
+    tempoDecorrido = std::max(tempoDecorrido, LerRelogio());
+    pontosAtuais = std::max(0.0, PontosAos(tempoDecorrido));
+    pontosMaxAtingidos = std::max(pontosMaxAtingidos, pontosAtuais);
 }
 
 void HudTimerAndPoints::Update() {
@@ -65,34 +87,44 @@ void HudTimerAndPoints::Update() {
         AtualizarHudFixo();
         return;
     }
-    if (!missaoAtiva || tempoPausado) return;
-    float dt = float(Time().deltaTime);
-    tempoDecorrido += dt;
-    pontosAtuais = std::max(0.0f, pontosAtuais - taxaDecrescimoPorSegundo * dt);
-    pontosMaxAtingidos = std::max(pontosMaxAtingidos, pontosAtuais);
+    // While the app is away the clock holds its last reading; the time away is charged on the
+    // way back (by the clock itself, and the pause guard for what it did not see).
+    if (!missaoAtiva || tempoPausado || GetWorld().AppAway()) return;
+    Avancar();
     AtualizarHud();
     if (pontosAtuais <= 0 || tempoDecorrido >= TempoTotalDinamico()) FimPorPontosEsgotados();
 }
 
+void HudTimerAndPoints::OnApplicationEvent(engine::AppEvent event) {
+    bool sai = event == engine::AppEvent::Background || event == engine::AppEvent::FocusLost;
+    if (sai && missaoAtiva && !terminou) saidaSegundos_ = LerRelogio();
+}
+
 void HudTimerAndPoints::AdicionarPontosRespostaCerta() {
     if (!missaoAtiva || terminou || pontosAtuais <= 0) return;
-    pontosAtuais += pontosPorRespostaCerta;
+    ajuste_ += pontosPorRespostaCerta;
     bonusPontosTotal += pontosPorRespostaCerta;
+    pontosAtuais = std::max(0.0, PontosAos(tempoDecorrido));
     pontosMaxAtingidos = std::max(pontosMaxAtingidos, pontosAtuais);
     AtualizarHud();
 }
 
 void HudTimerAndPoints::SubtrairPontosRespostaErrada() {
     if (!missaoAtiva || terminou || pontosAtuais <= 0) return;
-    pontosAtuais = std::max(0.0f, pontosAtuais - pontosPorRespostaErrada);
+    ajuste_ -= pontosPorRespostaErrada;
+    pontosAtuais = std::max(0.0, PontosAos(tempoDecorrido));
     AtualizarHud();
     if (pontosAtuais <= 0) FimPorPontosEsgotados();
 }
 
-void HudTimerAndPoints::AplicarPenalizacaoTempoFora(float segundosFora) {
+void HudTimerAndPoints::AplicarPenalizacaoTempoFora(double segundosFora) {
     if (!missaoAtiva || terminou || segundosFora <= 0) return;
-    tempoDecorrido += segundosFora;
-    pontosAtuais = std::max(0.0f, pontosAtuais - taxaDecrescimoPorSegundo * segundosFora);
+    // The clock went on counting while the app was away (a suspend too, where the platform
+    // tells it): only the part of the stamp's time it did not see is charged on top.
+    double visto = saidaSegundos_ >= 0 ? std::max(0.0, LerRelogio() - saidaSegundos_) : 0;
+    saidaSegundos_ = -1;
+    if (segundosFora > visto) acrescimo_ += segundosFora - visto;
+    Avancar();
     AtualizarHud();
     if (pontosAtuais <= 0 || tempoDecorrido >= TempoTotalDinamico()) FimPorPontosEsgotados();
 }
@@ -105,7 +137,14 @@ void HudTimerAndPoints::FimPorPontosEsgotados() {
     missaoAtiva = false;
     terminou = true;
     tempoPausado = true;
-    tempoFinalFixado = std::min(tempoDecorrido, TempoTotalDinamico());
+    int64_t cs = TempoMissao::Centisegundos(std::min(tempoDecorrido, TempoTotalDinamico()));
+    // Never a centisecond before the stock reached zero, where the server would count a few
+    // points that the player was shown as none.
+    if (taxaDecrescimoPorSegundo > 0.0001) {
+        double zero = (double(pontosIniciais) + ajuste_) / taxaDecrescimoPorSegundo;
+        cs = std::max(cs, int64_t(std::ceil(zero * 100 - 1e-7)));
+    }
+    tempoFinalFixado = double(cs) / 100;
     AtualizarHudFixo();
     if (PerguntaPopupController* popup = Popup())
         popup->ForcarFimPorPontosZero();
@@ -116,8 +155,10 @@ void HudTimerAndPoints::FimPorPontosEsgotados() {
 
 void HudTimerAndPoints::TerminarMissaoFixarResultado() {
     if (terminou) return;
-    pontosFinalFixado = engine::RoundToIntHalfEven(std::max(0.0f, pontosAtuais));
-    tempoFinalFixado = tempoDecorrido;
+    if (missaoAtiva && !tempoPausado && !GetWorld().AppAway()) Avancar();
+    // Fixed on the centisecond the finish sends, with the points of that very time.
+    tempoFinalFixado = double(TempoMissao::Centisegundos(tempoDecorrido)) / 100;
+    pontosFinalFixado = engine::RoundToIntHalfEven(std::max(0.0, PontosAos(tempoFinalFixado)));
     missaoAtiva = false;
     terminou = true;
     tempoPausado = true;
@@ -130,11 +171,11 @@ void HudTimerAndPoints::PararTempoMissao() {
 
 int32_t HudTimerAndPoints::GetPontosFinais() const {
     if (terminou) return pontosFinalFixado;
-    return engine::RoundToIntHalfEven(std::max(0.0f, pontosAtuais));
+    return engine::RoundToIntHalfEven(std::max(0.0, pontosAtuais));
 }
 
 float HudTimerAndPoints::GetTempoTotalFloat() const {
-    return terminou ? tempoFinalFixado : tempoDecorrido;
+    return float(terminou ? tempoFinalFixado : tempoDecorrido);
 }
 
 bool HudTimerAndPoints::MissaoTerminou() const {
@@ -146,13 +187,14 @@ void HudTimerAndPoints::AtualizarHud() {
 }
 
 void HudTimerAndPoints::AtualizarHudFixo() {
-    Mostrar(float(pontosFinalFixado), tempoFinalFixado);
+    Mostrar(double(pontosFinalFixado), tempoFinalFixado);
 }
 
-void HudTimerAndPoints::Mostrar(float pontos, float tempo) {
+void HudTimerAndPoints::Mostrar(double pontos, double tempo) {
     if (auto* slider = sliderPontos.Get())
         slider->SetValueWithoutNotify(
-            pontosMaxAtingidos <= 0.01f ? 0 : std::clamp(pontos / pontosMaxAtingidos, 0.0f, 1.0f));
+            pontosMaxAtingidos <= 0.01 ? 0.0f
+                                       : float(std::clamp(pontos / pontosMaxAtingidos, 0.0, 1.0)));
     char buf[64];
     if (auto* t = txtPontos.Get()) {
         int n = std::snprintf(buf, sizeof buf, "Pontos: %d", engine::RoundToIntHalfEven(pontos));

@@ -2,6 +2,12 @@
 // right answer refilling it and lengthening the mission, a wrong one taking points away, time
 // spent outside the app charged on return, and the result fixed at the end. Shows the points bar,
 // the points, the elapsed time and the right/wrong answers.
+//
+// The time is read from the run's steady clock (suspends included), not summed from frame times:
+// a stalled frame or a stopped process counts whole, and only what that clock did not see (the
+// UTC stamp's time away beyond it) is charged on top. The stock is worked out from that time in
+// doubles, and the result is fixed on a whole centisecond, the time the finish sends, with the
+// points of that time: the HUD, the summary and the figures sent agree with the server's count.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,17 +34,17 @@ public:
     float pontosPorRespostaCerta = 30000;
     float pontosPorRespostaErrada = 30000;
 
-    float tempoDecorrido = 0;
-    float pontosAtuais = 0;
-    float pontosMaxAtingidos = 0;
-    float taxaDecrescimoPorSegundo = 0;
-    float bonusPontosTotal = 0;
+    double tempoDecorrido = 0;
+    double pontosAtuais = 0;
+    double pontosMaxAtingidos = 0;
+    double taxaDecrescimoPorSegundo = 0;
+    double bonusPontosTotal = 0;
     bool missaoAtiva = false;
     bool terminou = false;
     bool jaDisparouFim = false;
     bool tempoPausado = false;
     int32_t pontosFinalFixado = 0;
-    float tempoFinalFixado = 0;
+    double tempoFinalFixado = 0;
 
     // Starts the clock at "GO".
     void IniciarMissao();
@@ -48,13 +54,14 @@ public:
     // Stops the clock without fixing a result (the official end).
     void PararTempoMissao();
     void TerminarMissaoFixarResultado();
-    // Charges `segundosFora` seconds spent outside the app; may end the mission.
-    void AplicarPenalizacaoTempoFora(float segundosFora);
+    // Charges `segundosFora` seconds spent outside the app, less what the clock counted since the
+    // app left; may end the mission.
+    void AplicarPenalizacaoTempoFora(double segundosFora);
     int32_t GetPontosFinais() const;
     float GetTempoTotalFloat() const;
     bool MissaoTerminou() const;
     // The base duration plus what the right answers added.
-    float TempoTotalDinamico() const;
+    double TempoTotalDinamico() const;
 
     // "mm:ss.cc" below one hour, "hh:mm:ss.cc" from one hour on, from the centiseconds the
     // finish form sends (TempoMissao).
@@ -67,13 +74,30 @@ public:
 
 protected:
     void Update() override;
+    void OnApplicationEvent(engine::AppEvent event) override;
 
 private:
+    // The clock's seconds since "GO", with what was charged on top.
+    double LerRelogio() const;
+    // Brings the time and the stock to the clock's reading.
+    void Avancar();
+    // The stock at `segundos`: the start, what the answers added and took, less the drain.
+    double PontosAos(double segundos) const;
+    // Fixes the result at `segundos`, rounded to the centisecond the finish sends.
+    void Fixar(double segundos);
     void AtualizarHud();
     void AtualizarHudFixo();
-    void Mostrar(float pontos, float tempo);
+    void Mostrar(double pontos, double tempo);
     void FimPorPontosEsgotados();
     PerguntaPopupController* Popup();
+
+    int64_t inicioNanos_ = 0;
+    // Charged time away that the clock did not see.
+    double acrescimo_ = 0;
+    // What the answers added and took from the stock (bonusPontosTotal less the wrong answers').
+    double ajuste_ = 0;
+    // The clock's reading when the app last left, until the charge on its return (< 0: none).
+    double saidaSegundos_ = -1;
 
     // Reused text buffers: a frame of the running clock formats without allocating.
     std::string bufPontos_, bufTempo_, bufRespostas_;

@@ -50,7 +50,7 @@ void MissionPauseGuard::Voltar() {
     if (s <= 0.01) return;
     engine::Log::Info("[MissionPauseGuard] Segundos fora da app = " + std::to_string(s));
     HudTimerAndPoints* h = hud.Get();
-    if (h) h->AplicarPenalizacaoTempoFora(float(s));
+    if (h) h->AplicarPenalizacaoTempoFora(s);
     record.ultimoTimestampUtc = engine::FormatIsoUtc(agora);
     MissionPersistence::Save(prefs, record);
     PerguntaPopupController* popup = popupController.Get();

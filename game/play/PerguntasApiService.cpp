@@ -6,8 +6,10 @@
 namespace agente {
 
 const ApiClientOptions& PerguntasApiService::Options() {
+    // The bank's answer carries every right answer: its log line masks them.
     static const ApiClientOptions options{.instance = InstanceKind::PlacedTopLevelOnly,
-                                          .outcome = OutcomeStyle::Gated};
+                                          .outcome = OutcomeStyle::Gated,
+                                          .redactAnswer = true};
     return options;
 }
 

@@ -1,6 +1,8 @@
 // Version, configuration, prizes and questions.
 #include "server/api/CatalogueApi.h"
 
+#include "server/api/Capacidades.h"
+#include "server/core/DateTime.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/QuestionBank.h"
 #include "server/domain/Settings.h"
@@ -15,6 +17,12 @@ Json DoGetVersao(ApiRequest& req) {
     j["success"] = true;
     j["message"] = "Versão atual do jogo.";
     j["numero_versao"] = version;
+    Json capacidades = Json::array();
+    for (std::string_view c : kCapacidades) capacidades.push_back(c);
+    j["capacidades"] = std::move(capacidades);
+    // Prize dates are the server's local time without a zone: its offset tells a client how to
+    // read them, and the instant how far the device's own clock is off.
+    j["hora_servidor"] = DateTime::IsoWithOffset(req.Ctx().clock.NowMillis());
     return j;
 }
 

@@ -12,6 +12,7 @@
 #include "server/domain/MissionRecords.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/QuestionBank.h"
+#include "server/domain/Scoring.h"
 #include "server/domain/Settings.h"
 #include "server/domain/TokenLedger.h"
 #include "server/storage/Transaction.h"
@@ -319,18 +320,24 @@ Json DoFinalizar(ApiRequest& req) {
                                  kInvalidResult);
         slot.answer = answer;
     }
-    // The client's count is not trusted: right answers are counted again from the answers
-    // against the bank, for the questions the bank knows (a slot -1 had no question).
-    int64_t certas = 0;
+    // The client's figures are not trusted: right and wrong answers are counted again from the
+    // answers against the bank, for the questions the bank knows (a slot -1 had no question, and
+    // the game scores it neither way), and the points are the server's own from those counts.
+    int64_t certas = 0, erradas = 0;
     for (const AnswerSlot& slot : slots) {
         if (slot.question <= 0 || slot.answer.empty()) continue;
         auto q = QuestionBank::Find(db, slot.question);
-        if (q && std::to_string(q->certa) == slot.answer) ++certas;
+        if (!q) continue;
+        if (std::to_string(q->certa) == slot.answer)
+            ++certas;
+        else
+            ++erradas;
     }
+    Score score = Scoring::Compute(certas, erradas, *tempo);
     bool counts = p && !p->cancelada && !p->Ended(req.Now());
 
-    int64_t resultId = MissionRecords::RecordResult(db, *s, certas, *certasCliente, *pontos, *tempo,
-                                                    counts, slots, req.Now());
+    int64_t resultId = MissionRecords::RecordResult(db, *s, certas, *certasCliente, score.points,
+                                                    score.timeCs, counts, slots, req.Now());
     if (resultId == 0 && !db.HasError()) {
         // Another request closed the session between its read and this write: a copy of this
         // finish, whose result stands, or its cancellation. Nothing was written here.
@@ -348,6 +355,13 @@ Json DoFinalizar(ApiRequest& req) {
         msg += " O servidor contou " + std::to_string(certas) + " respostas certas.";
     ServerLog::Info("[MissionApi] resultado " + std::to_string(resultId) + " do prémio " +
                     std::to_string(s->prize) + (counts ? "" : " (fora do prazo)"));
+    if (score.points != *pontos || score.timeCs != *tempo)
+        ServerLog::Warn("[MissionApi] resultado " + std::to_string(resultId) +
+                        ": o cliente enviou " + std::to_string(*pontos) + " pontos em " +
+                        Text::FormatHundredths(*tempo) + " s; o servidor conta " +
+                        std::to_string(score.points) + " pontos em " +
+                        Text::FormatHundredths(score.timeCs) + " s (" + std::to_string(certas) +
+                        " certas, " + std::to_string(erradas) + " erradas)");
     return FinishReply(db, resultId, msg);
 }
 

@@ -10,6 +10,8 @@ namespace agente::server {
 class Clock {
 public:
     std::time_t Now() const;
+    // The same, to the millisecond since the Unix epoch.
+    long long NowMillis() const;
     std::string NowText() const;
     std::string TodayText() const;
     void Advance(long long seconds);

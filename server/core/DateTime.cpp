@@ -25,6 +25,35 @@ std::string DateTime::Format(std::time_t t) {
     return buf;
 }
 
+std::string DateTime::IsoWithOffset(long long unixMillis) {
+    long long ms = ((unixMillis % 1000) + 1000) % 1000;
+    std::time_t t = static_cast<std::time_t>((unixMillis - ms) / 1000);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    long offset = tm.tm_gmtoff / 60;
+    char sign = offset < 0 ? '-' : '+';
+    if (offset < 0) offset = -offset;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03lld%c%02ld:%02ld",
+                  tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  ms, sign, offset / 60, offset % 60);
+    return buf;
+}
+
+std::string DateTime::HttpDate(std::time_t t) {
+    // Fixed English names: the header's format, whatever the process's locale says.
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[tm.tm_wday],
+                  tm.tm_mday, kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min,
+                  tm.tm_sec);
+    return buf;
+}
+
 std::optional<std::time_t> DateTime::Parse(std::string_view s) {
     if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' ||
         s[16] != ':')

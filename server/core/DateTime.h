@@ -17,6 +17,11 @@ struct CalendarDate {
 class DateTime {
 public:
     static std::string Format(std::time_t t);
+    // The same instant with its zone, to the millisecond: "2027-01-03T23:20:12.345+01:00" (the
+    // server's local time and its offset east of UTC, so a client can read both).
+    static std::string IsoWithOffset(long long unixMillis);
+    // The HTTP date of the `Date` header, in UTC: "Sun, 03 Jan 2027 22:20:12 GMT".
+    static std::string HttpDate(std::time_t t);
     static std::optional<std::time_t> Parse(std::string_view text);
     // The "yyyy-MM-dd" part of a date-time text.
     static std::string DayOf(std::string_view text);

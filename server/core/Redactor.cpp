@@ -10,7 +10,7 @@ namespace {
 // (game/net/SecurityLogUtil.cpp); a test reads both and fails when they differ.
 constexpr std::string_view kSecretKeys[] = {
     "auth_token",         "token_sessao",   "token",         "password",       "nova_password",
-    "confirmar_password", "password_atual", "authorization", "saved_password",
+    "confirmar_password", "password_atual", "authorization", "saved_password", "resposta_certa",
 };
 
 }  // namespace

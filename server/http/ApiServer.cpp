@@ -34,7 +34,8 @@ ApiServer::~ApiServer() = default;
 bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCert,
                      const std::string& tlsKey, std::string& error) {
     listener_ = std::make_unique<HttpListener>(
-        limits_, [this](const HttpRequest& req) { return Answer(req); });
+        limits_, [this](const HttpRequest& req) { return Answer(req); },
+        [this] { return ctx_.clock.Now(); });
     if (!listener_->Bind(host, port, tlsCert, tlsKey, error)) {
         listener_.reset();
         return false;

@@ -236,6 +236,7 @@ void HttpConnection<Stream>::Respond(Reply reply, bool keepAlive) {
     response_.version(version);
     response_.result(static_cast<unsigned>(reply.status));
     response_.set(http::field::content_type, reply.contentType);
+    response_.set(http::field::date, listener_.DateHeader());
     for (const auto& [k, v] : reply.headers) response_.set(k, v);
     response_.keep_alive(keepAlive && !draining_ && !listener_.Stopping());
     response_.body() = std::move(reply.body);

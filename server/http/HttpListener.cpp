@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/core/DateTime.h"
 #include "server/core/ServerLog.h"
 #include "server/http/HttpConnection.h"
 
@@ -41,9 +42,10 @@ std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
 }
 }  // namespace
 
-HttpListener::HttpListener(HttpLimits limits, Handler handler)
+HttpListener::HttpListener(HttpLimits limits, Handler handler, Now now)
     : limits_(limits),
       handler_(std::move(handler)),
+      now_(now ? std::move(now) : [] { return std::time(nullptr); }),
       ios_(MakeContexts(limits.ioThreads)),
       io_(*ios_.front()),
       acceptor_(io_),
@@ -53,6 +55,10 @@ HttpListener::HttpListener(HttpLimits limits, Handler handler)
     limits_.workers = std::max(1, limits_.workers);
     limits_.ioThreads = static_cast<int>(ios_.size());
     workers_ = std::make_unique<WorkerPool>(limits_.workers);
+}
+
+std::string HttpListener::DateHeader() const {
+    return DateTime::HttpDate(now_());
 }
 
 HttpListener::~HttpListener() {

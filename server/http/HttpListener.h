@@ -9,6 +9,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,11 @@ public:
     // Answers one complete request; runs on a worker thread and may block.
     using Handler = std::function<Reply(const HttpRequest&)>;
 
-    HttpListener(HttpLimits limits, Handler handler);
+    // The seconds since the Unix epoch that every answer's `Date` header states.
+    using Now = std::function<std::time_t()>;
+
+    // Without `now`, the system clock.
+    HttpListener(HttpLimits limits, Handler handler, Now now = {});
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;
@@ -51,6 +56,8 @@ public:
     // For the connections.
     const HttpLimits& Limits() const { return limits_; }
     bool Stopping() const { return stopping_; }
+    // The `Date` header's text for an answer written now.
+    std::string DateHeader() const;
     // Runs the handler for `request` on a worker, then `done` with its reply.
     void Submit(HttpRequest request, std::function<void(Reply)> done);
     void Release(uint64_t id, const std::string& address);
@@ -64,6 +71,7 @@ private:
 
     HttpLimits limits_;
     Handler handler_;
+    Now now_;
     // Declared before the I/O context: connections whose handlers the context still holds when
     // it is destroyed release their places here.
     std::mutex mutex_;

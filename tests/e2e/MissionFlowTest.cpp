@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -82,6 +84,44 @@ TEST_F(MissionFlowTest, ASignUpPaysItsCostAndTheCardShowsThePlayerSignedUp) {
     // The server kept it: the next visit shows the card signed up, its button spent.
     Run(ToList() + "wait-text-in " + c + " 10 *** Inscrito ***\n" + "wait-text-in " + c +
         " 2 Inscrito\n" + "quit\n");
+}
+
+// The game on a device set to a zone of UTC+3:12, against a server in the test machine's zone:
+// the running prize's card counts down to its end on the server's time, where the device's own
+// clock would show 3 h 12 min less (and void a mission the server still counts).
+TEST_F(MissionFlowTest, ACardCountsDownOnTheServersTimeWhateverTheDevicesZone) {
+    httplib::Client http("127.0.0.1", server.Port());
+    std::string termino;
+    for (const auto& p :
+         Answer(http.Get("/api/get_premios.php")).value("premios", nlohmann::json::array()))
+        if (p.value("id_premio", 0) == kADecorrer) termino = p.value("data_termino", "");
+    std::tm end{};
+    ASSERT_NE(strptime(termino.c_str(), "%Y-%m-%d %H:%M:%S", &end), nullptr) << termino;
+    end.tm_isdst = -1;
+    const std::time_t endsAt = std::mktime(&end);  // the server's zone is this process's
+
+    const char* zone = std::getenv("TZ");
+    std::string kept = zone ? zone : "";
+    setenv("TZ", "<+0312>-3:12", 1);
+    ProgramRun run =
+        Run(ToList() + "wait-text-in " + Card(kADecorrer) + " 10 Finaliza a: \nquit\n");
+    if (zone)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    long long left = static_cast<long long>(endsAt - std::time(nullptr));
+
+    // "Finaliza a: dd:hh:mm:ss" on the card, from the UI the program left.
+    std::string dump = ChildProcess::ReadFile(dir.File("ui.json"));
+    size_t card = dump.find("\"" + Card(kADecorrer) + "\"");
+    ASSERT_NE(card, std::string::npos);
+    size_t at = dump.find("Finaliza a: ", card);
+    ASSERT_NE(at, std::string::npos) << dump.substr(card, 2000);
+    int d = 0, h = 0, m = 0, sec = 0;
+    ASSERT_EQ(std::sscanf(dump.c_str() + at, "Finaliza a: %d:%d:%d:%d", &d, &h, &m, &sec), 4)
+        << dump.substr(at, 80);
+    long long shown = ((d * 24LL + h) * 60 + m) * 60 + sec;
+    EXPECT_NEAR(double(shown), double(left), 30.0) << dump.substr(at, 80);
 }
 
 TEST_F(MissionFlowTest, ASignUpTheBalanceCannotPayOpensTheTokenShop) {

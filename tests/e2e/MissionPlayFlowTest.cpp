@@ -7,14 +7,19 @@
 // counts as played.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/storage/Preferences.h"
 #include "game/play/MissionPersistence.h"
@@ -47,6 +52,30 @@ bool WaitForOutput(const std::string& out, const std::string& text,
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+// The lines of `log` that show one of the bank's right answers: a resposta_certa member whose
+// value is anything but the mask.
+std::vector<std::string> LinesShowingTheKey(const std::string& log) {
+    const std::string masked = "resposta_certa\":\"[REDACTED]\"";
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        for (size_t at = line.find("resposta_certa"); at != std::string::npos;
+             at = line.find("resposta_certa", at + 1)) {
+            if (line.compare(at, masked.size(), masked) != 0) {
+                out.push_back(line.substr(0, 200));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
 }
 
 // "steer-to-ufo" and "answer" for each of `answers` ("r" right, "w" wrong).
@@ -140,6 +169,20 @@ TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnT
     DataDirStores stores(data);
     EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
     EXPECT_EQ(stores.Prefs().GetInt("resultado_selected_premio_id"), prize);
+
+    // The bank's answer is logged with its prefix, and every right answer in it masked: no line
+    // of the run's output or of the log file on the device shows one.
+    size_t bank =
+        Answer(http.Get("/api/get_perguntas.php")).value("perguntas", json::array()).size();
+    ASSERT_GT(bank, 0u);
+    std::string file = ChildProcess::ReadFile(data + "/agente.log");
+    for (const std::string* log : {&run.output, &file}) {
+        size_t line = log->find("Resposta get_perguntas.php -> ");
+        ASSERT_NE(line, std::string::npos);
+        std::string answer = log->substr(line, log->find('\n', line) - line);
+        EXPECT_EQ(Count(answer, "\"resposta_certa\":\"[REDACTED]\""), bank);
+        EXPECT_EQ(LinesShowingTheKey(*log), std::vector<std::string>{});
+    }
 }
 
 TEST_F(MissionPlayFlowTest, PointsRunningOutBeforeTheEighthAnswerEndTheMissionWithNothing) {
@@ -240,6 +283,44 @@ TEST_F(MissionPlayFlowTest, AGameKilledOnTheSummaryDeliversItsResultAtTheNextLog
     EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 6);
     DataDirStores stores(data);
     EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
+}
+
+// The game program in real time (not --fast) stopped by SIGSTOP for four seconds mid-mission: the
+// mission clock charges the whole stop, where a sum of clamped frame times charged a third of a
+// second for it.
+TEST_F(MissionPlayFlowTest, AProcessStoppedMidMissionIsChargedTheWholeStop) {
+    StartMission();
+    std::string out = dir.File("stopped.out"), ui = dir.File("stopped.ui.json");
+    std::vector<std::string> argv = Argv("wait-text 30 GO\nwait 6\nquit\n", server.BaseUrl());
+    argv.erase(std::find(argv.begin(), argv.end(), "--fast"));
+    argv.insert(argv.end(), {"--dump-ui", ui});
+    int pid = ChildProcess::Spawn(argv, out);
+    ASSERT_GT(pid, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ChildProcess::ReadFile(out).find("[HudTimerAndPoints] Relógio da missão a contar.") ==
+               std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(ChildProcess::ReadFile(out).find("Relógio da missão a contar."), std::string::npos)
+        << ChildProcess::ReadFile(out);
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ChildProcess::ReadFile(out);
+    // The HUD's last reading, "Tempo Total: mm:ss.cc", from the UI the program left.
+    std::string dump = ChildProcess::ReadFile(ui);
+    size_t at = dump.find("Tempo Total: ");
+    ASSERT_NE(at, std::string::npos) << dump.substr(0, 500);
+    int minutes = 0, seconds = 0, centis = 0;
+    ASSERT_EQ(std::sscanf(dump.c_str() + at, "Tempo Total: %d:%d.%d", &minutes, &seconds, &centis),
+              3);
+    double shown = minutes * 60 + seconds + centis / 100.0;
+    // Six seconds of waiting from GO, four of them stopped, and the frames to quit.
+    EXPECT_GE(shown, 5.9);
+    EXPECT_LE(shown, 9.0);
 }
 
 TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSessionOnTheServer) {

@@ -87,7 +87,7 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
         record.idPremio = MissionSessionRuntime::IdPremio;
         record.dataTerminoRaw = prefs.GetString("premio_atual_data_termino");
         record.tempoDecorrido = 95.25f;
-        record.pontosAtuais = 54321;
+        record.pontosAtuais = 144750;  // 180000 + 30000 × (5 − 3) − 95250, as the HUD fixed it
         record.respostasCertas = 5;
         record.ultimoTimestampUtc = engine::IsoUtcNow(engine::SystemWallClock());
         record.CopiarDoAnswerLog();
@@ -114,7 +114,7 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
 
     std::vector<json> lines = RankingLinesOf(http, prize, demo);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].value("numero_pontos_total", 0), 54321);
+    EXPECT_EQ(lines[0].value("numero_pontos_total", 0), 144750);
     EXPECT_EQ(lines[0].value("numero_respostas_certas", 0), 5);
     EXPECT_EQ(lines[0].value("tempo_total", 0), 9525);
     {

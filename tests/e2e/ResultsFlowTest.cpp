@@ -89,12 +89,13 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
         std::string token = SessionStore(stores.Prefs()).AuthToken();
         json started = StartMissionOnServer(http, token, id, "desktop");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
-        // Eight answers: the first five right, the rest wrong, in 2 min 3.45 s.
+        // Eight answers: the first five right, the rest wrong, in 2 min 3.45 s: the server's
+        // 180000 + 30000 × (5 − 3) − 123450 points, which the game sends.
         httplib::Params finish{{"auth_token", token},
                                {"id_premio", std::to_string(id)},
                                {"token_sessao", started.value("token_sessao", "")},
                                {"numero_respostas_certas", "5"},
-                               {"numero_pontos_total", "98765"},
+                               {"numero_pontos_total", "116550"},
                                {"tempo_total", "123.45"}};
         for (int n = 1; n <= 8; ++n) {
             const json& q = bank["perguntas"][n - 1];
@@ -127,7 +128,7 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
                                   "expect-text Resultados provisórios\n"
                                   "expect-text AgenteDemo (id:" +
                                   std::to_string(demo) +
-                                  ") | R: 5 | P: 98765 | T: 02:03.45\n"
+                                  ") | R: 5 | P: 116550 | T: 02:03.45\n"
                                   "quit\n",
                               dump1);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -156,7 +157,7 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
                        "expect-text Agente: AgenteDemo(id: " +
                        std::to_string(demo) +
                        ") | Certas: 5 | "
-                       "Pontos: 98765 | Tempo: 02:03.45\n"
+                       "Pontos: 116550 | Tempo: 02:03.45\n"
                        "quit\n",
                    dump2);
     ASSERT_EQ(run.exitCode, 0) << run.output;

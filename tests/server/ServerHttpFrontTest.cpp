@@ -63,6 +63,13 @@ nlohmann::json JsonOf(const std::string& answer) {
     return nlohmann::json::parse(BodyOf(answer), nullptr, false);
 }
 
+// The version answer without the server's time, which moves from one answer to the next.
+nlohmann::json VersionWithoutTime(const std::string& body) {
+    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (j.is_object()) j.erase("hora_servidor");
+    return j;
+}
+
 // 200 connections each sending a request's head one byte every half second: the server goes on
 // answering everyone else at once, then cuts every trickle at its deadline.
 TEST_P(HttpFront, TrickledHeadsCostOthersNothingAndEndAtTheirDeadline) {
@@ -242,7 +249,8 @@ TEST_P(HttpFront, KeepAliveHttp10HeadPipeliningAndContinueBehaveAsHttpSays) {
         ASSERT_TRUE(conn.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
         std::string next = conn.ReadAnswer(5s);
         EXPECT_EQ(StatusOf(next), 200) << "a body was sent after the HEAD answer: " << next;
-        EXPECT_EQ(BodyOf(next), versao.body);
+        EXPECT_EQ(VersionWithoutTime(BodyOf(next)), VersionWithoutTime(versao.body))
+            << "a body was sent after the HEAD answer: " << next;
     }
     {
         SCOPED_TRACE("HTTP/1.0 without keep-alive: answered in 1.0, then closed");
@@ -274,7 +282,7 @@ TEST_P(HttpFront, KeepAliveHttp10HeadPipeliningAndContinueBehaveAsHttpSays) {
         EXPECT_EQ(StatusOf(conn.ReadAnswer(5s)), 404);
         std::string login = conn.ReadAnswer(5s);
         EXPECT_EQ(JsonOf(login)["msg"], "O email é obrigatório.");
-        EXPECT_EQ(BodyOf(conn.ReadAnswer(5s)), versao.body);
+        EXPECT_EQ(VersionWithoutTime(BodyOf(conn.ReadAnswer(5s))), VersionWithoutTime(versao.body));
     }
     {
         SCOPED_TRACE("Expect: 100-continue");

@@ -109,8 +109,8 @@ public:
         int64_t session = 0, result = 0, pontos = 0, tempoCs = 0;
     };
 
-    // The finish `form` answered with `answer` (null when no answer came). False when the client
-    // is to stop: the server no longer answers.
+    // The finish `form`, sent with `pontos` and `tempoCs`, answered with `answer` (null when no
+    // answer came). False when the client is to stop: the server no longer answers.
     bool Record(const Form& form, const nlohmann::json& answer, int64_t pontos, int64_t tempoCs) {
         std::lock_guard<std::mutex> lock(m_);
         if (!answer.is_object()) {
@@ -121,17 +121,23 @@ public:
             faults_.push_back("finish refused: " + answer.dump());
             return true;
         }
+        // The server ranks its own points, and the time sent bounded by the longest a mission
+        // can last: never more than was sent.
         Acknowledged a{answer.value("id_sessao", int64_t(0)),
-                       answer.value("id_resultado", int64_t(0)), pontos, tempoCs};
-        if (answer.value("numero_pontos_total", int64_t(-1)) != pontos ||
-            answer.value("tempo_total", int64_t(-1)) != tempoCs)
-            faults_.push_back("finish answered with other totals: " + answer.dump());
-        // A finish sent again names the result its first copy recorded.
-        auto [earlier, first] = resultOf_.emplace(a.session, a.result);
-        if (!first && earlier->second != a.result)
+                       answer.value("id_resultado", int64_t(0)),
+                       answer.value("numero_pontos_total", int64_t(-1)),
+                       answer.value("tempo_total", int64_t(-1))};
+        if (a.pontos < 0 || a.pontos > pontosMax_ || a.tempoCs < 0 || a.tempoCs > tempoCs)
+            faults_.push_back("finish answered with impossible totals: " + answer.dump());
+        // A finish sent again names the result, and the totals, its first copy recorded.
+        auto [earlier, first] = firstOf_.emplace(a.session, a);
+        if (!first && earlier->second.result != a.result)
             faults_.push_back("session " + std::to_string(a.session) + " answered result " +
                               std::to_string(a.result) + " after " +
-                              std::to_string(earlier->second));
+                              std::to_string(earlier->second.result));
+        else if (!first &&
+                 (earlier->second.pontos != a.pontos || earlier->second.tempoCs != a.tempoCs))
+            faults_.push_back("finish answered with other totals: " + answer.dump());
         // Recorded by a copy whose answer the kill swallowed, and found by this one.
         if (first && answer.value("msg", "") == "Resultado já registado.") ++foundAfterKill_;
         acked_.push_back(a);
@@ -159,7 +165,8 @@ public:
 private:
     std::mutex m_;
     std::vector<Acknowledged> acked_;
-    std::map<int64_t, int64_t> resultOf_;  // session -> the result first answered
+    static constexpr int64_t pontosMax_ = 180000 + 8 * 30000;
+    std::map<int64_t, Acknowledged> firstOf_;  // session -> what its first copy was answered
     int foundAfterKill_ = 0;
     std::vector<Unanswered> unanswered_;
     std::vector<std::string> faults_;

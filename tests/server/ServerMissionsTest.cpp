@@ -322,7 +322,9 @@ TEST_P(ServerFinish, RightAnswersAreRecountedFromTheAnswersAgainstTheBank) {
                           "123456", "95.25");
     ASSERT_EQ(f.json["ok"], true) << f.body;
     EXPECT_EQ(f.json["numero_respostas_certas"], 2);
-    EXPECT_EQ(f.json["numero_pontos_total"], 123456);
+    // Two right and one wrong (the slot without a question and the unknown id count neither
+    // way): 180000 + 30000 × (2 − 1) − 95250.
+    EXPECT_EQ(f.json["numero_pontos_total"], 114750);
     EXPECT_EQ(f.json["tempo_total"], 9525);
     EXPECT_EQ(f.json["tentativa_numero"], 1);
     EXPECT_NE(f.json["msg"].get<std::string>().find("contou 2"), std::string::npos);
@@ -335,8 +337,82 @@ TEST_P(ServerFinish, RightAnswersAreRecountedFromTheAnswersAgainstTheBank) {
     HttpAnswer again = Finish(ana_, free_, token, {{9001, "1"}}, "8", "400000", "10.00");
     EXPECT_EQ(again.json["ok"], true);
     EXPECT_EQ(again.json["id_resultado"], id);
-    EXPECT_EQ(again.json["numero_pontos_total"], 123456);
+    EXPECT_EQ(again.json["numero_pontos_total"], 114750);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM resultados WHERE id_usuario = ?", ana_.id), 1);
+}
+
+// The spec's finish carries the client's points and time; the server ranks its own points from
+// its count of right and wrong answers and the reported time, bounded by the longest a mission
+// with that many right answers can last. A time longer than the server saw only costs its
+// claimant, and how fast a run really was only the fair-play protocol can tell.
+TEST_P(ServerFinish, TheServerRanksItsOwnPointsWhateverTheClientClaims) {
+    using Slots = std::vector<std::pair<int64_t, std::string>>;
+    const Slots twoRightOneWrong = {{9001, "1"}, {9002, "2"}, {9003, "1"}};
+    struct Case {
+        const char* name;
+        Slots slots;
+        std::string certas, pontos, tempo;
+        int64_t rankedPoints, rankedTimeCs;
+        bool mismatchLogged;
+    };
+    const Case cases[] = {
+        {"an honest claim", twoRightOneWrong, "2", "114750", "95.25", 114750, 9525, false},
+        {"invented points", twoRightOneWrong, "2", "400000", "95.25", 114750, 9525, true},
+        {"an invented count and points", twoRightOneWrong, "3", "240000", "95.25", 114750, 9525,
+         true},
+        // Past 180 + 30 × 2 s the points are gone: the time ranked is the longest possible.
+        {"an impossible time", twoRightOneWrong, "2", "114750", "300.00", 0, 24000, true},
+        {"an impossible time without right answers",
+         {{9001, "3"}},
+         "0",
+         "0",
+         "200.00",
+         0,
+         18000,
+         true},
+        // Longer than the few seconds the server saw between start and finish: ranked as sent.
+        {"a longer time than the server saw",
+         {{9001, "1"}, {9002, "2"}},
+         "2",
+         "10",
+         "239.99",
+         10,
+         23999,
+         false},
+        {"a wrong answer that empties the stock",
+         {{9001, "2"}},
+         "0",
+         "0",
+         "170.00",
+         0,
+         17000,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string token = StartMission(ana_, free_);
+        ASSERT_FALSE(token.empty());
+        ::testing::internal::CaptureStderr();
+        HttpAnswer f = Finish(ana_, free_, token, c.slots, c.certas, c.pontos, c.tempo);
+        std::string log = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(f.json["ok"], true) << f.body;
+        EXPECT_EQ(f.json["numero_pontos_total"], c.rankedPoints);
+        EXPECT_EQ(f.json["tempo_total"], c.rankedTimeCs);
+        int64_t id = f.json["id_resultado"];
+        EXPECT_EQ(Scalar("SELECT numero_pontos_total FROM resultados WHERE id_resultado = ?", id),
+                  c.rankedPoints);
+        EXPECT_EQ(Scalar("SELECT tempo_total_cs FROM resultados WHERE id_resultado = ?", id),
+                  c.rankedTimeCs);
+        std::string mismatch = "resultado " + std::to_string(id) + ": o cliente enviou " +
+                               c.pontos + " pontos em " + c.tempo + " s; o servidor conta " +
+                               std::to_string(c.rankedPoints) + " pontos";
+        EXPECT_EQ(log.find(mismatch) != std::string::npos, c.mismatchLogged) << log;
+    }
+    // The ranking shows the player's best attempt by the server's figures: the honest one.
+    HttpAnswer r = Get("/api/get_resultados.php?id_premio=" + std::to_string(free_));
+    ASSERT_EQ(r.json["ranking"].size(), 1u) << r.body;
+    EXPECT_EQ(r.json["ranking"][0]["numero_pontos_total"], 114750);
+    EXPECT_EQ(r.json["ranking"][0]["tempo_total"], 9525);
 }
 
 TEST_P(ServerFinish, ParallelRetriesOfOneSessionRecordOneResult) {
@@ -414,7 +490,7 @@ TEST_P(ServerFinish, AResultArrivingAfterThePrizeEndsIsKeptOutOfTheRanking) {
     EXPECT_NE(f.json["msg"].get<std::string>().find("não conta para o ranking"), std::string::npos);
     HttpAnswer r = Get("/api/get_resultados.php?id_premio=" + std::to_string(free_));
     ASSERT_EQ(r.json["ranking"].size(), 1u);
-    EXPECT_EQ(r.json["ranking"][0]["numero_pontos_total"], 100);
+    EXPECT_EQ(r.json["ranking"][0]["numero_pontos_total"], 180000 + 30000 - 100000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerMissions, kBackends, BackendName);

@@ -14,16 +14,18 @@ protected:
         ServerFixture::SetUp();
         for (int i = 0; i < 8; ++i) AddQuestion(9100 + i, "Europa", 1 + i % 3);
     }
-    // A finish with `right` right answers among eight bank questions.
+    // A finish with `right` right answers among eight bank questions, the last `blank` of them
+    // left unanswered and the others wrong. The points sent are the client's claim; the server
+    // ranks its own.
     HttpAnswer Play(const Player& p, int64_t prize, int right, const std::string& points,
-                    const std::string& time) {
+                    const std::string& time, int blank = 0) {
         std::string token = StartMission(p, prize);
         EXPECT_FALSE(token.empty()) << p.nickname;
         std::vector<std::pair<int64_t, std::string>> slots;
         for (int i = 0; i < 8; ++i) {
             int correct = 1 + i % 3;
             int given = i < right ? correct : correct % 3 + 1;
-            slots.push_back({9100 + i, std::to_string(given)});
+            slots.push_back({9100 + i, i >= 8 - blank ? "" : std::to_string(given)});
         }
         HttpAnswer a = Finish(p, prize, token, slots, std::to_string(right), points, time);
         EXPECT_TRUE(a.Ok()) << a.body;
@@ -58,10 +60,11 @@ TEST_P(ServerResults, RankingIsBestFirstWithOneLinePerPlayerAndHidesAnswersUntil
     int64_t free = Get("/api/gerar_premio_gratis_diario.php").json["id_premio"];
     Player ana = NewPlayer("Ana"), rui = NewPlayer("Rui"), eva = NewPlayer("Eva"),
            ivo = NewPlayer("Ivo");
-    Play(ana, free, 5, "200000", "100.00");
-    Play(ana, free, 6, "150000", "120.00");  // Ana's best attempt: more right answers.
-    Play(rui, free, 6, "150000", "110.00");  // same answers and points, shorter time: ahead.
-    Play(eva, free, 6, "160000", "130.00");  // more points: first.
+    // The server's points: 180000 + 30000 × (right − wrong) − 1000 × seconds.
+    Play(ana, free, 5, "200000", "100.00");  // 170000
+    Play(ana, free, 6, "150000", "120.00");  // 180000: Ana's best attempt, more right answers.
+    Play(rui, free, 6, "150000", "110.00");  // 190000, the time's own: ahead of Ana.
+    Play(eva, free, 6, "1", "130.00", 2);    // no wrong answers, 230000: first.
     Play(ivo, free, 6, "150000", "110.00");  // ties Rui exactly.
     int64_t anaFirst = Play(ana, free, 2, "90000", "100.00").json["id_resultado"];
 

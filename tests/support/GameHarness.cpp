@@ -17,7 +17,7 @@
 namespace testsupport {
 
 GameHarness::GameHarness(const std::string& serverUrl, engine::UrlOpener* browser)
-    : services_(&clock_, browser) {
+    : services_(&clock_, browser, &steady_) {
     engine::Log::SetStderr(std::getenv("AGENTE_TEST_LOG") != nullptr);
     agente::DeclareGameSettings(services_.GetSettings());
     if (!serverUrl.empty()) {
@@ -53,6 +53,7 @@ void GameHarness::RestartStores() {
 
 void GameHarness::Step(double dt) {
     clock_.Advance(dt);
+    steady_.Advance(dt);
     world_->Step(dt);
 }
 

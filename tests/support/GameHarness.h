@@ -1,6 +1,7 @@
-// The headless game for tests: a world with its own set of engine services (a fake wall clock, the
-// preference and credential stores opened in a temporary data directory, HTTP with its poll
-// service, input), the session guard and a log capture.
+// The headless game for tests: a world with its own set of engine services (a fake wall clock and
+// a steady clock moved with the frames, the preference and credential stores opened in a
+// temporary data directory, HTTP with its poll service, input), the session guard and a log
+// capture.
 // Frames are stepped with a fixed dt until a predicate holds or a wall-time limit passes; network
 // replies are real.
 #pragma once
@@ -11,6 +12,7 @@
 
 #include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
+#include "engine/core/SteadyClock.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/InputService.h"
 #include "engine/net/HttpPollService.h"
@@ -32,10 +34,11 @@ public:
     engine::CredentialStore& Credentials() { return services_.GetCredentials(); }
     engine::Input& Input() { return services_.GetInput(); }
     engine::FakeWallClock& Clock() { return clock_; }
+    engine::ManualSteadyClock& Steady() { return steady_; }
     engine::LogCapture& Logs() { return logs_; }
     const TempDir& Data() const { return data_; }
 
-    // One frame of `dt` game seconds (the fake wall clock moves with it).
+    // One frame of `dt` seconds (the fake wall clock and the steady clock move with it).
     void Step(double dt = kFrameDt);
     // Steps frames until `done` holds (true) or `wallSeconds` of real time pass (false).
     bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10.0,
@@ -52,6 +55,7 @@ private:
 
     TempDir data_;
     engine::FakeWallClock clock_;
+    engine::ManualSteadyClock steady_;
     engine::LogCapture logs_;
     engine::ServiceSet services_;
     engine::InputService input_{services_.GetInput()};

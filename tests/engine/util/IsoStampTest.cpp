@@ -33,18 +33,24 @@ TEST(IsoStamp, ReadsOtherRoundTripForms) {
     struct Case {
         const char* text;
         int64_t expected;
+        int offsetMinutes;  // the zone it was written in
     } cases[] = {
-        {"2026-06-01T11:00:00Z", Utc({2026, 6, 1, 11, 0, 0})},
-        {"2026-06-01T11:00:00.5Z", Utc({2026, 6, 1, 11, 0, 0, 500})},
-        {"2026-06-01T11:00:00.1239999Z", Utc({2026, 6, 1, 11, 0, 0, 123})},
-        {"2026-06-01T12:00:00.0000000+01:00", Utc({2026, 6, 1, 11, 0, 0})},
-        {"2026-06-01T08:30:00-02:30", Utc({2026, 6, 1, 11, 0, 0})},
-        {"2026-01-01T00:30:00+01:00", Utc({2025, 12, 31, 23, 30, 0})},
+        {"2026-06-01T11:00:00Z", Utc({2026, 6, 1, 11, 0, 0}), 0},
+        {"2026-06-01T11:00:00.5Z", Utc({2026, 6, 1, 11, 0, 0, 500}), 0},
+        {"2026-06-01T11:00:00.1239999Z", Utc({2026, 6, 1, 11, 0, 0, 123}), 0},
+        {"2026-06-01T12:00:00.0000000+01:00", Utc({2026, 6, 1, 11, 0, 0}), 60},
+        {"2026-06-01T08:30:00-02:30", Utc({2026, 6, 1, 11, 0, 0}), -150},
+        {"2026-01-01T00:30:00+01:00", Utc({2025, 12, 31, 23, 30, 0}), 60},
+        {"2026-06-01T14:12:00.250+03:12", Utc({2026, 6, 1, 11, 0, 0, 250}), 192},
     };
     for (const auto& c : cases) {
         auto parsed = ParseIsoUtc(c.text);
         ASSERT_TRUE(parsed.has_value()) << c.text;
         EXPECT_EQ(*parsed, c.expected) << c.text;
+        auto instant = ParseIsoInstant(c.text);
+        ASSERT_TRUE(instant.has_value()) << c.text;
+        EXPECT_EQ(instant->utcMillis, c.expected) << c.text;
+        EXPECT_EQ(instant->offsetMinutes, c.offsetMinutes) << c.text;
     }
 }
 

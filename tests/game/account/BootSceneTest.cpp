@@ -3,13 +3,25 @@
 // stops the boot), and the popup's button closing the app.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/WallClock.h"
 #include "engine/net/Reachability.h"
+#include "engine/net/ServerFeatures.h"
 #include "engine/scene/World.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/util/DateParse.h"
 #include "game/account/BootSceneManager.h"
 #include "game/account/PremioGratisDiarioApi.h"
+#include "game/missions/MissionCardUI.h"
+#include "game/missions/PremioModelDTO.h"
+#include "game/nav/ResultadosContext.h"
+#include "game/net/Capacidades.h"
 #include "game/net/ServerConfig.h"
+#include "game/play/MissionTimeRuntime.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/game/account/SessionTestSupport.h"
 #include "tests/support/GameHarness.h"
@@ -114,6 +126,115 @@ TEST_F(BootSceneTest, TheVersionMustMatchExactly) {
     }
     EXPECT_TRUE(harness.Logs().Contains("URL get_versao.php: " + server.Url(kVersaoPath)));
     EXPECT_TRUE(harness.Logs().Contains("Versão instalada: " + v));
+}
+
+TEST_F(BootSceneTest, TheAnnouncedAdditionsAreKnownBeforeTheLoginScene) {
+    const std::string v = "\"numero_versao\":\"" + Installed() + "\"";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> announced;
+    };
+    const Case cases[] = {
+        {"a list",
+         R"({"ok":true,"capacidades":["hora_servidor","outra"],)" + v + "}",
+         {"hora_servidor", "outra"}},
+        {"a plain server announces nothing", R"({"ok":true,)" + v + "}", {}},
+        {"null and blank entries are skipped",
+         R"({"ok":true,"capacidades":[null,"  ","outra"],)" + v + "}",
+         {"outra"}},
+        // A peer's odd list is no announcement, and the plain boot goes on.
+        {"not a list", R"({"ok":true,"capacidades":"hora_servidor",)" + v + "}", {}},
+        {"not texts", R"({"ok":true,"capacidades":[1,"outra"],)" + v + "}", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What an earlier boot read is replaced, never merged.
+        harness.Services().serverFeatures.Announce({"antiga"});
+        server.Once("GET", kVersaoPath, Json(c.body));
+        size_t premioBefore = server.RequestsTo(kPremioPath).size();
+        Boot();
+        bool knownBeforeLogin = false;
+        ASSERT_TRUE(harness.RunUntil([&] {
+            if (server.RequestsTo(kPremioPath).size() > premioBefore && !LeftForLogin())
+                knownBeforeLogin = harness.Services().serverFeatures.Names() == c.announced;
+            return LeftForLogin() || PopupShown();
+        }));
+        EXPECT_TRUE(LeftForLogin());
+        EXPECT_EQ(harness.Services().serverFeatures.Names(), c.announced);
+        EXPECT_TRUE(knownBeforeLogin);
+        EXPECT_EQ(Capacidades::Tem(harness.World(), "outra"),
+                  std::find(c.announced.begin(), c.announced.end(), "outra") != c.announced.end());
+        EXPECT_FALSE(Capacidades::Tem(harness.World(), "antiga"));
+    }
+}
+
+// A device whose clock is 27.5 hours behind the server's and set to another zone: once the boot
+// has the server's time, every countdown, the official end watch and the "provisional" flag read
+// the server's time in the server's zone, the one its prize dates are written in.
+TEST_F(BootSceneTest, TheServersTimeSetsTheRunsClockWhenItIsAnnounced) {
+    // The device: 2026-06-01 12:00 local, its zone UTC+1 (so 11:00 UTC). The server: 14:30 UTC
+    // the next day, in a zone UTC−3 (11:30 there).
+    const engine::LocalDateTime device{2026, 6, 1, 12, 0, 0};
+    const std::string v = "\"numero_versao\":\"" + Installed() + "\"";
+    const std::string hora = R"("hora_servidor":"2026-06-02T11:30:00.000-03:00")";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool aligned;
+    };
+    const Case cases[] = {
+        {"announced", R"({"ok":true,"capacidades":["hora_servidor"],)" + hora + "," + v + "}",
+         true},
+        // A plain server's answer, or a time the server did not announce, leaves the device's.
+        {"not announced", R"({"ok":true,)" + hora + "," + v + "}", false},
+        {"announced but unreadable",
+         R"({"ok":true,"capacidades":["hora_servidor"],"hora_servidor":"amanhã",)" + v + "}",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness run(server.BaseUrl());  // a new run: its clock not yet set
+        RegisterGameScenes(run.World());
+        run.Clock().Set(device);
+        server.Once("GET", kVersaoPath, Json(c.body));
+        run.World().LoadSceneNow(kBootSceneName);
+        ASSERT_TRUE(run.RunUntil([&] { return run.World().CurrentSceneName() == "LoginScene"; }));
+        const engine::ServerAlignedClock& clock = run.Services().clock;
+        EXPECT_EQ(clock.Aligned(), c.aligned);
+        if (!c.aligned) {
+            EXPECT_EQ(clock.LocalNow(), run.Clock().LocalNow());
+            continue;
+        }
+        // The server's 11:30 came with the answer, a few of the boot's frames ago.
+        const engine::LocalDateTime told{2026, 6, 2, 11, 30, 0};
+        EXPECT_GE(clock.LocalNow(), told);
+        EXPECT_LE(clock.LocalNow(), told.AddSeconds(device.SecondsUntil(run.Clock().LocalNow())));
+
+        // The mission card of a prize that began at 11:00 and ends at 12:00, server time: running,
+        // with its half hour left (the device would read it as a day away from starting).
+        PremioModelDTO premio;
+        premio.custo_tokens = 0;
+        premio.data_inicio = "2026-06-02 11:00:00";
+        premio.data_termino = "2026-06-02 12:00:00";
+        MissionCardUI::Estado estado = MissionCardUI::DerivarEstado(premio, clock.LocalNow());
+        EXPECT_TRUE(estado.aDecorrer);
+        EXPECT_FALSE(estado.antesInicio);
+        EXPECT_EQ(MissionCardUI::Contagem(clock.LocalNow(),
+                                          *engine::ParseLocalDateTime(premio.data_termino)),
+                  "00:00:29:59");
+        // "Provisional" while the prize runs by the server's time.
+        EXPECT_TRUE(ResultadosContext::AindaProvisorio(clock, "2026-06-02 12:00:00"));
+        EXPECT_FALSE(ResultadosContext::AindaProvisorio(clock, "2026-06-02 11:29:00"));
+        // The official end watch fires when the server's clock reaches the end, not the device's.
+        run.Prefs().SetString(std::string(MissionTimeRuntime::kChaveDataTermino),
+                              "2026-06-02 11:31:00");
+        MissionTimeRuntime::Carregar(run.Prefs());
+        EXPECT_FALSE(MissionTimeRuntime::MissaoTerminouAgora(clock));
+        run.RunFrames(30 * 65);  // a minute of frames, and a little more
+        EXPECT_TRUE(MissionTimeRuntime::MissaoTerminouAgora(clock));
+        MissionTimeRuntime::Limpar();
+    }
 }
 
 TEST_F(BootSceneTest, OnlyAFailedFreePrizeRequestStopsTheBoot) {

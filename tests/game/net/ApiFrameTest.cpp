@@ -103,7 +103,7 @@ std::vector<ClientRow> AllClients() {
                                  "JSON inválido: ", false),
         Row<PremioDetalheApi>(true, false, false, false, false, kStd, kJson, false),
         Row<IniciarMissaoApi>(true, true, true, false, true, "", kJson, true),
-        Row<PerguntasApiService>(true, false, false, false, false, kStd, kJson, false),
+        Row<PerguntasApiService>(true, false, false, false, true, kStd, kJson, false),
         Row<FinalizarMissaoApi>(true, true, true, false, true, "", kJson, true),
         Row<CancelarMissaoApi>(false, true, false, false, false, "Resposta vazia.",
                                "Erro JSON: ", true),

@@ -31,6 +31,9 @@ TEST(SecurityLogUtilTest, RedactMasksMembersAndValues) {
         {R"({"confirmar_password":"c","token":"t","saved_password":"s"})",
          R"({"confirmar_password":"[REDACTED]","token":"[REDACTED]","saved_password":"[REDACTED]"})"},
         {R"({"Authorization":"Bearer abc"})", R"({"authorization":"[REDACTED]"})"},
+        // The question bank's key, whatever the type its value comes in.
+        {R"({"perguntas":[{"id_pergunta":1,"resposta_certa":"2"},{"resposta_certa":3}]})",
+         R"({"perguntas":[{"id_pergunta":1,"resposta_certa":"[REDACTED]"},{"resposta_certa":"[REDACTED]"}]})"},
         // Form and query values stop at the next '&' or white space.
         {"https://h/api/x.php?auth_token=abc&id_premio=5",
          "https://h/api/x.php?auth_token=[REDACTED]&id_premio=5"},

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <iterator>
+#include <vector>
 
+#include "engine/scene/FrameTime.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/util/Rounding.h"
@@ -136,8 +139,9 @@ TEST_F(MissionClockTest, TheFixedResultRoundsHalvesToEven) {
     } cases[] = {{2.5f, 2}, {3.5f, 4}, {2.4f, 2}, {2.6f, 3}, {0.5f, 0}, {123456.5f, 123456}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pontos);
+        // The stock at "GO" is the one fixed when no time has passed.
+        hud->pontosIniciais = c.pontos;
         hud->IniciarMissao();
-        hud->pontosAtuais = c.pontos;
         EXPECT_EQ(hud->GetPontosFinais(), c.fixed) << "before fixing";
         hud->TerminarMissaoFixarResultado();
         EXPECT_EQ(hud->GetPontosFinais(), c.fixed);
@@ -223,6 +227,110 @@ TEST_F(MissionClockTest, EveryFrameShowsTheTimeTheFinishSends) {
     std::string form = FinalizarMissaoApi::FormatarTempo(hud->GetTempoTotalFloat());
     EXPECT_EQ(popup->txtC->GetText(), "Tempo total da missão: " + ClockOfForm(form));
     EXPECT_EQ(hud->txtTempoTotal->GetText(), "Tempo Total: " + ClockOfForm(form));
+}
+
+// The clock is the run's steady clock, not a sum of frame times: a frame that stalled for
+// seconds (the frame loop clamps what physics sees to 1/3 s) and a device suspend count whole.
+TEST_F(MissionClockTest, AStalledFrameAndASuspendAreChargedInFull) {
+    Play(10);
+    harness.Step(10.0);  // one frame of ten seconds
+    EXPECT_DOUBLE_EQ(harness.World().Time().deltaTime, engine::FrameTime::kMaxDeltaTime)
+        << "physics still sees a clamped frame";
+    EXPECT_NEAR(hud->tempoDecorrido, 20, 1e-6);
+    EXPECT_NEAR(hud->pontosAtuais, 160000, 1e-3);
+    EXPECT_EQ(hud->txtTempoTotal->GetText(), "Tempo Total: 00:20.00");
+    harness.Steady().Suspend(30);  // the monotonic clock stands still, the boot-time one moves
+    harness.Step(0.02);
+    EXPECT_NEAR(hud->tempoDecorrido, 50.02, 1e-6);
+    EXPECT_NEAR(hud->pontosAtuais, 129980, 1e-3);
+    // A stall past the points ends the mission with nothing, at the time the stock ran out.
+    harness.Step(200);
+    EXPECT_TRUE(hud->terminou);
+    EXPECT_EQ(hud->GetPontosFinais(), 0);
+    EXPECT_FLOAT_EQ(hud->GetTempoTotalFloat(), 180.0f);
+}
+
+// Time away that the clock counted is not charged again from the stamp; only what it did not see
+// (a suspend the platform cannot tell) is added on top.
+TEST_F(MissionClockTest, TimeAwayIsChargedOnceWhetherTheClockSawItOrNot) {
+    struct Case {
+        const char* name;
+        double clockSaw;  // seconds the steady clock counted while away
+        double stampSaw;  // seconds between the UTC stamps
+        double charged;   // seconds the mission lost in all
+    } cases[] = {
+        {"the clock saw it all", 20, 20, 20},
+        {"a suspend the clock did not see", 5, 20, 20},
+        {"a device clock set back while away", 20, 1, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud->IniciarMissao();
+        Play(10);
+        double tempo = hud->tempoDecorrido;
+        harness.World().PostAppEvent(engine::AppEvent::Background);
+        // Frames go on while away (the network is polled); the clock moves by what it saw.
+        for (int i = 0, n = int(c.clockSaw * 10); i < n; ++i) {
+            harness.Steady().Advance(0.1);
+            harness.World().Step(0.1);
+        }
+        EXPECT_NEAR(hud->tempoDecorrido, tempo, 1e-9) << "the HUD holds while away";
+        harness.Clock().Advance(c.stampSaw);
+        harness.World().PostAppEvent(engine::AppEvent::Foreground);
+        harness.Step(0.02);
+        EXPECT_NEAR(hud->tempoDecorrido - tempo, c.charged + 0.02, 1e-6);
+        EXPECT_NEAR(hud->pontosAtuais, 180000 - 1000 * (10 + c.charged + 0.02), 1e-3);
+    }
+}
+
+// The stock does not depend on the frame rate: the same answers at the same moments give the
+// same result at 30 frames a second, at 144, or in uneven frames, and it is the server's count,
+// 180000 + 30000 × (right − wrong) − 1000 × the centiseconds sent.
+TEST_F(MissionClockTest, TheResultIsTheSameAtEveryFrameRateAndIsTheServersCount) {
+    struct Case {
+        const char* name;
+        std::vector<double> frames;  // frame lengths, repeated
+    } cases[] = {
+        {"30 fps", {1.0 / 30}},
+        {"144 fps", {1.0 / 144}},
+        {"uneven frames", {0.004, 0.031, 0.017, 0.0999, 0.0013}},
+    };
+    const double answersAt[] = {12.34, 40.0, 41.005, 77.7};  // right, wrong, right, right
+    const bool right[] = {true, false, true, true};
+    std::vector<int> fixedPoints;
+    std::vector<float> fixedTimes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud->IniciarMissao();
+        double t = 0;
+        size_t next = 0, k = 0;
+        while (next < std::size(answersAt)) {
+            double dt = c.frames[k++ % c.frames.size()];
+            harness.Step(dt);
+            t += dt;
+            if (t >= answersAt[next]) {
+                if (right[next])
+                    hud->AdicionarPontosRespostaCerta();
+                else
+                    hud->SubtrairPontosRespostaErrada();
+                ++next;
+            }
+        }
+        harness.Step(c.frames[0]);
+        hud->TerminarMissaoFixarResultado();
+        int64_t cs = TempoMissao::Centisegundos(hud->GetTempoTotalFloat());
+        EXPECT_EQ(hud->GetPontosFinais(), 180000 + 30000 * (3 - 1) - 10 * cs);
+        EXPECT_EQ(hud->txtPontos->GetText(), "Pontos: " + std::to_string(hud->GetPontosFinais()));
+        fixedPoints.push_back(hud->GetPontosFinais());
+        fixedTimes.push_back(hud->GetTempoTotalFloat());
+    }
+    // Each ends on its own last frame, within a frame of 77.7 s; the points follow the time.
+    for (size_t i = 0; i < fixedPoints.size(); ++i) {
+        EXPECT_NEAR(fixedTimes[i], 77.75, 0.1);
+        EXPECT_EQ(fixedPoints[i] - fixedPoints[0],
+                  -10 * (TempoMissao::Centisegundos(fixedTimes[i]) -
+                         TempoMissao::Centisegundos(fixedTimes[0])));
+    }
 }
 
 TEST_F(MissionClockTest, TimeAwayIsChargedOnReturnFromTheStamp) {

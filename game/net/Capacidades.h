@@ -1,0 +1,28 @@
+// The additions to the plain protocol that the game server announced at boot (`capacidades` of
+// the version answer), asked for by name. A caller sends an addition's request only when its name
+// is announced, and otherwise keeps to the plain protocol; a server that announces nothing, or an
+// answer whose list cannot be read, announces nothing. Kept in the run's services.
+#pragma once
+#include <string_view>
+
+namespace engine {
+class World;
+}
+
+namespace agente {
+
+class Capacidades {
+public:
+    Capacidades() = delete;
+
+    // The version answer carries the server's time with its UTC offset (`hora_servidor`).
+    static constexpr std::string_view kHoraServidor = "hora_servidor";
+
+    // Takes the announced list from the version answer's body, replacing what an earlier boot
+    // read, and logs it; when the server's time is announced, sets the run's clock to it (every
+    // countdown, the official end watch and the "provisional" flag then read the server's time).
+    static void LerDaVersao(engine::World& world, std::string_view corpo);
+    static bool Tem(const engine::World& world, std::string_view nome);
+};
+
+}  // namespace agente

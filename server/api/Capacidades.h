@@ -1,0 +1,14 @@
+// What this server adds to the game's protocol, announced in the version answer's `capacidades`
+// list: a client uses an addition only when it finds its name there, and a client that knows
+// none of them speaks the plain protocol. An addition is announced by one line here.
+#pragma once
+#include <string_view>
+
+namespace agente::server {
+
+inline constexpr std::string_view kCapacidades[] = {
+    // The version answer carries `hora_servidor`, the server's time with its UTC offset.
+    "hora_servidor",
+};
+
+}  // namespace agente::server
