@@ -25,6 +25,8 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ConfettiBurst.h"
+#include "engine/ui/ScreenFlash.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
@@ -34,6 +36,7 @@
 #include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionAbandonPanel.h"
 #include "game/play/MissionCountdownStart.h"
 #include "game/play/MissionEndWatcher.h"
 #include "game/play/MissionPauseGuard.h"
@@ -42,6 +45,7 @@
 #include "game/play/SampleSceneBootstrap.h"
 #include "game/scenes/PremioAtualFonte.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
 #include "game/world/ArrowToUfo3D.h"
@@ -579,6 +583,39 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     return popup;
 }
 
+// Escape's and the close button's question, over everything else, and the line that says the
+// mission goes on while the window is out of focus.
+void CriarAbandono(GameObject* missao, GameObject* hud, PerguntaPopupController* popup) {
+    auto* abandono = missao->AddComponent<MissionAbandonPanel>();
+    abandono->popupController = popup;
+    GameObject* coluna = nullptr;
+    abandono->painel = SceneStyle::AddPopup(hud, "PainelAbandonar", &coluna);
+    engine::Text* titulo =
+        SceneStyle::AddHeading(coluna, "txtTituloAbandonar", MissionAbandonPanel::kTitulo);
+    titulo->alignment = engine::Alignment::MiddleCenter;
+    abandono->txtAviso =
+        SceneStyle::AddParagraph(coluna, "txtAvisoAbandonar", MissionAbandonPanel::kAviso);
+    // Over the flight view's dimmed backdrop: an outline keeps both legible on bright ground.
+    titulo->outlineColor = abandono->txtAviso->outlineColor = {0, 0, 0, 0.7f};
+    abandono->btnContinuar = SceneStyle::AddPrimaryButton(coluna, "btnContinuarMissao",
+                                                          MissionAbandonPanel::kCaptionContinuar);
+    abandono->btnAbandonar = SceneStyle::AddSecondaryButton(coluna, "btnAbandonarMissao",
+                                                            MissionAbandonPanel::kCaptionAbandonar);
+
+    engine::Panel* faixa =
+        engine::UiBuilder::AddPanel(hud, "ForaDoJogo", {0.02f, 0.04f, 0.12f, 0.85f});
+    faixa->raycastTarget = false;
+    engine::RectTransform::Of(faixa->GetGameObject())
+        ->Place({0.5f, 0.5f}, {0, -150}, {820, 80}, {0.5f, 0.5f});
+    engine::Text* aviso =
+        Rotulo(&faixa->GetGameObject(), "txtForaDoJogo", MissionAbandonPanel::kForaDoJogo, 34,
+               {1.0f, 0.831f, 0.0f, 1}, engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 0},
+               {800, 70}, {0.5f, 0.5f});
+    aviso->bold = true;
+    abandono->foraDoJogo = &faixa->GetGameObject();
+    faixa->GetGameObject().SetActive(false);
+}
+
 // The mission: its components and its screens over the flight view.
 void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     // The finish client the popup and its retry use; kept across scenes like the other clients.
@@ -586,7 +623,22 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
         world.CreateObject(FinalizarMissaoApi::kName)->AddComponent<FinalizarMissaoApi>();
 
     HudTimerAndPoints* pontos = CriarPainelPontos(hud);
+    // The answer's flash lies under the popup; the confetti of a completed mission over it.
+    engine::RectTransform* camadaFlash = engine::UiBuilder::AddRect(hud, "FlashResposta");
+    camadaFlash->Stretch();
+    auto* flash = camadaFlash->GetGameObject().AddComponent<engine::ScreenFlash>();
     PerguntaPopupController* popup = CriarPopup(world, hud);
+    popup->flash = flash;
+    engine::RectTransform* camadaConfetes = engine::UiBuilder::AddRect(hud, "Celebracao");
+    camadaConfetes->Stretch();
+    popup->celebracao = camadaConfetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
+    popup->celebracao->Prepare(60);
+    auto* somPopup = popup->GetGameObject().AddComponent<engine::AudioSource>();
+    popup->audioSource = somPopup;
+    popup->somCerta = engine::AudioClips::Tones("certa", {660, 990}, 0.09f, 0.5f);
+    popup->somErrada = engine::AudioClips::Tones("errada", {220, 165}, 0.16f, 0.5f);
+    popup->somConcluida =
+        engine::AudioClips::Tones("concluida", {523, 659, 784, 1047}, 0.12f, 0.55f);
     popup->hud = pontos;
     popup->flight = cena.ligacao;
     popup->logoutServidor = [&world](std::function<void(bool, const std::string&)> done) {
@@ -626,6 +678,7 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     bootstrap->countdown = countdown;
     bootstrap->pendingResume = resume;
     bootstrap->popup = popup;
+    CriarAbandono(missao, hud, popup);
 }
 
 }  // namespace

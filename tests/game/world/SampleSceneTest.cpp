@@ -316,7 +316,7 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     EXPECT_GT(hud->pontosAtuais, 180000) << "the right answer refilled the points";
     ASSERT_NE(popup->txtFeedback.Get(), nullptr);
     EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
-    EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta certa! +30000 pontos");
+    EXPECT_EQ(popup->txtFeedback->GetText(), "✔ Resposta certa! +30000 pontos");
     // And the ship flies on.
     Vector3 antes = Pos();
     services.GetInput().SetKey(Key::W, true);
