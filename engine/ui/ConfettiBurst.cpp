@@ -11,8 +11,9 @@ namespace engine {
 namespace {
 
 constexpr float kGravity = -900;
-constexpr Color kColors[] = {{1.0f, 0.83f, 0.0f}, {0.3f, 0.95f, 0.45f}, {0.35f, 0.7f, 1.0f},
-                             {1.0f, 0.4f, 0.55f}, {1, 1, 1},            {0.75f, 0.5f, 1.0f}};
+constexpr Color kColors[] = {{1.0f, 0.83f, 0.0f}, {0.3f, 0.95f, 0.45f},
+                             {0.35f, 0.7f, 1.0f}, {1.0f, 0.4f, 0.55f},
+                             {1, 1, 1},           {0.75f, 0.5f, 1.0f}};
 
 // A fixed spread in [0, 1) for piece i and stream k: the same shower every time.
 float Spread(int i, int k) {

@@ -29,10 +29,12 @@ bool MissionAbandonPanel::Aberto() const {
 
 void MissionAbandonPanel::Start() {
     engine::Handle<MissionAbandonPanel> self(this);
-    if (auto* b = btnContinuar.Get()) b->onClick.AddListener([self] {
+    if (auto* b = btnContinuar.Get())
+        b->onClick.AddListener([self] {
             if (auto* m = self.Get()) m->Continuar();
         });
-    if (auto* b = btnAbandonar.Get()) b->onClick.AddListener([self] {
+    if (auto* b = btnAbandonar.Get())
+        b->onClick.AddListener([self] {
             if (auto* m = self.Get()) m->Abandonar();
         });
     MostrarForaDoJogo(false);
