@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "app/AppOptions.h"
 #include "app/DriveScript.h"
@@ -114,7 +113,7 @@ int RunAgente(int argc, char** argv) {
         return Fail("--screenshot precisa da janela (sem --headless)");
     std::unique_ptr<engine::WindowService> window;
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
-    if (!o.headless) {
+    auto openWindow = [&]() -> engine::Status {
         engine::WindowOptions windowOptions;
         if (o.windowWidth > 0) {
             windowOptions.width = o.windowWidth;
@@ -122,17 +121,23 @@ int RunAgente(int argc, char** argv) {
             windowOptions.fixedSize = true;
         }
         auto made = engine::WindowService::Create(windowOptions, services.GetInput());
-        if (!made) return Fail(made.message);
+        if (!made) return engine::Status::Fail(made.message);
         window = std::move(*made);
         auto renderer = engine::World3DRenderer::Create();
-        if (!renderer) return Fail(renderer.message);
+        if (!renderer) return engine::Status::Fail(renderer.message);
         world3d = std::move(*renderer);
         world3d->AttachTo(*window);
         if (drive)
             drive->screenshotHook = [&window](const std::string& file) {
                 return window->Screenshot(file);
             };
-    }
+        return engine::Status::Ok();
+    };
+    // From the boot, the window, GL and audio are set up while the boot's first wait runs: its
+    // first frame goes ahead of them.
+    const bool windowDuringBoot = !o.headless && o.scene.empty();
+    if (!o.headless && !windowDuringBoot)
+        if (auto s = openWindow(); !s) return Fail(s.message);
 
     engine::Log::Info(std::string("[agente] version ") + ServerConfig::InstalledVersion() +
                       ", server " + ServerConfig::BaseUrl(services.GetSettings()) + ", data " +
@@ -144,10 +149,13 @@ int RunAgente(int argc, char** argv) {
         world.SetServices(&services.Services());
         engine::InputService input(services.GetInput());
         engine::HttpPollService poll(services.GetHttp());
-        // The window first: events it reads in a frame count as pressed in that frame.
-        if (window) world.AddService(window.get());
-        world.AddService(&input);
-        world.AddService(&poll);
+        auto addServices = [&] {
+            // The window first: events it reads in a frame count as pressed in that frame.
+            if (window) world.AddService(window.get());
+            world.AddService(&input);
+            world.AddService(&poll);
+        };
+        addServices();
         RegisterGameScenes(world);
         if (!o.scene.empty()) {
             if (!world.HasScene(o.scene)) return Fail("cena desconhecida: " + o.scene);
@@ -160,6 +168,13 @@ int RunAgente(int argc, char** argv) {
         using Clock = std::chrono::steady_clock;
         auto start = Clock::now();
         auto last = start;
+        if (windowDuringBoot) {
+            world.Step(0);
+            if (auto s = openWindow(); !s) return Fail(s.message);
+            world.RemoveService(&poll);
+            world.RemoveService(&input);
+            addServices();
+        }
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
@@ -167,11 +182,12 @@ int RunAgente(int argc, char** argv) {
                 fastClock.Advance(1.0 / 60);
                 world.Step(1.0 / 60);
             } else {
-                // A cap of 0 or less is lifted: frames run as fast as they can.
+                // A cap of 0 or less is lifted: frames run as fast as they can. The wait for the
+                // next frame runs network completions as they arrive.
                 if (int fps = engine::Platform::TargetFrameRate(); fps > 0) {
                     auto frameLength = std::chrono::duration<double>(1.0 / fps);
-                    std::this_thread::sleep_until(
-                        last + std::chrono::duration_cast<Clock::duration>(frameLength));
+                    poll.WaitUntil(world,
+                                   last + std::chrono::duration_cast<Clock::duration>(frameLength));
                 }
                 auto now = Clock::now();
                 world.Step(std::chrono::duration<double>(now - last).count());

@@ -81,7 +81,7 @@ void PrintRatio(const bench::TimesReporter::Times& times) {
     if (map != times.end() && parse != times.end() && parse->second > 0)
         std::printf(
             "catalogue of 1000 prizes (%zu bytes): mapping %.0f us, plain parse %.0f us, "
-            "ratio %.2f\n",
+            "ratio %.3f\n",
             CatalogueBody().size(), map->second, parse->second, map->second / parse->second);
 }
 

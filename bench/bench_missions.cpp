@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +23,12 @@ namespace {
 
 constexpr double kBudgetUs = 1e6 / 60 / 10;
 
-// A thousand prizes in every state the list meets: before the start, running, ended, free.
-std::shared_ptr<std::vector<agente::PremioModelDTO>> Catalogue() {
+// `count` prizes in every state the list meets: before the start, running, ended, free.
+std::shared_ptr<std::vector<agente::PremioModelDTO>> Catalogue(int count = 1000) {
     auto lista = std::make_shared<std::vector<agente::PremioModelDTO>>();
     const char* inicios[] = {"2026-06-03 10:00:00", "2026-05-20 10:00:00", "2026-05-01 10:00:00"};
     const char* fins[] = {"2026-06-05 10:00:00", "2026-06-09 10:00:00", "2026-05-10 10:00:00"};
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         agente::PremioModelDTO p;
         p.id_premio = 1000 + i;
         p.nome_premio = "Prémio número " + std::to_string(i);
@@ -68,6 +69,7 @@ ListBench& Bench() {
 }
 
 double buildUs = 0, refreshUs = 0, allocsPerRefresh = 0, changedPerRefresh = 0, allocsQuiet = 0;
+std::map<int64_t, double> frameUs;  // list length -> microseconds a frame
 
 void BM_BuildCards(benchmark::State& state) {
     ListBench& b = Bench();
@@ -120,7 +122,18 @@ void BM_RefreshAllCards(benchmark::State& state) {
     state.counters["texts_changed"] = changedPerRefresh;
 }
 
+// A frame of the list standing still at its top with `count` prizes shown: the game's clock
+// runs, so the cards' once-a-second refresh falls into the frames it belongs to.
+void BM_ListFrame(benchmark::State& state) {
+    ListBench& b = Bench();
+    b.Reopen();
+    b.Manager()->Renderizar(Catalogue(int(state.range(0))));
+    for (int i = 0; i < 3; ++i) b.world.Step(1.0 / 60);
+    for (auto _ : state) b.world.Step(1.0 / 60);
+}
+
 BENCHMARK(BM_BuildCards)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ListFrame)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAllCards)->Unit(benchmark::kMicrosecond);
 
 class Reporter : public benchmark::ConsoleReporter {
@@ -131,6 +144,8 @@ public:
                 buildUs = run.GetAdjustedRealTime() * 1000;
             if (run.run_name.function_name == "BM_RefreshAllCards")
                 refreshUs = run.GetAdjustedRealTime();
+            if (run.run_name.function_name == "BM_ListFrame")
+                frameUs[std::stoll(run.run_name.args)] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -142,6 +157,11 @@ public:
             "texts changed; %.0f allocations for a refresh that changes no text\n",
             buildUs / 1000, refreshUs, refreshUs / kBudgetUs, kBudgetUs, allocsPerRefresh,
             changedPerRefresh, allocsQuiet);
+        if (frameUs.size() == 3)
+            std::printf(
+                "mission list frame: %.1f us with 10 prizes, %.1f us with 1000 (goal <= 100), "
+                "%.1f us with 10000 (goal <= 150); 10000 beside 10: ratio %.1f\n",
+                frameUs[10], frameUs[1000], frameUs[10000], frameUs[10000] / frameUs[10]);
     }
 };
 

@@ -1,7 +1,8 @@
-// agente-server on its two storage backends: get_premios and finalizar_missao in requests a
-// second, with p99, on SQLite (one process), and on PostgreSQL with one and with four processes
-// sharing one database (the load spread over them), each as a ratio to SQLite in the same run.
-// A throwaway PostgreSQL cluster is started for the run (tests/server/pg_cluster.sh).
+// agente-server on its two storage backends: get_premios, finalizar_missao and sign-ups
+// (inscrever_missao) in requests a second, with p99, on SQLite (one process), and on PostgreSQL
+// with one and with four processes sharing one database (the load spread over them), each as a
+// ratio to SQLite in the same run. A throwaway PostgreSQL cluster is started for the run
+// (tests/server/pg_cluster.sh).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,10 +26,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ServerChild.h"
 #include "server/core/Clock.h"
+#include "server/core/DateTime.h"
 #include "server/core/SecureToken.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/Sessions.h"
+#include "server/domain/TokenLedger.h"
 #include "server/storage/DatabaseTarget.h"
 #include "server/storage/Transaction.h"
 
@@ -38,7 +42,6 @@ using namespace agente::server;
 
 namespace {
 
-const std::string kServer = std::string(AGENTE_BINARY_DIR) + "/server/agente-server";
 const std::string kCluster = std::string(AGENTE_SOURCE_DIR) + "/tests/server/pg_cluster.sh";
 constexpr int kConnections = 50;
 constexpr int kPlayers = 50;
@@ -54,45 +57,12 @@ int Run(std::vector<std::string> args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One agente-server child; its port from the one line it prints.
-struct Child {
-    pid_t pid = 0;
-    int port = 0;
-
+// One agente-server child on `db`, its outbox and log in `dir`.
+struct Child : benchsupport::ServerChild {
     bool Start(const std::string& db, const std::string& dir, int n) {
-        std::vector<std::string> args = {
-            kServer, "--port", "0", "--db", db, "--outbox", dir + "/outbox" + std::to_string(n)};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return false;
-        std::string log = dir + "/server" + std::to_string(n) + ".log";
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int rc = posix_spawn(&pid, kServer.c_str(), &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        std::string line;
-        while (rc == 0 && (line.empty() || line.back() != '\n')) {
-            pollfd p{fds[0], POLLIN, 0};
-            char c;
-            if (poll(&p, 1, 20000) <= 0 || read(fds[0], &c, 1) != 1) break;
-            line += c;
-        }
-        close(fds[0]);
-        size_t colon = line.rfind(':');
-        if (colon == std::string::npos) return false;
-        port = std::atoi(line.c_str() + colon + 1);
-        return port > 0;
-    }
-    ~Child() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        return ServerChild::Start(
+            {"--port", "0", "--db", db, "--outbox", dir + "/outbox" + std::to_string(n)},
+            dir + "/server" + std::to_string(n) + ".log");
     }
 };
 
@@ -152,6 +122,10 @@ struct Setup {
     std::vector<std::string> playerTokens;
     std::vector<std::string> sessionTokens;  // session i belongs to player i % kPlayers
     int64_t freePrize = 0;
+    // Paid prizes open for sign-ups: sign-up i = q·N + r is prize r of N, by player
+    // (r + q·(N + 1)) % kPlayers (N + 1 prime to kPlayers: each pair once), so requests side by
+    // side touch different prizes and different players.
+    std::vector<int64_t> openPrizes;
 };
 
 // Players with login sessions, and `sessions` open mission sessions of today's free prize to be
@@ -171,6 +145,7 @@ bool Prepare(Connection& db, int sessions, Setup& out, std::string& error) {
             .Bind(nick, nick, nick, nick + "@carga.local", now)
             .Run();
         ids.push_back(db.LastInsertId());
+        TokenLedger::Apply(db, ids.back(), 1000000, "bonus_conta_nova", "", now);
         auto s = Sessions::Create(db, ids.back(), now, 24);
         out.playerTokens.push_back(s ? s->token : "");
     }
@@ -191,9 +166,36 @@ bool Prepare(Connection& db, int sessions, Setup& out, std::string& error) {
     return true;
 }
 
+// Paid prizes open for sign-ups, enough for `signUps`; made after the catalogue's load, which
+// they would otherwise weigh down.
+bool AddOpenPrizes(Connection& db, int signUps, Setup& out, std::string& error) {
+    Clock clock;
+    std::string now = clock.NowText();
+    Transaction tx(db);
+    std::string start = DateTime::AddSeconds(now, 2 * 86400),
+                end = DateTime::AddSeconds(now, 5 * 86400);
+    // N + 1 prime to kPlayers (50): N + 1 odd and not a multiple of 5.
+    int count = signUps / kPlayers + 1;
+    while ((count + 1) % 2 == 0 || (count + 1) % 5 == 0) ++count;
+    for (int i = 0; i < count; ++i) {
+        db.Prepare(
+              "INSERT INTO premios (nome_premio, descricao, numero_inscricoes, valor_centimos, "
+              "custo_tokens, ativo, imagem1, data_inicio, data_termino, data_termino_original, "
+              "liquidado, criado_em) VALUES (?, '', 1, 100, 1, 1, '', ?, ?, ?, 0, ?)")
+            .Bind("Carga " + std::to_string(i), start, end, end, now)
+            .Run();
+        out.openPrizes.push_back(db.LastInsertId());
+    }
+    if (!tx.Commit()) {
+        error = db.ErrorText();
+        return false;
+    }
+    return true;
+}
+
 struct Row {
     std::string name;
-    Figure premios, finalizar;
+    Figure premios, finalizar, inscrever;
 };
 
 bool Measure(const std::string& name, const std::string& db, int processes, double seconds,
@@ -217,7 +219,6 @@ bool Measure(const std::string& name, const std::string& db, int processes, doub
         std::fprintf(stderr, "server_scale: %s: %s\n", name.c_str(), error.c_str());
         return false;
     }
-    conn.reset();
     row.name = name;
     // Warm up.
     Load(servers, 0.5, [&](httplib::Client& cli, int c) {
@@ -244,6 +245,20 @@ bool Measure(const std::string& name, const std::string& db, int processes, doub
             f.emplace("resposta_dada" + std::to_string(n), "");
         }
         return cli.Post("/api/finalizar_missao.php", f);
+    });
+    if (!AddOpenPrizes(*conn, sessions, setup, error)) {
+        std::fprintf(stderr, "server_scale: %s: %s\n", name.c_str(), error.c_str());
+        return false;
+    }
+    conn.reset();
+    std::atomic<size_t> nextSignUp{0};
+    row.inscrever = Load(servers, seconds, [&](httplib::Client& cli, int) -> httplib::Result {
+        size_t i = nextSignUp.fetch_add(1), n = setup.openPrizes.size();
+        if (i >= n * kPlayers) return cli.Get("/api/sem-premios");
+        size_t r = i % n, q = i / n, player = (r + q * (n + 1)) % kPlayers;
+        return cli.Post("/api/inscrever_missao.php",
+                        httplib::Params{{"auth_token", setup.playerTokens[player]},
+                                        {"id_premio", std::to_string(setup.openPrizes[r])}});
     });
     return true;
 }
@@ -284,18 +299,19 @@ int main() {
     std::filesystem::remove_all(dir);
     if (!ok) return 1;
 
-    std::printf("%-26s %26s %32s\n", "", "get_premios", "finalizar_missao");
+    std::printf("%-26s %26s %32s %32s\n", "", "get_premios", "finalizar_missao",
+                "inscrever_missao");
     for (const Row& r : rows) {
-        std::printf("%-26s %9.0f req/s %5.2fx p99 %6.2f ms   %9.0f req/s %5.2fx p99 %6.2f ms\n",
-                    r.name.c_str(), r.premios.rps, r.premios.rps / rows[0].premios.rps,
-                    r.premios.p99Ms, r.finalizar.rps, r.finalizar.rps / rows[0].finalizar.rps,
-                    r.finalizar.p99Ms);
-        if (r.premios.errors || r.finalizar.errors)
-            std::printf(
-                "%-26s   refused or failed answers: %ld get_premios, %ld finalizar_missao "
-                "(first: %s)\n",
-                "", r.premios.errors, r.finalizar.errors,
-                (r.finalizar.errors ? r.finalizar.firstError : r.premios.firstError).c_str());
+        std::printf(
+            "%-26s %9.0f req/s %5.2fx p99 %6.2f ms   %9.0f req/s %5.2fx p99 %6.2f ms   %9.0f "
+            "req/s %5.2fx p99 %6.2f ms\n",
+            r.name.c_str(), r.premios.rps, r.premios.rps / rows[0].premios.rps, r.premios.p99Ms,
+            r.finalizar.rps, r.finalizar.rps / rows[0].finalizar.rps, r.finalizar.p99Ms,
+            r.inscrever.rps, r.inscrever.rps / rows[0].inscrever.rps, r.inscrever.p99Ms);
+        for (const Figure* f : {&r.premios, &r.finalizar, &r.inscrever})
+            if (f->errors)
+                std::printf("%-26s   refused or failed answers: %ld (first: %s)\n", "", f->errors,
+                            f->firstError.c_str());
     }
     std::printf(
         "(%u cores; %d keep-alive connections spread over the processes, %.0f s each;"

@@ -30,18 +30,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The port a starting server prints on its first line (empty if it never does within 10 s).
-port_of() {
-  for _ in $(seq 1 100); do
-    grep -q 'listening on' "$1" 2>/dev/null && break
-    sleep 0.1
-  done
-  sed -n 's/^agente-server: listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$1"
-}
+# shellcheck source=server_port.bash
+. "$(dirname "$0")/server_port.bash"
 
-# The server logs one line per request, as in normal use; the log goes to a file.
+# The server logs one line per request, as in normal use; the log goes to a file. Every client
+# here is one loopback address, which may hold 1,532 connections at once (1,000 beside 500 slow
+# ones and 32 ordinary clients): more than an address's share by default.
 "$BIN" --port 0 --db "$TMP/server.db" --seed demo --auto-confirm --outbox "$TMP/outbox" \
-  >"$TMP/out" 2>"$TMP/server.log" &
+  --max-connections-per-address 2048 >"$TMP/out" 2>"$TMP/server.log" &
 PID=$!
 PORT=$(port_of "$TMP/out")
 [ -n "$PORT" ] || { echo "server_load: the server did not start" >&2; cat "$TMP/server.log" >&2; exit 1; }

@@ -156,7 +156,8 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Resumes on the first frame on which `predicate` holds (checked once a frame).
+// Resumes on the first frame on which `predicate` holds (checked once a frame, and between
+// frames when the network moved).
 struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
@@ -171,7 +172,8 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-// Resumes once `obj.Done()` holds (checked once a frame, after the network is polled).
+// Resumes once `obj.Done()` holds (checked once a frame after the network is polled, and
+// between frames as soon as a transfer completes).
 template <class T>
 struct WaitDone {
     const T& obj;

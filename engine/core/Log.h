@@ -28,6 +28,10 @@ public:
     // Opens (appends to) the log file; an empty path closes it. Fails with the reason when it
     // cannot be opened.
     static Status OpenFile(const std::string& path);
+    // A file past `maxBytes` is renamed PATH.1 (PATH.1 to PATH.2, and so on, the oldest of
+    // `keep` dropped) and a new one begun, so the log never holds more than about
+    // (keep + 1) × maxBytes. 8 MB and 3 unless set; applies to the file open and later ones.
+    static void SetRotation(size_t maxBytes, int keep);
     static void SetStderr(bool on);
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);

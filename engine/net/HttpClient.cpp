@@ -226,6 +226,15 @@ void HttpClient::Poll() {
     }
 }
 
+bool HttpClient::Wait(double seconds) {
+    if (active_.empty() || !multi_) return false;
+    int timeoutMs = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000.0));
+    // curl caps the wait at its own next timer (a handle just added is due at once), so a
+    // request sent since the last Poll starts without waiting for the deadline.
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, nullptr);
+    return true;
+}
+
 void HttpClient::Complete(HttpTransfer& t, int curlCode) {
     auto* easy = static_cast<CURL*>(t.easy_);
     long status = 0;

@@ -1,11 +1,12 @@
-// The HTTP client: libcurl's multi interface, polled once a frame on the main thread.
+// The HTTP client: libcurl's multi interface, polled on the main thread once a frame and whenever
+// the frame wait sees one of its sockets move.
 //
-// Send starts a request and never blocks; Poll (called once a frame by HttpPollService) moves
-// every transfer on and completes the finished ones. TLS peers are always verified (the setting
-// "http_ca_file" names a CA file; empty means the system store). A request without a time-out
-// of its own gets "http_default_timeout_seconds". Plain http is accepted only for
-// loopback hosts (localhost, 127.0.0.0/8, ::1); any other http URL fails at once. Redirects are
-// not followed.
+// Send starts a request and never blocks; Poll (called by HttpPollService) moves every transfer on
+// and completes the finished ones; Wait sleeps until a transfer's socket is ready or a deadline.
+// TLS peers are always verified (the setting "http_ca_file" names a CA file; empty means the system
+// store). A request without a time-out of its own gets "http_default_timeout_seconds". Plain http
+// is accepted only for loopback hosts (localhost, 127.0.0.0/8, ::1); any other http URL fails at
+// once. Redirects are not followed.
 #pragma once
 #include <memory>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     std::unique_ptr<HttpTransfer> Send(HttpRequest request);
     // Moves every transfer on and completes the finished ones. Never blocks.
     void Poll();
+    // Sleeps until a transfer in flight has something to do (bytes to read or write, a curl
+    // timer due) or `seconds` pass, whichever comes first. Returns false at once, without
+    // sleeping, when no transfer is in flight.
+    bool Wait(double seconds);
     // Transfers in flight.
     int ActiveTransfers() const { return static_cast<int>(active_.size()); }
 

@@ -8,7 +8,10 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(*this) {}
+    : world_(world),
+      name_(std::move(name)),
+      transform_(*this),
+      hierarchyVersion_(&world.hierarchyVersion_) {}
 
 GameObject::~GameObject() = default;
 
@@ -20,6 +23,7 @@ void GameObject::SetParent(GameObject* parent) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    world_.HierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         kept_ = false;
@@ -43,10 +47,11 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
+bool GameObject::WorkOutActive() const {
+    bool active = !destroyed_ && activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+    activeVersion_ = world_.hierarchyVersion_;
+    activeCached_ = active;
+    return active;
 }
 
 bool GameObject::KeptAcrossScenes() const {
@@ -59,6 +64,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    world_.HierarchyChanged();
     PropagateActive(wasActive);
 }
 

@@ -1,6 +1,7 @@
 // Scene objects: a name, a tag, a parent and children, an active flag, a transform and
 // components. Created and destroyed through the World.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,9 @@ public:
     std::string Path() const;
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        return activeVersion_ == *hierarchyVersion_ ? activeCached_ : WorkOutActive();
+    }
     void SetActive(bool active);
 
     Transform& GetTransform() { return transform_; }
@@ -103,6 +106,7 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
+    bool WorkOutActive() const;
 
     World& world_;
     std::string name_;
@@ -115,6 +119,12 @@ private:
     bool kept_ = false;
     bool frozen_ = false;
     bool destroyed_ = false;
+    // ActiveInHierarchy as of the world's hierarchy version `activeVersion_`: the frame loop asks
+    // for every component several times a frame, and the answer changes only when an object is
+    // activated, deactivated, moved to another parent or destroyed.
+    const uint64_t* hierarchyVersion_;  // the world's
+    mutable uint64_t activeVersion_ = 0;
+    mutable bool activeCached_ = false;
 };
 
 }  // namespace engine

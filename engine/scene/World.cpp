@@ -60,6 +60,7 @@ void World::Destroy(GameObject* object) {
         auto& siblings = object->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
         object->parent_ = nullptr;
+        HierarchyChanged();
     }
     DestroyTree(object);
 }
@@ -69,6 +70,7 @@ void World::DestroyTree(GameObject* object) {
     for (auto* child : std::vector<GameObject*>(object->children_)) DestroyTree(child);
     for (auto& c : object->components_) DestroyComponent(c.get());
     object->destroyed_ = true;
+    HierarchyChanged();
     object->MarkDestroyed();
     hasDestroyed_ = true;
 }
@@ -248,8 +250,17 @@ void World::Step(double realDelta) {
     }
 
     ForEachRunnable([](Component* c) { c->Update(); });
-    for (auto* s : frameServices_) s->Poll(*this);
+    PollAndResume();
 
+    ForEachRunnable([](Component* c) { c->LateUpdate(); });
+    for (auto* s : frameServices_) s->Draw(*this);
+
+    FreeDestroyed();
+    ApplyPendingLoad();
+}
+
+void World::PollAndResume() {
+    for (auto* s : frameServices_) s->Poll(*this);
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
@@ -258,10 +269,12 @@ void World::Step(double realDelta) {
         c->routines_.Resume("routine", &c->owner_->frozen_);
     }
     for (size_t i = 0; i < count && i < components_.size(); ++i) components_[i]->routines_.Sweep();
+}
 
-    ForEachRunnable([](Component* c) { c->LateUpdate(); });
-    for (auto* s : frameServices_) s->Draw(*this);
-
+void World::RunCompletions() {
+    // Same frame number and game time as the frame before: waits on frames or seconds stay
+    // where they are, only waits on a condition (a finished transfer) can be over.
+    PollAndResume();
     FreeDestroyed();
     ApplyPendingLoad();
 }

@@ -72,6 +72,10 @@ public:
     // --- frame loop
     // Runs one frame of `realDeltaSeconds` wall seconds.
     void Step(double realDeltaSeconds);
+    // Between frames, when the network moved: polls the services, resumes the routines whose
+    // wait is over (the clock stands still, so only waits on a condition can end), frees what they
+    // destroyed and applies a scene load they asked for. No component hook runs.
+    void RunCompletions();
     const FrameTime& Time() const { return time_; }
     // The frame count and game time the routines of this world wait by.
     const RoutineClock& RoutineTime() const { return routineClock_; }
@@ -153,6 +157,9 @@ private:
     void ApplyPendingLoad();
     void BuildScene(const std::string& name);
     void RunStarts();
+    void PollAndResume();
+    // An object was activated, deactivated, moved or destroyed: cached activity is stale.
+    void HierarchyChanged() { ++hierarchyVersion_; }
     template <class F>
     void ForEachRunnable(F&& f);
 
@@ -174,6 +181,7 @@ private:
     int64_t quitFrame_ = 0;
     double quitRealTime_ = 0;
     bool hasDestroyed_ = false;
+    uint64_t hierarchyVersion_ = 1;  // GameObject caches start at 0: stale
     int sceneLoads_ = 0;
     int64_t sceneLoadFrame_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -101,7 +102,9 @@ public:
 
 protected:
     void Start() override;
-    // Hides what the cards out of view draw, so a long list costs a frame only what it shows.
+    // Hides what the cards out of view draw and builds what comes into view, from the scroll
+    // offset and the cards' places measured once per list: a frame costs what moved into or out
+    // of view, whatever the list's length.
     void LateUpdate() override;
 
 private:
@@ -116,6 +119,22 @@ private:
     bool carregamentoTerminado_ = false;
     int versaoSaldo_ = 0;
     std::vector<engine::Handle<MissionCardUI>> cardsMostrados_;
+
+    // A card's place in the list: its lower edge and height in the content's space.
+    struct Faixa {
+        float y = 0;
+        float altura = 0;
+        bool AcimaDaVista(float deslocamento, float alturaVista) const;
+        bool AbaixoDaVista(float deslocamento) const;
+    };
+    void MedirCards();
+    std::vector<Faixa> faixas_;
+    bool ordenadas_ = true;      // places fall down the list, so those in view are one run
+    float alturaConteudo_ = -1;  // the content's height when the places were measured
+    bool vistaMedida_ = false;   // vistos_, deslocamento_ and alturaVista_ hold
+    std::pair<size_t, size_t> vistos_{0, 0};  // the cards shown: [first, second)
+    float deslocamento_ = 0;
+    float alturaVista_ = 0;
 };
 
 }  // namespace agente

@@ -154,16 +154,24 @@ void MissionCardUI::AplicarControlos() {
 }
 
 void MissionCardUI::MostrarConteudo(bool visivel) {
+    bool chega = visivel && !ConteudoVisivel();
     if (visivel && !conteudo.Get() && construirConteudo) {
         construirConteudo(*this);
         AplicarControlos();
     }
     if (auto* c = conteudo.Get(); c && c->ActiveSelf() != visivel) c->SetActive(visivel);
+    // Out of view the card stood still: it catches up with the clock as it comes back.
+    if (chega) AtualizarUI();
+}
+
+bool MissionCardUI::ConteudoVisivel() const {
+    if (auto* c = conteudo.Get()) return c->ActiveSelf();
+    return !construirConteudo;  // drawn from the start, or not built yet
 }
 
 engine::Routine MissionCardUI::Ticking() {
     while (true) {
-        AtualizarUI();
+        if (ConteudoVisivel()) AtualizarUI();
         co_await engine::WaitSeconds(1);
     }
 }

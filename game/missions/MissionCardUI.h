@@ -63,7 +63,7 @@ public:
     engine::Handle<ImageViewerPopup> imageViewerPopup;
     Sprite placeholderImagem;
     // What the card draws, under the card's own object: the list hides it while the card is
-    // scrolled out of view (the card keeps its place and goes on ticking).
+    // scrolled out of view (the card keeps its place; its texts stand still until it is back).
     engine::Handle<engine::GameObject> conteudo;
     // Builds what the card draws and sets the controls above (and `conteudo`), when the template
     // leaves it for the moment the card first comes into view.
@@ -95,10 +95,13 @@ public:
     // Called once by the list right after creating the card. `p` lives in the list's catalogue.
     void Setup(PremioModelDTO* p, JogarSceneManager* manager);
 
-    // The refresh every tick runs.
+    // The refresh every tick runs while the card is in view.
     void AtualizarUI();
-    // Shows or hides what the card draws (building it the first time it is shown).
+    // Shows or hides what the card draws (building it the first time it is shown, and bringing
+    // its texts up to date whenever it comes into view).
     void MostrarConteudo(bool visivel);
+    // What the card draws is shown (or drawn from the start, without a builder).
+    bool ConteudoVisivel() const;
     // The state of `p` at `t`. Cancelled: a paid mission the server flags with
     // cancelada_sem_inscritos, or, once its start has passed, one short of its minimum whose two
     // readable dates fall on one calendar day.

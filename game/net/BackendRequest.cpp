@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/util/Text.h"
+#include "game/net/CorpoParaLog.h"
 #include "game/net/SecurityLogUtil.h"
 #include "game/net/ServerConfig.h"
 #include "game/session/SessionStore.h"
@@ -87,9 +88,9 @@ engine::Routine BackendRequest::Send(engine::World& world, ApiRequest request,
             engine::Log::Info(request.answerLogPrefix + std::to_string(response.body.size()) +
                               " bytes");
         else
-            engine::Log::Info(
-                request.answerLogPrefix +
-                (log.redactAnswer ? SecurityLogUtil::Redact(response.body) : response.body));
+            engine::Log::Info(request.answerLogPrefix + CorpoParaLog::Texto(services.settings,
+                                                                            response.body,
+                                                                            log.redactAnswer));
     }
     if (onResponse) onResponse(response);
 }

@@ -17,6 +17,8 @@ public:
 
     // The version answer carries the server's time with its UTC offset (`hora_servidor`).
     static constexpr std::string_view kHoraServidor = "hora_servidor";
+    // A prize's ranking can be read a page at a time ("/api/get_ranking_pagina.php").
+    static constexpr std::string_view kRankingPagina = "ranking_pagina";
 
     // Takes the announced list from the version answer's body, replacing what an earlier boot
     // read, and logs it; when the server's time is announced, sets the run's clock to it (every

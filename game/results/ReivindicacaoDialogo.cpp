@@ -73,8 +73,9 @@ void ReivindicacaoDialogo::Concluida(const std::string& premio, float valor, boo
 void ReivindicacaoDialogo::Falhou(const std::string& mensagem) {
     confirmar_ = nullptr;
     Mostrar(kTituloFalhou,
-            mensagem.empty() ? std::string("Não foi possível reivindicar o prémio. Tente novamente.")
-                             : "Não foi possível reivindicar o prémio: " + mensagem,
+            mensagem.empty()
+                ? std::string("Não foi possível reivindicar o prémio. Tente novamente.")
+                : "Não foi possível reivindicar o prémio: " + mensagem,
             "OK", false);
 }
 

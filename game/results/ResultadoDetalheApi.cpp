@@ -4,8 +4,10 @@
 namespace agente {
 
 const ApiClientOptions& ResultadoDetalheApi::Options() {
-    static const ApiClientOptions options{.instance = InstanceKind::Placed,
-                                          .outcome = OutcomeStyle::Gated};
+    // The detail names each question's right answer, and the bank's questions come back in
+    // later missions: its log line masks them as the bank's does.
+    static const ApiClientOptions options{
+        .instance = InstanceKind::Placed, .outcome = OutcomeStyle::Gated, .redactAnswer = true};
     return options;
 }
 

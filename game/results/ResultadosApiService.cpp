@@ -66,6 +66,55 @@ engine::Routine ResultadosApiService::GetResultadosPorPremio(
         std::move(request), NormalizandoSeOk(std::move(onDone), NormalizarResultadoPremio));
 }
 
+engine::Routine ResultadosApiService::GetRankingPagina(
+    int idPremio, int desdePosicao, int limite, int emTornoDe, const std::string& versao,
+    ApiDone<ResultadoRankingPaginaApi> onDone) const {
+    std::string url = getRankingPaginaUrl + "?id_premio=" + std::to_string(idPremio) +
+                      "&limite=" + std::to_string(limite);
+    url += emTornoDe > 0 ? "&em_torno_de=" + std::to_string(emTornoDe)
+                         : "&desde_posicao=" + std::to_string(desdePosicao);
+    // The version is the server's own text: sent back only when it cannot change the query.
+    bool versaoSimples = !versao.empty() && versao.size() <= 64 &&
+                         versao.find_first_not_of("0123456789-") == std::string::npos;
+    if (versaoSimples) url += "&versao=" + versao;
+    ApiRequest request = ApiRequest::Get(url)
+                             .LogUrl("URL get_ranking_pagina final -> ")
+                             .LogAnswer("Resposta get_ranking_pagina.php -> ");
+    return Request<ResultadoRankingPaginaApi>(std::move(request), std::move(onDone));
+}
+
+ResultadoPremioResumoApi ResultadosApiService::ResumoDaPagina(ResultadoRankingPaginaApi& p,
+                                                              std::vector<int>& ranks) {
+    ResultadoPremioResumoApi r;
+    r.ok = p.ok;
+    r.msg = std::move(p.msg);
+    r.premio = std::move(p.premio);
+    r.tipo_resultado = std::move(p.tipo_resultado);
+    r.mensagem = std::move(p.mensagem);
+    r.cancelada_sem_inscritos = p.cancelada_sem_inscritos;
+    r.tem_resultados = p.tem_resultados;
+    r.tem_inscritos = p.tem_inscritos;
+    r.pode_abrir_detalhe_resultado = p.pode_abrir_detalhe_resultado;
+    r.valor_por_vencedor = p.valor_por_vencedor;
+    r.vencedores = std::move(p.vencedores);
+    r.inscritos = std::move(p.inscritos);
+    ranks.clear();
+    for (const auto& l : p.linhas) {
+        if (!l) continue;
+        ResultadoLinhaApi linha;
+        linha.id_resultado = l->id_resultado;
+        linha.id_usuario = l->id_usuario;
+        linha.nickname = l->nickname;
+        linha.numero_respostas_certas = l->certas;
+        linha.numero_pontos_total = l->pontos;
+        linha.tempo_total = l->tempo;
+        r.ranking.push_back(std::move(linha));
+        ranks.push_back(l->posicao);
+    }
+    NormalizarResultadoPremio(r);
+    return r;
+}
+
 engine::Routine ResultadosApiService::ReivindicarPremio(
     int idResultado, ApiDone<ReivindicarPremioResponse> onDone) const {
     ApiRequest request = ApiRequest::Post(reivindicarPremioUrl)

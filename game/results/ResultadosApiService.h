@@ -7,6 +7,7 @@
 #include "game/results/ReivindicarPremioResponse.h"
 #include "game/results/ResultadoPremioResumoApi.h"
 #include "game/results/ResultadoPremiosListaResponse.h"
+#include "game/results/ResultadoRankingPaginaApi.h"
 
 namespace agente {
 
@@ -18,6 +19,7 @@ public:
     std::string getPremiosResultadosUrl = Url("/api/get_premios_resultados.php");
     std::string getResultadosUrl = Url("/api/get_resultados.php");
     std::string reivindicarPremioUrl = Url("/api/reivindicar_premio.php");
+    std::string getRankingPaginaUrl = Url("/api/get_ranking_pagina.php");
 
     // The prizes with results for `idUsuario` (no token): (true, the list normalised, msg) when
     // ok, (false, absent, msg) otherwise.
@@ -26,6 +28,13 @@ public:
     // The ranking of one prize (no token), normalised when ok.
     engine::Routine GetResultadosPorPremio(int idPremio,
                                            ApiDone<ResultadoPremioResumoApi> onDone) const;
+    // One page of a prize's ranking (no token), only for a server that announces
+    // "ranking_pagina": `limite` lines from line `desdePosicao` (from 1), or, with `emTornoDe`
+    // above 0, the page that holds that player's line; `versao` (when not empty) asks for the
+    // ranking an earlier page came from.
+    engine::Routine GetRankingPagina(int idPremio, int desdePosicao, int limite, int emTornoDe,
+                                     const std::string& versao,
+                                     ApiDone<ResultadoRankingPaginaApi> onDone) const;
     // Claims the prize of one winning result with the stored token (sent even when empty). A
     // refusal passes the record on: (false, the record, msg).
     engine::Routine ReivindicarPremio(int idResultado,
@@ -36,6 +45,11 @@ public:
     // Every ranking line's and winner's screen time is its total time; a blank sign-up nickname
     // becomes "Sem nickname".
     static void NormalizarResultadoPremio(ResultadoPremioResumoApi& resumo);
+
+    // What the ranking scene shows of a page: the whole-ranking record with the page's lines as
+    // its ranking (normalised as that record is), and the lines' dense ranks.
+    static ResultadoPremioResumoApi ResumoDaPagina(ResultadoRankingPaginaApi& pagina,
+                                                   std::vector<int>& ranks);
 };
 
 }  // namespace agente

@@ -18,6 +18,7 @@
 #include "game/missions/RemoteImageCache.h"
 #include "game/nav/ResultadosContext.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/Capacidades.h"
 #include "game/net/ServerConfig.h"
 #include "game/results/DetalheResultadoContext.h"
 #include "game/results/ReivindicacaoDialogo.h"
@@ -86,10 +87,50 @@ void ResultadosScene2Manager::Carregar() {
     const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
     Header("A carregar dados do prémio " + D4(premio) + "...");
+    porPaginas_ = Capacidades::Tem(GetWorld(), Capacidades::kRankingPagina);
+    if (porPaginas_) return PedirPagina(1, meuUserId > 0 ? meuUserId : 0);
     StartRoutine(api->GetResultadosPorPremio(
         premio, [this](bool ok, std::optional<ResultadoPremioResumoApi> r, const std::string& msg) {
             OnResultados(ok, std::move(r), msg);
         }));
+}
+
+void ResultadosScene2Manager::PedirPagina(int desdePosicao, int emTornoDe) {
+    const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
+    if (!api) return Header("Erro: ResultadosApiService não encontrado.");
+    uint64_t pedido = ++pedidoPagina_;
+    StartRoutine(api->GetRankingPagina(
+        ResultadosContext::SelectedPremioId, desdePosicao, itensPorPagina, emTornoDe, versao_,
+        [this, pedido](bool ok, std::optional<ResultadoRankingPaginaApi> p,
+                       const std::string& msg) { OnPagina(pedido, ok, std::move(p), msg); }));
+}
+
+void ResultadosScene2Manager::OnPagina(uint64_t pedido, bool ok,
+                                       std::optional<ResultadoRankingPaginaApi> pagina,
+                                       const std::string& msg) {
+    if (pedido != pedidoPagina_) return;
+    bool primeira = !respostaCache;
+    if (!ok || !pagina) {
+        if (primeira) return OnResultados(false, std::nullopt, msg);
+        // A later page that did not come: the page shown stays.
+        engine::Log::Warning("[ResultadosScene2Manager] Falha ao carregar a página: " + msg);
+        return;
+    }
+    std::vector<int> ranks;
+    ResultadoPremioResumoApi resumo = ResultadosApiService::ResumoDaPagina(*pagina, ranks);
+    linhasDesde_ = std::max(0, pagina->desde_posicao - 1);
+    totalLinhas_ = std::max(0, pagina->total);
+    versao_ = pagina->versao;
+    if (primeira) {
+        ranks_ = std::move(ranks);
+        return OnResultados(true, std::move(resumo), msg);
+    }
+    respostaCache->ranking = std::move(resumo.ranking);
+    ranks_ = std::move(ranks);
+    totalPaginas = ResultadosRanking::TotalPaginas(totalLinhas_, itensPorPagina);
+    paginaAtual = std::clamp(linhasDesde_ / itensPorPagina, 0, std::max(0, totalPaginas - 1));
+    MostrarPagina();
+    paginacao.Atualizar(paginaAtual, totalPaginas);
 }
 
 void ResultadosScene2Manager::Voltar() {
@@ -166,7 +207,11 @@ void ResultadosScene2Manager::OnResultados(bool ok,
     respostaCache = std::move(resposta);
     ResultadoPremioResumoApi& r = *respostaCache;
     CopiarDatasReivindicacao(r);
-    ranks_ = ResultadosRanking::RanksDensos(r.ranking);
+    if (!porPaginas_) {
+        ranks_ = ResultadosRanking::RanksDensos(r.ranking);
+        linhasDesde_ = 0;
+        totalLinhas_ = int(r.ranking.size());
+    }
     Header(TextoHeader(r, ResultadosContext::SelectedPremioId));
     AtualizarTopo();
     // A paid prize the player won, its ranking final: a moment of celebration.
@@ -179,9 +224,11 @@ void ResultadosScene2Manager::OnResultados(bool ok,
         totalPaginas = n > 0 ? n : 1;
     } else if (r.SemResultados()) {
         totalPaginas = 1;
-    } else if (!r.ranking.empty()) {
-        totalPaginas = ResultadosRanking::TotalPaginas(int(r.ranking.size()), itensPorPagina);
-        paginaAtual = ResultadosRanking::PaginaDoJogador(r.ranking, meuUserId, itensPorPagina);
+    } else if (totalLinhas_ > 0) {
+        totalPaginas = ResultadosRanking::TotalPaginas(totalLinhas_, itensPorPagina);
+        paginaAtual =
+            porPaginas_ ? std::min(linhasDesde_ / itensPorPagina, totalPaginas - 1)
+                        : ResultadosRanking::PaginaDoJogador(r.ranking, meuUserId, itensPorPagina);
     } else {
         totalPaginas = 0;
     }
@@ -191,7 +238,13 @@ void ResultadosScene2Manager::OnResultados(bool ok,
 
 void ResultadosScene2Manager::IrParaPagina(int pagina) {
     if (totalPaginas <= 0) return;
-    paginaAtual = std::clamp(pagina, 0, totalPaginas - 1);
+    pagina = std::clamp(pagina, 0, totalPaginas - 1);
+    // Pages of the ranking come from the server one at a time; the sign-ups and messages of
+    // the answer are all here.
+    if (porPaginas_ && respostaCache && !respostaCache->InscricoesInsuficientes() &&
+        !respostaCache->SemResultados() && pagina * itensPorPagina != linhasDesde_)
+        return PedirPagina(pagina * itensPorPagina + 1, 0);
+    paginaAtual = pagina;
     MostrarPagina();
     paginacao.Atualizar(paginaAtual, totalPaginas);
 }
@@ -284,7 +337,8 @@ void ResultadosScene2Manager::MostrarPagina() {
 void ResultadosScene2Manager::MostrarRanking(engine::GameObject& holder) {
     const ResultadoPremioResumoApi& r = *respostaCache;
     if (ranks_.size() != r.ranking.size()) ranks_ = ResultadosRanking::RanksDensos(r.ranking);
-    size_t inicio = size_t(paginaAtual) * size_t(itensPorPagina);
+    // The lines held begin at linhasDesde_ of the whole ranking (0 unless read by pages).
+    size_t inicio = size_t(std::max(0, paginaAtual * itensPorPagina - linhasDesde_));
     size_t fim = std::min(r.ranking.size(), inicio + size_t(itensPorPagina));
     bool podeAbrir = r.pode_abrir_detalhe_resultado == 1;
     int indiceNaPagina = 0;
@@ -293,8 +347,9 @@ void ResultadosScene2Manager::MostrarRanking(engine::GameObject& holder) {
         const ResultadoLinhaApi& l = *r.ranking[i];
         bool meu = meuUserId > 0 && l.id_usuario == meuUserId;
         engine::Color cor = meu ? corMeuUser : (ranks_[i] == 1 ? corVencedor : corNormal);
-        engine::GameObject* row = CriarLinha(holder, "Linha_" + std::to_string(i + 1),
-                                             TextoLinha(ranks_[i], l), cor, rowHeight, podeAbrir);
+        engine::GameObject* row =
+            CriarLinha(holder, "Linha_" + std::to_string(linhasDesde_ + i + 1),
+                       TextoLinha(ranks_[i], l), cor, rowHeight, podeAbrir);
         if (!row) continue;
         if (meu && corFundoMeuUser) {
             auto* linha = row->GetComponent<ResultadoLinhaButton>();

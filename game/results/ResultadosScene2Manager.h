@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/results/ResultadoBotaoEstilo.h"
 #include "game/results/ResultadoPremioResumoApi.h"
+#include "game/results/ResultadoRankingPaginaApi.h"
 #include "game/results/ResultadosPaginacao.h"
 
 namespace agente {
@@ -105,7 +106,17 @@ private:
     void LinhaMensagem(engine::GameObject& holder, const std::string& texto);
     engine::Routine ScrollParaJogador();
 
+    // A server that announces "ranking_pagina" sends the page shown, not the whole ranking.
+    void PedirPagina(int desdePosicao, int emTornoDe);
+    void OnPagina(uint64_t pedido, bool ok, std::optional<ResultadoRankingPaginaApi> pagina,
+                  const std::string& msg);
+
     std::vector<int> ranks_;  // dense ranks of respostaCache's ranking
+    bool porPaginas_ = false;
+    int linhasDesde_ = 0;        // index in the whole ranking of respostaCache's first line
+    int totalLinhas_ = 0;        // lines of the whole ranking
+    std::string versao_;         // the ranking the pages are cut from
+    uint64_t pedidoPagina_ = 0;  // only the answer to the latest page asked is shown
     uint64_t rotinaScroll_ = 0;
 };
 

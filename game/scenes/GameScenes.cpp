@@ -8,6 +8,7 @@
 #include "game/account/TermosTexto.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/nav/SceneNames.h"
+#include "game/net/CorpoParaLog.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/SceneBuilders.h"
 
@@ -15,6 +16,7 @@ namespace agente {
 
 void DeclareGameSettings(engine::Settings& settings) {
     ServerConfig::DeclareSettings(settings);
+    CorpoParaLog::DeclareSettings(settings);
     engine::HttpClient::DeclareSettings(settings);
     engine::ImageDecoder::DeclareSettings(settings);
     JogarSceneManager::DeclareSettings(settings);

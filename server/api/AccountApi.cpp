@@ -89,10 +89,8 @@ Json DoRegister(ApiRequest& req) {
                             req.Ctx().clock.Now()))
         return Reply::Refuse(RateLimiter::kTooManyRequests);
     std::string nickKey = AccountRules::NicknameKey(nickname);
-    // Checked before the slow hash for a quick answer, and again inside the transaction.
-    if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
-    if (ExistsNickname(db, nickKey, 0))
-        return Reply::Refuse("Este nickname já está a ser utilizado.");
+    // Hashed before anything is looked up: an e-mail (or nickname) that has an account costs
+    // the same time as a new one, so the time of the answer tells nothing the text does not.
     auto hash = req.Ctx().hasher.Hash(password);
     if (!hash) return Reply::Refuse("Não foi possível criar a conta. Tente novamente.");
 

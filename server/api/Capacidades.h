@@ -9,6 +9,8 @@ namespace agente::server {
 inline constexpr std::string_view kCapacidades[] = {
     // The version answer carries `hora_servidor`, the server's time with its UTC offset.
     "hora_servidor",
+    // get_ranking_pagina.php: a page of a prize's ranking with dense ranks and a version.
+    "ranking_pagina",
 };
 
 }  // namespace agente::server

@@ -2,11 +2,16 @@
 #include "server/api/ResultsApi.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
 
 #include "server/core/ServerLog.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/QuestionBank.h"
 #include "server/domain/Ranking.h"
+#include "server/domain/RankingStore.h"
 #include "server/domain/Settings.h"
 #include "server/storage/Transaction.h"
 
@@ -52,8 +57,8 @@ Json DoGetPremiosResultados(ApiRequest& req) {
     Json list = Json::array();
     for (const PrizeRow& p : prizes) {
         Json item = PrizeRules::ModelJson(p, req.Now());
-        auto lines = Final(p, req.Now()) ? Ranking::Lines(db, p.id) : std::vector<RankingLine>{};
-        item["vencedores"] = LinesJson(lines.empty() ? lines : Ranking::Winners(lines));
+        item["vencedores"] = LinesJson(Final(p, req.Now()) ? Ranking::Winners(db, p.id)
+                                                           : std::vector<RankingLine>{});
         list.push_back(std::move(item));
     }
     Json j = Reply::Envelope(true, "Resultados carregados.");
@@ -61,38 +66,39 @@ Json DoGetPremiosResultados(ApiRequest& req) {
     return j;
 }
 
-Json DoGetResultados(ApiRequest& req) {
-    auto id = req.PositiveId("id_premio");
-    if (!id) return Reply::Refuse("Identificador de prémio inválido.");
+// What the whole ranking and a page of it say about the prize, besides the lines: the prize,
+// the kind of result, the winners; the sign-ups of a cancelled prize apart, as they come last.
+struct Summary {
+    Json head;
+    Json inscritos = Json::array();
+};
+
+Summary Summarise(ApiRequest& req, const PrizeRow& p, bool hasLines) {
     Connection& db = req.Db();
-    auto p = PrizeRules::Load(db, *id);
-    if (!p) return Reply::Refuse("Prémio não encontrado.");
     const std::string& now = req.Now();
-    std::vector<RankingLine> lines =
-        p->cancelada ? std::vector<RankingLine>{} : Ranking::Lines(db, p->id);
-    bool final = Final(*p, now);
+    bool final = Final(p, now);
     std::vector<RankingLine> winners =
-        final && !lines.empty() ? Ranking::Winners(lines) : std::vector<RankingLine>{};
+        final && hasLines ? Ranking::Winners(db, p.id) : std::vector<RankingLine>{};
 
     std::string tipo, mensagem;
-    if (p->cancelada) {
+    if (p.cancelada) {
         tipo = "inscricoes_insuficientes";
         mensagem = "Não houve inscrições suficientes nesta missão. Os tokens foram devolvidos.";
-    } else if (lines.empty()) {
-        tipo = p->IsFree() ? "sem_resultados_treino" : "sem_resultados";
+    } else if (!hasLines) {
+        tipo = p.IsFree() ? "sem_resultados_treino" : "sem_resultados";
         mensagem =
             final ? "Não houve resultados nesta missão." : "Ainda não houve missões realizadas.";
     } else {
         tipo = "ranking";
         mensagem = final ? "" : "Resultados provisórios: a missão ainda está a decorrer.";
     }
-    Json inscritos = Json::array();
-    if (p->cancelada) {
+    Summary out;
+    if (p.cancelada) {
         Statement& st = db.Prepare(
                               "SELECT i.id_usuario, u.nickname, i.tokens_devolvidos, "
                               "i.data_inscricao FROM inscricoes i JOIN utilizadores u ON "
                               "u.id = i.id_usuario WHERE i.id_premio = ? ORDER BY i.id")
-                            .Bind(p->id);
+                            .Bind(p.id);
         while (st.Step()) {
             Json s;
             s["id_resultado"] = 0;
@@ -102,27 +108,153 @@ Json DoGetResultados(ApiRequest& req) {
             s["tokens_devolvidos"] = st.Int(2);
             s["data_inscricao"] = st.Text(3);
             s["data_resultado"] = "";
-            inscritos.push_back(std::move(s));
+            out.inscritos.push_back(std::move(s));
         }
         st.Reset();
     }
-    double valor = static_cast<double>(p->valorCentimos) / 100.0;
+    double valor = static_cast<double>(p.valorCentimos) / 100.0;
     // Provisional only while the mission can still be played: a cancelled one is settled.
-    const bool provisional = !p->cancelada && !p->Ended(now);
-    Json j =
-        Reply::Envelope(true, provisional ? "Resultados provisórios." : "Resultados da missão.");
-    j["premio"] = PrizeRules::ModelJson(*p, now);
+    const bool provisional = !p.cancelada && !p.Ended(now);
+    Json& j = out.head;
+    j = Reply::Envelope(true, provisional ? "Resultados provisórios." : "Resultados da missão.");
+    j["premio"] = PrizeRules::ModelJson(p, now);
     j["tipo_resultado"] = tipo;
     j["mensagem"] = mensagem;
-    j["cancelada_sem_inscritos"] = p->cancelada ? 1 : 0;
-    j["tem_resultados"] = lines.empty() ? 0 : 1;
-    j["tem_inscritos"] = p->contador > 0 ? 1 : 0;
+    j["cancelada_sem_inscritos"] = p.cancelada ? 1 : 0;
+    j["tem_resultados"] = hasLines ? 1 : 0;
+    j["tem_inscritos"] = p.contador > 0 ? 1 : 0;
     // Answers stay hidden while the mission runs.
-    j["pode_abrir_detalhe_resultado"] = final && !lines.empty() ? 1 : 0;
+    j["pode_abrir_detalhe_resultado"] = final && hasLines ? 1 : 0;
     j["valor_por_vencedor"] = winners.empty() ? valor : valor / static_cast<double>(winners.size());
     j["vencedores"] = LinesJson(winners);
-    j["ranking"] = LinesJson(lines);
-    j["inscritos"] = std::move(inscritos);
+    return out;
+}
+
+// The whole ranking of a prize. Its lines are the kept JSON text of the ranking, shared by
+// every answer until the prize's results change; only the few fields around them are built
+// here.
+Reply DoGetResultados(ApiRequest& req) {
+    auto id = req.PositiveId("id_premio");
+    if (!id) return Reply::FromJson(Reply::Refuse("Identificador de prémio inválido."));
+    Connection& db = req.Db();
+    auto p = PrizeRules::Load(db, *id);
+    if (!p) return Reply::FromJson(Reply::Refuse("Prémio não encontrado."));
+    RankingStamp stamp = p->cancelada ? RankingStamp{} : Ranking::Stamp(db, p->id);
+    bool hasLines = stamp.maxId > 0;
+    Summary summary = Summarise(req, *p, hasLines);
+
+    // {"ok":…,"vencedores":[…] + ,"ranking": + the kept lines + ,"inscritos":[…]}
+    Reply r = Reply::FromJson(summary.head);
+    r.body.pop_back();
+    r.body += ",\"ranking\":";
+    r.shared.push_back(hasLines ? req.Ctx().rankings.LinesText(db, p->id, stamp)
+                                : std::make_shared<const std::string>("[]"));
+    Json tail;
+    tail["inscritos"] = std::move(summary.inscritos);
+    std::string end = tail.dump(-1, ' ', false, Json::error_handler_t::replace);
+    end[0] = ',';
+    r.shared.push_back(std::make_shared<const std::string>(std::move(end)));
+    return r;
+}
+
+constexpr int64_t kLinhasPorPagina = 35;
+constexpr size_t kMaxLinhasPagina = 100;
+
+// Nicknames of up to a page of players, in one statement.
+std::unordered_map<int64_t, std::string> Nicknames(Connection& db,
+                                                   const std::vector<int64_t>& users) {
+    static const std::string sql = [] {
+        std::string q = "SELECT id, nickname FROM utilizadores WHERE id IN (";
+        for (size_t i = 1; i <= kMaxLinhasPagina; ++i)
+            q += (i > 1 ? ", ?" : "?") + std::to_string(i);
+        return q + ")";
+    }();
+    std::array<int64_t, kMaxLinhasPagina> ids{};  // 0 names nobody
+    std::copy_n(users.begin(), std::min(users.size(), ids.size()), ids.begin());
+    Statement& st = db.Prepare(sql);
+    std::apply([&](auto... v) { st.Bind(v...); }, ids);
+    std::unordered_map<int64_t, std::string> out;
+    while (st.Step()) out[st.Int(0)] = st.Text(1);
+    st.Reset();
+    return out;
+}
+
+// One page of a ranking: `limite` lines (at most 100) from the line numbered `desde_posicao`
+// (from 1), or the page of that size that holds the line of `em_torno_de`. Lines carry their
+// dense rank in `posicao`; `versao` names the ranking the page was cut from, and a page asked
+// with that `versao` comes from the same ranking while this process keeps it.
+Json DoGetRankingPagina(ApiRequest& req) {
+    auto id = req.PositiveId("id_premio");
+    if (!id) return Reply::Refuse("Identificador de prémio inválido.");
+    int64_t limite = kLinhasPorPagina;
+    if (req.Has("limite")) {
+        auto l = req.PositiveId("limite");
+        if (!l) return Reply::Refuse("Limite de linhas inválido.");
+        limite = std::min<int64_t>(*l, kMaxLinhasPagina);
+    }
+    Connection& db = req.Db();
+    auto p = PrizeRules::Load(db, *id);
+    if (!p) return Reply::Refuse("Prémio não encontrado.");
+    RankingStore& store = req.Ctx().rankings;
+    std::shared_ptr<const RankingSnapshot> ranking;
+    std::string versao = req.Field("versao");
+    if (!versao.empty()) ranking = store.Kept(p->id, versao);
+    if (!ranking)
+        ranking = p->cancelada ? std::make_shared<RankingSnapshot>() : store.Current(db, p->id);
+    const auto& linhas = ranking->linhas;
+    auto total = static_cast<int64_t>(linhas.size());
+
+    int64_t desde = 1, minha = 0;
+    if (req.Has("em_torno_de")) {
+        auto user = req.PositiveId("em_torno_de");
+        if (!user) return Reply::Refuse("Identificador de jogador inválido.");
+        auto figures = RankingStore::LineOf(db, p->id, *user);
+        int64_t at = figures ? ranking->IndexOf(*user, &*figures) : -1;
+        if (at >= 0) {
+            desde = at / limite * limite + 1;
+            minha = linhas[static_cast<size_t>(at)].posicao;
+        }
+    } else {
+        if (req.Has("desde_posicao")) {
+            auto d = req.PositiveId("desde_posicao");
+            if (!d) return Reply::Refuse("Posição inicial inválida.");
+            desde = *d;
+        }
+        if (auto auth = req.Authenticate()) {
+            auto figures = RankingStore::LineOf(db, p->id, auth->userId);
+            int64_t at = figures ? ranking->IndexOf(auth->userId, &*figures) : -1;
+            if (at >= 0) minha = linhas[static_cast<size_t>(at)].posicao;
+        }
+    }
+
+    size_t from = static_cast<size_t>(std::min(desde - 1, total));
+    size_t to = std::min(linhas.size(), from + static_cast<size_t>(limite));
+    std::vector<int64_t> users;
+    for (size_t i = from; i < to; ++i) users.push_back(linhas[i].idUsuario);
+    auto nicknames = Nicknames(db, users);
+
+    Summary summary = Summarise(req, *p, total > 0);
+    Json& j = summary.head;
+    j["versao"] = ranking->versao;
+    j["total"] = total;
+    j["desde_posicao"] = desde;
+    j["limite"] = limite;
+    j["minha_posicao"] = minha;
+    Json page = Json::array();
+    for (size_t i = from; i < to; ++i) {
+        const RankEntry& e = linhas[i];
+        Json l;
+        l["posicao"] = e.posicao;
+        l["id_resultado"] = e.idResultado;
+        l["id_usuario"] = e.idUsuario;
+        l["nickname"] = nicknames[e.idUsuario];
+        l["pontos"] = e.pontos;
+        l["tempo"] = e.tempoCs;
+        l["certas"] = e.certas;
+        page.push_back(std::move(l));
+    }
+    j["linhas"] = std::move(page);
+    j["inscritos"] = std::move(summary.inscritos);
     return j;
 }
 
@@ -149,8 +281,7 @@ Json DoReivindicar(ApiRequest& req) {
     if (p->IsFree()) return Reply::Refuse("O treino diário não tem prémio para reivindicar.");
     if (p->cancelada) return Reply::Refuse("Esta missão foi cancelada.");
     if (!p->Ended(now)) return Reply::Refuse("A missão ainda não terminou.");
-    auto lines = Ranking::Lines(db, p->id);
-    auto winners = lines.empty() ? lines : Ranking::Winners(lines);
+    auto winners = Ranking::Winners(db, p->id);
     bool isWinner = std::any_of(winners.begin(), winners.end(),
                                 [&](const RankingLine& l) { return l.idResultado == *resultId; });
     if (!isWinner) return Reply::Refuse("Só o vencedor da missão pode reivindicar o prémio.");
@@ -265,7 +396,8 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
 
 void ResultsApi::Register(Router& router) {
     router.AddJson(Method::Get, "/api/get_premios_resultados.php", DoGetPremiosResultados);
-    router.AddJson(Method::Get, "/api/get_resultados.php", DoGetResultados);
+    router.AddPage(Method::Get, "/api/get_resultados.php", DoGetResultados, true);
+    router.AddJson(Method::Get, "/api/get_ranking_pagina.php", DoGetRankingPagina);
     router.AddJson(Method::Post, "/api/reivindicar_premio.php", DoReivindicar);
     router.AddJson(Method::Get, "/api/get_resultado_detalhe.php", DoGetResultadoDetalhe);
 }

@@ -1,5 +1,6 @@
 // One running server.
 #include "server/app/ServerApp.h"
+#include "server/core/CpuQuota.h"
 
 #include <sched.h>
 #include <sodium.h>
@@ -27,14 +28,19 @@ namespace agente::server {
 
 namespace {
 // The cores this process may run on (a server pinned with taskset or a container's CPU set
-// counts only those), at least two.
+// counts only those), fewer when a cgroup quota gives it less CPU time than that, at least two.
 int Cores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int usable = sched_getaffinity(0, sizeof set, &set) == 0
-                     ? CPU_COUNT(&set)
-                     : static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(2, usable);
+    static const int cores = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        int usable = sched_getaffinity(0, sizeof set, &set) == 0
+                         ? CPU_COUNT(&set)
+                         : static_cast<int>(std::thread::hardware_concurrency());
+        int quota = CpuQuota::ProcessCores();
+        if (quota > 0) usable = std::min(usable, quota);
+        return std::max(2, usable);
+    }();
+    return cores;
 }
 // argon2id is bound by memory bandwidth: past a few at once, more in parallel only makes each
 // one slower (measured here: 37 verifications/s at 8, 32/s at 15).
@@ -74,6 +80,7 @@ bool ServerApp::Start(std::string& error) {
         return false;
     }
     ServerLog::SetQuiet(options_.quiet);
+    if (!options_.logFile.empty() && !ServerLog::OpenFile(options_.logFile, error)) return false;
     ctx_ = std::make_unique<ServerContext>(HashParallel());
     ctx_->autoConfirm = options_.autoConfirm;
     ctx_->proxies = options_.trustedProxies;

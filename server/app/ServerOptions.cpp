@@ -112,9 +112,10 @@ std::vector<Option> MakeOptions() {
         {"max-connections", "N", std::to_string(HttpLimits::kDefaultMaxConnections),
          "ligações abertas ao mesmo tempo; uma a mais é fechada logo", false,
          LimitInto(&HttpLimits::maxConnections, 1, 1000000, "max-connections")},
-        {"max-connections-per-address", "N",
-         std::to_string(HttpLimits::kDefaultMaxConnectionsPerAddress),
-         "ligações abertas ao mesmo tempo vindas de um endereço", false,
+        {"max-connections-per-address", "N", "",
+         "ligações abertas ao mesmo tempo vindas de um endereço; vazio: um vigésimo de "
+         "max-connections",
+         false,
          LimitInto(&HttpLimits::maxConnectionsPerAddress, 1, 1000000,
                    "max-connections-per-address")},
         {"workers", "N", "",
@@ -143,6 +144,9 @@ std::vector<Option> MakeOptions() {
          }},
         {"quiet", "", "false", "sem linhas de informação (avisos e erros saem na mesma)", false,
          SwitchInto(&ServerOptions::quiet)},
+        {"log-file", "FICHEIRO", "",
+         "o ficheiro do registo (rodado aos 8 MB, guardados três anteriores); vazio: stderr", false,
+         TextInto(&ServerOptions::logFile)},
         {"clock-offset", "SEGUNDOS", "0",
          "segundos somados ao relógio do servidor (testes e demonstrações), com um aviso ao "
          "arrancar",

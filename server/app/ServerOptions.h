@@ -25,6 +25,8 @@ struct ServerOptions {
     std::string demoEmail;
     std::string demoPassword;
     bool quiet = false;
+    // The log's file (rotated at 8 MB, three earlier files kept); empty: stderr.
+    std::string logFile;
     // Database connections of this process; 0 for the default (cores + 4). With several
     // processes on one PostgreSQL database, their sum must fit its max_connections.
     int dbConnections = 0;

@@ -3,11 +3,26 @@
 
 #include <sodium.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 
 namespace agente::server {
 
 namespace {
+
+constexpr size_t kHashMemoryBudget = 256u * 1024 * 1024;
+
+int BoundByMemory(int maxParallel) {
+    size_t budget = kHashMemoryBudget;
+    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        budget = std::min(budget, static_cast<size_t>(pages) * static_cast<size_t>(pageSize) / 8);
+    int byMemory = static_cast<int>(budget / crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    return std::clamp(std::min(maxParallel, byMemory), 1, 256);
+}
+
 class Slot {
 public:
     explicit Slot(std::counting_semaphore<256>& s) : s_(s) { s_.acquire(); }
@@ -18,7 +33,8 @@ private:
 };
 }  // namespace
 
-PasswordHasher::PasswordHasher(int maxParallel) : slots_(std::clamp(maxParallel, 1, 256)) {
+PasswordHasher::PasswordHasher(int maxParallel)
+    : parallel_(BoundByMemory(maxParallel)), slots_(parallel_) {
     if (sodium_init() < 0) return;
     if (auto h = Hash("dummy password for timing")) dummyHash_ = *h;
 }

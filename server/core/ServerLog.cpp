@@ -1,8 +1,14 @@
-// The server's log on stderr.
+// The server's log on stderr or in a rotating file.
 #include "server/core/ServerLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -15,6 +21,38 @@ namespace {
 std::mutex logMutex;
 std::atomic<bool> quiet{false};
 
+// The log file, under logMutex.
+struct LogFile {
+    FILE* file = nullptr;
+    std::string path;
+    size_t size = 0;
+    size_t maxBytes = 0;
+    int keep = 0;
+} logFile;
+
+FILE* OpenAppending(const std::string& path, size_t& size) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) size = static_cast<size_t>(st.st_size);
+    FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
+}
+
+// The file is full: shift the kept ones by one and begin a new file.
+void Rotate(LogFile& f) {
+    std::fclose(f.file);
+    for (int i = f.keep; i >= 1; --i) {
+        std::string older = f.path + "." + std::to_string(i);
+        std::string newer = i == 1 ? f.path : f.path + "." + std::to_string(i - 1);
+        ::rename(newer.c_str(), older.c_str());
+    }
+    if (f.keep <= 0) ::unlink(f.path.c_str());
+    f.size = 0;
+    f.file = OpenAppending(f.path, f.size);
+}
+
 void Write(const char* level, std::string_view line) {
     std::string out = DateTime::Format(std::time(nullptr));
     out += ' ';
@@ -24,7 +62,14 @@ void Write(const char* level, std::string_view line) {
     for (char c : line) out += (c == '\n' || c == '\r') ? ' ' : c;
     out += '\n';
     std::lock_guard lock(logMutex);
-    std::fwrite(out.data(), 1, out.size(), stderr);
+    if (!logFile.file) {
+        std::fwrite(out.data(), 1, out.size(), stderr);
+        return;
+    }
+    std::fwrite(out.data(), 1, out.size(), logFile.file);
+    std::fflush(logFile.file);
+    logFile.size += out.size();
+    if (logFile.size >= logFile.maxBytes) Rotate(logFile);
 }
 }  // namespace
 
@@ -42,6 +87,22 @@ void ServerLog::SetQuiet(bool q) {
 }
 bool ServerLog::Quiet() {
     return quiet;
+}
+
+bool ServerLog::OpenFile(const std::string& path, std::string& error, size_t maxBytes, int keep) {
+    std::lock_guard lock(logMutex);
+    if (logFile.file) std::fclose(logFile.file);
+    logFile = {};
+    if (path.empty()) return true;
+    logFile.file = OpenAppending(path, logFile.size);
+    if (!logFile.file) {
+        error = "não foi possível abrir o registo " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    logFile.path = path;
+    logFile.maxBytes = maxBytes;
+    logFile.keep = keep;
+    return true;
 }
 
 }  // namespace agente::server

@@ -66,12 +66,21 @@ bool Outbox::Send(std::string_view kind, std::string_view to, std::string_view s
         else if (errno != EINTR)
             error = errno;
     }
+    // On disk before it is said to be written (a power cut would otherwise leave an empty file
+    // under its final name), and its name too: the folder is synced after the rename.
+    if (error == 0 && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && rename(part.c_str(), name.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(part.c_str());
         return fail("escrita", error);
     }
+    int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || fsync(folder) != 0)
+        // The message is whole under its name; only its surviving a power cut is in doubt.
+        ServerLog::Warn("[Outbox] a pasta não foi sincronizada: " +
+                        std::string(std::strerror(errno)));
+    if (folder >= 0) close(folder);
     ServerLog::Info("[Outbox] mensagem " + std::string(kind) + " escrita");
     return true;
 }

@@ -1,37 +1,87 @@
 // Rankings of a prize.
 #include "server/domain/Ranking.h"
 
+#include <unordered_map>
+
 namespace agente::server {
 
-std::vector<RankingLine> Ranking::Lines(Connection& db, int64_t prizeId) {
+namespace {
+
+// The lines come from the kept table alone, in the order of its index; claims (only a winner
+// claims, so they are few) are read apart, or joined for the winners.
+constexpr const char* kLineColumns =
+    "SELECT m.id_resultado, m.id_usuario, m.nickname, m.numero_respostas_certas, "
+    "m.numero_pontos_total, m.tempo_total_cs, m.data_resultado, ";
+
+constexpr const char* kOrder =
+    " ORDER BY m.numero_respostas_certas DESC, m.numero_pontos_total DESC, m.tempo_total_cs ASC, "
+    "m.id_resultado ASC";
+
+RankingLine LineOf(Statement& st) {
+    return {st.Int(0), st.Int(1), st.Text(2), st.Int(3),
+            st.Int(4), st.Int(5), st.Text(6), st.Text(7)};
+}
+
+std::unordered_map<int64_t, std::string> Claims(Connection& db, int64_t prizeId) {
     Statement& st = db.Prepare(
-                          "SELECT r.id_resultado, r.id_usuario, u.nickname, "
-                          "r.numero_respostas_certas, r.numero_pontos_total, r.tempo_total_cs, "
-                          "r.data_resultado, COALESCE(r.data_reivindicacao, '') FROM ("
-                          "  SELECT *, ROW_NUMBER() OVER (PARTITION BY id_usuario ORDER BY "
-                          "  numero_respostas_certas DESC, numero_pontos_total DESC, "
-                          "  tempo_total_cs ASC, id_resultado ASC) AS ordem "
-                          "  FROM resultados WHERE id_premio = ? AND conta_ranking = 1) r "
-                          "JOIN utilizadores u ON u.id = r.id_usuario WHERE r.ordem = 1 "
-                          "ORDER BY r.numero_respostas_certas DESC, r.numero_pontos_total DESC, "
-                          "r.tempo_total_cs ASC, r.id_resultado ASC")
+                          "SELECT id_resultado, data_reivindicacao FROM resultados WHERE "
+                          "id_premio = ? AND data_reivindicacao IS NOT NULL")
                         .Bind(prizeId);
-    std::vector<RankingLine> out;
-    while (st.Step())
-        out.push_back({st.Int(0), st.Int(1), st.Text(2), st.Int(3), st.Int(4), st.Int(5),
-                       st.Text(6), st.Text(7)});
+    std::unordered_map<int64_t, std::string> out;
+    while (st.Step()) out[st.Int(0)] = st.Text(1);
     st.Reset();
     return out;
 }
 
-std::vector<RankingLine> Ranking::Winners(const std::vector<RankingLine>& lines) {
-    std::vector<RankingLine> out;
-    for (const RankingLine& l : lines) {
-        const RankingLine& first = lines.front();
-        if (l.certas != first.certas || l.pontos != first.pontos || l.tempoCs != first.tempoCs)
-            break;
-        out.push_back(l);
+}  // namespace
+
+RankingStamp Ranking::Stamp(Connection& db, int64_t prizeId) {
+    Statement& st = db.Prepare(
+                          "SELECT COALESCE(MAX(id_resultado), 0), COUNT(*), "
+                          "(SELECT COUNT(*) FROM resultados WHERE id_premio = ?1 AND "
+                          "data_reivindicacao IS NOT NULL), (SELECT versao FROM "
+                          "versao_nicknames) FROM melhores_resultados "
+                          "WHERE id_premio = ?1 AND id_resultado > (SELECT "
+                          "COALESCE(MAX(id_resultado), 0) FROM melhores_resultados "
+                          "WHERE id_premio = ?1) - ?2")
+                        .Bind(prizeId, kJanelaRecentes);
+    RankingStamp s;
+    if (st.Step()) s = {st.Int(0), st.Int(1), st.Int(2), st.Int(3)};
+    st.Reset();
+    return s;
+}
+
+void Ranking::ForEachLine(Connection& db, int64_t prizeId,
+                          const std::function<void(const RankingLine&)>& each) {
+    auto claims = Claims(db, prizeId);
+    Statement& st = db.Prepare(std::string(kLineColumns) +
+                               "'' FROM melhores_resultados m WHERE m.id_premio = ?" + kOrder)
+                        .Bind(prizeId);
+    while (st.Step()) {
+        RankingLine l = LineOf(st);
+        if (auto it = claims.find(l.idResultado); it != claims.end())
+            l.dataReivindicacao = it->second;
+        each(l);
     }
+    st.Reset();
+}
+
+std::vector<RankingLine> Ranking::Winners(Connection& db, int64_t prizeId) {
+    // The first line of the index, then every line with its three figures.
+    Statement& st = db.Prepare(std::string(kLineColumns) +
+                               "COALESCE(r.data_reivindicacao, '') FROM melhores_resultados m "
+                               "JOIN resultados r ON r.id_resultado = m.id_resultado JOIN (SELECT "
+                               "numero_respostas_certas AS c, numero_pontos_total AS "
+                               "p, tempo_total_cs AS t FROM melhores_resultados WHERE id_premio = "
+                               "?1 ORDER BY numero_respostas_certas DESC, numero_pontos_total "
+                               "DESC, tempo_total_cs ASC, id_resultado ASC LIMIT 1) f ON "
+                               "m.numero_respostas_certas = f.c AND m.numero_pontos_total = f.p "
+                               "AND m.tempo_total_cs = f.t WHERE m.id_premio = ?1" +
+                               kOrder)
+                        .Bind(prizeId);
+    std::vector<RankingLine> out;
+    while (st.Step()) out.push_back(LineOf(st));
+    st.Reset();
     return out;
 }
 

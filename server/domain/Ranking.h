@@ -1,8 +1,11 @@
 // Rankings of a prize: one line per player (the best of a training player's attempts), best
 // first by right answers, then points, then the shorter time. Only results that count (recorded
 // before the prize's end) take part. The winners are the lines that share the first place.
+// The database keeps each player's best line (`melhores_resultados`), so a ranking is read in
+// the order of one index and the winners are its first lines.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,30 @@ struct RankingLine {
     std::string dataReivindicacao;
 };
 
+// What a prize's ranking looks like from outside, read in one cheap statement: the newest
+// best line, how many best lines are among the newest ids (so a line whose transaction
+// committed after a newer one still changes the stamp), how many results were claimed and
+// the version of the players' nicknames.
+struct RankingStamp {
+    int64_t maxId = 0;
+    int64_t recentes = 0;
+    int64_t reivindicados = 0;
+    int64_t nicknames = 0;
+    bool operator==(const RankingStamp&) const = default;
+};
+
 class Ranking {
 public:
-    static std::vector<RankingLine> Lines(Connection& db, int64_t prizeId);
-    static std::vector<RankingLine> Winners(const std::vector<RankingLine>& lines);
+    // Ids this far below the newest one still count as "recent" in the stamp: wider than the
+    // results that can be in flight at once, which is what lets a line that commits late be seen.
+    static constexpr int64_t kJanelaRecentes = 1024;
+
+    static RankingStamp Stamp(Connection& db, int64_t prizeId);
+    // Every line in ranking order, one at a time, without holding the ranking.
+    static void ForEachLine(Connection& db, int64_t prizeId,
+                            const std::function<void(const RankingLine&)>& each);
+    // The lines sharing the first place (none when the prize has no counting result).
+    static std::vector<RankingLine> Winners(Connection& db, int64_t prizeId);
     static Json LineJson(const RankingLine& line);
 };
 

@@ -4,6 +4,8 @@
 #include "server/core/DateTime.h"
 #include "server/core/SecureToken.h"
 #include "server/core/ServerLog.h"
+#include "server/core/Text.h"
+#include "server/domain/Settings.h"
 
 namespace agente::server {
 
@@ -28,16 +30,24 @@ std::optional<Sessions::Created> Sessions::Create(Connection& db, int64_t userId
 
 std::optional<Sessions::Authenticated> Sessions::Authenticate(Connection& db,
                                                               std::string_view token,
-                                                              const std::string& now,
-                                                              int64_t hours) {
+                                                              const std::string& now) {
     if (!SecureToken::LooksLikeToken(token)) return std::nullopt;
-    Statement& st =
-        db.Prepare("SELECT id_sessao, id_usuario, expira_em FROM sessoes WHERE token_digest = ?")
-            .Bind(SecureToken::Digest(token));
+    Statement& st = db.Prepare(
+                          "SELECT id_sessao, id_usuario, expira_em, (SELECT valor FROM "
+                          "configuracao WHERE chave = 'sessao_duracao_horas') FROM sessoes "
+                          "WHERE token_digest = ?")
+                        .Bind(SecureToken::Digest(token));
     if (!st.Step()) return std::nullopt;
     Authenticated a{st.Int(0), st.Int(1)};
     std::string expires = st.Text(2);
+    std::optional<int64_t> configured = st.IsNull(3) ? std::nullopt : Text::ParseInt(st.Text(3));
     st.Reset();
+    int64_t hours = configured.value_or(0);
+    if (hours <= 0) {
+        for (const Settings::Definition& d : Settings::Definitions())
+            if (std::string_view(d.key) == "sessao_duracao_horas")
+                hours = Text::ParseInt(d.defaultValue).value_or(0);
+    }
     if (expires <= now) return std::nullopt;
     // Sliding expiry, written at most once a minute per session.
     std::string renewed = DateTime::AddSeconds(now, hours * 3600);

@@ -27,8 +27,10 @@ public:
 
     static std::optional<Created> Create(Connection& db, int64_t userId, const std::string& now,
                                          int64_t hours);
+    // The session of `token`, renewed to the configured lifetime; one statement reads the
+    // session and that lifetime together (plus a renewal at most once a minute).
     static std::optional<Authenticated> Authenticate(Connection& db, std::string_view token,
-                                                     const std::string& now, int64_t hours);
+                                                     const std::string& now);
     static void End(Connection& db, int64_t idSessao);
     static void EndAllFor(Connection& db, int64_t userId);
 };

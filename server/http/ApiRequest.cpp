@@ -30,7 +30,7 @@ std::string ApiRequest::AuthToken() const {
 std::optional<Sessions::Authenticated> ApiRequest::Authenticate() {
     std::string token = AuthToken();
     if (token.empty()) return std::nullopt;
-    return Sessions::Authenticate(db_, token, now_, Settings::GetInt(db_, "sessao_duracao_horas"));
+    return Sessions::Authenticate(db_, token, now_);
 }
 
 }  // namespace agente::server

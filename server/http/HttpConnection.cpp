@@ -1,9 +1,11 @@
 // One accepted connection, plain or TLS.
 #include "server/http/HttpConnection.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "server/core/Redactor.h"
@@ -37,6 +39,19 @@ bool IEquals(std::string_view a, std::string_view b) {
     return beast::iequals(a, b);
 }
 
+// A body waits this long in all for the body budget (in growing steps), then is refused.
+constexpr int kBudgetWaitMs = 1000;
+
+// What is left unparsed while a chunked body arrives is part of a chunk's framing (the parser
+// takes chunk data as it comes): a line feed there without its carriage return would make the
+// parser wait for a CRLF that never comes.
+bool BareLineFeed(const beast::flat_buffer& buffer) {
+    std::string_view left(static_cast<const char*>(buffer.data().data()), buffer.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        if (left[i] == '\n' && (i == 0 || left[i - 1] != '\r')) return true;
+    return false;
+}
+
 }  // namespace
 
 template <class Stream>
@@ -46,10 +61,12 @@ HttpConnection<Stream>::HttpConnection(HttpListener& listener, Stream stream, ui
       stream_(std::move(stream)),
       id_(id),
       address_(std::move(address)),
-      buffer_(kBufferBytes) {}
+      buffer_(kBufferBytes),
+      budgetTimer_(Tcp().get_executor()) {}
 
 template <class Stream>
 HttpConnection<Stream>::~HttpConnection() {
+    GiveBudget();
     listener_.Release(id_, address_);
 }
 
@@ -89,6 +106,13 @@ void HttpConnection<Stream>::ForceClose() {
 }
 
 template <class Stream>
+void HttpConnection<Stream>::CloseIfIdle() {
+    net::post(Tcp().get_executor(), [self = this->shared_from_this()] {
+        if (self->state_ == State::Idle) self->Tcp().close();
+    });
+}
+
+template <class Stream>
 void HttpConnection<Stream>::WaitForRequest() {
     state_ = State::Idle;
     if (buffer_.size() > 0) {  // the next request came with the last one
@@ -111,6 +135,7 @@ void HttpConnection<Stream>::WaitForRequest() {
 template <class Stream>
 void HttpConnection<Stream>::ReadNext() {
     Tcp().expires_after(std::chrono::seconds(listener_.Limits().idleTimeoutSeconds));
+    idleSince_ = HttpConnectionBase::SteadyMs();
     stream_.async_read_some(buffer_.prepare(4096),
                             [self = this->shared_from_this()](beast::error_code ec, size_t n) {
                                 if (ec == net::error::operation_aborted && self->draining_) {
@@ -128,6 +153,8 @@ void HttpConnection<Stream>::ReadNext() {
 template <class Stream>
 void HttpConnection<Stream>::BeginRequest() {
     state_ = State::Reading;
+    idleSince_ = 0;
+    chunked_ = false;
     method_.clear();
     target_.clear();
     head_ = false;
@@ -145,8 +172,10 @@ void HttpConnection<Stream>::BeginRequest() {
 template <class Stream>
 void HttpConnection<Stream>::OnHead(beast::error_code ec) {
     if (ec == http::error::header_limit) {
-        std::string_view got(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-        Refuse(got.find('\n') == std::string_view::npos ? 414 : 400);
+        // The parser takes the request line once it is whole: without it, the line itself
+        // (its target) is what never ended.
+        Refuse(parser_->get().target().empty() && parser_->get().method_string().empty() ? 414
+                                                                                         : 400);
         return;
     }
     if (ec == http::error::body_limit) {
@@ -168,36 +197,121 @@ void HttpConnection<Stream>::OnHead(beast::error_code ec) {
         Refuse(414);
         return;
     }
+    if (int status = FramingRefusal()) {
+        Refuse(status);
+        return;
+    }
     if (parser_->is_done()) {
         Dispatch();
         return;
     }
-    auto readBody = [self = this->shared_from_this()] {
-        http::async_read(self->stream_, self->buffer_, *self->parser_,
-                         [self](beast::error_code e, size_t) { self->OnBody(e); });
-    };
-    if (IEquals(h[http::field::expect], "100-continue")) {
-        net::async_write(stream_, net::buffer(kContinue.data(), kContinue.size()),
-                         [self = this->shared_from_this(), readBody](beast::error_code e, size_t) {
-                             if (!e) readBody();
-                         });
+    chunked_ = parser_->chunked();
+    std::function<void()> readBody = [self = this->shared_from_this()] { self->ReadBodySome(); };
+    if (IEquals(h[http::field::expect], "100-continue"))
+        readBody = [self = this->shared_from_this()] {
+            net::async_write(self->stream_, net::buffer(kContinue.data(), kContinue.size()),
+                             [self](beast::error_code e, size_t) {
+                                 if (!e) self->ReadBodySome();
+                             });
+        };
+    // A declared length is taken from the budget before a byte of it is read; a chunked body
+    // as it grows.
+    auto length = parser_->content_length();
+    if (length && *length > HttpLimits::kUncountedBodyBytes) {
+        TakeBudget(static_cast<size_t>(*length), std::move(readBody));
         return;
     }
     readBody();
 }
 
 template <class Stream>
-void HttpConnection<Stream>::OnBody(beast::error_code ec) {
+int HttpConnection<Stream>::FramingRefusal() const {
+    const auto& h = parser_->get();
+    // One host, which HTTP/1.1 requires.
+    auto hosts = h.equal_range(http::field::host);
+    auto hostCount = std::distance(hosts.first, hosts.second);
+    if (hostCount > 1 || (h.version() >= 11 && hostCount == 0)) return 400;
+    // Transfer-Encoding: exactly one field saying `chunked`, in HTTP/1.1, with no length
+    // beside it. Anything else would leave the body's end to a guess: the bytes the client
+    // meant as its body would be read as the next request.
+    auto codings = h.equal_range(http::field::transfer_encoding);
+    auto codingCount = std::distance(codings.first, codings.second);
+    if (codingCount == 0) return 0;
+    if (codingCount > 1 || h.version() < 11 || h.count(http::field::content_length) > 0) return 400;
+    std::string_view coding = codings.first->value();
+    while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t'))
+        coding.remove_prefix(1);
+    while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t'))
+        coding.remove_suffix(1);
+    return IEquals(coding, "chunked") ? 0 : 400;
+}
+
+template <class Stream>
+void HttpConnection<Stream>::TakeBudget(size_t bytes, std::function<void()> next, int waitedMs) {
+    size_t more = bytes > budgetHeld_ ? bytes - budgetHeld_ : 0;
+    if (more == 0 || listener_.Budget().Take(address_, more)) {
+        budgetHeld_ += more;
+        next();
+        return;
+    }
+    if (waitedMs >= kBudgetWaitMs || listener_.Stopping()) {
+        listener_.NoteBodyRefused(address_);
+        Refuse(503);
+        return;
+    }
+    // Nothing is read meanwhile: the client's bytes wait in the socket's buffers, not here.
+    int step = std::clamp(waitedMs, 10, kBudgetWaitMs - waitedMs);
+    budgetTimer_.expires_after(std::chrono::milliseconds(step));
+    budgetTimer_.async_wait([self = this->shared_from_this(), bytes, next = std::move(next),
+                             waited = waitedMs + step](beast::error_code e) mutable {
+        if (e) return;
+        self->TakeBudget(bytes, std::move(next), waited);
+    });
+}
+
+template <class Stream>
+void HttpConnection<Stream>::GiveBudget() {
+    if (budgetHeld_ == 0) return;
+    listener_.Budget().Give(address_, budgetHeld_);
+    budgetHeld_ = 0;
+}
+
+template <class Stream>
+void HttpConnection<Stream>::ReadBodySome() {
+    http::async_read_some(
+        stream_, buffer_, *parser_,
+        [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnBodySome(ec); });
+}
+
+template <class Stream>
+void HttpConnection<Stream>::OnBodySome(beast::error_code ec) {
     if (ec == http::error::body_limit) {
         Refuse(413);
         return;
     }
     if (PeerGone(ec) || ec == http::error::partial_message) return;  // the body never came whole
-    if (ec) {
+    if (ec || (chunked_ && !parser_->is_done() && BareLineFeed(buffer_))) {
         Refuse(400);
         return;
     }
-    Dispatch();
+    if (chunked_) {
+        // A chunked body has no length to wait for: past the budget it is refused at once, as
+        // its bytes are already here.
+        size_t held = parser_->get().body().capacity();
+        if (held > HttpLimits::kUncountedBodyBytes && held > budgetHeld_) {
+            if (!listener_.Budget().Take(address_, held - budgetHeld_)) {
+                listener_.NoteBodyRefused(address_);
+                Refuse(503);
+                return;
+            }
+            budgetHeld_ = held;
+        }
+    }
+    if (parser_->is_done()) {
+        Dispatch();
+        return;
+    }
+    ReadBodySome();
 }
 
 template <class Stream>
@@ -217,7 +331,11 @@ void HttpConnection<Stream>::Dispatch() {
     for (const auto& f : msg)
         request.AddHeader(std::string(f.name_string()), std::string(f.value()));
     request.clientAddress = address_;
-    if (method_ == "POST") request.AddBody(msg.body());
+    // The body leaves the parser: what the route keeps is its fields, not a second copy.
+    std::string body = std::move(msg.body());
+    msg.body() = std::string();
+    if (method_ == "POST") request.AddBody(body);
+    body = std::string();
     head_ = method_ == "HEAD";
     bool keepAlive = parser_->keep_alive();
     listener_.Submit(std::move(request),
@@ -231,6 +349,7 @@ void HttpConnection<Stream>::Dispatch() {
 
 template <class Stream>
 void HttpConnection<Stream>::Respond(Reply reply, bool keepAlive) {
+    GiveBudget();
     unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
     response_ = {};
     response_.version(version);
@@ -239,10 +358,11 @@ void HttpConnection<Stream>::Respond(Reply reply, bool keepAlive) {
     response_.set(http::field::date, listener_.DateHeader());
     for (const auto& [k, v] : reply.headers) response_.set(k, v);
     response_.keep_alive(keepAlive && !draining_ && !listener_.Stopping());
-    response_.body() = std::move(reply.body);
+    response_.body().own = std::move(reply.body);
+    response_.body().shared = std::move(reply.shared);
     response_.prepare_payload();
     // HEAD: the length of the body that a GET would carry, and no body.
-    if (head_) response_.body().clear();
+    if (head_) response_.body() = {};
     Log(reply.status);
     Tcp().expires_after(std::chrono::seconds(listener_.Limits().requestTimeoutSeconds));
     http::async_write(

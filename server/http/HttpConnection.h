@@ -2,16 +2,19 @@
 // time-out, reads its head and body under one deadline, has the listener answer it on a worker
 // and writes the answer back, for as many keep-alive requests as the client sends.
 #pragma once
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "server/http/HttpConnectionBase.h"
+#include "server/http/PiecesBody.h"
 #include "server/http/Reply.h"
 
 namespace agente::server {
@@ -32,6 +35,7 @@ public:
     void Start();
     void Drain() override;
     void ForceClose() override;
+    void CloseIfIdle() override;
 
 private:
     enum class State { Idle, Reading, Serving, Closing };
@@ -41,7 +45,15 @@ private:
     void ReadNext();
     void BeginRequest();
     void OnHead(boost::beast::error_code ec);
-    void OnBody(boost::beast::error_code ec);
+    // A head that HTTP allows but that frames its body ambiguously (or names no host): the
+    // status to refuse it with, or 0.
+    int FramingRefusal() const;
+    // Takes the declared body's bytes from the body budget, waiting a moment for them when the
+    // budget is spent; then `next`, or a 503 when they never came.
+    void TakeBudget(size_t bytes, std::function<void()> next, int waitedMs = 0);
+    void GiveBudget();
+    void ReadBodySome();
+    void OnBodySome(boost::beast::error_code ec);
     // A request that could not be read: answered with `status` when the stream still works.
     void Refuse(int status);
     void Dispatch();
@@ -60,7 +72,11 @@ private:
     std::string address_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    boost::beast::http::response<boost::beast::http::string_body> response_;
+    bool chunked_ = false;
+    // Bytes of the body budget this request holds, given back once it is answered.
+    size_t budgetHeld_ = 0;
+    boost::asio::steady_timer budgetTimer_;
+    boost::beast::http::response<PiecesBody> response_;
     std::string method_, target_;
     bool head_ = false;
     State state_ = State::Idle;

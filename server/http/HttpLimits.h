@@ -1,5 +1,6 @@
 // What one client may cost the HTTP front: how long a request may take to arrive, how long an
-// idle connection is kept, how many connections are held at once, in all and per address.
+// idle connection is kept, how many connections are held at once, in all and per address, and
+// how many bytes of bodies still arriving are held in memory, in all and per address.
 #pragma once
 #include <cstddef>
 
@@ -11,8 +12,14 @@ struct HttpLimits {
     // A connection with no request under way (before the first, between keep-alive requests).
     static constexpr int kDefaultIdleTimeoutSeconds = 30;
     static constexpr int kDefaultMaxConnections = 10000;
-    // High enough for load tests from one loopback address.
-    static constexpr int kDefaultMaxConnectionsPerAddress = 2048;
+    // Per address, by default a twentieth of the connections: a few addresses cannot take them
+    // all. Also a twentieth of them is kept for addresses that hold none.
+    static constexpr int kAddressShare = 20;
+    // Bytes of bodies still arriving (or waiting for a worker) held at once, in all and from one
+    // address; a body of kUncountedBodyBytes or less costs what a head does and is not counted.
+    static constexpr size_t kDefaultBodyBudgetBytes = 64 * 1024 * 1024;
+    static constexpr size_t kDefaultBodyBudgetPerAddressBytes = 8 * 1024 * 1024;
+    static constexpr size_t kUncountedBodyBytes = 16 * 1024;
     // The request line with its target, and the whole head.
     static constexpr size_t kMaxTargetBytes = 8192;
     static constexpr size_t kMaxHeadBytes = 32 * 1024;
@@ -20,7 +27,10 @@ struct HttpLimits {
     int requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
     int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
     int maxConnections = kDefaultMaxConnections;
-    int maxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
+    // 0: maxConnections / kAddressShare (at least 1).
+    int maxConnectionsPerAddress = 0;
+    size_t bodyBudgetBytes = kDefaultBodyBudgetBytes;
+    size_t bodyBudgetPerAddressBytes = kDefaultBodyBudgetPerAddressBytes;
     // Threads that run the routes (0: on SQLite as many as the cores, at most the database
     // connections; on PostgreSQL as many as the database connections).
     int workers = 0;

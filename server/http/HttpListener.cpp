@@ -46,6 +46,7 @@ HttpListener::HttpListener(HttpLimits limits, Handler handler, Now now)
     : limits_(limits),
       handler_(std::move(handler)),
       now_(now ? std::move(now) : [] { return std::time(nullptr); }),
+      budget_(limits.bodyBudgetBytes, limits.bodyBudgetPerAddressBytes),
       ios_(MakeContexts(limits.ioThreads)),
       io_(*ios_.front()),
       acceptor_(io_),
@@ -54,6 +55,9 @@ HttpListener::HttpListener(HttpLimits limits, Handler handler, Now now)
     for (auto& io : ios_) guards_.push_back(net::make_work_guard(*io));
     limits_.workers = std::max(1, limits_.workers);
     limits_.ioThreads = static_cast<int>(ios_.size());
+    if (limits_.maxConnectionsPerAddress <= 0)
+        limits_.maxConnectionsPerAddress =
+            std::max(1, limits_.maxConnections / HttpLimits::kAddressShare);
     workers_ = std::make_unique<WorkerPool>(limits_.workers);
 }
 
@@ -173,16 +177,15 @@ void HttpListener::OnAccept(tcp::socket socket) {
     std::string address = remote.address().to_string();
     // Answers go out in separate writes of head and body; without this, delayed ACKs stall them.
     socket.set_option(tcp::no_delay(true), ec);
-    std::shared_ptr<HttpConnectionBase> held;
+    std::shared_ptr<HttpConnectionBase> held, evicted;
     std::function<void()> start;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         int& fromThere = perAddress_[address];
-        if (static_cast<int>(connections_.size()) >= limits_.maxConnections ||
-            fromThere >= limits_.maxConnectionsPerAddress) {
+        if (fromThere >= limits_.maxConnectionsPerAddress || !Admit(fromThere, evicted)) {
             if (fromThere == 0) perAddress_.erase(address);
-            NoteRefused(address);
+            Note(refusedConnections_, "ligações recusadas por excesso", address);
             return;  // the socket closes here: an over-the-cap client costs nothing more
         }
         ++fromThere;
@@ -198,19 +201,56 @@ void HttpListener::OnAccept(tcp::socket socket) {
             start = [c] { c->Start(); };
             held = std::move(c);
         }
-        connections_[id] = held;
+        connections_[id] = Held{held, held.get(), address};
     }
     start();
 }
 
-void HttpListener::NoteRefused(const std::string& address) {
-    ++refusedSinceLog_;
+bool HttpListener::Admit(int fromThere, std::shared_ptr<HttpConnectionBase>& evicted) {
+    // A share of the connections is kept for addresses that hold none, so that a few addresses
+    // holding their caps still leave a new client room.
+    int reserve = limits_.maxConnections / HttpLimits::kAddressShare;
+    int limit = fromThere == 0 ? limits_.maxConnections : limits_.maxConnections - reserve;
+    if (static_cast<int>(connections_.size()) < limit) return true;
+    // Full: the connection that has waited longest for a request makes room. It leaves the
+    // count now; it closes on its own thread, unless a request began there meanwhile. A scan
+    // that found nobody idle is not repeated for a moment, so a flood of connections against a
+    // full server costs one scan per interval, not one per connection.
+    int64_t now = HttpConnectionBase::SteadyMs();
+    if (now < noIdleUntilMs_) return false;
+    auto oldest = connections_.end();
+    for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+        int64_t since = it->second.raw->IdleSince();
+        if (since != 0 && (oldest == connections_.end() || since < oldest->second.raw->IdleSince()))
+            oldest = it;
+    }
+    if (oldest == connections_.end()) {
+        noIdleUntilMs_ = now + 10;
+        return false;
+    }
+    // Held by the caller until the lock is let go: this may become the last reference, and the
+    // connection's destructor takes the lock.
+    evicted = oldest->second.connection.lock();
+    if (evicted) evicted->CloseIfIdle();
+    auto a = perAddress_.find(oldest->second.address);
+    if (a != perAddress_.end() && --a->second <= 0) perAddress_.erase(a);
+    connections_.erase(oldest);
+    return static_cast<int>(connections_.size()) < limit;
+}
+
+void HttpListener::Note(RefusalLog& log, const std::string& what, const std::string& address) {
+    ++log.sinceLog;
     int64_t now = NowSeconds();
-    if (now - lastRefusalLog_ < 10) return;
-    ServerLog::Warn("[http] ligações recusadas por excesso (" + std::to_string(refusedSinceLog_) +
-                    ", a última de " + address + ")");
-    refusedSinceLog_ = 0;
-    lastRefusalLog_ = now;
+    if (now - log.lastLog < 10) return;
+    ServerLog::Warn("[http] " + what + " (" + std::to_string(log.sinceLog) + ", a última de " +
+                    address + ")");
+    log.sinceLog = 0;
+    log.lastLog = now;
+}
+
+void HttpListener::NoteBodyRefused(const std::string& address) {
+    std::lock_guard lock(bodyLogMutex_);
+    Note(refusedBodies_, "pedidos recusados (503): memória para corpos esgotada", address);
 }
 
 void HttpListener::Submit(HttpRequest request, std::function<void(Reply)> done) {
@@ -246,8 +286,8 @@ void HttpListener::BeginDrain() {
     std::vector<std::shared_ptr<HttpConnectionBase>> held;
     {
         std::lock_guard lock(mutex_);
-        for (auto& [id, weak] : connections_)
-            if (auto c = weak.lock()) held.push_back(std::move(c));
+        for (auto& [id, entry] : connections_)
+            if (auto c = entry.connection.lock()) held.push_back(std::move(c));
         if (connections_.empty()) {
             net::post(io_, [this] { FinishDrain(); });
             return;
@@ -262,8 +302,8 @@ void HttpListener::BeginDrain() {
         std::vector<std::shared_ptr<HttpConnectionBase>> left;
         {
             std::lock_guard lock(mutex_);
-            for (auto& [id, weak] : connections_)
-                if (auto c = weak.lock()) left.push_back(std::move(c));
+            for (auto& [id, entry] : connections_)
+                if (auto c = entry.connection.lock()) left.push_back(std::move(c));
         }
         for (auto& c : left) c->ForceClose();
         drainTimer_.expires_after(std::chrono::seconds(2));

@@ -1,7 +1,9 @@
 // The network side of the HTTP front: accepts connections (plain or TLS) on a few I/O threads,
 // holds each one for a memory buffer and a timer while its request arrives, hands complete
 // requests to a worker pool, and writes the answers back. Caps connections in all and per
-// client address; on Stop() it drains: no new connections, every accepted request answered.
+// client address, keeps a share of them for addresses that hold none, and when full closes the
+// oldest idle connection for a new one; bounds the bytes of bodies held (BodyBudget). On Stop()
+// it drains: no new connections, every accepted request answered.
 #pragma once
 #include <atomic>
 #include <boost/asio/io_context.hpp>
@@ -18,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/http/BodyBudget.h"
 #include "server/http/HttpConnectionBase.h"
 #include "server/http/HttpLimits.h"
 #include "server/http/HttpRequest.h"
@@ -61,13 +64,30 @@ public:
     // Runs the handler for `request` on a worker, then `done` with its reply.
     void Submit(HttpRequest request, std::function<void(Reply)> done);
     void Release(uint64_t id, const std::string& address);
+    BodyBudget& Budget() { return budget_; }
+    // A body refused for want of budget (503): logged with the count, at most once in a while.
+    void NoteBodyRefused(const std::string& address);
 
 private:
     void Accept();
     void OnAccept(boost::asio::ip::tcp::socket socket);
     void BeginDrain();
     void FinishDrain();
-    void NoteRefused(const std::string& address);
+    // Whether a connection from an address that holds `fromThere` may be taken now; when only
+    // the global cap stands in the way, the oldest idle connection is closed to make room.
+    bool Admit(int fromThere, std::shared_ptr<HttpConnectionBase>& evicted);
+    struct Held {
+        std::weak_ptr<HttpConnectionBase> connection;
+        // Alive as long as the entry: the connection's destructor removes it first.
+        HttpConnectionBase* raw = nullptr;
+        std::string address;
+    };
+    // Refusals of one kind, logged at most once in a while with their count.
+    struct RefusalLog {
+        int64_t sinceLog = 0;
+        int64_t lastLog = 0;
+    };
+    void Note(RefusalLog& log, const std::string& what, const std::string& address);
 
     HttpLimits limits_;
     Handler handler_;
@@ -76,12 +96,15 @@ private:
     // it is destroyed release their places here.
     std::mutex mutex_;
     uint64_t nextId_ = 1;
-    std::unordered_map<uint64_t, std::weak_ptr<HttpConnectionBase>> connections_;
+    std::unordered_map<uint64_t, Held> connections_;
     std::unordered_map<std::string, int> perAddress_;
     bool drainFinished_ = false;
-    // Refusals over the caps are logged at most once in a while, with their count.
-    int64_t refusedSinceLog_ = 0;
-    int64_t lastRefusalLog_ = 0;
+    RefusalLog refusedConnections_;
+    // Until then (steady milliseconds) a full server looks for no idle connection.
+    int64_t noIdleUntilMs_ = 0;
+    std::mutex bodyLogMutex_;
+    RefusalLog refusedBodies_;
+    BodyBudget budget_;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> destroying_{false};

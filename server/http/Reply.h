@@ -3,6 +3,7 @@
 // sends (unknown path, oversized body) and for a request the storage could not serve (500, 503),
 // which decided nothing and may be sent again.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,8 @@ struct Reply {
     int status = 200;
     std::string contentType = "application/json; charset=utf-8";
     std::string body;
+    // Kept texts written after `body`, shared with other answers rather than copied.
+    std::vector<std::shared_ptr<const std::string>> shared;
     std::vector<std::pair<std::string, std::string>> headers;
 
     static Reply FromJson(const Json& j, int status = 200);

@@ -9,6 +9,7 @@
 #include "server/domain/CatalogueCache.h"
 #include "server/domain/Outbox.h"
 #include "server/domain/PaymentProvider.h"
+#include "server/domain/RankingStore.h"
 #include "server/http/TrustedProxies.h"
 #include "server/storage/ConnectionPool.h"
 
@@ -23,6 +24,7 @@ struct ServerContext {
     Outbox outbox;
     std::unique_ptr<PaymentProvider> payments;
     CatalogueCache catalogue;
+    RankingStore rankings;
     // New accounts are confirmed at once (local play); otherwise a link goes to the outbox.
     bool autoConfirm = false;
     // Base of the links written into messages ("http://127.0.0.1:8787"); never taken from a

@@ -230,9 +230,133 @@ CREATE TABLE tentativas_limite (
 CREATE INDEX tentativas_limite_chave ON tentativas_limite(rota, chave, momento);
 CREATE INDEX tentativas_limite_momento ON tentativas_limite(momento);
 )sql"},
+    // Each player's best counting result of each prize, kept by the database as results are
+    // recorded, so a ranking is an ordered walk of one index (no sort, no window over every
+    // attempt) and the winners are its first entries. A tie keeps the earlier result. The line
+    // carries what a ranking shows (the nickname too, kept by a trigger of its own), so a whole
+    // ranking is read from the table alone; a nickname change also bumps its own version, since
+    // kept rankings carry nicknames.
+    {R"sql(
+CREATE TABLE versao_nicknames (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    versao INTEGER NOT NULL
+);
+INSERT INTO versao_nicknames (id, versao) VALUES (1, 0);
+CREATE TRIGGER nickname_mudado AFTER UPDATE OF nickname ON utilizadores
+WHEN OLD.nickname IS NOT NEW.nickname
+BEGIN
+UPDATE versao_nicknames SET versao = versao + 1;
+UPDATE melhores_resultados SET nickname = NEW.nickname WHERE id_usuario = NEW.id;
+END;
+CREATE TABLE melhores_resultados (
+    id_premio INTEGER NOT NULL REFERENCES premios(id_premio),
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    id_resultado INTEGER NOT NULL REFERENCES resultados(id_resultado),
+    numero_respostas_certas INTEGER NOT NULL,
+    numero_pontos_total INTEGER NOT NULL,
+    tempo_total_cs INTEGER NOT NULL,
+    data_resultado TEXT NOT NULL,
+    nickname TEXT NOT NULL,
+    PRIMARY KEY (id_premio, id_usuario)
+);
+CREATE INDEX melhores_ordem ON melhores_resultados(id_premio, numero_respostas_certas DESC,
+    numero_pontos_total DESC, tempo_total_cs, id_resultado);
+CREATE INDEX melhores_recentes ON melhores_resultados(id_premio, id_resultado);
+CREATE INDEX melhores_jogador ON melhores_resultados(id_usuario);
+CREATE INDEX resultados_reivindicados ON resultados(id_premio) WHERE data_reivindicacao IS NOT NULL;
+CREATE TRIGGER melhor_resultado AFTER INSERT ON resultados WHEN NEW.conta_ranking = 1
+BEGIN
+INSERT INTO melhores_resultados (id_premio, id_usuario, id_resultado, numero_respostas_certas,
+    numero_pontos_total, tempo_total_cs, data_resultado, nickname)
+VALUES (NEW.id_premio, NEW.id_usuario, NEW.id_resultado, NEW.numero_respostas_certas,
+    NEW.numero_pontos_total, NEW.tempo_total_cs, NEW.data_resultado,
+    (SELECT nickname FROM utilizadores WHERE id = NEW.id_usuario))
+ON CONFLICT (id_premio, id_usuario) DO UPDATE SET id_resultado = excluded.id_resultado,
+    numero_respostas_certas = excluded.numero_respostas_certas,
+    numero_pontos_total = excluded.numero_pontos_total, tempo_total_cs = excluded.tempo_total_cs,
+    data_resultado = excluded.data_resultado
+WHERE excluded.numero_respostas_certas > melhores_resultados.numero_respostas_certas
+   OR (excluded.numero_respostas_certas = melhores_resultados.numero_respostas_certas
+       AND (excluded.numero_pontos_total > melhores_resultados.numero_pontos_total
+            OR (excluded.numero_pontos_total = melhores_resultados.numero_pontos_total
+                AND excluded.tempo_total_cs < melhores_resultados.tempo_total_cs)));
+END;
+INSERT INTO melhores_resultados (id_premio, id_usuario, id_resultado, numero_respostas_certas,
+    numero_pontos_total, tempo_total_cs, data_resultado, nickname)
+SELECT r.id_premio, r.id_usuario, r.id_resultado, r.numero_respostas_certas,
+    r.numero_pontos_total, r.tempo_total_cs, r.data_resultado, u.nickname FROM (
+    SELECT *, ROW_NUMBER() OVER (PARTITION BY id_premio, id_usuario ORDER BY
+        numero_respostas_certas DESC, numero_pontos_total DESC, tempo_total_cs ASC,
+        id_resultado ASC) AS ordem
+    FROM resultados WHERE conta_ranking = 1) r JOIN utilizadores u ON u.id = r.id_usuario
+WHERE r.ordem = 1;
+)sql",
+     R"sql(
+CREATE TABLE versao_nicknames (
+    id BIGINT PRIMARY KEY CHECK (id = 1),
+    versao BIGINT NOT NULL
+);
+INSERT INTO versao_nicknames (id, versao) VALUES (1, 0);
+CREATE FUNCTION marca_nickname() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE versao_nicknames SET versao = versao + 1;
+    UPDATE melhores_resultados SET nickname = NEW.nickname WHERE id_usuario = NEW.id;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER nickname_mudado AFTER UPDATE OF nickname ON utilizadores
+FOR EACH ROW WHEN (OLD.nickname IS DISTINCT FROM NEW.nickname) EXECUTE FUNCTION marca_nickname();
+CREATE TABLE melhores_resultados (
+    id_premio BIGINT NOT NULL REFERENCES premios(id_premio),
+    id_usuario BIGINT NOT NULL REFERENCES utilizadores(id),
+    id_resultado BIGINT NOT NULL REFERENCES resultados(id_resultado),
+    numero_respostas_certas BIGINT NOT NULL,
+    numero_pontos_total BIGINT NOT NULL,
+    tempo_total_cs BIGINT NOT NULL,
+    data_resultado TEXT NOT NULL,
+    nickname TEXT NOT NULL,
+    PRIMARY KEY (id_premio, id_usuario)
+);
+CREATE INDEX melhores_ordem ON melhores_resultados(id_premio, numero_respostas_certas DESC,
+    numero_pontos_total DESC, tempo_total_cs, id_resultado);
+CREATE INDEX melhores_recentes ON melhores_resultados(id_premio, id_resultado);
+CREATE INDEX melhores_jogador ON melhores_resultados(id_usuario);
+CREATE INDEX resultados_reivindicados ON resultados(id_premio) WHERE data_reivindicacao IS NOT NULL;
+CREATE FUNCTION marca_melhor_resultado() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO melhores_resultados AS m (id_premio, id_usuario, id_resultado,
+        numero_respostas_certas, numero_pontos_total, tempo_total_cs, data_resultado, nickname)
+    VALUES (NEW.id_premio, NEW.id_usuario, NEW.id_resultado, NEW.numero_respostas_certas,
+        NEW.numero_pontos_total, NEW.tempo_total_cs, NEW.data_resultado,
+        (SELECT nickname FROM utilizadores WHERE id = NEW.id_usuario))
+    ON CONFLICT (id_premio, id_usuario) DO UPDATE SET id_resultado = EXCLUDED.id_resultado,
+        numero_respostas_certas = EXCLUDED.numero_respostas_certas,
+        numero_pontos_total = EXCLUDED.numero_pontos_total,
+        tempo_total_cs = EXCLUDED.tempo_total_cs, data_resultado = EXCLUDED.data_resultado
+    WHERE (EXCLUDED.numero_respostas_certas, EXCLUDED.numero_pontos_total,
+           -EXCLUDED.tempo_total_cs) > (m.numero_respostas_certas, m.numero_pontos_total,
+           -m.tempo_total_cs);
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER melhor_resultado AFTER INSERT ON resultados
+FOR EACH ROW WHEN (NEW.conta_ranking = 1) EXECUTE FUNCTION marca_melhor_resultado();
+INSERT INTO melhores_resultados (id_premio, id_usuario, id_resultado, numero_respostas_certas,
+    numero_pontos_total, tempo_total_cs, data_resultado, nickname)
+SELECT r.id_premio, r.id_usuario, r.id_resultado, r.numero_respostas_certas,
+    r.numero_pontos_total, r.tempo_total_cs, r.data_resultado, u.nickname FROM (
+    SELECT *, ROW_NUMBER() OVER (PARTITION BY id_premio, id_usuario ORDER BY
+        numero_respostas_certas DESC, numero_pontos_total DESC, tempo_total_cs ASC,
+        id_resultado ASC) AS ordem
+    FROM resultados WHERE conta_ranking = 1) r JOIN utilizadores u ON u.id = r.id_usuario
+WHERE r.ordem = 1;
+)sql"},
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {
+    // Up to date: nothing is written, so a database that takes no writes (a read-only file)
+    // is still served.
+    if (db.SchemaVersion() == Schema::kVersion) return true;
     Transaction tx(db);
     int current = db.SchemaVersion();
     if (current < 0) {

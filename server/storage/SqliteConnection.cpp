@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "server/storage/SqliteStatement.h"
 
@@ -41,8 +42,47 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     }
     std::unique_ptr<SqliteConnection> c(new SqliteConnection(db, writerLock));
     sqlite3_busy_timeout(db, 10000);
+    if (sqlite3_db_readonly(db, "main") == 1) return OpenReadOnly(path, writerLock, error);
+    // FULL: each commit's WAL frames reach the disk before the commit returns, so nothing
+    // acknowledged (a token debit, a credit, a result) rolls back after a power cut; NORMAL
+    // would only keep the database whole, losing the last commits.
     if (!c->Exec("PRAGMA journal_mode=WAL") || !c->Exec("PRAGMA foreign_keys=ON") ||
-        !c->Exec("PRAGMA synchronous=NORMAL")) {
+        !c->Exec("PRAGMA synchronous=FULL")) {
+        error = c->ErrorText();
+        return nullptr;
+    }
+    return c;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::OpenReadOnly(const std::string& path,
+                                                                 std::mutex* writerLock,
+                                                                 std::string& error) {
+    // A file (or file system) that takes no writes: reads are served, every write is refused.
+    // Without a write-ahead log beside it, nothing is waiting to be checkpointed and the file
+    // is read as it is (immutable: no lock files to create); with one, SQLite reads through it.
+    std::string uri = "file:";
+    for (char ch : path) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            char esc[4];
+            std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(ch));
+            uri += esc;
+        } else {
+            uri += ch;
+        }
+    }
+    struct stat st {};
+    uri += ::stat((path + "-wal").c_str(), &st) == 0 ? "?mode=ro" : "?mode=ro&immutable=1";
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteConnection> c(new SqliteConnection(db, writerLock));
+    sqlite3_busy_timeout(db, 10000);
+    if (!c->Exec("PRAGMA foreign_keys=ON") || !c->Exec("SELECT count(*) FROM sqlite_schema")) {
         error = c->ErrorText();
         return nullptr;
     }

@@ -42,6 +42,9 @@ public:
     void RecordSqliteError(std::string_view where, int rc);
 
 private:
+    static std::unique_ptr<SqliteConnection> OpenReadOnly(const std::string& path,
+                                                          std::mutex* writerLock,
+                                                          std::string& error);
     SqliteConnection(sqlite3* db, std::mutex* writerLock) : db_(db), writerLock_(writerLock) {}
     sqlite3* db_;
     StatementCache<SqliteStatement> cache_;

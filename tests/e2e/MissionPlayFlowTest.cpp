@@ -92,8 +92,8 @@ protected:
 
     // Logs the demo player in through the game, then opens a session of the daily free prize as
     // the mission card does and stores it with the current prize.
-    // `paidName`: the demo seed's running paid mission of that name, which the demo player signed
-    // up for, instead of the daily free training.
+    // `paidName`: the demo seed's running paid mission of that name, which the demo player
+    // signed up for, instead of the daily free training.
     void StartMission(const std::string& paidName = "") {
         ASSERT_TRUE(server.Started()) << server.Error();
         ProgramRun login =
@@ -180,7 +180,12 @@ TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnT
         size_t line = log->find("Resposta get_perguntas.php -> ");
         ASSERT_NE(line, std::string::npos);
         std::string answer = log->substr(line, log->find('\n', line) - line);
-        EXPECT_EQ(Count(answer, "\"resposta_certa\":\"[REDACTED]\""), bank);
+        // The log keeps the body's head (the bank is cut past a few KB): every right answer in
+        // what it keeps is masked.
+        size_t masked = Count(answer, "\"resposta_certa\":\"[REDACTED]\"");
+        EXPECT_GT(masked, 0u);
+        EXPECT_LE(masked, bank);
+        EXPECT_EQ(masked, Count(answer, "\"resposta_certa\""));
         EXPECT_EQ(LinesShowingTheKey(*log), std::vector<std::string>{});
     }
 }
@@ -285,9 +290,9 @@ TEST_F(MissionPlayFlowTest, AGameKilledOnTheSummaryDeliversItsResultAtTheNextLog
     EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
 }
 
-// The game program in real time (not --fast) stopped by SIGSTOP for four seconds mid-mission: the
-// mission clock charges the whole stop, where a sum of clamped frame times charged a third of a
-// second for it.
+// The game program in real time (not --fast) stopped by SIGSTOP for four seconds
+// mid-mission: the mission clock charges the whole stop, where a sum of clamped frame times
+// charged a third of a second for it.
 TEST_F(MissionPlayFlowTest, AProcessStoppedMidMissionIsChargedTheWholeStop) {
     StartMission();
     std::string out = dir.File("stopped.out"), ui = dir.File("stopped.ui.json");
@@ -346,7 +351,8 @@ TEST_F(MissionPlayFlowTest, AMissionTheDesktopPlayerAbandonsIsCountedAsPlayedOnT
               std::string::npos)
         << run.output;
     EXPECT_EQ(Count(run.output, "Sessão cancelada com sucesso"), 1u) << "one cancel, the player's";
-    // The session is closed: a late finish with its token is refused, and nothing is ranked.
+    // The session is closed: a late finish with its token is refused, and nothing is
+    // ranked.
     json late = Answer(
         http.Post("/api/finalizar_missao.php", httplib::Params{{"auth_token", authToken},
                                                                {"id_premio", std::to_string(prize)},

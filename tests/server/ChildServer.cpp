@@ -52,8 +52,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool ChildServer::Start(std::vector<std::string> args, const std::string& logFile,
-                        const std::string& binary) {
+                        const std::string& binary, const std::vector<std::string>& launcher) {
     args.insert(args.begin(), binary);
+    args.insert(args.begin(), launcher.begin(), launcher.end());
     int fds[2];
     // Close-on-exec, so that servers started at the same moment do not inherit each other's pipe.
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -63,7 +64,7 @@ bool ChildServer::Start(std::vector<std::string> args, const std::string& logFil
     posix_spawn_file_actions_addclose(&fa, fds[0]);
     posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     auto argv = Argv(args);
-    int rc = posix_spawnp(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid_, args[0].c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     close(fds[1]);
     out_ = fds[0];

@@ -29,9 +29,11 @@ public:
     ~ChildServer();
 
     // Starts it (the build's, or the program at `binary`) and waits (up to ten seconds) for its
-    // first line; false when it never served.
+    // first line; false when it never served. With `launcher`, that program runs the server: its
+    // argv, then the server's path and args.
     bool Start(std::vector<std::string> args, const std::string& logFile,
-               const std::string& binary = kServerBinary);
+               const std::string& binary = kServerBinary,
+               const std::vector<std::string>& launcher = {});
     // SIGTERM, then the exit code and whatever else reached stdout.
     int Stop(std::string& rest);
     // SIGKILL: the process ends at once, in the middle of whatever it was doing.

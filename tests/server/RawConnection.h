@@ -9,8 +9,9 @@ namespace agente::server::test {
 
 class RawConnection {
 public:
-    // Connects to 127.0.0.1:port; Connected() tells whether it did.
-    explicit RawConnection(int port);
+    // Connects to 127.0.0.1:port from the loopback address `from` (127.0.0.x: another client
+    // address as the server sees it); Connected() tells whether it did.
+    explicit RawConnection(int port, const char* from = "127.0.0.1");
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

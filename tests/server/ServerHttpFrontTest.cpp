@@ -18,6 +18,7 @@
 #include "server/http/HttpLimits.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/server/SmugglingCases.h"
 
 namespace agente::server::test {
 namespace {
@@ -274,10 +275,11 @@ TEST_P(HttpFront, KeepAliveHttp10HeadPipeliningAndContinueBehaveAsHttpSays) {
     {
         SCOPED_TRACE("pipelined: three requests in one write, three answers in order");
         RawConnection conn = Open();
-        ASSERT_TRUE(conn.Send(
-            "GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"
-            "GET /api/nao_existe.php HTTP/1.1\r\nHost: t\r\n\r\n" +
-            FormPost("/api/login.php", "email=") + "GET /api/get_versao.php HTTP/1.1\r\n\r\n"));
+        ASSERT_TRUE(
+            conn.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"
+                      "GET /api/nao_existe.php HTTP/1.1\r\nHost: t\r\n\r\n" +
+                      FormPost("/api/login.php", "email=") +
+                      "GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
         EXPECT_EQ(StatusOf(conn.ReadAnswer(5s)), 200);
         EXPECT_EQ(StatusOf(conn.ReadAnswer(5s)), 404);
         std::string login = conn.ReadAnswer(5s);
@@ -303,6 +305,25 @@ TEST_P(HttpFront, KeepAliveHttp10HeadPipeliningAndContinueBehaveAsHttpSays) {
         EXPECT_EQ(JsonOf(answer)["msg"], "Pedido inválido.");
         EXPECT_TRUE(conn.ClosedWithin(3s));
     }
+}
+
+// Every framing a proxy could read otherwise is refused with 400 and the connection closed: the
+// bytes after it (a second request for the profile) never run, and the logout never happened.
+TEST_P(HttpFront, AmbiguousFramingIsRefusedAndClosedBeforeAnythingAfterItRuns) {
+    Player ana = NewPlayer("Ana");
+    for (const SmugglingCase& c : SmugglingCases(ana.token)) {
+        SCOPED_TRACE(c.name);
+        RawConnection conn = Open();
+        auto start = Clock::now();
+        conn.Send(c.request);
+        std::string answer = conn.ReadAnswer(5s);
+        EXPECT_EQ(StatusOf(answer), 400) << answer.substr(0, 300);
+        EXPECT_LT(Clock::now() - start, 2s) << "answered only after a wait";
+        std::string rest;
+        EXPECT_TRUE(conn.ClosedWithin(3s, &rest));
+        EXPECT_EQ(rest, "") << "a second answer came";
+    }
+    EXPECT_TRUE(Get("/api/get_perfil.php", ana.token).Ok()) << "a smuggled logout ran";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, HttpFront, ::testing::Values(Backend::Sqlite), BackendName);
@@ -343,33 +364,145 @@ protected:
             EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 200) << "a held connection lost its place";
         }
     }
-};
 
-// A client holding its whole share of connections (of its address, or of the server) is refused
-// more at once, without an answer; as soon as it lets one go, it is served again.
-TEST_P(HttpFrontCapped, ConnectionsOverACapAreRefusedAtOnceUntilSomeClose) {
-    struct Case {
-        const char* name;
-        int perAddress;
-        int total;
-    };
-    for (const Case& c : {Case{"per address", kCap, HttpLimits::kDefaultMaxConnections},
-                          Case{"in all", HttpLimits::kDefaultMaxConnectionsPerAddress, kCap}}) {
-        SCOPED_TRACE(c.name);
-        // The same database, served again with this case's caps.
+    // The same database, served again with these caps.
+    void Restart(int total, int perAddress) {
         app_->Stop();
         app_.reset();
-        options_.http.maxConnectionsPerAddress = c.perAddress;
-        options_.http.maxConnections = c.total;
+        options_.http.maxConnectionsPerAddress = perAddress;
+        options_.http.maxConnections = total;
         app_ = std::make_unique<ServerApp>(options_);
         std::string error;
         ASSERT_TRUE(app_->Start(error)) << error;
         app_->ServeInBackground();
-        ExpectTheCapHolds();
     }
+};
+
+// A client holding its address's share of connections is refused more at once, without an
+// answer; as soon as it lets one go, it is served again.
+TEST_P(HttpFrontCapped, ConnectionsOverTheAddressCapAreRefusedAtOnceUntilSomeClose) {
+    Restart(HttpLimits::kDefaultMaxConnections, kCap);
+    ExpectTheCapHolds();
+}
+
+// Without an option an address may hold a twentieth of the connections. A share is kept for
+// addresses that hold none; when the server is full, the connection idle the longest is closed
+// for a new one, and a connection with a request under way is never taken.
+TEST_P(HttpFrontCapped, AFullServerKeepsRoomForNewAddressesAndClosesTheOldestIdleOne) {
+    // 20 in all, 8 per address, one kept for addresses that hold none.
+    Restart(20, 8);
+    const std::string head = "GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n";
+    std::vector<RawConnection> busy;
+    auto hold = [&](const char* from, int count) {
+        for (int i = 0; i < count; ++i) {
+            busy.emplace_back(App().Port(), from);
+            ASSERT_TRUE(busy.back().Connected());
+            // Half a head: a request under way, never idle.
+            ASSERT_TRUE(busy.back().Send(head));
+        }
+    };
+    hold("127.0.0.2", 8);
+    hold("127.0.0.3", 8);
+    hold("127.0.0.4", 3);
+    // Until the server has read them, the held connections would count as idle (a second: the
+    // machine may be busy).
+    std::this_thread::sleep_for(1s);
+    auto refused = [&](const char* from) {
+        RawConnection c(App().Port(), from);
+        if (!c.Connected() || !c.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"))
+            return true;
+        std::string answer = c.ReadAnswer(2s);
+        return answer.empty();
+    };
+    // 19 held: an address holding some is refused, one holding none takes the kept place.
+    EXPECT_TRUE(refused("127.0.0.4"));
+    RawConnection fresh(App().Port(), "127.0.0.5");
+    ASSERT_TRUE(fresh.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+    EXPECT_EQ(StatusOf(fresh.ReadAnswer(5s)), 200);
+    // Full, and only the fresh one is idle: the next new client takes its place.
+    std::this_thread::sleep_for(50ms);
+    RawConnection next(App().Port(), "127.0.0.6");
+    ASSERT_TRUE(next.Send("GET /api/get_versao.php HTTP/1.1\r\nHost: t\r\n\r\n"));
+    EXPECT_EQ(StatusOf(next.ReadAnswer(5s)), 200);
+    EXPECT_TRUE(fresh.ClosedWithin(2s)) << "the oldest idle connection was kept";
+    // Full again with nobody idle but `next`, whose request then runs: nobody is taken and the
+    // newcomer is refused.
+    ASSERT_TRUE(next.Send(head));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(refused("127.0.0.7"));
+    // The requests under way were never cut.
+    for (auto& c : busy) {
+        ASSERT_TRUE(c.Send("\r\n"));
+        EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 200);
+    }
+    ASSERT_TRUE(next.Send("\r\n"));
+    EXPECT_EQ(StatusOf(next.ReadAnswer(5s)), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontCapped, ::testing::Values(Backend::Sqlite),
+                         BackendName);
+
+// Bodies still arriving hold at most the body budget, in all and per address: past it a body
+// waits a moment and is refused with 503 (and its connection closed), small forms are never
+// held back, and a body answered gives its bytes back.
+class HttpFrontBudget : public ServerFixture {
+protected:
+    static constexpr size_t kBody = 60 * 1024;
+    void Configure(ServerOptions& options) override {
+        options.http.bodyBudgetBytes = 4 * kBody;
+        options.http.bodyBudgetPerAddressBytes = 2 * kBody;
+    }
+    // A login form of kBody bytes, its last byte held back.
+    RawConnection Hold(const char* from) {
+        RawConnection c(App().Port(), from);
+        EXPECT_TRUE(c.Connected());
+        std::string post = FormPost("/api/login.php", "email=" + std::string(kBody - 6, 'a'));
+        c.Send(post.substr(0, post.size() - 1));
+        return c;
+    }
+};
+
+TEST_P(HttpFrontBudget, BodiesPastTheBudgetAreRefusedAndSmallFormsStillServed) {
+    std::vector<RawConnection> held;
+    held.push_back(Hold("127.0.0.2"));
+    held.push_back(Hold("127.0.0.2"));
+    // Read by the server (each connection on its own thread) before the next one comes.
+    std::this_thread::sleep_for(500ms);
+    // The address's share is taken: its third body waits, then is refused.
+    RawConnection third = Hold("127.0.0.2");
+    auto start = Clock::now();
+    std::string refusal = third.ReadAnswer(5s);
+    EXPECT_EQ(StatusOf(refusal), 503) << refusal.substr(0, 300);
+    EXPECT_EQ(JsonOf(refusal)["msg"], "O servidor está ocupado. Tente novamente.");
+    EXPECT_GE(Clock::now() - start, 500ms) << "refused without waiting for the budget";
+    EXPECT_TRUE(third.ClosedWithin(3s));
+    // Another address has its own share, until the whole budget is held.
+    held.push_back(Hold("127.0.0.3"));
+    held.push_back(Hold("127.0.0.3"));
+    std::this_thread::sleep_for(500ms);
+    RawConnection over = Hold("127.0.0.4");
+    EXPECT_EQ(StatusOf(over.ReadAnswer(5s)), 503);
+    {
+        SCOPED_TRACE("a chunked body past the budget: refused at once");
+        RawConnection c(App().Port(), "127.0.0.4");
+        c.Send(
+            "POST /api/login.php HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\n\r\n" +
+            Chunked("email=" + std::string(kBody, 'a'), 8 * 1024).substr(0, kBody));
+        EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 503);
+    }
+    // A game form costs no budget: served while every byte of it is held.
+    EXPECT_EQ(Post("/api/login.php", {{"email", "ana@t.pt"}, {"password", "12345678"}}).status,
+              200);
+    // An answered body gives its bytes back: the address is served again.
+    ASSERT_TRUE(held[0].Send("a"));
+    EXPECT_EQ(StatusOf(held[0].ReadAnswer(5s)), 200);
+    RawConnection again = Hold("127.0.0.2");
+    ASSERT_TRUE(again.Send("a"));
+    EXPECT_EQ(StatusOf(again.ReadAnswer(5s)), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontBudget, ::testing::Values(Backend::Sqlite),
                          BackendName);
 
 // The same front over TLS: kept-alive requests on one verified connection, and a client that

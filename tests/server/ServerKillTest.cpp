@@ -344,6 +344,7 @@ TEST_P(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
          "um crédito por encomenda capturada, nenhum por outra"},
         {"finished session without its result",
          "DELETE FROM respostas WHERE id_resultado = " + firstResult +
+             "; DELETE FROM melhores_resultados WHERE id_resultado = " + firstResult +
              "; DELETE FROM resultados WHERE id_resultado = " + firstResult,
          "cada sessão terminada com o seu resultado, cada resultado na sua sessão terminada"},
         {"result of a session still open",

@@ -249,6 +249,113 @@ TEST_P(ServerResults, ThePlayersListHoldsEndedAndCancelledPrizesTheyTookPartIn) 
     }
 }
 
+// Pages of a ranking: dense ranks across pages, the page that holds a player, the cap on
+// lines, and a version that keeps pages still while the ranking changes under them.
+TEST_P(ServerResults, ARankingPageCarriesDenseRanksAndKeepsItsVersion) {
+    int64_t free = Get("/api/gerar_premio_gratis_diario.php").json["id_premio"];
+    std::vector<Player> p;
+    for (const char* n : {"Ana", "Rui", "Eva", "Ivo", "Lia"}) p.push_back(NewPlayer(n));
+    Play(p[0], free, 7, "200000", "100.00");
+    Play(p[1], free, 6, "150000", "110.00");
+    Play(p[2], free, 6, "150000", "110.00");  // ties Rui: the same rank
+    Play(p[3], free, 5, "150000", "110.00");
+    Play(p[4], free, 5, "140000", "110.00");
+    const std::string page = "/api/get_ranking_pagina.php?id_premio=" + std::to_string(free);
+    auto ranks = [](const HttpAnswer& a) {
+        std::vector<int> out;
+        for (const auto& l : a.json["linhas"]) out.push_back(l["posicao"]);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string query;
+        std::string bearer;
+        std::vector<int> ranks;
+        int64_t desde, minha;
+    };
+    const Case cases[] = {
+        {"the first page", "&desde_posicao=1&limite=2", "", {1, 2}, 1, 0},
+        {"a later page", "&desde_posicao=3&limite=2", "", {2, 3}, 3, 0},
+        {"the page past the end", "&desde_posicao=9&limite=2", "", {}, 9, 0},
+        {"the page of a player",
+         "&em_torno_de=" + std::to_string(p[4].id) + "&limite=2",
+         "",
+         {4},
+         5,
+         4},
+        {"my own rank beside any page", "&limite=1", p[2].token, {1}, 1, 2},
+        {"a cap of 100 lines", "&limite=5000", "", {1, 2, 2, 3, 4}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpAnswer a = Get(page + c.query, c.bearer);
+        ASSERT_TRUE(a.Ok()) << a.body;
+        EXPECT_EQ(ranks(a), c.ranks);
+        EXPECT_EQ(a.json["total"], 5);
+        EXPECT_EQ(a.json["desde_posicao"], c.desde);
+        EXPECT_EQ(a.json["minha_posicao"], c.minha);
+        EXPECT_EQ(a.json["tipo_resultado"], "ranking");
+    }
+    HttpAnswer first = Get(page + "&limite=100");
+    EXPECT_EQ(first.json["limite"], 100);
+    const auto& line = first.json["linhas"][1];
+    EXPECT_EQ(line["nickname"], "Rui");
+    EXPECT_EQ(line["id_usuario"], p[1].id);
+    EXPECT_EQ(line["certas"], 6);
+    EXPECT_EQ(line["pontos"], 150000);
+    EXPECT_EQ(line["tempo"], 11000);
+    for (const char* bad : {"&limite=0", "&limite=x", "&desde_posicao=-1", "&em_torno_de=abc"})
+        EXPECT_FALSE(Get(page + bad).Ok()) << bad;
+    EXPECT_FALSE(Get("/api/get_ranking_pagina.php?id_premio=999999").Ok());
+
+    // A new best line moves the ranking on; the version being read stays readable.
+    std::string versao = first.json["versao"];
+    Player novo = NewPlayer("Novo");
+    Play(novo, free, 8, "300000", "90.00");
+    HttpAnswer kept = Get(page + "&limite=100&versao=" + versao);
+    EXPECT_EQ(kept.json["versao"], versao);
+    EXPECT_EQ(kept.json["linhas"], first.json["linhas"]);
+    HttpAnswer now = Get(page + "&limite=100");
+    EXPECT_NE(now.json["versao"], versao);
+    EXPECT_EQ(now.json["total"], 6);
+    EXPECT_EQ(now.json["linhas"][0]["nickname"], "Novo");
+    EXPECT_EQ(ranks(now), (std::vector<int>{1, 2, 3, 3, 4, 5}));
+    // A worse attempt of a player changes nothing; a better one moves their only line.
+    Play(p[4], free, 1, "1000", "200.00");
+    EXPECT_EQ(Get(page + "&limite=100").json["linhas"], now.json["linhas"]);
+    Play(p[4], free, 8, "300000", "80.00");
+    HttpAnswer moved = Get(page + "&limite=100");
+    EXPECT_EQ(moved.json["total"], 6);
+    EXPECT_EQ(moved.json["linhas"][0]["nickname"], "Lia");
+}
+
+// The whole ranking is kept between requests: every change that shows in it (a new line, a
+// claim, a nickname) is in the next answer.
+TEST_P(ServerResults, TheWholeRankingFollowsEveryChangeThatShowsInIt) {
+    Player win = NewPlayer("Vence", 1), lose = NewPlayer("Perde", 1);
+    int64_t prize = RunningPrize({win, lose});
+    EXPECT_EQ(Ranking(prize).json["tipo_resultado"], "sem_resultados");
+    int64_t winId = Play(win, prize, 8, "300000", "120.00").json["id_resultado"];
+    EXPECT_EQ(Nicknames(Ranking(prize).json["ranking"]), (std::vector<std::string>{"Vence"}));
+    Play(lose, prize, 3, "100000", "150.00");
+    EXPECT_EQ(Nicknames(Ranking(prize).json["ranking"]),
+              (std::vector<std::string>{"Vence", "Perde"}));
+    Advance(3 * 86400);
+    HttpAnswer before = Ranking(prize);
+    EXPECT_EQ(before.json["ranking"][0]["data_reivindicacao"], "");
+    ASSERT_TRUE(Post("/api/reivindicar_premio.php",
+                     {{"auth_token", win.token}, {"id_resultado", std::to_string(winId)}})
+                    .Ok());
+    HttpAnswer after = Ranking(prize);
+    EXPECT_NE(after.json["ranking"][0]["data_reivindicacao"], "");
+    EXPECT_EQ(Scalar("UPDATE utilizadores SET nickname = 'Renomeado' WHERE id = ?1 RETURNING id",
+                     lose.id),
+              lose.id);
+    EXPECT_EQ(Nicknames(Ranking(prize).json["ranking"]),
+              (std::vector<std::string>{"Vence", "Renomeado"}));
+    EXPECT_EQ(Ranking(prize).json["inscritos"], nlohmann::json::array());
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, ServerResults, kBackends, BackendName);
 
 }  // namespace

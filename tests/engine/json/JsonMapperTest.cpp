@@ -359,12 +359,16 @@ TEST(JsonMapper, DeeplyNestedBodiesFailOrPassWithoutCrashing) {
 }
 
 TEST(JsonMapper, KeysInAnyOrderAmongUnknownOnesFillTheSameRecord) {
-    // Lookups start where the last one ended; a body in another order must still find each key.
+    // Lookups start where the last one ended; a body in another order must still find each key,
+    // matched whole and exactly: near misses (a prefix, one byte more or different, another case)
+    // are unknown keys.
     const char* bodies[] = {
         R"({"ok":true,"msg":"m","id_usuario":5,"numeros":[1,2,3],"slots":[4,5,6]})",
         R"({"slots":[4,5,6],"numeros":[1,2,3],"id_usuario":5,"msg":"m","ok":true})",
         R"({"x":1,"msg":"m","y":[{}],"slots":[4,5,6],"ok":true,"z":null,"numeros":[1,2,3],)"
         R"("id_usuario":5,"w":"ok"})",
+        R"({"o":1,"okk":"x","Ok":3,"ms":4,"msg2":5,"msh":6,"id_usuari":"x","":7,"slots ":8,)"
+        R"("ok":true,"msg":"m","id_usuario":5,"numeros":[1,2,3],"slots":[4,5,6]})",
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);

@@ -115,4 +115,42 @@ TEST_F(HttpRoutineTest, OwnerGoingAwayMidWaitReleasesTheTransfer) {
     }
 }
 
+// Between two frames the frame wait runs what a completion sets off: the resumed routine, the
+// follow-up request it sends and the scene load it asks for, all inside one wait; a routine
+// waiting for the next frame stays put.
+Routine FetchTwiceThenLeave(World& world, HttpClient& http, const ScriptedServer& server,
+                            Outcome* first, Outcome* second) {
+    co_await Fetch(http, server.Url("/api/get_versao.php"), first);
+    Routine followUp = Fetch(http, server.Url("/api/get_premios.php"), second);
+    co_await followUp;
+    world.LoadScene("Outra");
+}
+
+Routine NextFrameThenMark(bool* marked) {
+    co_await NextFrame();
+    *marked = true;
+}
+
+TEST_F(HttpRoutineTest, FrameWaitRunsCompletionsAsTheyArrive) {
+    server.On("GET", "/api/get_versao.php", {200, R"({"ok":true})", "application/json", {}, 0.02});
+    server.On("GET", "/api/get_premios.php", {200, R"({"ok":true})", "application/json", {}, 0.02});
+    Outcome first, second;
+    bool nextFrame = false;
+    GameObject* kept = world.CreateObject("Kept");
+    world.KeepAcrossScenes(kept);
+    kept->AddComponent<Controller>()->StartRoutine(NextFrameThenMark(&nextFrame));
+    world.FindObjectOfType<Controller>()->StartRoutine(
+        FetchTwiceThenLeave(world, http, server, &first, &second));
+    int64_t frame = world.Time().frameCount;
+
+    poll.WaitUntil(world, HttpPollService::Clock::now() + std::chrono::milliseconds(600));
+    EXPECT_EQ(world.CurrentSceneName(), "Outra");
+    EXPECT_TRUE(first.response.ok);
+    EXPECT_TRUE(second.response.ok);
+    EXPECT_EQ(world.Time().frameCount, frame);
+    EXPECT_FALSE(nextFrame);
+    world.Step(0.02);
+    EXPECT_TRUE(nextFrame);
+}
+
 }  // namespace

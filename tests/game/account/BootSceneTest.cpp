@@ -152,17 +152,23 @@ TEST_F(BootSceneTest, TheAnnouncedAdditionsAreKnownBeforeTheLoginScene) {
         // What an earlier boot read is replaced, never merged.
         harness.Services().serverFeatures.Announce({"antiga"});
         server.Once("GET", kVersaoPath, Json(c.body));
-        size_t premioBefore = server.RequestsTo(kPremioPath).size();
+        harness.Logs().Clear();
         Boot();
-        bool knownBeforeLogin = false;
-        ASSERT_TRUE(harness.RunUntil([&] {
-            if (server.RequestsTo(kPremioPath).size() > premioBefore && !LeftForLogin())
-                knownBeforeLogin = harness.Services().serverFeatures.Names() == c.announced;
-            return LeftForLogin() || PopupShown();
-        }));
+        RunBoot();
+        // Read with the version answer, before the free prize is asked for and the login opens.
+        int lida = -1, premio = -1, i = 0;
+        for (const auto& line : harness.Logs().Lines()) {
+            if (lida < 0 && line.text.find("Capacidades do servidor: ") != std::string::npos)
+                lida = i;
+            if (premio < 0 &&
+                line.text.find("URL gerar_premio_gratis_diario -> ") != std::string::npos)
+                premio = i;
+            ++i;
+        }
+        EXPECT_GE(lida, 0);
+        EXPECT_LT(lida, premio);
         EXPECT_TRUE(LeftForLogin());
         EXPECT_EQ(harness.Services().serverFeatures.Names(), c.announced);
-        EXPECT_TRUE(knownBeforeLogin);
         EXPECT_EQ(Capacidades::Tem(harness.World(), "outra"),
                   std::find(c.announced.begin(), c.announced.end(), "outra") != c.announced.end());
         EXPECT_FALSE(Capacidades::Tem(harness.World(), "antiga"));

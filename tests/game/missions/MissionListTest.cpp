@@ -394,9 +394,40 @@ TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyL
     EXPECT_TRUE(shown(30));
     EXPECT_EQ(Card(30)->btnAcaoText->GetText(), "Jogar");
     EXPECT_FALSE(shown(1));
-    // Hidden cards still tick: their texts follow the clock.
+    // A hidden card stands still while the clock runs, and catches up as it comes back.
     EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
+    std::string fim = Card(1)->txtFim->GetText();
+    harness.RunFrames(75);
+    EXPECT_EQ(Card(1)->txtFim->GetText(), fim);
+    Manager()->scrollRect->SetVerticalNormalizedPosition(1);
+    harness.Step();
+    EXPECT_TRUE(shown(1));
+    EXPECT_NE(Card(1)->txtFim->GetText(), fim);
     EXPECT_NE(Card(1)->txtInicio->GetText().find("Inicio: "), std::string::npos);
+
+    // Half way down only the middle shows, one run of cards.
+    Manager()->scrollRect->SetVerticalNormalizedPosition(0.5f);
+    harness.RunFrames(2);
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(30));
+    EXPECT_TRUE(shown(15) || shown(16));
+    std::vector<int> middle;
+    for (int i = 1; i <= 30; ++i)
+        if (shown(i)) middle.push_back(i);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_EQ(middle.back() - middle.front() + 1, int(middle.size()));
+
+    // A new list of the same length, shown where the old one stood, is measured again: its
+    // cards come into view although the scroll offset did not move.
+    Manager()->scrollRect->SetVerticalNormalizedPosition(1);
+    harness.RunFrames(2);
+    ASSERT_TRUE(shown(1));
+    auto other = std::make_shared<std::vector<agente::PremioModelDTO>>(30, *Card(1)->premio);
+    for (int i = 0; i < 30; ++i) (*other)[size_t(i)].id_premio = 101 + i;
+    Manager()->Renderizar(other);
+    harness.RunFrames(2);
+    EXPECT_TRUE(shown(101));
+    EXPECT_FALSE(shown(130));
 }
 
 }  // namespace

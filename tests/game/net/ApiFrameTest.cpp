@@ -108,7 +108,7 @@ std::vector<ClientRow> AllClients() {
         Row<CancelarMissaoApi>(false, true, false, false, false, "Resposta vazia.",
                                "Erro JSON: ", true),
         Row<ResultadosApiService>(true, false, false, false, false, kStd, kJson, false),
-        Row<ResultadoDetalheApi>(true, false, false, false, false, kStd, kJson, false),
+        Row<ResultadoDetalheApi>(true, false, false, false, true, kStd, kJson, false),
     };
 }
 

@@ -1,5 +1,6 @@
 // Log redaction: a table of ordinary and hostile inputs (cut bodies, escaped keys, values of
 // every type, form and header credentials), and generated texts in which no secret may survive.
+#include "game/net/CorpoParaLog.h"
 #include "game/net/SecurityLogUtil.h"
 
 #include <gtest/gtest.h>
@@ -331,3 +332,31 @@ TEST(SecurityLogUtilTest, MaskTokenSaysOnlyWhetherThereIsOne) {
 }
 
 }  // namespace
+
+// The body a log line carries: masked before it is cut, the head of a long one with its
+// length, whole when the debugging setting asks, and never cut inside a character.
+TEST(CorpoParaLogTest, ALongBodyIsMaskedThenCutToItsHead) {
+    using agente::CorpoParaLog;
+    const std::string token = std::string(R"({"auth_token":")") + std::string(20, 'S') + "\"";
+    // The token straddles the cut: masked whole before the cut.
+    std::string longo =
+        std::string(CorpoParaLog::kCabeca - 10, 'a') + token + std::string(9000, 'b');
+    std::string cut = CorpoParaLog::Texto(longo, true, false);
+    EXPECT_EQ(cut.find("SSSS"), std::string::npos);
+    EXPECT_EQ(cut.substr(0, CorpoParaLog::kCabeca),
+              agente::SecurityLogUtil::Redact(longo).substr(0, CorpoParaLog::kCabeca));
+    EXPECT_LT(cut.size(), CorpoParaLog::kCabeca + 100);
+    EXPECT_NE(
+        cut.find("(" + std::to_string(agente::SecurityLogUtil::Redact(longo).size()) + " bytes;"),
+        std::string::npos);
+    std::string whole = CorpoParaLog::Texto(longo, true, true);
+    EXPECT_EQ(whole, agente::SecurityLogUtil::Redact(longo));
+    EXPECT_EQ(CorpoParaLog::Texto("{\"ok\":true}", false, false), "{\"ok\":true}");
+    // A two-byte character across the cut is left out whole.
+    std::string acentos =
+        std::string(CorpoParaLog::kCabeca - 1, 'a') + "ção" + std::string(10, 'z');
+    std::string head = CorpoParaLog::Texto(acentos, false, false);
+    EXPECT_EQ(head.substr(0, CorpoParaLog::kCabeca - 1),
+              std::string(CorpoParaLog::kCabeca - 1, 'a'));
+    EXPECT_EQ(head.substr(CorpoParaLog::kCabeca - 1, 3), "…");
+}

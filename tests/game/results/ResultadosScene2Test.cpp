@@ -3,6 +3,7 @@
 // the context resolution; the back targets; the top block's claim; opening a result's detail.
 #include <gtest/gtest.h>
 
+#include "engine/net/ServerFeatures.h"
 #include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollView.h"
@@ -103,6 +104,64 @@ TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThro
     EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
     EXPECT_EQ(DetalheResultadoContext::SelectedResultadoId, 503);
     EXPECT_EQ(Prefs().GetInt(DetalheResultadoContext::kChaveResultadoId), 503);
+}
+
+// A server that announces "ranking_pagina" sends the page shown: the scene asks for the
+// player's page first, then each page it moves to with the version it is reading, shows the
+// server's ranks, and keeps the page it has when the next one does not come.
+TEST_F(ResultadosScene2Test, AnAnnouncedPageRequestBringsOnlyThePageShown) {
+    harness.Services().serverFeatures.Announce({"ranking_pagina"});
+    const std::string kPagina = "/api/get_ranking_pagina.php";
+    auto pagina = [](int desde, int n, int primeiroRank, const std::string& versao) {
+        std::vector<std::string> linhas;
+        for (int i = 0; i < n; ++i) {
+            int pos = desde + i;
+            linhas.push_back("{\"posicao\":" + std::to_string(primeiroRank + i) +
+                             ",\"id_resultado\":" + std::to_string(500 + pos) +
+                             ",\"id_usuario\":" + std::to_string(pos == 40 ? kEu : 1000 + pos) +
+                             ",\"nickname\":\"P" + std::to_string(pos) +
+                             "\",\"pontos\":900,\"tempo\":12345,\"certas\":10}");
+        }
+        return "{\"ok\":true,\"msg\":\"\",\"premio\":" + Premio(12, 8) +
+               ",\"tipo_resultado\":\"ranking\",\"vencedores\":[],\"pode_abrir_detalhe_resultado\":"
+               "1"
+               ",\"versao\":\"" +
+               versao + "\",\"total\":700001,\"desde_posicao\":" + std::to_string(desde) +
+               ",\"limite\":35,\"minha_posicao\":12,\"linhas\":" + Lista(linhas) + "}";
+    };
+    server.Once("GET", kPagina, Json(pagina(36, 35, 10, "77-3")));
+    agente::ResultadosContext::Definir(Prefs(), 12, -1, false);
+    Open("ResultadosScene2");
+    ASSERT_TRUE(RunUntil([&] { return Header().rfind("A carregar", 0) != 0; })) << Header();
+    ResultadosScene2Manager* m = Manager();
+    EXPECT_EQ(m->totalPaginas, 20001);
+    EXPECT_EQ(m->paginaAtual, 1);
+    EXPECT_EQ(RowNames().front(), "Linha_36");
+    EXPECT_EQ(RowText("Linha_40"), "14º  P40 (id:7) | R: 10 | P: 900 | T: 02:03.45");
+    EXPECT_EQ(RowColour("Linha_40"), m->corMeuUser);
+    EXPECT_TRUE(server.RequestsTo(kRankingPath).empty()) << "the whole ranking is never asked";
+    auto first = server.RequestsTo(kPagina).at(0);
+    EXPECT_EQ(first.QueryParam("id_premio"), "12");
+    EXPECT_EQ(first.QueryParam("em_torno_de"), std::to_string(kEu));
+    EXPECT_EQ(first.QueryParam("limite"), "35");
+    EXPECT_EQ(first.QueryParam("versao"), std::nullopt);
+
+    server.Once("GET", kPagina, Json(pagina(700001, 1, 9000, "77-3")));
+    ASSERT_TRUE(Widget<engine::Button>("btnUltimaPagina")->Click());
+    ASSERT_TRUE(RunUntil([&] { return RowNames() == std::vector<std::string>{"Linha_700001"}; }));
+    EXPECT_EQ(RowText("Linha_700001").rfind("9000º  P700001 ", 0), 0u);
+    EXPECT_EQ(m->paginaAtual, 20000);
+    auto last = server.RequestsTo(kPagina).at(1);
+    EXPECT_EQ(last.QueryParam("desde_posicao"), "700001");
+    EXPECT_EQ(last.QueryParam("versao"), "77-3");
+
+    // A page that does not come leaves the page shown as it was.
+    server.Once("GET", kPagina, {.status = 500, .body = "{}"});
+    ASSERT_TRUE(Widget<engine::Button>("btnPrimeiraPagina")->Click());
+    ASSERT_TRUE(server.WaitForRequests(server.RequestCount(), 5));
+    harness.RunFrames(10);
+    EXPECT_EQ(RowNames(), std::vector<std::string>{"Linha_700001"});
+    EXPECT_EQ(m->paginaAtual, 20000);
 }
 
 TEST_F(ResultadosScene2Test, RowsOpenNothingWhileTheServerHidesTheDetail) {
