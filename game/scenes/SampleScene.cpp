@@ -35,6 +35,7 @@
 #include "game/menu/SampleSceneUiScalerFactor.h"
 #include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
+#include "game/play/HudOrientacao.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAbandonPanel.h"
 #include "game/play/MissionCountdownStart.h"
@@ -51,6 +52,7 @@
 #include "game/world/ArrowToUfo3D.h"
 #include "game/world/CameraFollowPlanetStable.h"
 #include "game/world/CloudRotation.h"
+#include "game/world/DistanciaUfoLabel.h"
 #include "game/world/JoystickVirtualUI.h"
 #include "game/world/MiniRadarWorldMap.h"
 #include "game/world/MissionFlightLink.h"
@@ -351,6 +353,8 @@ void CriarJogo(engine::World& world, Cena& cena) {
     beep->ufo = cena.ufo;
     beep->audioSource = som;
 
+    // The ship slows in the last units before the UFO.
+    cena.controlador->alvoAproximacao = cena.ufo;
     auto* setaUfo = cena.seta->AddComponent<ArrowToUfo3D>();
     setaUfo->planetaCentro = cena.planeta;
     setaUfo->nave = cena.nave;
@@ -395,6 +399,16 @@ void CriarJoystick(GameObject* hud, const char* nome, int indice, engine::Vector
     joystick->indice = indice;
     joystick->knob = engine::RectTransform::Of(botao->GetGameObject());
     anel->GetGameObject().AddComponent<MobileOnlyUI>();
+}
+
+engine::Text* Rotulo(GameObject* parent, const char* nome, std::string texto, int tamanho,
+                     Color cor, engine::Alignment alinhamento, engine::Vector2f anchor,
+                     engine::Vector2f pos, engine::Vector2f size, engine::Vector2f pivot) {
+    engine::Text* t = engine::UiBuilder::AddLabel(parent, nome, std::move(texto), tamanho, cor);
+    t->alignment = alinhamento;
+    t->raycastTarget = false;
+    engine::RectTransform::Of(t->GetGameObject())->Place(anchor, pos, size, pivot);
+    return t;
 }
 
 GameObject* CriarHud(engine::World& world, const Cena& cena) {
@@ -454,26 +468,27 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
         engine::RectTransform::Of(fundo->GetGameObject())->Place({0, 0}, {8, 6}, {920, 44}, {0, 0});
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
-            "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "
-            "botão direito: prender o rato",
+            "W/S ou ↑/↓: avançar e recuar   ·   A/D ou ←/→: virar   ·   rato: virar   ·   "
+            "Esc: sair da missão",
             18, {0.85f, 0.9f, 1.0f, 0.8f});
         dica->raycastTarget = false;
         engine::RectTransform::Of(dica->GetGameObject())
             ->Place({0, 0}, {18, 14}, {900, 28}, {0, 0});
     }
+    // The distance to the UFO just above the ship, where the guidance arrow floats.
+    engine::Text* distancia =
+        Rotulo(hud, "txtDistanciaUfo", "", 30, {1.0f, 0.9f, 0.35f, 1},
+               engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 150}, {420, 44}, {0.5f, 0.5f});
+    distancia->bold = true;
+    distancia->outlineColor = {0, 0, 0, 0.85f};
+    auto* rotuloDistancia = hud->AddComponent<DistanciaUfoLabel>();
+    rotuloDistancia->nave = cena.nave;
+    rotuloDistancia->ufo = cena.ufo;
+    rotuloDistancia->txtDistancia = distancia;
+    distancia->GetGameObject().SetActive(false);
     CriarJoystick(hud, "JoystickEsquerdo", 0, {0, 0}, {170, 170});
     CriarJoystick(hud, "JoystickDireito", 1, {1, 0}, {-170, 170});
     return hud;
-}
-
-engine::Text* Rotulo(GameObject* parent, const char* nome, std::string texto, int tamanho,
-                     Color cor, engine::Alignment alinhamento, engine::Vector2f anchor,
-                     engine::Vector2f pos, engine::Vector2f size, engine::Vector2f pivot) {
-    engine::Text* t = engine::UiBuilder::AddLabel(parent, nome, std::move(texto), tamanho, cor);
-    t->alignment = alinhamento;
-    t->raycastTarget = false;
-    engine::RectTransform::Of(t->GetGameObject())->Place(anchor, pos, size, pivot);
-    return t;
 }
 
 // The points bar, the points, the elapsed time and the answers, in the top-left corner.
@@ -520,20 +535,23 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     // No dimming layer over the whole view: on a phone's software-class GPU a full-screen blend
     // costs more than the rest of the popup; the solid panel stands out on its own.
     engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
-    engine::RectTransform::Of(caixa->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
+    // Low on the screen, clear of the points box and the radar in the top corners, so the
+    // points and the time stay in sight while they drain.
+    engine::RectTransform::Of(caixa->GetGameObject())
+        ->Place({0.5f, 0}, {0, 12}, {860, 488}, {0.5f, 0});
     GameObject* c = &caixa->GetGameObject();
     // Mouse wheel or pinch enlarges the panel; every question opens at its normal size.
     popup->zoomPergunta = c->AddComponent<PinchZoomUI>();
     popup->popup = r;
-    popup->txtTitulo = Rotulo(c, "txtTitulo", "", 38, kAcento, engine::Alignment::MiddleCenter,
-                              {0.5f, 1}, {0, -24}, {800, 50}, {0.5f, 1});
+    popup->txtTitulo = Rotulo(c, "txtTitulo", "", 36, kAcento, engine::Alignment::MiddleCenter,
+                              {0.5f, 1}, {0, -14}, {800, 46}, {0.5f, 1});
     popup->txtTitulo->bold = true;
     popup->txtPergunta =
-        Rotulo(c, "txtPergunta", "", 30, Color::White(), engine::Alignment::MiddleCenter, {0.5f, 1},
-               {0, -84}, {800, 120}, {0.5f, 1});
+        Rotulo(c, "txtPergunta", "", 28, Color::White(), engine::Alignment::MiddleCenter, {0.5f, 1},
+               {0, -62}, {800, 100}, {0.5f, 1});
 
     engine::RectTransform* opcoes = engine::UiBuilder::AddRect(c, "TogglesContainer");
-    opcoes->Place({0.5f, 1}, {0, -214}, {800, 270}, {0.5f, 1});
+    opcoes->Place({0.5f, 1}, {0, -166}, {800, 226}, {0.5f, 1});
     auto* grupo = opcoes->GetGameObject().AddComponent<engine::ToggleGroup>();
     popup->toggleGroup = grupo;
     const char* nomesToggle[] = {"toggleA", "toggleB", "toggleC"};
@@ -541,17 +559,17 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     engine::Toggle* toggles[3];
     engine::Text* textos[3];
     for (int i = 0; i < 3; ++i) {
-        float y = -float(i) * 90;
+        float y = -float(i) * 78;
         engine::Toggle* t = engine::UiBuilder::AddToggle(&opcoes->GetGameObject(), nomesToggle[i],
                                                          "", false, grupo);
         engine::RectTransform::Of(t->GetGameObject())
-            ->Place({0.5f, 1}, {0, y}, {800, 78}, {0.5f, 1});
+            ->Place({0.5f, 1}, {0, y}, {800, 70}, {0.5f, 1});
         t->checkColor = kAcento;
         toggles[i] = t;
         // The answer's text is the toggle's sibling, so the summary lines stay when the toggles
         // are hidden.
         textos[i] = Rotulo(&opcoes->GetGameObject(), nomesTexto[i], "", 28, Color::White(),
-                           engine::Alignment::MiddleLeft, {0.5f, 1}, {40, y}, {700, 78}, {0.5f, 1});
+                           engine::Alignment::MiddleLeft, {0.5f, 1}, {40, y}, {700, 70}, {0.5f, 1});
     }
     popup->toggleA = toggles[0];
     popup->toggleB = toggles[1];
@@ -562,19 +580,21 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
 
     engine::Button* validar = engine::UiBuilder::AddButton(c, "btnValidar", "Validar resposta");
     engine::RectTransform::Of(validar->GetGameObject())
-        ->Place({0.5f, 0}, {0, 28}, {460, 86}, {0.5f, 0});
+        ->Place({0.5f, 0}, {0, 16}, {420, 72}, {0.5f, 0});
     if (auto* fundo = validar->GetGameObject().GetComponent<engine::Image>())
         fundo->color = kAcento;
     if (auto* t = validar->Label()) {
-        t->fontSize = 32;
+        t->fontSize = 30;
         t->bold = true;
         t->color = {0.043f, 0.063f, 0.149f, 1};
     }
     popup->btnValidar = validar;
     popup->btnValidarText = validar->Label();
+    // Its own row under the points box and the radar: two lines, the second naming the right
+    // answer after a wrong one.
     popup->txtFeedback =
-        Rotulo(hud, "txtFeedback", "", 40, Color::White(), engine::Alignment::MiddleCenter,
-               {0.5f, 1}, {0, -40}, {900, 60}, {0.5f, 1});
+        Rotulo(hud, "txtFeedback", "", 38, Color::White(), engine::Alignment::MiddleCenter,
+               {0.5f, 1}, {0, -224}, {1240, 104}, {0.5f, 1});
     popup->txtFeedback->bold = true;
     // Over the flight view, bright ground included: a dark outline keeps it readable.
     popup->txtFeedback->outlineColor = {0, 0, 0, 0.85f};
@@ -679,6 +699,18 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     bootstrap->pendingResume = resume;
     bootstrap->popup = popup;
     CriarAbandono(missao, hud, popup);
+
+    // A tall window draws the landscape layout at about half size: what the player reads while
+    // flying grows there, and the answer's line moves under the enlarged points box.
+    auto* orientacao = hud->AddComponent<HudOrientacao>();
+    auto rectDe = [&](const char* nome) {
+        GameObject* o = world.Find(nome, true);
+        return o ? engine::RectTransform::Of(*o) : nullptr;
+    };
+    orientacao->Adicionar(rectDe("PainelPontos"), 1.45f);
+    orientacao->Adicionar(rectDe("PerguntaPopup/Painel"), 1.45f);
+    orientacao->Adicionar(rectDe("txtFeedback"), 1.3f, {0, -18 - 172 * 1.45f - 20});
+    orientacao->Adicionar(rectDe("ForaDoJogo"), 1.45f);
 }
 
 }  // namespace
