@@ -1,7 +1,7 @@
 // The mission's HUD in a tall window: the interface is laid out for a landscape screen and a
 // portrait one draws it about half as big, so the pieces a player reads while flying (the points,
-// the answer's line, the question) grow by their own factor there, and the answer's line moves
-// below the enlarged points box. Follows the window's shape as it changes.
+// the answer's line, the question) grow by their own factor there, each at a place of its own
+// when it needs one. Follows the window's shape as it changes.
 #pragma once
 #include <vector>
 

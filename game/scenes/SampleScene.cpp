@@ -590,11 +590,11 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     }
     popup->btnValidar = validar;
     popup->btnValidarText = validar->Label();
-    // Its own row under the points box and the radar: two lines, the second naming the right
-    // answer after a wrong one.
+    // Its own row low on the view, above the help line, clear of the corner boxes and of the
+    // distance over the ship: two lines, the second naming the right answer after a wrong one.
     popup->txtFeedback =
         Rotulo(hud, "txtFeedback", "", 38, Color::White(), engine::Alignment::MiddleCenter,
-               {0.5f, 1}, {0, -224}, {1240, 104}, {0.5f, 1});
+               {0.5f, 0}, {0, 64}, {1240, 104}, {0.5f, 0});
     popup->txtFeedback->bold = true;
     // Over the flight view, bright ground included: a dark outline keeps it readable.
     popup->txtFeedback->outlineColor = {0, 0, 0, 0.85f};
@@ -701,7 +701,7 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     CriarAbandono(missao, hud, popup);
 
     // A tall window draws the landscape layout at about half size: what the player reads while
-    // flying grows there, and the answer's line moves under the enlarged points box.
+    // flying grows there.
     auto* orientacao = hud->AddComponent<HudOrientacao>();
     auto rectDe = [&](const char* nome) {
         GameObject* o = world.Find(nome, true);
@@ -709,7 +709,7 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     };
     orientacao->Adicionar(rectDe("PainelPontos"), 1.45f);
     orientacao->Adicionar(rectDe("PerguntaPopup/Painel"), 1.45f);
-    orientacao->Adicionar(rectDe("txtFeedback"), 1.3f, {0, -18 - 172 * 1.45f - 20});
+    orientacao->Adicionar(rectDe("txtFeedback"), 1.3f);
     orientacao->Adicionar(rectDe("ForaDoJogo"), 1.45f);
 }
 

@@ -11,10 +11,9 @@ namespace agente {
 
 int DistanciaUfoLabel::Escrever(float km, char* out, int capacidade) {
     int dezenas = int(std::lround(std::max(0.0f, km) / 10.0f)) * 10;
-    int n = dezenas >= 1000
-                ? std::snprintf(out, size_t(capacidade), "OVNI a %d %03d km", dezenas / 1000,
-                                dezenas % 1000)
-                : std::snprintf(out, size_t(capacidade), "OVNI a %d km", dezenas);
+    int n = dezenas >= 1000 ? std::snprintf(out, size_t(capacidade), "OVNI a %d %03d km",
+                                            dezenas / 1000, dezenas % 1000)
+                            : std::snprintf(out, size_t(capacidade), "OVNI a %d km", dezenas);
     return std::clamp(n, 0, capacidade - 1);
 }
 
@@ -31,8 +30,8 @@ void DistanciaUfoLabel::Update() {
                   !MissionState::MissaoTerminada && n && u && u->ActiveInHierarchy() && t;
     Mostrar(voando);
     if (!voando) return;
-    float km = (u->GetTransform().Position() - n->GetTransform().Position()).Magnitude() *
-               kmPorUnidade;
+    float km =
+        (u->GetTransform().Position() - n->GetTransform().Position()).Magnitude() * kmPorUnidade;
     int dezenas = int(std::lround(std::max(0.0f, km) / 10.0f));
     if (dezenas == mostrado_) return;
     mostrado_ = dezenas;
