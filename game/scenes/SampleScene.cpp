@@ -534,11 +534,15 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     GameObject* r = &raiz->GetGameObject();
     // No dimming layer over the whole view: on a phone's software-class GPU a full-screen blend
     // costs more than the rest of the popup; the solid panel stands out on its own.
-    engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
     // Low on the screen, clear of the points box and the radar in the top corners, so the
-    // points and the time stay in sight while they drain.
-    engine::RectTransform::Of(caixa->GetGameObject())
-        ->Place({0.5f, 0}, {0, 12}, {860, 488}, {0.5f, 0});
+    // points and the time stay in sight while they drain. The frame holds the panel's place and
+    // its size for the window's shape (HudOrientacao); the panel inside keeps its own scale for
+    // the pinch zoom.
+    engine::RectTransform* moldura = engine::UiBuilder::AddRect(r, "MolduraPergunta");
+    moldura->Place({0.5f, 0}, {0, 12}, {860, 488}, {0.5f, 0});
+    engine::Panel* caixa =
+        engine::UiBuilder::AddPanel(&moldura->GetGameObject(), "Painel", kPainel);
+    engine::RectTransform::Of(caixa->GetGameObject())->Stretch();
     GameObject* c = &caixa->GetGameObject();
     // Mouse wheel or pinch enlarges the panel; every question opens at its normal size.
     popup->zoomPergunta = c->AddComponent<PinchZoomUI>();
@@ -708,7 +712,7 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
         return o ? engine::RectTransform::Of(*o) : nullptr;
     };
     orientacao->Adicionar(rectDe("PainelPontos"), 1.45f);
-    orientacao->Adicionar(rectDe("PerguntaPopup/Painel"), 1.45f);
+    orientacao->Adicionar(rectDe("MolduraPergunta"), 1.45f);
     orientacao->Adicionar(rectDe("txtFeedback"), 1.3f);
     orientacao->Adicionar(rectDe("ForaDoJogo"), 1.45f);
 }

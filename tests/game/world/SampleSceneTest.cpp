@@ -286,8 +286,12 @@ TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
         SCOPED_TRACE(c.nome);
         Build("desktop", true, c.largura, c.altura);
         Frames(2);
+        // A question open, as the UFO opens it (its zoom reset included).
+        world->FindObjectOfType<PerguntaPopupController>()->AbrirPergunta("Europa");
+        Frames(2);
         engine::UiRect pontos = rect("PainelPontos"), radar = rect("Radar");
-        engine::UiRect pergunta = rect("PerguntaPopup/Painel"), linha = rect("txtFeedback");
+        engine::UiRect pergunta = rect("PerguntaPopup/MolduraPergunta"),
+                       linha = rect("txtFeedback");
         EXPECT_FALSE(cruzam(pergunta, pontos)) << "the question covers the points";
         EXPECT_FALSE(cruzam(pergunta, radar)) << "the question covers the radar";
         EXPECT_FALSE(cruzam(linha, pontos)) << "the answer's line runs into the points";
