@@ -715,6 +715,7 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     orientacao->Adicionar(rectDe("MolduraPergunta"), 1.45f);
     orientacao->Adicionar(rectDe("txtFeedback"), 1.3f);
     orientacao->Adicionar(rectDe("ForaDoJogo"), 1.45f);
+    orientacao->Adicionar(rectDe("PainelAbandonar/Painel"), 1.45f);
 }
 
 }  // namespace
