@@ -4,8 +4,10 @@
 // on-screen joysticks on phones. The mission drives it: the countdown, the points clock and its
 // HUD, the question popup at each UFO, the end screens and the rules for leaving the app.
 //
-// The radius: the UFO is placed at least 350 along the surface from the ship; with R = 200 that
-// is 100° of arc, and the next UFO lies a median of about 19 s away at the ship's speed of 23.
+// The flight's figures (planet radius, the ship's speed and height, where it starts, the UFOs'
+// trigger and spacing) come from data/flight.txt, which the server reads too. The radius: the
+// UFO is placed at least 350 along the surface from the ship; with R = 200 that is 100° of arc,
+// and the next UFO lies a median of about 19 s away at the ship's speed of 23.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -53,6 +55,7 @@
 #include "game/world/CameraFollowPlanetStable.h"
 #include "game/world/CloudRotation.h"
 #include "game/world/DistanciaUfoLabel.h"
+#include "game/world/FlightData.h"
 #include "game/world/JoystickVirtualUI.h"
 #include "game/world/MiniRadarWorldMap.h"
 #include "game/world/MissionFlightLink.h"
@@ -80,13 +83,13 @@ using engine::MeshShapes;
 using engine::Quaternion;
 using engine::Vector3;
 
-constexpr float kRaioPlaneta = 200;
+constexpr float kRaioPlaneta = voo::raioPlaneta;
 constexpr const char* kImagemTerra = "/usr/share/xplanet/images/earth.jpg";
 constexpr const char* kImagemNoite = "/usr/share/xplanet/images/night.jpg";
 constexpr int kImagemLargura = 2048, kImagemAltura = 1024;
 constexpr float kRaioTempestade = 14;
 // Where the ship starts: over the Gulf of Guinea, heading north toward the African coast.
-constexpr LatLon kInicioNave{0, 0};
+constexpr LatLon kInicioNave{voo::inicioLatitude, voo::inicioLongitude};
 
 // One anchor per region key, in the order of the region vocabulary. Europe, North America and
 // Asia sit in their southern parts, because the spawner never picks an anchor north of about
@@ -211,7 +214,7 @@ void CriarNave(engine::World& world, Cena& cena) {
     cena.nave->SetTag("Player");
     Vector3 n = MeshShapes::DirectionOf(kInicioNave);
     Vector3 norte = engine::ProjectOnPlane(Vector3::Up(), n).Normalized();
-    cena.nave->GetTransform().SetPositionAndRotation(n * (kRaioPlaneta + 6),
+    cena.nave->GetTransform().SetPositionAndRotation(n * (kRaioPlaneta + voo::altura),
                                                      Quaternion::LookRotation(norte, n));
     // Drawn gliding between physics steps, so the ship and its camera move every frame.
     cena.nave->AddComponent<engine::Rigidbody>()->interpolation =
@@ -220,6 +223,8 @@ void CriarNave(engine::World& world, Cena& cena) {
     cena.controlador = cena.nave->AddComponent<NaveSphereController>();
     cena.controlador->planetaCentro = cena.planeta;
     cena.controlador->planetaCollider = cena.colisorPlaneta;
+    cena.controlador->velocidade = voo::velocidade;
+    cena.controlador->altura = voo::altura;
     cena.controlador->joystickEsquerdo = 0;
     cena.controlador->joystickDireito = 1;
 
@@ -337,6 +342,7 @@ void CriarJogo(engine::World& world, Cena& cena) {
     spawn->premioAtual = std::make_shared<PremioAtualFonte>();
     // A tighter zone than the default keeps a UFO placed near an anchor over its region.
     spawn->raioZonaGraus = 15;
+    spawn->minDistSuperficie = voo::minDistSuperficie;
     spawn->CarregarAnchors();
 
     auto* trigger = jogo->AddComponent<UfoProximityTrigger>();
@@ -345,6 +351,7 @@ void CriarJogo(engine::World& world, Cena& cena) {
     trigger->naveController = cena.controlador;
     trigger->mouseCapture = cena.rato;
     trigger->spawnManager = spawn;
+    trigger->distanciaTrigger = voo::distanciaTrigger;
 
     auto* som = jogo->AddComponent<engine::AudioSource>();
     som->clip = engine::AudioClips::SineBeep("beep", 880, 0.09f, 0.5f);
@@ -353,8 +360,9 @@ void CriarJogo(engine::World& world, Cena& cena) {
     beep->ufo = cena.ufo;
     beep->audioSource = som;
 
-    // The ship slows in the last units before the UFO.
+    // The ship slows in the last units before the UFO, to its least speed at the trigger's reach.
     cena.controlador->alvoAproximacao = cena.ufo;
+    cena.controlador->raioAlvo = voo::distanciaTrigger;
     auto* setaUfo = cena.seta->AddComponent<ArrowToUfo3D>();
     setaUfo->planetaCentro = cena.planeta;
     setaUfo->nave = cena.nave;
@@ -485,6 +493,7 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     rotuloDistancia->nave = cena.nave;
     rotuloDistancia->ufo = cena.ufo;
     rotuloDistancia->txtDistancia = distancia;
+    rotuloDistancia->kmPorUnidade = 6371.0f / voo::raioPlaneta;  // the Earth's mean radius
     distancia->GetGameObject().SetActive(false);
     CriarJoystick(hud, "JoystickEsquerdo", 0, {0, 0}, {170, 170});
     CriarJoystick(hud, "JoystickDireito", 1, {1, 0}, {-170, 170});

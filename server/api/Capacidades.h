@@ -13,4 +13,8 @@ inline constexpr std::string_view kCapacidades[] = {
     "ranking_pagina",
 };
 
+// Fair play, announced when the server runs it (not under --client-scoring): GO, each question
+// served at its UFO without its key, each answer timed by the server, the score the server's.
+inline constexpr std::string_view kJogoJusto = "jogo_justo";
+
 }  // namespace agente::server

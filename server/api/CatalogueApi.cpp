@@ -19,6 +19,7 @@ Json DoGetVersao(ApiRequest& req) {
     j["numero_versao"] = version;
     Json capacidades = Json::array();
     for (std::string_view c : kCapacidades) capacidades.push_back(c);
+    if (req.Ctx().fairPlay) capacidades.push_back(kJogoJusto);
     j["capacidades"] = std::move(capacidades);
     // Prize dates are the server's local time without a zone: its offset tells a client how to
     // read them, and the instant how far the device's own clock is off.
@@ -94,7 +95,8 @@ Json DoGetPerguntas(ApiRequest& req) {
         item["hipotese1"] = q.hipotese1;
         item["hipotese2"] = q.hipotese2;
         item["hipotese3"] = q.hipotese3;
-        item["resposta_certa"] = std::to_string(q.certa);
+        // In fair mode the key reaches a device only in the answer to its question.
+        if (!req.Ctx().fairPlay) item["resposta_certa"] = std::to_string(q.certa);
         list.push_back(std::move(item));
     }
     Json j = Reply::Envelope(true, "Perguntas carregadas.");

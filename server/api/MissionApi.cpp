@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "server/api/FairPlayApi.h"
 #include "server/core/DateTime.h"
 #include "server/core/SecureToken.h"
 #include "server/core/ServerLog.h"
@@ -240,7 +241,9 @@ Json DoCancelar(ApiRequest& req) {
     return j;
 }
 
-Json FinishReply(Connection& db, int64_t resultId, std::string_view msg) {
+}  // namespace
+
+Json MissionApi::FinishReply(Connection& db, int64_t resultId, std::string_view msg) {
     Json j = Reply::Envelope(true, msg);
     if (auto r = MissionRecords::Result(db, resultId)) {
         j["id_resultado"] = r->id;
@@ -251,6 +254,12 @@ Json FinishReply(Connection& db, int64_t resultId, std::string_view msg) {
         j["tentativa_numero"] = r->attempt;
     }
     return j;
+}
+
+namespace {
+
+Json FinishReply(Connection& db, int64_t resultId, std::string_view msg) {
+    return MissionApi::FinishReply(db, resultId, msg);
 }
 
 Json DoFinalizar(ApiRequest& req) {
@@ -275,6 +284,18 @@ Json DoFinalizar(ApiRequest& req) {
         return FinishReply(db, existing, "Resultado já registado.");
     }
     if (s->estado == "cancelada") return Reply::Refuse(kAbandoned, kCancelledSession);
+    if (req.Ctx().fairPlay) {
+        // In fair mode the server's replay is the result, whatever the client sends.
+        int64_t resultId = FairPlayApi::Close(req, *s, p);
+        if (resultId == 0 && !db.HasError()) {
+            int64_t existing = MissionRecords::ResultOfSession(db, s->id);
+            if (existing == 0) return Reply::Refuse(kAbandoned, kCancelledSession);
+            return FinishReply(db, existing, "Resultado já registado.");
+        }
+        if (!tx.Commit())
+            return Reply::Refuse("Não foi possível registar o resultado. Tente novamente.");
+        return FinishReply(db, resultId, "Resultado registado pelo servidor.");
+    }
 
     auto certasCliente = Text::ParseInt(Text::Trim(req.Field("numero_respostas_certas")));
     if (!certasCliente || *certasCliente < 0 || *certasCliente > MissionApi::kSlots)

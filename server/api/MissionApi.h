@@ -21,6 +21,8 @@ public:
     static constexpr long long kRestartGraceSeconds = 5;
 
     static void Register(Router& router);
+    // The finish's answer for a recorded result (also the fair routes' `resultado`).
+    static Json FinishReply(Connection& db, int64_t resultId, std::string_view msg);
 };
 
 }  // namespace agente::server

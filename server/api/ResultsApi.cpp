@@ -337,6 +337,11 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
     auto id = req.PositiveId("id_resultado");
     if (!id) return Reply::Refuse("Identificador de resultado inválido.");
     Connection& db = req.Db();
+    // In fair mode the right answers are the owner's to see: anyone else could learn the bank
+    // from the results of ended prizes.
+    std::optional<int64_t> viewer;
+    if (req.Ctx().fairPlay && !req.AuthToken().empty())
+        if (auto auth = req.Authenticate()) viewer = auth->userId;
     Statement& st = db.Prepare(
                           "SELECT r.id_resultado, r.id_usuario, r.id_premio, u.nickname, "
                           "r.numero_respostas_certas, r.numero_pontos_total, r.tempo_total_cs, "
@@ -347,6 +352,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
     Json r;
     r["id_resultado"] = st.Int(0);
     r["id_usuario"] = st.Int(1);
+    bool showsKey = !req.Ctx().fairPlay || viewer == st.Int(1);
     int64_t prizeId = st.Int(2);
     r["id_premio"] = prizeId;
     r["nickname"] = st.Text(3);
@@ -381,7 +387,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
         q["hipotese1"] = found ? found->hipotese1 : "";
         q["hipotese2"] = found ? found->hipotese2 : "";
         q["hipotese3"] = found ? found->hipotese3 : "";
-        q["resposta_certa"] = found ? Letter(std::to_string(found->certa)) : "-";
+        if (showsKey) q["resposta_certa"] = found ? Letter(std::to_string(found->certa)) : "-";
         q["resposta_dada"] = Letter(s.answer);
         perguntas.push_back(std::move(q));
     }

@@ -13,6 +13,7 @@
 #include "server/core/DateTime.h"
 #include "server/core/Text.h"
 #include "server/domain/AccountRules.h"
+#include "server/domain/FairAudit.h"
 #include "server/domain/ImageStore.h"
 #include "server/domain/QuestionBank.h"
 #include "server/domain/Settings.h"
@@ -256,6 +257,15 @@ int Backup(const Parsed& p, const std::string& dbPath) {
     return 0;
 }
 
+int AuditResult(Connection& db, const Parsed& p) {
+    auto id = p.words.size() == 2 ? Text::ParseInt(p.words[1]) : std::nullopt;
+    if (!id || *id <= 0) return Fail("uso: admin audit-result ID --db FICHEIRO");
+    auto timeline = FairAudit::Timeline(db, *id);
+    if (!timeline) return Fail(timeline.message);
+    std::fputs(timeline->c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 const char* AdminCommand::Usage() {
@@ -269,6 +279,9 @@ const char* AdminCommand::Usage() {
            "  add-question --regiao R --pergunta P --a A --b B --c C --certa A|B|C\n"
            "  add-image FICHEIRO [--nome NOME]      guarda uma imagem PNG/JPEG em /imagens/NOME\n"
            "  add-tokens EMAIL N                    credita (ou debita, N negativo) tokens\n"
+           "  audit-result ID                       a cronologia de um resultado: GO, cada OVNI, "
+           "quando\n"
+           "                                        foi servido e respondido, o stock refeito\n"
            "  check                                 verifica a integridade e os invariantes "
            "(0: todos valem)\n"
            "  backup FICHEIRO                       cópia consistente da base de dados SQLite em "
@@ -300,6 +313,7 @@ int AdminCommand::Run(const std::vector<std::string>& args) {
     if (cmd == "add-question") return AddQuestion(*db, p);
     if (cmd == "add-image") return AddImage(*db, p);
     if (cmd == "add-tokens") return AddTokens(*db, p, now);
+    if (cmd == "audit-result") return AuditResult(*db, p);
     if (cmd == "check") {
         auto target = DatabaseTarget::Parse(dbPath);
         return Check(*db, target && !target->IsPostgres());

@@ -1,6 +1,7 @@
 // `agente-server admin ...`: operator commands on the database file, safe to run while the
 // server serves it (SQLite WAL): confirm an account, set or show configuration values, add
-// prizes, questions and pictures, credit tokens, check the invariants, copy the database.
+// prizes, questions and pictures, credit tokens, print a result's fair-play timeline, check the
+// invariants, copy the database.
 #pragma once
 #include <string>
 #include <vector>

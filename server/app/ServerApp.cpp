@@ -10,6 +10,7 @@
 
 #include "server/api/AccountApi.h"
 #include "server/api/CatalogueApi.h"
+#include "server/api/FairPlayApi.h"
 #include "server/api/MissionApi.h"
 #include "server/api/PaymentApi.h"
 #include "server/api/ProfileApi.h"
@@ -84,6 +85,7 @@ bool ServerApp::Start(std::string& error) {
     ctx_ = std::make_unique<ServerContext>(HashParallel());
     ctx_->autoConfirm = options_.autoConfirm;
     ctx_->proxies = options_.trustedProxies;
+    ctx_->fairPlay = !options_.clientScoring;
     if (options_.clockOffsetSeconds != 0) {
         // Before the seed: the demo prizes are laid out around the shifted "now".
         ctx_->clock.Advance(options_.clockOffsetSeconds);
@@ -122,6 +124,7 @@ bool ServerApp::Start(std::string& error) {
     MissionApi::Register(router);
     ResultsApi::Register(router);
     PaymentApi::Register(router);
+    if (ctx_->fairPlay) FairPlayApi::Register(router);
     HttpLimits limits = options_.http;
     // Measured on 2, 4 and 8 cores with small routes: as many threads moving bytes as cores,
     // and on SQLite as many running routes, served three to four times the requests of a

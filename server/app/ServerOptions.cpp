@@ -142,6 +142,11 @@ std::vector<Option> MakeOptions() {
              }
              return std::string();
          }},
+        {"client-scoring", "", "false",
+         "sem jogo justo: o cliente recebe as respostas certas e envia os pontos (o servidor "
+         "recalcula-os); por omissão o servidor sorteia a missão, serve cada pergunta sem a "
+         "resposta e conta o tempo",
+         false, SwitchInto(&ServerOptions::clientScoring)},
         {"quiet", "", "false", "sem linhas de informação (avisos e erros saem na mesma)", false,
          SwitchInto(&ServerOptions::quiet)},
         {"log-file", "FICHEIRO", "",

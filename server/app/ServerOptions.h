@@ -27,6 +27,8 @@ struct ServerOptions {
     bool quiet = false;
     // The log's file (rotated at 8 MB, three earlier files kept); empty: stderr.
     std::string logFile;
+    // The game's own protocol only: the client scores and gets the key (no fair play).
+    bool clientScoring = false;
     // Database connections of this process; 0 for the default (cores + 4). With several
     // processes on one PostgreSQL database, their sum must fit its max_connections.
     int dbConnections = 0;

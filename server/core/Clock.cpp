@@ -8,13 +8,13 @@
 namespace agente::server {
 
 std::time_t Clock::Now() const {
-    return std::time(nullptr) + static_cast<std::time_t>(offsetSeconds_.load());
+    return static_cast<std::time_t>(NowMillis() / 1000);
 }
 
 long long Clock::NowMillis() const {
     auto since = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::milliseconds>(since).count() +
-           offsetSeconds_.load() * 1000;
+           offsetMillis_.load();
 }
 
 std::string Clock::NowText() const {
@@ -26,7 +26,11 @@ std::string Clock::TodayText() const {
 }
 
 void Clock::Advance(long long seconds) {
-    offsetSeconds_ += seconds;
+    offsetMillis_ += seconds * 1000;
+}
+
+void Clock::AdvanceMillis(long long millis) {
+    offsetMillis_ += millis;
 }
 
 }  // namespace agente::server

@@ -15,9 +15,12 @@ public:
     std::string NowText() const;
     std::string TodayText() const;
     void Advance(long long seconds);
+    // The tests' clock: the fair-play timings are in milliseconds. Only code in the process
+    // reaches it (no request or option does, beyond --clock-offset's whole seconds at start).
+    void AdvanceMillis(long long millis);
 
 private:
-    std::atomic<long long> offsetSeconds_{0};
+    std::atomic<long long> offsetMillis_{0};
 };
 
 }  // namespace agente::server

@@ -31,6 +31,9 @@ struct ServerContext {
     // request's Host header, which the sender controls.
     std::string publicUrl;
     std::string buildVersion;
+    // Fair play (the default): the server draws the mission, times it and keeps the key;
+    // --client-scoring turns it off.
+    bool fairPlay = true;
     // Proxies whose X-Forwarded-For names the client (none by default).
     TrustedProxies proxies;
 };

@@ -351,6 +351,30 @@ SELECT r.id_premio, r.id_usuario, r.id_resultado, r.numero_respostas_certas,
     FROM resultados WHERE conta_ranking = 1) r JOIN utilizadores u ON u.id = r.id_usuario
 WHERE r.ordem = 1;
 )sql"},
+    // Fair play: a session's GO and its eight UFOs as the server drew them (positions in
+    // micro-degrees), with when each question was served and answered on the server's clock
+    // (milliseconds since the epoch) and the earliest the ship could have reached it.
+    {R"sql(
+CREATE TABLE jogo_justo (
+    id_sessao INTEGER PRIMARY KEY REFERENCES sessoes_missao(id_sessao),
+    pedido_go_ms INTEGER NOT NULL,
+    go_ms INTEGER NOT NULL
+);
+CREATE TABLE jogo_justo_ovnis (
+    id_sessao INTEGER NOT NULL REFERENCES jogo_justo(id_sessao),
+    indice INTEGER NOT NULL,
+    latitude_micro INTEGER NOT NULL,
+    longitude_micro INTEGER NOT NULL,
+    regiao TEXT NOT NULL,
+    id_pergunta INTEGER NOT NULL,
+    mais_cedo_ms INTEGER,
+    servida_ms INTEGER,
+    resposta TEXT NOT NULL DEFAULT '',
+    respondida_ms INTEGER,
+    certa INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (id_sessao, indice)
+);
+)sql"},
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {

@@ -35,7 +35,9 @@ protected:
             ASSERT_TRUE(
                 servers_.back()->Start({"--port", "0", "--db", url_, "--seed", "demo",
                                         "--auto-confirm", "--db-connections", "4", "--outbox",
-                                        dir_.File("outbox" + n), "--trusted-proxy", "127.0.0.1"},
+                                        dir_.File("outbox" + n), "--trusted-proxy", "127.0.0.1",
+                                        // the game's own protocol: the finish ranks the time sent
+                                        "--client-scoring"},
                                        dir_.File("server" + n + ".log")))
                 << ReadFile(dir_.File("server" + n + ".log"));
             ports.push_back(servers_.back()->Port());

@@ -2,6 +2,7 @@
 // the client's mapper expects (it refuses a value of another type): booleans as true/false,
 // integers and integer flags as whole numbers, floats as numbers, texts as strings.
 #include <map>
+#include <set>
 
 #include "server/seed/DemoSeed.h"
 #include "tests/server/ServerFixture.h"
@@ -205,12 +206,18 @@ const std::map<std::string, Record>& Records() {
     return records;
 }
 
-// Every field of the record present with its type; records nested inside checked too.
-void ExpectRecord(const nlohmann::json& j, const std::string& name, const std::string& where) {
+// Every field of the record present with its type; records nested inside checked too. A field
+// named in `withheld` must be absent instead (fair play keeps the key off the device).
+void ExpectRecord(const nlohmann::json& j, const std::string& name, const std::string& where,
+                  const std::set<std::string>& withheld = {}) {
     ASSERT_TRUE(j.is_object()) << where << " is not an object";
     const Record& rec = Records().at(name);
     for (const auto& [field, type] : rec) {
         std::string at = where + "." + field;
+        if (withheld.count(field)) {
+            EXPECT_FALSE(j.contains(field)) << at << " should be withheld";
+            continue;
+        }
         ASSERT_TRUE(j.contains(field)) << at << " missing";
         const auto& v = j[field];
         bool fits = true;
@@ -219,29 +226,50 @@ void ExpectRecord(const nlohmann::json& j, const std::string& name, const std::s
         if (type == "f") fits = v.is_number();
         if (type == "s") fits = v.is_string();
         EXPECT_TRUE(fits) << at << " should be " << type << " but is " << v;
-        if (type.rfind("o:", 0) == 0) ExpectRecord(v, type.substr(2), at);
+        if (type.rfind("o:", 0) == 0) ExpectRecord(v, type.substr(2), at, withheld);
         if (type.rfind("a:", 0) == 0) {
             ASSERT_TRUE(v.is_array()) << at;
             for (size_t i = 0; i < v.size(); ++i)
-                ExpectRecord(v[i], type.substr(2), at + "[" + std::to_string(i) + "]");
+                ExpectRecord(v[i], type.substr(2), at + "[" + std::to_string(i) + "]", withheld);
         }
     }
 }
 
+// Every record of the game's own protocol, the key of the bank included, under --client-scoring;
+// in fair mode the same records with the key withheld (the bank's, and a result detail asked
+// for without the owner's login).
 class ServerFieldTypes : public ServerFixture {
 protected:
     void Configure(ServerOptions& o) override {
         o.seed = "demo";
         o.autoConfirm = true;
+        o.clientScoring = !Fair();
     }
+    virtual bool Fair() const { return false; }
     void Expect(const HttpAnswer& a, const std::string& record, const std::string& call) {
         EXPECT_EQ(a.status, 200) << call;
         EXPECT_TRUE(a.Ok()) << call << ": " << a.body;
-        ExpectRecord(a.json, record, call);
+        std::set<std::string> withheld;
+        if (Fair()) withheld.insert("resposta_certa");
+        ExpectRecord(a.json, record, call, withheld);
     }
+    void EveryAnswer();
+};
+
+class ServerFieldTypesFair : public ServerFieldTypes {
+protected:
+    bool Fair() const override { return true; }
 };
 
 TEST_P(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
+    EveryAnswer();
+}
+
+TEST_P(ServerFieldTypesFair, EveryAnswerCarriesTheClientsFieldsWithTheKeyWithheld) {
+    EveryAnswer();
+}
+
+void ServerFieldTypes::EveryAnswer() {
     Expect(Get("/api/get_versao.php"), "VersaoResponse", "get_versao");
     Expect(Get("/api/gerar_premio_gratis_diario.php"), "Envelope", "gerar_premio_gratis_diario");
     Expect(Get("/api/get_configuracao_app.php"), "ConfiguracaoAppResponse", "get_configuracao_app");
@@ -346,6 +374,7 @@ TEST_P(ServerFieldTypes, EveryAnswerCarriesTheClientsFieldsWithTheirTypes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerFieldTypes, kBackends, BackendName);
+INSTANTIATE_TEST_SUITE_P(Storage, ServerFieldTypesFair, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test

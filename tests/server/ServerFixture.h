@@ -80,6 +80,8 @@ public:
     int64_t AddPrize(const PrizePlan& plan);
     void AddQuestion(int64_t id, const std::string& region, int right);
     void Advance(long long seconds) { app_->Context().clock.Advance(seconds); }
+    // The server's clock moved forward (the fair-play timings are in milliseconds).
+    void AdvanceMillis(long long ms) { app_->Context().clock.AdvanceMillis(ms); }
     int64_t Balance(int64_t userId);
     // One number from the database (for checks of stored state).
     int64_t Scalar(const std::string& sql, int64_t arg);

@@ -156,6 +156,11 @@ public:
         std::lock_guard<std::mutex> lock(m_);
         return std::exchange(unanswered_, {});
     }
+    // While clients run.
+    size_t AckedCount() {
+        std::lock_guard<std::mutex> lock(m_);
+        return acked_.size();
+    }
     // Between rounds only (no client runs).
     const std::vector<Acknowledged>& Acked() const { return acked_; }
     const std::vector<std::string>& Faults() const { return faults_; }
@@ -425,8 +430,9 @@ TEST_P(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswer
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ChildServer s;
+        // The finishes send the client's figures, as the game's own protocol does.
         ASSERT_TRUE(s.Start({"--port", "0", "--db", db, "--outbox", dir_.File("outbox"),
-                             "--auto-confirm", "--quiet"},
+                             "--auto-confirm", "--quiet", "--client-scoring"},
                             dir_.File("server.log")));
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
@@ -442,6 +448,13 @@ TEST_P(ServerKill, EveryKillLeavesADatabaseThatPassesTheCheckAndKeepsEveryAnswer
                                  std::ref(book));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1500 + random() % 1500));
+        // A slow build on a busy machine may not have finished a purchase or a mission by the
+        // last round's kill: that round then waits (a while) until both went through once, so
+        // the loop always kills a server that was doing the work it is meant to interrupt.
+        auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (round == kRounds - 1 && (captured.load() == 0 || book.AckedCount() == 0) &&
+               std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         s.Kill();
         ++kills;
         stop = true;

@@ -300,8 +300,10 @@ TEST_P(ServerMissions, TheFreeTrainingAllowsEightStartsPerPlayerPerDay) {
         "Sessão inválida ou expirada.");
 }
 
+// The game's own finish, where the client sends its figures (under --client-scoring).
 class ServerFinish : public ServerFixture {
 protected:
+    void Configure(ServerOptions& o) override { o.clientScoring = true; }
     void SetUp() override {
         ServerFixture::SetUp();
         AddQuestion(9001, "Europa", 1);

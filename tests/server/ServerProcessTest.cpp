@@ -120,7 +120,9 @@ TEST_F(ServerProcess, APortAnotherServerServesStopsTheStart) {
 TEST_F(ServerProcess, AdminCommandsWorkOnTheDatabaseOfARunningServer) {
     ChildServer s;
     std::string log = dir_.File("server.log"), out = dir_.File("admin.txt");
-    ASSERT_TRUE(s.Start({"--port", "0", "--db", db_, "--outbox", dir_.File("outbox")}, log));
+    // The game's own protocol, whose question bank carries its key.
+    ASSERT_TRUE(s.Start(
+        {"--port", "0", "--db", db_, "--outbox", dir_.File("outbox"), "--client-scoring"}, log));
     ASSERT_EQ(s.Post("/api/register.php", {{"nome", "Ana"},
                                            {"nickname", "Ana"},
                                            {"email", "ana@t.pt"},

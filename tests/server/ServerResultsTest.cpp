@@ -8,8 +8,10 @@
 namespace agente::server::test {
 namespace {
 
+// Rankings of results finished by the game's own protocol (under --client-scoring).
 class ServerResults : public ServerFixture {
 protected:
+    void Configure(ServerOptions& o) override { o.clientScoring = true; }
     void SetUp() override {
         ServerFixture::SetUp();
         for (int i = 0; i < 8; ++i) AddQuestion(9100 + i, "Europa", 1 + i % 3);
@@ -259,7 +261,7 @@ TEST_P(ServerResults, ARankingPageCarriesDenseRanksAndKeepsItsVersion) {
     Play(p[1], free, 6, "150000", "110.00");
     Play(p[2], free, 6, "150000", "110.00");  // ties Rui: the same rank
     Play(p[3], free, 5, "150000", "110.00");
-    Play(p[4], free, 5, "140000", "110.00");
+    Play(p[4], free, 5, "140000", "120.00");  // ten seconds slower than Ivo: ten thousand less
     const std::string page = "/api/get_ranking_pagina.php?id_premio=" + std::to_string(free);
     auto ranks = [](const HttpAnswer& a) {
         std::vector<int> out;
@@ -302,7 +304,8 @@ TEST_P(ServerResults, ARankingPageCarriesDenseRanksAndKeepsItsVersion) {
     EXPECT_EQ(line["nickname"], "Rui");
     EXPECT_EQ(line["id_usuario"], p[1].id);
     EXPECT_EQ(line["certas"], 6);
-    EXPECT_EQ(line["pontos"], 150000);
+    // The server's own figure: 180000 + 30000 × (6 right − 2 wrong) − 1000 × 110 s.
+    EXPECT_EQ(line["pontos"], 190000);
     EXPECT_EQ(line["tempo"], 11000);
     for (const char* bad : {"&limite=0", "&limite=x", "&desde_posicao=-1", "&em_torno_de=abc"})
         EXPECT_FALSE(Get(page + bad).Ok()) << bad;

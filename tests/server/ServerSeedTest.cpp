@@ -13,9 +13,11 @@ namespace {
 
 class ServerSeed : public ServerFixture {
 protected:
+    // The game's own protocol: the bank with its key, and finishes with the client's figures.
     void Configure(ServerOptions& o) override {
         o.seed = "demo";
         o.autoConfirm = true;
+        o.clientScoring = true;
     }
     Player DemoLogin() {
         HttpAnswer a = Post("/api/login.php", {{"email", DemoSeed::kDefaultEmail},

@@ -45,8 +45,10 @@ TEST_P(ServerTime, TheVersionAnswerAnnouncesTheAdditionsAndTheServersTime) {
     ASSERT_TRUE(a.json["capacidades"].is_array()) << a.body;
     std::vector<std::string> announced;
     for (const auto& c : a.json["capacidades"]) announced.push_back(c.get<std::string>());
-    EXPECT_EQ(announced,
-              std::vector<std::string>(std::begin(kCapacidades), std::end(kCapacidades)));
+    // Fair play is on by default, and announced.
+    std::vector<std::string> additions(std::begin(kCapacidades), std::end(kCapacidades));
+    additions.push_back(std::string(kJogoJusto));
+    EXPECT_EQ(announced, additions);
     EXPECT_NE(std::find(announced.begin(), announced.end(), "hora_servidor"), announced.end());
 
     // "yyyy-MM-ddTHH:mm:ss.fff+hh:mm": the server's local time and its offset east of UTC.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,13 +135,54 @@ protected:
     UfoSpawnManager* spawn = nullptr;
 };
 
-TEST_F(SampleSceneTest, PlanetRadiusLetsTheWantedDistanceApply) {
-    EXPECT_FLOAT_EQ(Raio(), 200);
-    EXPECT_FLOAT_EQ(spawn->RaioPlaneta(), 200);
-    // The effective minimum is the smaller of 350 and 95% of half the circumference.
+// The shipped flight file, read as the server's build reads it: "name = value" lines.
+std::map<std::string, float> FlightFile() {
+    std::ifstream in(std::string(AGENTE_SOURCE_DIR) + "/data/flight.txt");
+    std::map<std::string, float> values;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string name = line.substr(0, line.find_first_of(" =", 0));
+        values[name] = std::stof(line.substr(eq + 1));
+    }
+    return values;
+}
+
+TEST_F(SampleSceneTest, TheSceneFliesByTheSharedFlightFile) {
+    auto voo = FlightFile();
+    for (const char* name : {"raioPlaneta", "velocidade", "altura", "inicioLatitude",
+                             "inicioLongitude", "distanciaTrigger", "minDistSuperficie"})
+        ASSERT_TRUE(voo.count(name)) << "data/flight.txt names " << name;
+    EXPECT_FLOAT_EQ(Raio(), voo["raioPlaneta"]);
+    EXPECT_FLOAT_EQ(spawn->RaioPlaneta(), voo["raioPlaneta"]);
+    EXPECT_FLOAT_EQ(controller->velocidade, voo["velocidade"]);
+    EXPECT_FLOAT_EQ(controller->altura, voo["altura"]);
+    EXPECT_FLOAT_EQ(spawn->minDistSuperficie, voo["minDistSuperficie"]);
+    auto* trigger = world->FindObjectOfType<UfoProximityTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_FLOAT_EQ(trigger->distanciaTrigger, voo["distanciaTrigger"]);
+    // The effective minimum is the smaller of the wanted one and 95% of half the circumference:
+    // the planet is large enough for the wanted one to hold.
     EXPECT_GE(Raio() * 3.1415927f * 0.95f, spawn->minDistSuperficie);
-    EXPECT_FLOAT_EQ(spawn->minDistSuperficie, 350);
-    EXPECT_NEAR(Pos().Magnitude(), RaioVoo(), 1e-3f);
+}
+
+TEST_F(SampleSceneTest, TheShipStartsWhereTheFlightFileSaysByTheTexturesMapping) {
+    auto voo = FlightFile();
+    Build("desktop", false);
+    Vector3 p = Pos();
+    EXPECT_NEAR(p.Magnitude(), voo["raioPlaneta"] + voo["altura"], 1e-3f);
+    // The file's mapping written out: lon 0 lat 0 is +z, east turns toward -x.
+    float lat = voo["inicioLatitude"] * engine::Mathf::Deg2Rad;
+    float lon = voo["inicioLongitude"] * engine::Mathf::Deg2Rad;
+    Vector3 n{-std::sin(lon) * std::cos(lat), std::sin(lat), std::cos(lon) * std::cos(lat)};
+    // Within one frame's flight of it (the scene has run a frame).
+    EXPECT_LT((p.Normalized() - n).Magnitude(), 5e-3f);
+    float u = 0, v = 0;
+    MeshShapes::PictureCoordinates(n, u, v);
+    EXPECT_NEAR(u, (voo["inicioLongitude"] + 180) / 360, 1e-5f);
+    EXPECT_NEAR(v, (90 - voo["inicioLatitude"]) / 180, 1e-5f);
 }
 
 TEST_F(SampleSceneTest, TwelveAnchorsNamedByRegionOnTheSurfaceTheSpawnerCanUse) {
