@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Clipboard.h"
 #include "engine/input/Vector2f.h"
 
 namespace engine {
@@ -95,7 +96,11 @@ public:
     // Everything released and cleared, overrides and pointer lock included (tests).
     void Reset();
 
+    // The run's clipboard (the window installs the system one).
+    Clipboard& GetClipboard() { return clipboard_; }
+
 private:
+    Clipboard clipboard_;
     struct State;
     State& S() const { return *state_; }
     std::unique_ptr<State> state_;

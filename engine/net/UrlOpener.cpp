@@ -38,11 +38,41 @@ Status SystemUrlOpener::Open(const std::string& url) {
         return Status::Fail("Não foi possível abrir o navegador (xdg-open: " +
                             std::string(std::strerror(rc)) + ").");
     children_.push_back(pid);
+    last_ = pid;
+    lastState_ = OpenState::Pending;
+    lastWhy_.clear();
     return Status::Ok();
 }
 
+UrlOpener::OpenState SystemUrlOpener::LastOpenState(std::string* why) {
+    if (lastState_ == OpenState::Pending) {
+        int status = 0;
+        pid_t done = waitpid(pid_t(last_), &status, WNOHANG);
+        if (done == pid_t(last_)) {
+            std::erase(children_, last_);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                lastState_ = OpenState::Opened;
+            } else {
+                lastState_ = OpenState::Failed;
+                lastWhy_ = WIFEXITED(status) ? "xdg-open terminou com o código " +
+                                                   std::to_string(WEXITSTATUS(status)) + "."
+                                             : "xdg-open terminou por um sinal.";
+            }
+        } else if (done < 0) {
+            // Reaped elsewhere or never ours: nothing more can be learnt.
+            lastState_ = OpenState::Opened;
+        }
+    }
+    if (why) *why = lastWhy_;
+    return lastState_;
+}
+
 void SystemUrlOpener::ReapFinished() {
-    std::erase_if(children_, [](int pid) { return waitpid(pid_t(pid), nullptr, WNOHANG) != 0; });
+    // The last helper is reaped by LastOpenState, which keeps its exit status.
+    std::erase_if(children_, [this](int pid) {
+        return (pid != last_ || lastState_ != OpenState::Pending) &&
+               waitpid(pid_t(pid), nullptr, WNOHANG) != 0;
+    });
 }
 
 Status UrlOpener::CheckUrl(const std::string& url) {

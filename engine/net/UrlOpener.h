@@ -13,22 +13,37 @@ namespace engine {
 
 class UrlOpener {
 public:
+    enum class OpenState { Pending, Opened, Failed };
+
     virtual ~UrlOpener() = default;
+    // Hands `url` to the browser; a failure here means nothing was started.
     virtual Status Open(const std::string& url) = 0;
+    // How the last accepted Open is going: Pending while the helper that starts the browser still
+    // runs, Failed (with the reason in `why`) when it gave up, Opened otherwise. An opener that
+    // learns nothing more after Open reports Opened.
+    virtual OpenState LastOpenState(std::string* why = nullptr) {
+        (void)why;
+        return OpenState::Opened;
+    }
 
     // Whether the system browser would be asked to open `url` (http or https, well formed).
     static Status CheckUrl(const std::string& url);
 };
 
 // The system browser: `xdg-open URL` for a URL that CheckUrl accepts; the finished helpers are
-// reaped later, so nothing waits on the browser.
+// reaped later, so nothing waits on the browser. xdg-open's exit status tells whether a browser
+// took the address (it fails when the desktop has none), which LastOpenState reports.
 class SystemUrlOpener : public UrlOpener {
 public:
     Status Open(const std::string& url) override;
+    OpenState LastOpenState(std::string* why = nullptr) override;
 
 private:
     void ReapFinished();
     std::vector<int> children_;
+    int last_ = 0;
+    OpenState lastState_ = OpenState::Opened;
+    std::string lastWhy_;
 };
 
 }  // namespace engine

@@ -211,17 +211,15 @@ void EventPump::HandleKey(const SDL_KeyboardEvent& e, bool down) {
             if (ctrl) {
                 std::string selected = ui_.SelectedText();
                 if (!selected.empty()) {
-                    SDL_SetClipboardText(selected.c_str());
+                    input_.GetClipboard().SetText(selected);
                     if (e.keysym.sym == SDLK_x) ui_.EditKeyPressed(K::Delete, false);
                 }
             }
             break;
         case SDLK_v:
             if (ctrl && ui_.Editing()) {
-                if (char* text = SDL_GetClipboardText()) {
-                    ui_.TypeText(text);
-                    SDL_free(text);
-                }
+                std::string text = input_.GetClipboard().GetText();
+                if (!text.empty()) ui_.TypeText(text);
             }
             break;
         default:

@@ -46,6 +46,7 @@ struct WindowService::Impl {
     UiInteraction ui;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<SdlAudioBackend> audio;
+    Clipboard* clipboard = nullptr;  // the system's while the window lives
     ImGuiContext* imgui = nullptr;
     bool imguiSdl = false;
     bool imguiGl = false;
@@ -57,6 +58,7 @@ struct WindowService::Impl {
     bool drawnGone = false;  // that world let go of the window since
 
     ~Impl() {
+        if (clipboard) clipboard->SetBackend({});
         if (audio) {
             AudioBackend::Install(nullptr);
             audio.reset();
@@ -237,6 +239,17 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     if (options.solidFills) m->solid = std::make_unique<UiSolidPass>();
     m->renderer = std::make_unique<UiRenderer>(*m->fonts, *m->textures, m->solid.get());
     m->pump = std::make_unique<EventPump>(input, m->ui);
+    m->clipboard = &input.GetClipboard();
+    m->clipboard->SetBackend(
+        {[](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
+         [] {
+             std::string out;
+             if (char* text = SDL_GetClipboardText()) {
+                 out = text;
+                 SDL_free(text);
+             }
+             return out;
+         }});
     if (options.audio) {
         m->audio = SdlAudioBackend::Open();
         if (m->audio) AudioBackend::Install(m->audio.get());

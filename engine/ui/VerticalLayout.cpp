@@ -8,29 +8,54 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+
+int Colunas(int columns) {
+    return std::max(1, columns);
+}
+
+}  // namespace
+
+// The rows' heights (each its tallest child's) and the spacing between them.
+float VerticalLayout::StackedHeight(const std::vector<GameObject*>& children) const {
+    const size_t n = size_t(Colunas(columns));
+    float total = 0;
+    size_t rows = 0;
+    for (size_t i = 0; i < children.size(); i += n, ++rows) {
+        float row = 0;
+        for (size_t j = i; j < std::min(children.size(), i + n); ++j)
+            row = std::max(row, ChildHeight(*children[j]));
+        total += row;
+    }
+    if (rows > 1) total += spacing * float(rows - 1);
+    return total;
+}
+
+float VerticalLayout::ChildHeight(GameObject& child) const {
+    return controlChildHeight ? LayoutRebuilder::LayoutHeight(child)
+                              : RectTransform::Of(child)->Size().y;
+}
 
 float VerticalLayout::PreferredHeight() const {
-    auto children = LayoutRebuilder::LayoutChildren(GetGameObject());
-    float h = padding.top + padding.bottom;
-    for (auto* c : children)
-        h += controlChildHeight ? LayoutRebuilder::LayoutHeight(*c)
-                                : RectTransform::Of(*c)->Size().y;
-    if (children.size() > 1) h += spacing * float(children.size() - 1);
-    return h;
+    return padding.top + padding.bottom +
+           StackedHeight(LayoutRebuilder::LayoutChildren(GetGameObject()));
 }
 
 float VerticalLayout::PreferredWidth() const {
     float widest = 0;
     for (auto* c : LayoutRebuilder::LayoutChildren(GetGameObject()))
         widest = std::max(widest, LayoutRebuilder::LayoutWidth(*c));
-    return padding.left + padding.right + widest;
+    const int n = Colunas(columns);
+    return padding.left + padding.right + widest * float(n) + spacing * float(n - 1);
 }
 
 void VerticalLayout::ApplyWidths() {
     if (!controlChildWidth) return;
     auto* own = RectTransform::Of(GetGameObject());
     if (!own) return;
-    float inner = own->Size().x - padding.left - padding.right;
+    const int n = Colunas(columns);
+    float inner =
+        (own->Size().x - padding.left - padding.right - spacing * float(n - 1)) / float(n);
     for (auto* c : LayoutRebuilder::LayoutChildren(GetGameObject())) {
         float w = childForceExpandWidth ? inner : LayoutRebuilder::LayoutWidth(*c);
         auto* rt = RectTransform::Of(*c);
@@ -47,24 +72,29 @@ void VerticalLayout::ApplyHeightsAndPlaces() {
     float innerW = size.x - padding.left - padding.right;
     float innerH = size.y - padding.top - padding.bottom;
 
-    float total = 0;
-    for (auto* c : children)
-        total += controlChildHeight ? LayoutRebuilder::LayoutHeight(*c)
-                                    : RectTransform::Of(*c)->Size().y;
-    if (children.size() > 1) total += spacing * float(children.size() - 1);
+    const size_t n = size_t(Colunas(columns));
+    const float columnW = (innerW - spacing * float(n - 1)) / float(n);
+    float total = StackedHeight(children);
     float extra = std::max(0.0f, innerH - total);
     float y = padding.top + extra * (1 - VerticalFraction(childAlignment));
 
-    for (auto* c : children) {
-        auto* rt = RectTransform::Of(*c);
-        Vector2f current = rt->Size();
-        float h = controlChildHeight ? LayoutRebuilder::LayoutHeight(*c) : current.y;
-        float w = current.x;
-        float x = padding.left + (innerW - w) * HorizontalFraction(childAlignment);
-        rt->anchorMin = rt->anchorMax = {0, 1};
-        rt->sizeDelta = {w, h};
-        rt->anchoredPosition = {x + w * rt->pivot.x, -(y + h * (1 - rt->pivot.y))};
-        y += h + spacing;
+    for (size_t i = 0; i < children.size(); i += n) {
+        float rowH = 0;
+        const size_t end = std::min(children.size(), i + n);
+        for (size_t j = i; j < end; ++j) rowH = std::max(rowH, ChildHeight(*children[j]));
+        for (size_t j = i; j < end; ++j) {
+            auto* rt = RectTransform::Of(*children[j]);
+            Vector2f current = rt->Size();
+            float h = ChildHeight(*children[j]);
+            float w = current.x;
+            float cellX = padding.left + float(j - i) * (columnW + spacing);
+            float cellW = n == 1 ? innerW : columnW;
+            float x = cellX + (cellW - w) * HorizontalFraction(childAlignment);
+            rt->anchorMin = rt->anchorMax = {0, 1};
+            rt->sizeDelta = {w, h};
+            rt->anchoredPosition = {x + w * rt->pivot.x, -(y + h * (1 - rt->pivot.y))};
+        }
+        y += rowH + spacing;
     }
 }
 

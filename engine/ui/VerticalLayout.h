@@ -3,7 +3,13 @@
 // controls and expands them, else their preferred widths. Heights: their layout heights when it
 // controls them, else their current heights. Children a LayoutElement marks ignoreLayout, and
 // children without a rectangle, keep their place. LayoutRebuilder runs it.
+//
+// With `columns` above 1 the children fill rows of that many, left to right, `spacing` apart
+// both ways; each column is an equal share of the inner width and each row as tall as its
+// tallest child (a list of cards on a wide screen).
 #pragma once
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/Alignment.h"
 
@@ -21,6 +27,7 @@ public:
     bool controlChildWidth = true;
     bool childForceExpandWidth = true;
     bool controlChildHeight = false;
+    int columns = 1;
 
     // Padding, the children's heights as stacked, and the spacing between them.
     float PreferredHeight() const;
@@ -31,6 +38,10 @@ public:
     // places (once the children's own content is sized).
     void ApplyWidths();
     void ApplyHeightsAndPlaces();
+
+private:
+    float ChildHeight(GameObject& child) const;
+    float StackedHeight(const std::vector<GameObject*>& children) const;
 };
 
 }  // namespace engine

@@ -134,4 +134,11 @@ std::string ToUpperInvariant(std::string_view text) {
     return MapCase(text, Upper);
 }
 
+std::string Contagem(long long n, std::string_view singular, std::string_view plural) {
+    std::string out = std::to_string(n);
+    out += ' ';
+    out += n == 1 || n == -1 ? singular : plural;
+    return out;
+}
+
 }  // namespace engine

@@ -17,4 +17,7 @@ bool IsBlank(std::string_view text);
 std::string ToLowerInvariant(std::string_view text);
 std::string ToUpperInvariant(std::string_view text);
 
+// A count with its word in the right number: "1 certa", "0 certas", "3 certas".
+std::string Contagem(long long n, std::string_view singular, std::string_view plural);
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The boot scene's controller: before anyone logs in, the device must be online, the installed
 // version must be exactly the server's, and the server must have prepared today's free prize.
-// Any failure stops on an error popup whose only button closes the app; there is no retry.
+// The busy line says which check runs and for how long; a failure stops on an error popup that
+// says what failed (no network, a server that does not answer, a server that refuses) and offers
+// to try again or to close the app. A retry runs the whole boot again and loses nothing.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/nav/SceneNames.h"
+#include "game/net/NetworkFailureText.h"
 
 namespace agente {
 
@@ -21,6 +24,11 @@ public:
     engine::Handle<engine::Text> txtMensagemErro;
     engine::Handle<engine::Text> txtVersao;
     engine::Handle<engine::Button> btnEntendi;
+    // The busy line's text (the step under way and, after a moment, the seconds it has taken).
+    engine::Handle<engine::Text> txtProgresso;
+    engine::Handle<engine::Button> btnTentarNovamente;
+    // A silent server is given this long per request before the boot says so.
+    double tempoLimitePedidoSegundos = 10;
     std::string nomeLoginScene = SceneNames::kLoginScene;
     std::string urlGetVersao;
     std::string versaoInstalada;
@@ -35,13 +43,25 @@ public:
     engine::Routine GarantirPremioGratisDiario(std::function<void(bool)> onDone);
     void MostrarErro(const std::string& mensagem);
     void OnClickEntendi();
+    // The retry button: the whole boot again; ignored while one runs.
+    void OnClickTentarNovamente();
+    bool BootEmCurso() const { return bootEmCurso_; }
 
-    static constexpr const char* kSemInternet = "Necessita de ter a internet ligada para jogar.";
+    static constexpr const char* kSemInternet = NetworkFailureText::kSemRede.data();
     static constexpr const char* kNovaVersao = "Necessita instalar a nova versão do jogo.";
     static constexpr const char* kErroPremioGratis = "Erro ao preparar a missão grátis diária.";
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    void Etapa(const char* texto);
+
+    bool bootEmCurso_ = false;
+    const char* etapa_ = nullptr;
+    double inicioEtapa_ = 0;
+    int segundosMostrados_ = -1;
 };
 
 }  // namespace agente

@@ -24,21 +24,6 @@ constexpr engine::Color kVermelho{1, 0, 0};
 constexpr engine::Color kVerde{0, 1, 0};
 constexpr engine::Color kBranco{1, 1, 1};
 
-// Failure texts that mean the device could not reach the server.
-constexpr std::array<std::string_view, 5> kFrasesDeRede = {"cannot resolve destination host",
-                                                           "resolve host", "cannot connect",
-                                                           "failed to connect", "network"};
-
-bool PareceFalhaDeRede(const std::string& msg) {
-    if (engine::IsBlank(msg)) return false;
-    // The frame's own text for a server that could not be reached.
-    if (msg == NetworkFailureText::kSemLigacao) return true;
-    std::string lower = engine::ToLowerInvariant(msg);
-    for (auto frase : kFrasesDeRede)
-        if (lower.find(frase) != std::string::npos) return true;
-    return false;
-}
-
 std::string TextoDe(const engine::Handle<engine::InputField>& field) {
     return field ? field->GetText() : std::string();
 }
@@ -139,7 +124,8 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
     if (!holder.Succeeded()) {
         FinalizarProcessoLogin();
         std::string msg = holder.message;
-        if (!engine::Reachability::IsReachable() || PareceFalhaDeRede(msg)) msg = kSemInternet;
+        // The frame's text already says what failed; a device without network is told so.
+        if (!engine::Reachability::IsReachable()) msg = kSemInternet;
         SetFeedbackErro(msg);
         co_return;
     }

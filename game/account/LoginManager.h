@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/account/LoginResponse.h"
 #include "game/nav/SceneNames.h"
+#include "game/net/NetworkFailureText.h"
 
 namespace agente {
 
@@ -53,7 +54,7 @@ public:
     void ContinuarLoginComResultadoPendente(const std::string& msg);
     void ReverterLoginPorMissaoPendente(const std::string& msg);
 
-    static constexpr const char* kSemInternet = "Necessita de ter a internet ligada!";
+    static constexpr const char* kSemInternet = NetworkFailureText::kSemRede.data();
     static constexpr const char* kMissaoPendenteDeOutro =
         "Enquanto existir o registo de uma missão pendente, não conseguirá fazer login.";
     // Said by the ranking a login opens after it delivered the pending result.

@@ -140,7 +140,7 @@ void RegisterManager::Registar() {
     std::string email = Trimmed(Texto(inputEmail));
     std::string password = Texto(inputPassword);
     if (nome.empty()) return SetFeedbackErro("O nome é obrigatório.");
-    if (nickname.empty()) return SetFeedbackErro("O nickname é obrigatório.");
+    if (nickname.empty()) return SetFeedbackErro("A alcunha é obrigatória.");
     if (email.empty()) return SetFeedbackErro("O email é obrigatório.");
     if (!EmailRule::IsValidEmail(email)) return SetFeedbackErro("Email inválido.");
     if (engine::IsBlank(password)) return SetFeedbackErro("A password é obrigatória.");
@@ -179,10 +179,14 @@ void RegisterManager::OnRegistoConcluido(bool ok, std::optional<RegisterResponse
                                          const std::string& msg) {
     if (ok && resp && resp->ok) {
         ApagarRascunho();
-        SetFeedback(kContaCriadaMsg);
+        // The server says whether the account still waits for its email confirmation; an
+        // account it confirmed already must not send the player to the mailbox.
+        std::string mensagem =
+            engine::IsBlank(resp->msg) ? std::string(kContaCriadaMsg) : resp->msg;
+        SetFeedback(mensagem);
         // The login scene replaces this one at once: it shows the message when it opens.
         auto& prefs = Services().preferences;
-        prefs.SetString(SessionStore::kLoginSuccessMsg, kContaCriadaMsg);
+        prefs.SetString(SessionStore::kLoginSuccessMsg, mensagem);
         prefs.SaveOrLog();
         GetWorld().LoadScene(SceneNames::kLoginScene);
         return;

@@ -2,13 +2,15 @@
 #include "game/menu/ComprarTokensManager.h"
 
 #include <charconv>
+#include <chrono>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
-#include "engine/util/NumberFormat.h"
+#include "engine/util/MoneyText.h"
 #include "engine/util/NumberParse.h"
 #include "engine/util/Text.h"
 #include "game/menu/ConfiguracaoApp.h"
@@ -29,19 +31,18 @@ std::string OrFallback(const std::string& message, const char* fallback) {
 
 ComprarTokensManager::ComprarTokensManager() : configuracaoUrl(ConfiguracaoApp::UrlPadrao()) {}
 
-std::string ComprarTokensManager::TextoTokensAtuais(int saldo) {
-    return "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>" + std::to_string(saldo) +
+std::string ComprarTokensManager::TextoPrecoUnitario(float preco) {
+    return "<color=#FFFFFF>Preço de 1 token:</color> <color=#FFD400>" + engine::FormatEuros(preco) +
            "</color>";
 }
 
-std::string ComprarTokensManager::TextoPrecoUnitario(float preco) {
-    return "<color=#FFD400>1</color> <color=#FFFFFF> Token – </color><color=#FFD400>" +
-           engine::FormatDecimalPt(preco, 2) + "</color><color=#FFFFFF> €:</color>";
+std::string ComprarTokensManager::TextoPrecoTotal(float total) {
+    return "<color=#FFFFFF>Preço total:</color> <color=#FFD400>" + engine::FormatEuros(total) +
+           "</color>";
 }
 
-std::string ComprarTokensManager::TextoPrecoTotal(float total) {
-    return "<color=#FFFFFF>Preço total:</color> <color=#FFD400>" +
-           engine::FormatDecimalPt(total, 2) + "</color><color=#FFFFFF> €</color>";
+std::string ComprarTokensManager::TextoValor(const std::string& valorEur) {
+    return engine::FormatEurosText(valorEur).value_or("?");
 }
 
 bool ComprarTokensManager::LerInteiro(const std::string& text, int& out) {
@@ -82,14 +83,17 @@ void ComprarTokensManager::Start() {
     if (auto* b = btnConfirmarPagamento.Get())
         b->onClick.ReplaceListeners([this] { ConfirmarPagamento(); });
     if (auto* b = btnVoltar.Get()) b->onClick.ReplaceListeners([this] { VoltarMenu(); });
+    if (auto* b = btnCopiarEndereco.Get())
+        b->onClick.ReplaceListeners([this] { CopiarEndereco(); });
     MostrarConfirmar(false);
+    MostrarEndereco("");
     AtualizarBotoes();
     StartRoutine(CarregarConfiguracaoApp());
 }
 
 void ComprarTokensManager::AtualizarSaldo() {
     int saldo = Services().preferences.GetInt(SessionStore::kNumeroTokens, 0);
-    if (auto* t = txtTokensAtuais.Get()) t->SetText(TextoTokensAtuais(saldo));
+    if (auto* t = txtTokensAtuais.Get()) t->SetText(SessionStore::TextoSaldo(saldo));
 }
 
 void ComprarTokensManager::AtualizarPrecos() {
@@ -210,20 +214,61 @@ engine::Routine ComprarTokensManager::CriarOrderApi(int n) {
     paypalOrderIdAtual = order.paypal_order_id;
     std::string url = api->GetCheckoutUrl(order.paypal_order_id);
     engine::Log::Info("[ComprarTokens] Checkout URL -> " + url);
-    engine::Status opened = Services().urls.Open(url);
+    enderecoPagamento_ = url;
     MostrarConfirmar(true);
-    if (!opened) {
+    StartRoutine(AbrirPagamento(url, TextoValor(order.valor_eur)));
+}
+
+// xdg-open accepts the address at once and only fails later, when the desktop has no browser:
+// the page counts as open only once its helper did not fail within a few seconds.
+engine::Routine ComprarTokensManager::AbrirPagamento(std::string url, std::string valor) {
+    MostrarEndereco("");
+    engine::UrlOpener& browser = Services().urls;
+    engine::Status opened = browser.Open(url);
+    std::string why = opened.message;
+    bool falhou = !opened;
+    if (opened) {
+        Feedback("A abrir a página de pagamento no navegador...");
+        // Real time: the browser takes the focus, and game time stands still without it.
+        auto limite = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(int(esperaNavegadorSegundos * 1000));
+        co_await engine::WaitUntil([&browser, limite] {
+            return browser.LastOpenState() != engine::UrlOpener::OpenState::Pending ||
+                   std::chrono::steady_clock::now() >= limite;
+        });
+        falhou = browser.LastOpenState(&why) == engine::UrlOpener::OpenState::Failed;
+    }
+    // A newer order replaced this one while the browser was being asked.
+    if (url != enderecoPagamento_) co_return;
+    if (falhou) {
         // The order exists: the player can still pay it and confirm, so say what went wrong.
-        engine::Log::Warning("[ComprarTokens] Não foi possível abrir o checkout: " +
-                             opened.message);
-        // The opener's reason is in the log; the player gets one plain sentence and the address.
-        FeedbackErro("Não foi possível abrir o navegador para o pagamento. Abra este endereço: " +
-                     url);
+        engine::Log::Warning("[ComprarTokens] Não foi possível abrir o checkout: " + why);
+        FeedbackErro("Não foi possível abrir o navegador. Para pagar " + valor +
+                     ", abra este endereço noutro navegador e depois carregue em «Confirmar "
+                     "pagamento»:");
+        MostrarEndereco(url);
         co_return;
     }
-    std::string valor = engine::IsBlank(order.valor_eur) ? "?" : order.valor_eur;
-    Feedback("Checkout aberto no navegador. Valor: " + valor +
-             "€. Depois do pagamento, clique em 'Confirmar Pagamento'.");
+    Feedback("Página de pagamento aberta no navegador. Valor: " + valor +
+             ". Depois de pagar, carregue em «Confirmar pagamento».");
+}
+
+void ComprarTokensManager::MostrarEndereco(const std::string& url) {
+    if (auto* t = txtEnderecoPagamento.Get()) {
+        t->SetText(url);
+        t->GetGameObject().SetActive(!url.empty());
+    }
+    if (auto* b = btnCopiarEndereco.Get()) b->GetGameObject().SetActive(!url.empty());
+}
+
+void ComprarTokensManager::CopiarEndereco() {
+    if (enderecoPagamento_.empty()) return;
+    if (Services().input.GetClipboard().SetText(enderecoPagamento_))
+        Feedback(
+            "Endereço copiado. Cole-o no navegador e, depois de pagar, carregue em "
+            "«Confirmar pagamento».");
+    else
+        FeedbackErro("Não foi possível copiar o endereço. Escreva-o no navegador.");
 }
 
 void ComprarTokensManager::ConfirmarPagamento() {
@@ -272,7 +317,9 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     prefs.SaveOrLog();
     AtualizarSaldo();
     paypalOrderIdAtual.clear();
+    enderecoPagamento_.clear();
     MostrarConfirmar(false);
+    MostrarEndereco("");
     if (auto* input = inputNumeroTokens.Get()) input->SetText("");
     AtualizarTotal();
     Feedback("Pagamento confirmado com sucesso. Tokens atualizados: " + std::to_string(saldo));

@@ -23,6 +23,11 @@ public:
     engine::Handle<engine::Button> btnComprar;
     engine::Handle<engine::Button> btnConfirmarPagamento;
     engine::Handle<engine::Button> btnVoltar;
+    // Shown when the browser cannot open the payment page: its address and a copy button.
+    engine::Handle<engine::Text> txtEnderecoPagamento;
+    engine::Handle<engine::Button> btnCopiarEndereco;
+    // How long the browser's helper may take to say it failed before the page counts as open.
+    float esperaNavegadorSegundos = 3.0f;
     std::string configuracaoUrl;
     float precoPorToken = 2.5f;
     int minTokensPorCompra = 1;
@@ -40,15 +45,19 @@ public:
     void ConfirmarPagamento();
     // The back button: the main menu, unless a call is under way.
     void VoltarMenu();
+    // The copy button: the payment page's address to the clipboard.
+    void CopiarEndereco();
     // The number typed: 0 without an input, for blank text, text that is not a whole number and
     // negative numbers.
     int LerNumeroTokens() const;
     // Whether the server said it is in maintenance in this visit.
     bool EmManutencao() const { return emManutencao_; }
 
-    static std::string TextoTokensAtuais(int saldo);
     static std::string TextoPrecoUnitario(float preco);
     static std::string TextoPrecoTotal(float total);
+    // The amount of an order as the server wrote it ("12.50"), in the screen's money format;
+    // "?" when it is missing or not a number.
+    static std::string TextoValor(const std::string& valorEur);
     // A whole number written as text ("+5", "-3", "12"); nothing for anything else.
     static bool LerInteiro(const std::string& text, int& out);
 
@@ -59,6 +68,9 @@ private:
     engine::Routine CarregarConfiguracaoApp();
     engine::Routine CriarOrderApi(int n);
     engine::Routine CapturarOrderApi(std::string orderId);
+    // Waits for the browser's answer: opened, or failed (the address and the copy button).
+    engine::Routine AbrirPagamento(std::string url, std::string valor);
+    void MostrarEndereco(const std::string& url);
     void AtualizarSaldo();
     void AtualizarPrecos();
     void AtualizarTotal();
@@ -70,6 +82,8 @@ private:
     void FeedbackErro(const std::string& text);
 
     bool emManutencao_ = false;
+    // The payment page of the pending order.
+    std::string enderecoPagamento_;
 };
 
 }  // namespace agente

@@ -21,17 +21,12 @@ std::string MainMenuManager::TextoBoasVindas(const std::string& nickname) {
     return "Bem-vindo, agente <color=#FFD400>" + engine::RichText::Escape(nickname) + "</color>.";
 }
 
-std::string MainMenuManager::TextoTokens(int saldo) {
-    return "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>" + std::to_string(saldo) +
-           "</color>";
-}
-
 void MainMenuManager::Start() {
     auto& prefs = Services().preferences;
     std::string nickname = prefs.GetString(SessionStore::kNicknameTitle, "");
     int saldo = prefs.GetInt(SessionStore::kNumeroTokens, 0);
     if (auto* t = txtWelcome.Get()) t->SetText(TextoBoasVindas(nickname));
-    if (auto* t = txtTokens.Get()) t->SetText(TextoTokens(saldo));
+    if (auto* t = txtTokens.Get()) t->SetText(SessionStore::TextoSaldo(saldo));
     if (auto* t = txtMensagem.Get()) t->SetText("");
     StartRoutine(CarregarConfiguracaoApp());
 }

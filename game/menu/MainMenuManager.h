@@ -34,7 +34,6 @@ public:
 
     // The greeting and balance texts, with their markup.
     static std::string TextoBoasVindas(const std::string& nickname);
-    static std::string TextoTokens(int saldo);
 
     static constexpr const char* kManutencaoMsg = "Servidor em manutenção.";
     static constexpr const char* kTerminarSessaoMsg = "A terminar sessão...";

@@ -39,9 +39,8 @@ void Preencher(const engine::Handle<engine::InputField>& input, const std::strin
 }  // namespace
 
 void PerfilManager::Start() {
-    int id = Services().preferences.GetInt(SessionStore::kIdUsuario, -1);
-    if (auto* t = txtTitulo.Get())
-        t->SetText(id <= 0 ? "ID do Agente: ---" : "ID do Agente: " + std::to_string(id));
+    // The player's internal id means nothing to them: the title names the screen.
+    if (auto* t = txtTitulo.Get()) t->SetText("O seu perfil");
     DataNascimentoListas::PreencherAnos(dropdownAno.Get(), Services().clock.LocalNow().year);
     DataNascimentoListas::PreencherMeses(dropdownMes.Get());
     AtualizarDropdownDia(0);
@@ -148,7 +147,7 @@ void PerfilManager::GuardarPerfil() {
     std::string email = Aparado(perfilAtual->email);
     std::string codigoPostal = Aparado(Texto(inputCodigoPostal));
     if (nome.empty()) return FeedbackErro("O nome é obrigatório.");
-    if (nickname.empty()) return FeedbackErro("O nickname é obrigatório.");
+    if (nickname.empty()) return FeedbackErro("A alcunha é obrigatória.");
     if (email.empty()) return FeedbackErro("Email do perfil inválido.");
     if (!codigoPostal.empty() && !CodigoPostalValido(codigoPostal))
         return FeedbackErro("Código Postal inválido. Ex: 1000-001");
@@ -208,6 +207,9 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
         OnPerfilGuardado(true, perfil.message);
         co_return;
     }
+    // The profile is saved from here on, whatever becomes of the password: the device keeps the
+    // saved nickname and email now, so the menu greets with what the server holds.
+    GuardarSessaoDoPerfil();
     ApiStatusHolder password;
     if (const PerfilApi* api = PerfilApi::Instance(GetWorld())) {
         engine::Routine pedido =
@@ -221,21 +223,28 @@ engine::Routine PerfilManager::GuardarPerfilEPassword() {
         ForcarLogoutAposMudancaPassword();
         co_return;
     }
-    // The profile changes stay saved.
-    FeedbackErro(engine::IsBlank(password.message)
-                     ? "Perfil guardado, mas a password não foi atualizada."
-                     : password.message);
+    // Half of it went through: say which half, so a refused password does not read as a lost
+    // profile.
+    FeedbackErro(TextoGuardadoParcial(password.message));
+}
+
+std::string PerfilManager::TextoGuardadoParcial(const std::string& motivoPassword) {
+    return "Os dados do perfil foram guardados. A password não foi alterada" +
+           (engine::IsBlank(motivoPassword) ? std::string(".") : ": " + motivoPassword);
+}
+
+void PerfilManager::GuardarSessaoDoPerfil() {
+    if (!perfilAtual) return;
+    auto& prefs = Services().preferences;
+    prefs.SetString(SessionStore::kNicknameTitle, perfilAtual->nickname);
+    prefs.SetString(SessionStore::kNickname, perfilAtual->nickname);
+    prefs.SetString(SessionStore::kEmailTitle, perfilAtual->email);
+    prefs.SetString(SessionStore::kEmail, perfilAtual->email);
+    prefs.SaveOrLog();
 }
 
 void PerfilManager::OnPerfilGuardado(bool ok, const std::string& msg) {
-    if (ok && perfilAtual) {
-        auto& prefs = Services().preferences;
-        prefs.SetString(SessionStore::kNicknameTitle, perfilAtual->nickname);
-        prefs.SetString(SessionStore::kNickname, perfilAtual->nickname);
-        prefs.SetString(SessionStore::kEmailTitle, perfilAtual->email);
-        prefs.SetString(SessionStore::kEmail, perfilAtual->email);
-        prefs.SaveOrLog();
-    }
+    if (ok) GuardarSessaoDoPerfil();
     Feedback(msg);
 }
 

@@ -50,6 +50,8 @@ public:
     void OnPerfilRecebido(bool ok, std::optional<PerfilDTO> perfil, const std::string& msg);
     // After the profile was saved: the session's nickname and email follow it.
     void OnPerfilGuardado(bool ok, const std::string& msg);
+    // A profile saved with its password change refused: what was saved and what was not.
+    static std::string TextoGuardadoParcial(const std::string& motivoPassword);
     // The logout after a password change: the session keys go, the remembered password goes,
     // the profile's email is remembered with remember-me on, and the login scene opens with the
     // information message.
@@ -65,6 +67,8 @@ protected:
     void Start() override;
 
 private:
+    // The saved nickname and email into the session keys.
+    void GuardarSessaoDoPerfil();
     void CarregarPerfilApi();
     engine::Routine GuardarPerfilEPassword();
     void Feedback(const std::string& text);

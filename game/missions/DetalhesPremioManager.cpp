@@ -8,7 +8,8 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/util/NumberFormat.h"
+#include "engine/util/DateText.h"
+#include "engine/util/MoneyText.h"
 #include "game/missions/ImageViewerPopup.h"
 #include "game/missions/PremioDetalheApi.h"
 #include "game/missions/PremioDetalheContext.h"
@@ -20,14 +21,14 @@
 
 namespace agente {
 
+// The prize's name alone: its id is the server's business.
 std::string DetalhesPremioManager::TextoTitulo(int id, const std::string& nome) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, id < 0 ? "-%04d" : "%04d", id < 0 ? -id : id);
-    return std::string("ID: ") + buf + " - " + nome;
+    (void)id;
+    return nome;
 }
 
 std::string DetalhesPremioManager::TextoValor(float valor) {
-    return "Valor: " + engine::FormatDecimalPt(valor, 2) + "€";
+    return "Valor: " + engine::FormatEuros(valor);
 }
 
 void DetalhesPremioManager::Start() {
@@ -111,8 +112,10 @@ void DetalhesPremioManager::OnPremioRecebido(bool ok, std::optional<PremioDetalh
     if (auto* t = txtInscritos.Get())
         t->SetText("Inscritos: " + std::to_string(d.contador_inscricoes) + " / " +
                    std::to_string(d.numero_inscricoes) + " mínimo");
-    if (auto* t = txtInicio.Get()) t->SetText("Inicializa: " + d.data_inicio);
-    if (auto* t = txtFim.Get()) t->SetText("Finaliza a: " + d.data_termino);
+    if (auto* t = txtInicio.Get())
+        t->SetText("Começa a: " + engine::FormatDateTimeTextPt(d.data_inicio));
+    if (auto* t = txtFim.Get())
+        t->SetText("Termina a: " + engine::FormatDateTimeTextPt(d.data_termino));
     if (auto* t = txtCustoTokens.Get())
         t->SetText("Custo de tokens: " + std::to_string(d.custo_tokens));
     if (auto* t = txtDescricaoTexto.Get()) {
@@ -131,6 +134,14 @@ void DetalhesPremioManager::OnPremioRecebido(bool ok, std::optional<PremioDetalh
     StartRoutine(CarregarTodasAsImagensEmParalelo());
 }
 
+// A thumbnail sits in a frame of its own (its parent): a slot without a picture hides both.
+void DetalhesPremioManager::MostrarMoldura(engine::Image* thumb, bool visivel) {
+    if (!thumb) return;
+    engine::GameObject& alvo =
+        thumb->GetGameObject().Parent() ? *thumb->GetGameObject().Parent() : thumb->GetGameObject();
+    if (alvo.ActiveSelf() != visivel) alvo.SetActive(visivel);
+}
+
 engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
     imagensCarregadas_ = false;
     if (!premioAtual) co_return;
@@ -141,6 +152,7 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
         std::string url = RemoteImageCache::ResolverUrlImagem(premioAtual->Imagem(slot - 1), base);
         engine::Image* thumb = imgThumb[size_t(slot - 1)].Get();
         Sprite s;
+        MostrarMoldura(thumb, !url.empty());
         if (url.empty()) {
             (*feitos)[size_t(slot)] = true;
         } else if (RemoteImageCache::TryGetSprite(url, &s)) {
@@ -157,6 +169,8 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
                     auto* m = self.Get();
                     if (!m) return;
                     m->sprites[size_t(slot)] = got;
+                    // A picture that did not arrive leaves no blank box behind.
+                    m->MostrarMoldura(m->imgThumb[size_t(slot - 1)].Get(), bool(got));
                     if (!got) return;
                     m->AplicarSprite(m->imgThumb[size_t(slot - 1)].Get(), got);
                     engine::Image* g = m->imgGrande.Get();

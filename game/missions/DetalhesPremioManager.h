@@ -58,6 +58,7 @@ protected:
     void Start() override;
 
 private:
+    void MostrarMoldura(engine::Image* thumb, bool visivel);
     engine::Routine CarregarTodasAsImagensEmParalelo();
     engine::Routine EsperarEAbrirViewer(uint64_t abertura);
     void AplicarSprite(engine::Image* img, const Sprite& s);

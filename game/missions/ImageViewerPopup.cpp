@@ -108,7 +108,9 @@ void ImageViewerPopup::MostrarImagem() {
 engine::Vector2f ImageViewerPopup::TamanhoAjustado(engine::Vector2f picture,
                                                    engine::Vector2f canvas) {
     if (picture.x <= 0 || picture.y <= 0) return picture;
-    float s = std::min({1.0f, 0.82f * canvas.x / picture.x, 0.82f * canvas.y / picture.y});
+    // Enlarged as well as reduced: a viewer showing a small picture at its own pixel size would
+    // show it smaller than the page it was opened from.
+    float s = std::min(0.82f * canvas.x / picture.x, 0.82f * canvas.y / picture.y);
     return {picture.x * s, picture.y * s};
 }
 

@@ -17,6 +17,7 @@
 #include "game/missions/TentativasGratisApi.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -51,18 +52,13 @@ void JogarSceneManager::MostrarCarregamento(bool visivel) {
     if (label->GetGameObject().ActiveSelf() != visivel) label->GetGameObject().SetActive(visivel);
 }
 
-std::string JogarSceneManager::TextoTokens(int saldo) {
-    return "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>" + std::to_string(saldo) +
-           "</color>";
-}
-
 void JogarSceneManager::AtualizarTxtTokens() {
     auto* label = txtTokens.Get();
     if (!label) return;
     engine::Preferences& prefs = Services().preferences;
     int saldo = prefs.HasKey("numero_tokens") ? prefs.GetInt("numero_tokens", 0)
                                               : prefs.GetInt("tokens", 0);
-    label->SetText(TextoTokens(saldo));
+    label->SetText(SessionStore::TextoSaldo(saldo));
 }
 
 bool JogarSceneManager::TemInternet() const {

@@ -92,7 +92,6 @@ public:
     // The loading flow has ended (with or without a list).
     bool CarregamentoTerminado() const { return carregamentoTerminado_; }
 
-    static std::string TextoTokens(int saldo);
     static constexpr const char* kTextoCarregamento = "A carregar missões...";
 
     // The loading flow's parts, public for the list benchmark and tests.

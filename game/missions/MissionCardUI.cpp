@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/DateParse.h"
+#include "engine/util/DateText.h"
 #include "engine/util/Text.h"
 #include "game/missions/ImageViewerPopup.h"
 #include "game/missions/InscreverMissaoApi.h"
@@ -21,6 +22,7 @@
 #include "game/missions/TextoAjustado.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/NetworkFailureText.h"
 #include "game/net/ServerConfig.h"
 
 namespace agente {
@@ -38,39 +40,20 @@ void AppendNumero(std::string& out, int64_t n) {
     while (len > 0) out += digits[--len];
 }
 
+// "2 dias 03:04:05", "1 dia 00:00:09", "03:04:05" under a day.
 void AppendContagem(std::string& out, engine::LocalDateTime t, engine::LocalDateTime alvo) {
     int64_t ms = alvo.ToMillis() - t.ToMillis();
     int64_t s = ms > 0 ? ms / 1000 : 0;
-    AppendNumero(out, s / 86400);
-    out += ':';
+    if (int64_t dias = s / 86400; dias > 0) {
+        AppendNumero(out, dias);
+        if (dias < 10) out.erase(out.size() - 2, 1);
+        out += dias == 1 ? " dia " : " dias ";
+    }
     AppendNumero(out, s / 3600 % 24);
     out += ':';
     AppendNumero(out, s / 60 % 60);
     out += ':';
     AppendNumero(out, s % 60);
-}
-
-void AppendData(std::string& out, const engine::LocalDateTime& d) {
-    auto pad = [&out](int v, int width) {
-        char b[8];
-        int len = 0;
-        for (int i = 0; i < width; ++i) {
-            b[len++] = char('0' + v % 10);
-            v /= 10;
-        }
-        while (len > 0) out += b[--len];
-    };
-    pad(d.year, 4);
-    out += '-';
-    pad(d.month, 2);
-    out += '-';
-    pad(d.day, 2);
-    out += ' ';
-    pad(d.hour, 2);
-    out += ':';
-    pad(d.minute, 2);
-    out += ':';
-    pad(d.second, 2);
 }
 
 }  // namespace
@@ -132,13 +115,15 @@ void MissionCardUI::AplicarControlos() {
     if (!premio) return;
     bool gratis = premio->EhTreinoGratis();
     if (auto* t = txtNomePremio.Get()) {
-        TextoAjustado::Definir(t, std::to_string(premio->id_premio) + " - " + premio->nome_premio);
+        TextoAjustado::Definir(t, premio->nome_premio);
         t->color = gratis ? corTreinoTitulo : corMissaoRealTitulo;
     }
     if (auto* t = txtCusto.Get())
-        t->SetText(gratis ? "Custo: <color=#6EE7FF>Grátis</color>"
-                          : "Custo: <color=#FFD700>" + std::to_string(premio->custo_tokens) +
-                                " Tokens</color>");
+        t->SetText(gratis
+                       ? "Custo: <color=#6EE7FF>Grátis</color>"
+                       : "Custo: <color=#FFD700>" + TextoTokens(premio->custo_tokens) + "</color>");
+    // A training has no sign-ups and no minimum.
+    if (auto* t = txtInscritos.Get()) t->GetGameObject().SetActive(!gratis);
 
     Ligar(btnDetalhes.Get(), &MissionCardUI::OnClickDetalhes);
     Ligar(btnResultados.Get(), &MissionCardUI::OnClickResultados);
@@ -223,41 +208,41 @@ void MissionCardUI::AtualizarUI() {
     engine::LocalDateTime t = Services().clock.LocalNow();
     Estado e = DerivarEstado(*premio, t);
 
+    // The start line says when it starts, then what state it is in; the end line gives the end's
+    // date, or the time left while it runs.
     if (auto* label = txtInicio.Get()) {
-        buf_.assign("Inicio: <color=#");
-        if (e.cancelada) {
-            buf_ += hexVermelho_;
-            buf_ += ">Missão cancelada.</color>";
-        } else if (e.antesInicio) {
+        if (e.antesInicio && !e.cancelada) {
+            buf_.assign("Começa dentro de: <color=#");
             buf_ += hexAmarelo_;
             buf_ += '>';
             AppendContagem(buf_, t, dataInicio);
-            buf_ += "</color>";
-        } else if (e.aDecorrer) {
-            buf_ += hexVerde_;
-            buf_ += ">Missão a decorrer.</color>";
         } else {
-            buf_ += hexVermelho_;
-            buf_ += ">Missão terminada.</color>";
+            buf_.assign("Estado: <color=#");
+            buf_ += e.aDecorrer && !e.cancelada ? hexVerde_ : hexVermelho_;
+            buf_ += e.cancelada   ? ">Missão cancelada."
+                    : e.aDecorrer ? ">Missão a decorrer."
+                                  : ">Missão terminada.";
         }
+        buf_ += "</color>";
         Definir(label, buf_);
     }
     if (auto* label = txtFim.Get()) {
-        buf_.assign("Finaliza a: <color=#");
-        if (e.cancelada || e.antesInicio) {
-            buf_ += e.cancelada ? hexVermelho_ : hexAmarelo_;
-            buf_ += '>';
-            AppendData(buf_, dataTermino);
-            buf_ += "</color>";
-        } else if (e.aDecorrer) {
+        if (e.aDecorrer && !e.cancelada) {
+            buf_.assign("Termina dentro de: <color=#");
             buf_ += hexAmarelo_;
             buf_ += '>';
             AppendContagem(buf_, t, dataTermino);
-            buf_ += "</color>";
         } else {
-            buf_ += hexVermelho_;
-            buf_ += ">Missão terminada.</color>";
+            buf_.assign(e.terminada && !e.cancelada ? "Terminou a: <color=#"
+                                                    : "Termina a: <color=#");
+            buf_ += e.antesInicio && !e.cancelada ? hexAmarelo_ : hexVermelho_;
+            buf_ += '>';
+            if (dataTermino == engine::MinLocalDateTime())
+                buf_ += "data desconhecida";
+            else
+                engine::AppendDateTimePt(buf_, dataTermino);
         }
+        buf_ += "</color>";
         Definir(label, buf_);
     }
     if (auto* label = txtInscritos.Get()) {
@@ -302,6 +287,8 @@ void MissionCardUI::AtualizarMensagem(const Estado& e) {
         if (std::abs(tentativasTreinoRestantes) < 10) buf_.erase(buf_.size() - 2, 1);
         return show(buf_, corTreinoMensagem);
     }
+    if (e.aDecorrer && !inscrito) return show(kMsgNaoInscrito, corVermelha);
+    if (e.aDecorrer && jaJogou) return show("Já realizou a missão.", corVermelha);
     if (!e.terminada) {
         if (inscrito) return show("*** Inscrito ***", corVermelha);
         if (!label->GetText().empty()) label->SetText("");
@@ -317,7 +304,10 @@ void MissionCardUI::AtualizarBotaoAcao(const Estado& e) {
     engine::Button* botao = btnAcao.Get();
     engine::Text* rotulo = btnAcaoText.Get();
     if (!botao || !rotulo) return;
-    if (e.terminada || e.cancelada) {
+    // A running paid mission the player cannot enter (not signed up, or played already) offers
+    // no button that would only lead to a refusal: the message line says why.
+    bool semEntrada = !e.gratis && e.aDecorrer && estadoCarregado && (!inscrito || jaJogou);
+    if (e.terminada || e.cancelada || semEntrada) {
         if (confirmacaoAberta) {
             confirmacaoPendente = TipoConfirmacaoAcao::Nenhuma;
             confirmacaoAberta = false;
@@ -355,10 +345,10 @@ void MissionCardUI::AtualizarBotaoResultados(const Estado& e) {
     engine::Button* botao = btnResultados.Get();
     engine::Text* rotulo = btnResultadosText.Get();
     if (!botao || !rotulo) return;
-    bool mostrar = !e.terminada && !e.cancelada && (e.antesInicio || e.aDecorrer);
+    // Only a running mission has a ranking to show.
+    bool mostrar = !e.cancelada && e.aDecorrer;
     if (botao->GetGameObject().ActiveSelf() != mostrar) botao->GetGameObject().SetActive(mostrar);
-    if (mostrar && rotulo->GetText() != "Resultado Provisório")
-        rotulo->SetText("Resultado Provisório");
+    if (mostrar && rotulo->GetText() != kRotuloResultados) rotulo->SetText(kRotuloResultados);
 }
 
 void MissionCardUI::DarMensagem(std::string texto) {
@@ -378,14 +368,15 @@ void MissionCardUI::OnClickAcao() {
     }
     if (e.terminada) return;
     JogarSceneManager* lista = jogarSceneManager.Get();
-    if (lista && !lista->TemInternet()) return DarMensagem("Necessita de ter a internet ligada!");
+    if (lista && !lista->TemInternet())
+        return DarMensagem(std::string(NetworkFailureText::kSemRede));
     if (e.gratis) {
         if (tentativasTreinoCarregadas && tentativasTreinoRestantes <= 0)
             return DarMensagem("Tentativas esgotadas de hoje.");
         mensagemPersistente.clear();
         return MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
     }
-    if (!inscrito) return DarMensagem("Não se inscreveu a tempo.");
+    if (!inscrito) return DarMensagem(kMsgNaoInscrito);
     if (jaJogou) return DarMensagem("Já realizou a missão.");
     mensagemPersistente.clear();
     MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
@@ -414,8 +405,40 @@ void MissionCardUI::MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo) {
     }
     confirmacaoPendente = tipo;
     confirmacaoAberta = true;
+    if (auto* t = txtConfirmacao.Get(); t && premio) t->SetText(TextoConfirmacao(tipo));
     if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(true);
     AtualizarUI();
+}
+
+std::string MissionCardUI::TextoTokens(int n) {
+    return std::to_string(n) + (n == 1 ? " token" : " tokens");
+}
+
+int MissionCardUI::Saldo() const {
+    const engine::Preferences& prefs = Services().preferences;
+    return prefs.HasKey("numero_tokens") ? prefs.GetInt("numero_tokens", 0)
+                                         : prefs.GetInt("tokens", 0);
+}
+
+// What the player agrees to: a sign-up's cost against the balance, a paid mission's single go,
+// a training's attempts left.
+std::string MissionCardUI::TextoConfirmacao(TipoConfirmacaoAcao tipo) const {
+    if (tipo == TipoConfirmacaoAcao::Inscrever) {
+        int custo = premio->custo_tokens, saldo = Saldo();
+        std::string texto =
+            "A inscrição custa " + TextoTokens(custo) + " e tem " + TextoTokens(saldo) + ".";
+        if (saldo < custo) return texto + " Faltam-lhe tokens: pode comprá-los na loja.";
+        return texto + " Se a missão não reunir o mínimo de inscritos, os tokens são devolvidos.";
+    }
+    if (premio->EhTreinoGratis()) {
+        if (!tentativasTreinoCarregadas) return "Começar o treino agora?";
+        int n = tentativasTreinoRestantes;
+        return "Começar o treino agora? " +
+               std::string(n == 1 ? "Resta 1 tentativa"
+                                  : "Restam " + std::to_string(n) + " tentativas") +
+               " hoje.";
+    }
+    return "Começar a missão agora? Só pode jogá-la uma vez: depois de começar, conta como jogada.";
 }
 
 void MissionCardUI::EsconderConfirmacaoAcao() {
@@ -472,6 +495,12 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
         co_return;
     }
     if (r.message == "SEM_TOKENS") {
+        // Said before the shop opens, so the jump has a reason.
+        DarMensagem("Não tem tokens suficientes: a inscrição custa " +
+                    TextoTokens(premio->custo_tokens) + ". A abrir a loja de tokens...");
+        pedidoEntrarEmCurso = true;
+        AtualizarUI();
+        co_await engine::WaitSeconds(esperaAntesDaLojaSegundos);
         GetWorld().LoadScene(SceneNames::kComprarTokensScene);
         co_return;
     }
@@ -540,8 +569,9 @@ void MissionCardUI::OnClickResultados() {
     if (!premio) return;
     Estado e = DerivarEstado(*premio, Services().clock.LocalNow());
     if (e.cancelada) return DarMensagem(kMsgCancelada);
-    if (e.terminada) return DarMensagem("Não há resultados provisórios.");
-    if (e.antesInicio) return DarMensagem("Não há Resultados provisórios!");
+    if (e.terminada) return DarMensagem("A missão terminou: já não há resultados provisórios.");
+    if (e.antesInicio)
+        return DarMensagem("Os resultados provisórios abrem quando a missão começar.");
     mensagemPersistente.clear();
     auto* lista = jogarSceneManager.Get();
     if (lista && lista->abrirRankingProvisorio) lista->abrirRankingProvisorio(premio->id_premio);

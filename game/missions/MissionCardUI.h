@@ -32,6 +32,14 @@ public:
 
     static constexpr const char* kMsgCancelada =
         "Não houve inscrições suficientes. Tokens devolvidos.";
+    static constexpr const char* kMsgNaoInscrito =
+        "Não se inscreveu antes do início: esta missão já não aceita novos agentes.";
+    static constexpr const char* kRotuloResultados = "Resultados provisórios";
+    // How long the card says the balance is short before the token shop opens.
+    double esperaAntesDaLojaSegundos = 2.5;
+
+    // "1 token", "5 tokens".
+    static std::string TextoTokens(int n);
 
     // The state at one instant.
     struct Estado {
@@ -56,6 +64,8 @@ public:
     engine::Handle<engine::Button> btnResultados;
     engine::Handle<engine::Text> btnResultadosText;
     engine::Handle<engine::GameObject> painelConfirmacaoAcao;
+    // The panel's question: what the action costs or means, written when the panel opens.
+    engine::Handle<engine::Text> txtConfirmacao;
     engine::Handle<engine::Button> btnConfirmarAcao;
     engine::Handle<engine::Button> btnCancelarAcao;
     // Builds the panel and sets the three fields above, when the template leaves it for later.
@@ -106,8 +116,8 @@ public:
     // cancelada_sem_inscritos, or, once its start has passed, one short of its minimum whose two
     // readable dates fall on one calendar day.
     static Estado DerivarEstado(const PremioModelDTO& p, engine::LocalDateTime t);
-    // "dd:hh:mm:ss" of what remains from `t` to `alvo` (zero when past; days may take three
-    // digits).
+    // What remains from `t` to `alvo`: "hh:mm:ss", with "1 dia " or "N dias " before it from a
+    // day on (zero when past).
     static std::string Contagem(engine::LocalDateTime t, engine::LocalDateTime alvo);
 
     void OnClickAcao();
@@ -150,6 +160,8 @@ private:
     // Sets the label's text only when it changed (a refresh that changes nothing allocates
     // nothing).
     static void Definir(engine::Text* label, const std::string& texto);
+    std::string TextoConfirmacao(TipoConfirmacaoAcao tipo) const;
+    int Saldo() const;
 
     std::string hexVermelho_, hexAmarelo_, hexVerde_;
     std::string buf_;  // scratch for the lines, reused every refresh

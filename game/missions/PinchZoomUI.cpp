@@ -87,12 +87,22 @@ void PinchZoomUI::Update() {
             AplicarZoom(zoomAtual + (agora - antes) * pinchSensitivity, true);
         return;
     }
-    if (permitirPanTouch && zoomAtual > minZoom + 0.001f && touches.size() == 1 &&
+    const bool ampliado = zoomAtual > minZoom + 0.001f;
+    if (permitirPanTouch && ampliado && touches.size() == 1 &&
         touches[0].phase == engine::Touch::Phase::Moved) {
         // Window pixels run downwards; the panel's offset runs upwards.
         AplicarPan(posicaoAtual.x + touches[0].deltaPosition.x * touchPanSensitivity,
                    posicaoAtual.y - touches[0].deltaPosition.y * touchPanSensitivity);
+        return;
     }
+    // A mouse dragging an enlarged picture moves it as a finger does.
+    engine::Vector2f rato = input.MousePosition();
+    bool arrasta = touches.empty() && input.GetMouseButton(0) && !input.GetMouseButtonDown(0);
+    if (permitirPanTouch && ampliado && arrasta && ratoAnteriorValido_)
+        AplicarPan(posicaoAtual.x + (rato.x - ratoAnterior_.x) * touchPanSensitivity,
+                   posicaoAtual.y - (rato.y - ratoAnterior_.y) * touchPanSensitivity);
+    ratoAnterior_ = rato;
+    ratoAnteriorValido_ = input.GetMouseButton(0);
 }
 
 }  // namespace agente

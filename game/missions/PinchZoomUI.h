@@ -48,6 +48,10 @@ protected:
 
 private:
     void ClampEAplicarOffset();
+
+    // The pointer's place last frame while its button was held (a mouse drag pans).
+    engine::Vector2f ratoAnterior_;
+    bool ratoAnteriorValido_ = false;
 };
 
 }  // namespace agente

@@ -1,6 +1,8 @@
 // Failure class to the player's text.
 #include "game/net/NetworkFailureText.h"
 
+#include "engine/net/Reachability.h"
+
 namespace agente {
 
 std::string_view NetworkFailureText::For(const engine::HttpResponse& response) {
@@ -15,7 +17,7 @@ std::string_view NetworkFailureText::For(const engine::HttpResponse& response) {
         case engine::HttpFailure::None:
             break;
     }
-    return kSemLigacao;
+    return engine::Reachability::IsReachable() ? kSemLigacao : kSemRede;
 }
 
 }  // namespace agente

@@ -209,8 +209,9 @@ void HudTimerAndPoints::Mostrar(double pontos, double tempo) {
         t->SetText(bufTempo_);
     }
     if (auto* t = txtRespostasCertas.Get()) {
-        int n = std::snprintf(buf, sizeof buf, "%d : Respostas : %d", MissionRun::RespostasCertas,
-                              MissionAnswerLog::GetErradas(MissionRun::RespostasCertas));
+        int n =
+            std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d", MissionRun::RespostasCertas,
+                          MissionAnswerLog::GetErradas(MissionRun::RespostasCertas));
         bufRespostas_.assign(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
         t->SetText(bufRespostas_);
     }

@@ -73,7 +73,7 @@ engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result)
     }
     if (!engine::Reachability::IsReachable()) {
         result.kept = Kept::Offline;
-        result.message = NetworkFailureText::kSemLigacao;
+        result.message = NetworkFailureText::kSemRede;
         co_return;
     }
     const double inicio = world_.Time().realTime;

@@ -29,7 +29,8 @@ engine::Routine MissionStartLink::EnviarResultadoPendente(engine::World& world, 
         // Not settled: it stays on the device, and no new session opens meanwhile.
         porque = entrega.kept == MissionDelivery::Kept::TokenUnreadable
                      ? MissionDelivery::kTokenIlegivel
-                     : kMsgPendenteNaoEnviado;
+                 : entrega.kept == MissionDelivery::Kept::Offline ? kMsgPendenteSemRede
+                                                                  : kMsgPendenteNaoEnviado;
         co_return;
     }
     // Delivered, or refused for good by the server: either way it is settled.

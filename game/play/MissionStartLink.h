@@ -17,7 +17,11 @@ namespace agente {
 class MissionStartLink {
 public:
     static constexpr const char* kMsgPendenteNaoEnviado =
-        "Existe um resultado pendente por enviar. Tente de novo com a internet ligada.";
+        "Existe um resultado pendente por enviar e o servidor do jogo ainda não o recebeu. Tente "
+        "de novo daqui a pouco.";
+    static constexpr const char* kMsgPendenteSemRede =
+        "Existe um resultado pendente por enviar. Ligue o dispositivo a uma rede e tente de "
+        "novo.";
     static constexpr const char* kMsgPendenteDeOutro =
         "Existe um resultado pendente de outro agente neste dispositivo.";
 

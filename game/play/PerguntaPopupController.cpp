@@ -319,8 +319,8 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     SetTexto(mensagem);
     MostrarToggles(false);
     int certas = MissionRun::RespostasCertas;
-    SetLinhas("Respostas: " + std::to_string(certas) + " certas e " +
-                  std::to_string(MissionAnswerLog::GetErradas(certas)) + " erradas",
+    SetLinhas("Respostas: " + engine::Contagem(certas, "certa", "certas") + " e " +
+                  engine::Contagem(MissionAnswerLog::GetErradas(certas), "errada", "erradas"),
               "Nº total de pontos: " + std::to_string(h ? h->GetPontosFinais() : 0),
               "Tempo total da missão: " +
                   HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0));

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/util/DateText.h"
 #include "game/results/DetalheResultadoContext.h"
 #include "game/results/ResultadoDetalheApi.h"
 #include "game/results/ResultadoTexto.h"
@@ -35,13 +36,11 @@ void DetalheResultadoSceneManager::Resumo(const std::string& texto) {
 }
 
 std::string DetalheResultadoSceneManager::TextoResumo(const ResultadoDetalheDTO& r) {
-    return "ID Prémio: " + std::to_string(r.id_premio) + " | Prémio: " + r.nome_premio +
-           " | Agente: " + ResultadoTexto::Nickname(r.nickname) +
-           "(id: " + std::to_string(r.id_usuario) + ") | " +
-           "Certas: " + std::to_string(r.numero_respostas_certas) + " | " +
+    return "Prémio: " + r.nome_premio + " | Agente: " + ResultadoTexto::Nickname(r.nickname) +
+           " | Certas: " + std::to_string(r.numero_respostas_certas) + " | " +
            "Pontos: " + std::to_string(r.numero_pontos_total) + " | " +
            "Tempo: " + ResultadoTexto::FormatarTempo(r.tempo_total_centisegundos) +
-           " | Data do resultado: " + r.data_resultado;
+           " | Data do resultado: " + engine::FormatDateTimeTextPt(r.data_resultado);
 }
 
 std::string DetalheResultadoSceneManager::TextoPergunta(const PerguntaDetalheDTO& q) {

@@ -7,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransfer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/util/DateText.h"
 #include "engine/util/Text.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
@@ -45,9 +46,8 @@ bool ResultadoPremioCardUI::PodeReivindicar(const PremioModelDTO* premio, Venced
 
 std::string ResultadoPremioCardUI::TextoCard(const ResultadoPremioListaItem& p, int meuUserId) {
     std::string texto =
-        "ID Prémio: " + std::to_string(p.id_premio) + "\nPrémio: " +
-        (engine::IsBlank(p.nome_premio) ? std::string("(Sem nome)") : p.nome_premio) +
-        "\nData Final: " + ResultadoTexto::FormatarData(p.data_termino) + "\n";
+        "Prémio: " + (engine::IsBlank(p.nome_premio) ? std::string("(Sem nome)") : p.nome_premio) +
+        "\nData final: " + engine::FormatDateTimeTextPt(p.data_termino) + "\n";
     if (p.cancelada_sem_inscritos == 1)
         return texto + "<color=#00FF00>Não houve inscrições suficientes.</color>";
     if (p.tem_resultados == 0)
@@ -58,8 +58,7 @@ std::string ResultadoPremioCardUI::TextoCard(const ResultadoPremioListaItem& p, 
         bool meu = meuUserId > 0 && v->id_usuario == meuUserId;
         if (!vencedores.empty()) vencedores += " / ";
         vencedores += std::string("<color=") + (meu ? kCorMeu : kCorOutro) + ">" +
-                      ResultadoTexto::Nickname(v->nickname, true) +
-                      "(id:" + std::to_string(v->id_usuario) + ")</color>";
+                      ResultadoTexto::Nickname(v->nickname, true) + "</color>";
     }
     return texto + "Vencedor: " + (vencedores.empty() ? std::string("Sem vencedor") : vencedores);
 }

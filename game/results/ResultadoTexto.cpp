@@ -22,16 +22,6 @@ std::string ResultadoTexto::FormatarTempo(int centisegundos) {
     return out;
 }
 
-std::string ResultadoTexto::FormatarData(std::string_view texto) {
-    if (engine::IsBlank(texto)) return "-";
-    auto data = engine::ParseLocalDateTime(texto);
-    if (!data) return std::string(texto);
-    char out[40];
-    std::snprintf(out, sizeof out, "%02d-%02d-%04d %02d:%02d:%02d", data->day, data->month,
-                  data->year, data->hour, data->minute, data->second);
-    return out;
-}
-
 std::string ResultadoTexto::UrlImagem(std::string_view base, std::string_view caminho) {
     std::string_view path = engine::Trim(caminho);
     if (path.empty()) return "";

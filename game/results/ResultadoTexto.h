@@ -1,5 +1,5 @@
-// The texts the results screens share: a result's time, a prize's end date on a card, and the
-// absolute address of a prize picture.
+// The texts the results screens share: a result's time, a nickname, and the absolute address of
+// a prize picture.
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,19 +10,16 @@ class ResultadoTexto {
 public:
     ResultadoTexto() = delete;
 
-    static constexpr const char* kSemNickname = "Sem nickname";
+    static constexpr const char* kSemNickname = "Sem alcunha";
 
     // Hundredths of a second as "mm:ss.cc" below one hour and "hh:mm:ss.cc" from one hour on;
     // a negative time counts as 0.
     static std::string FormatarTempo(int centisegundos);
-    // A date as a card shows it: "-" when blank, "dd-MM-yyyy HH:mm:ss" when it reads as a date,
-    // otherwise as received.
-    static std::string FormatarData(std::string_view texto);
     // A picture's address: blank → ""; "http://" or "https://" in any letter case → unchanged
     // (trimmed); otherwise `base` and the path joined by exactly one "/".
     static std::string UrlImagem(std::string_view base, std::string_view caminho);
     // A nickname as a results label shows it: a player chooses it, so its '<', '>' and '&' are
-    // written as themselves, never read as markup; blank → "Sem nickname" when `semNickname`.
+    // written as themselves, never read as markup; blank → "Sem alcunha" when `semNickname`.
     static std::string Nickname(std::string_view nickname, bool semNickname = false);
 };
 

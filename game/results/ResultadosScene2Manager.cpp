@@ -12,7 +12,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/util/NumberFormat.h"
+#include "engine/util/DateText.h"
+#include "engine/util/MoneyText.h"
 #include "engine/util/Text.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
@@ -31,12 +32,6 @@
 
 namespace agente {
 namespace {
-
-std::string D4(int n) {
-    char out[24];
-    std::snprintf(out, sizeof out, "%04d", n);
-    return out;
-}
 
 int VencedoresPresentes(const ResultadoPremioResumoApi& r) {
     return int(std::count_if(r.vencedores.begin(), r.vencedores.end(),
@@ -83,10 +78,10 @@ void ResultadosScene2Manager::Carregar() {
         t->SetText(ResultadosContext::IsProvisorio ? "Resultados provisórios"
                                                    : "Resultados da missão");
     int premio = ResultadosContext::SelectedPremioId;
-    if (premio <= 0) return Header("ID Prémio inválido.");
+    if (premio <= 0) return Header("Prémio inválido.");
     const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
-    Header("A carregar dados do prémio " + D4(premio) + "...");
+    Header("A carregar os resultados...");
     porPaginas_ = Capacidades::Tem(GetWorld(), Capacidades::kRankingPagina);
     if (porPaginas_) return PedirPagina(1, meuUserId > 0 ? meuUserId : 0);
     StartRoutine(api->GetResultadosPorPremio(
@@ -158,22 +153,22 @@ void ResultadosScene2Manager::AbrirDetalheResultado(int idResultado) {
 
 std::string ResultadosScene2Manager::TextoHeader(const ResultadoPremioResumoApi& r,
                                                  int premioSelecionado) {
-    if (!r.premio) return "ID Prémio: " + D4(premioSelecionado);
+    (void)premioSelecionado;
+    if (!r.premio) return "Prémio sem dados";
     const PremioModelDTO& p = *r.premio;
-    std::string texto = "ID Prémio: " + D4(p.id_premio) + " | Prémio: " + p.nome_premio +
-                        " | Data final: " + p.data_termino;
+    std::string texto = "Prémio: " + p.nome_premio +
+                        " | Data final: " + engine::FormatDateTimeTextPt(p.data_termino);
     if (VencedoresPresentes(r) >= 2)
-        texto +=
-            " | Prémio por vencedor: " + engine::FormatDecimalPt(r.valor_por_vencedor, 2) + "€";
+        texto += " | Prémio por vencedor: " + engine::FormatEuros(r.valor_por_vencedor);
     return texto;
 }
 
+// "1º  Ana | 8 certas | 900 pontos | 00:07.50": words, not letters, for each figure.
 std::string ResultadosScene2Manager::TextoLinha(int rank, const ResultadoLinhaApi& l) {
-    return std::to_string(rank) + "º  " + ResultadoTexto::Nickname(l.nickname) +
-           " (id:" + std::to_string(l.id_usuario) +
-           ") | R: " + std::to_string(l.numero_respostas_certas) +
-           " | P: " + std::to_string(l.numero_pontos_total) +
-           " | T: " + ResultadoTexto::FormatarTempo(l.tempo_total_centisegundos);
+    return std::to_string(rank) + "º  " + ResultadoTexto::Nickname(l.nickname) + " | " +
+           engine::Contagem(l.numero_respostas_certas, "certa", "certas") + " | " +
+           engine::Contagem(l.numero_pontos_total, "ponto", "pontos") + " | " +
+           ResultadoTexto::FormatarTempo(l.tempo_total_centisegundos);
 }
 
 void ResultadosScene2Manager::CopiarDatasReivindicacao(ResultadoPremioResumoApi& r) {
@@ -311,11 +306,11 @@ void ResultadosScene2Manager::MostrarPagina() {
         for (size_t i = inicio; i < r.inscritos.size() && i < fim; ++i) {
             if (!r.inscritos[i]) continue;
             const ResultadoInscritoApi& s = *r.inscritos[i];
-            CriarLinha(holder, "Inscrito_" + std::to_string(i + 1),
-                       ResultadoTexto::Nickname(s.nickname, true) +
-                           " (id:" + std::to_string(s.id_usuario) + ") | " +
-                           std::to_string(s.tokens_devolvidos) + " tokens devolvidos",
-                       corNormal, rowHeight, false);
+            CriarLinha(
+                holder, "Inscrito_" + std::to_string(i + 1),
+                ResultadoTexto::Nickname(s.nickname, true) + " | " +
+                    engine::Contagem(s.tokens_devolvidos, "token devolvido", "tokens devolvidos"),
+                corNormal, rowHeight, false);
         }
         return;
     }
@@ -403,8 +398,8 @@ void ResultadosScene2Manager::AtualizarTopo() {
     }
     const PremioModelDTO& p = *respostaCache->premio;
     if (auto* t = txtInfoTopo.Get())
-        t->SetText("ID Prémio: " + std::to_string(p.id_premio) + "\nPrémio: " + p.nome_premio +
-                   "\nData final: " + p.data_termino);
+        t->SetText("Prémio: " + p.nome_premio +
+                   "\nData final: " + engine::FormatDateTimeTextPt(p.data_termino));
     if (auto* img = imgPremioTopo.Get()) {
         img->preserveAspect = true;
         std::string url = RemoteImageCache::ResolverUrlImagem(

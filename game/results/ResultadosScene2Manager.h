@@ -82,8 +82,8 @@ public:
     // The value the player's claim is for: their share when the prize is shared.
     float ValorReivindicado() const;
 
-    // "ID Prémio: 0012 | Prémio: … | Data final: …", with the value per winner when two or more
-    // share the prize; only the id without a prize.
+    // "Prémio: … | Data final: …", with the value per winner when two or more share the prize;
+    // "Prémio sem dados" without a prize.
     static std::string TextoHeader(const ResultadoPremioResumoApi& r, int premioSelecionado);
     // A ranking row's text for a line of rank `rank`.
     static std::string TextoLinha(int rank, const ResultadoLinhaApi& linha);

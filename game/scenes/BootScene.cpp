@@ -1,6 +1,6 @@
 // The boot scene: the kept objects every later scene relies on (the placed server clients), a
-// busy line while the checks run, the installed version, and the error popup whose only button
-// closes the app.
+// busy line that follows the checks, the installed version, and the error popup with its retry
+// and exit buttons.
 #include "engine/scene/World.h"
 #include "game/account/BootSceneManager.h"
 #include "game/scenes/GameScenes.h"
@@ -21,7 +21,9 @@ void BuildBootScene(engine::World& world) {
     engine::GameObject* popup = SceneStyle::AddPopup(screen.root, "popupErro", &popupColumn);
     SceneStyle::AddHeading(popupColumn, "txtTituloErro", "Atenção, agente");
     engine::Text* mensagem = SceneStyle::AddParagraph(popupColumn, "txtMensagemErro", "");
-    engine::Button* entendi = SceneStyle::AddPrimaryButton(popupColumn, "btnEntendi", "Entendi");
+    engine::Button* tentar =
+        SceneStyle::AddPrimaryButton(popupColumn, "btnTentarNovamente", "Tentar novamente");
+    engine::Button* entendi = SceneStyle::AddSecondaryButton(popupColumn, "btnEntendi", "Sair");
 
     auto* manager = world.CreateObject("BootSceneManager")->AddComponent<BootSceneManager>();
     manager->loader = &loader->GetGameObject();
@@ -29,6 +31,8 @@ void BuildBootScene(engine::World& world) {
     manager->txtMensagemErro = mensagem;
     manager->txtVersao = versao;
     manager->btnEntendi = entendi;
+    manager->btnTentarNovamente = tentar;
+    manager->txtProgresso = loader;
 }
 
 }  // namespace agente

@@ -9,7 +9,7 @@
 namespace agente {
 
 void BuildComprarTokensScene(engine::World& world) {
-    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Comprar Tokens");
+    SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Comprar tokens");
     engine::GameObject* col = screen.column;
     auto* shop = world.CreateObject("ComprarTokensManager")->AddComponent<ComprarTokensManager>();
 
@@ -34,10 +34,15 @@ void BuildComprarTokensScene(engine::World& world) {
 
     shop->btnComprar = SceneStyle::AddPrimaryButton(col, "btnComprar", "Comprar");
     shop->btnConfirmarPagamento =
-        SceneStyle::AddPrimaryButton(col, "btnConfirmarPagamento", "Confirmar Pagamento");
+        SceneStyle::AddPrimaryButton(col, "btnConfirmarPagamento", "Confirmar pagamento");
     shop->txtFeedback = SceneStyle::AddFeedback(col);
-    // The checkout message runs to three lines.
+    // The payment message runs to three lines.
     SceneStyle::SetHeight(shop->txtFeedback->GetGameObject(), 120);
+    engine::Text* endereco = SceneStyle::AddParagraph(col, "txtEnderecoPagamento", "", 22);
+    endereco->color = SceneStyle::kAcento;
+    shop->txtEnderecoPagamento = endereco;
+    shop->btnCopiarEndereco =
+        SceneStyle::AddSecondaryButton(col, "btnCopiarEndereco", "Copiar endereço");
     shop->btnVoltar = SceneStyle::AddSecondaryButton(col, "btnVoltar", "Voltar");
     SceneStyle::AddForm(screen, {numero}, shop->btnComprar.Get());
 }

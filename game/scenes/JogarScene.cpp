@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
+#include "game/menu/LayoutPorOrientacao.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/nav/ResultadosContext.h"
 #include "game/play/MissionStartLink.h"
@@ -68,6 +69,41 @@ void BuildJogarScene(engine::World& world) {
     engine::RectTransform::Of(carregando->GetGameObject())->anchoredPosition = {0, -300};
 
     ImageViewerBuilder::Add(root);
+
+    // A wide window: the landscape reference (the type at its designed size, not a portrait
+    // screen shrunk to the window's height), the title and balance on one line, and the cards in
+    // two columns across the width.
+    auto* scaler = root->GetComponent<engine::CanvasScaler>();
+    auto* orientacao = root->AddComponent<LayoutPorOrientacao>();
+    orientacao->aplicar = [scaler, titulo, tokens, lista, layout, row](bool paisagem) {
+        if (scaler)
+            scaler->referenceResolution =
+                paisagem ? engine::Vector2f{1280, 720} : engine::Vector2f{720, 1280};
+        auto* t = engine::RectTransform::Of(titulo->GetGameObject());
+        auto* s = engine::RectTransform::Of(tokens->GetGameObject());
+        if (paisagem) {
+            t->StretchTop(70, 40, 640);
+            t->anchoredPosition = {-300, -10};
+            s->StretchTop(70, 640, 40);
+            s->anchoredPosition = {300, -10};
+            lista->anchorMin = {0, 0};
+            lista->anchorMax = {1, 1};
+            lista->SetOffsetMin({20, 110});
+            lista->SetOffsetMax({-20, -90});
+            row->Place({0.5f, 0}, {0, 14}, {620, 86}, {0.5f, 0});
+        } else {
+            t->StretchTop(90, 40, 40);
+            t->anchoredPosition = {0, -30};
+            s->StretchTop(50, 40, 40);
+            s->anchoredPosition = {0, -120};
+            lista->anchorMin = {0.5f, 0};
+            lista->anchorMax = {0.5f, 1};
+            lista->SetOffsetMin({-310, 140});
+            lista->SetOffsetMax({310, -190});
+            row->Place({0.5f, 0}, {0, 36}, {620, 86}, {0.5f, 0});
+        }
+        layout->columns = paisagem ? 2 : 1;
+    };
 
     auto* manager = world.CreateObject("JogarSceneManager")->AddComponent<JogarSceneManager>();
     manager->contentParent = scroll->content;

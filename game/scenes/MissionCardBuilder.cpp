@@ -70,6 +70,7 @@ void AddPainelConfirmacao(engine::GameObject* card, bool gratis, MissionCardUI& 
     p->SetActive(false);
 
     ui.painelConfirmacaoAcao = p;
+    ui.txtConfirmacao = pergunta;
     ui.btnConfirmarAcao = confirmar;
     ui.btnCancelarAcao = cancelar;
 }
@@ -124,7 +125,7 @@ void AddConteudo(engine::GameObject* root, bool gratis, MissionCardUI& ui) {
                                           SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(detalhes->GetGameObject())
         ->Place({0, 0}, {20, 20}, {272, 56}, {0, 0});
-    engine::Button* resultados = CardButton(card, "btnResultados", "Resultado Provisório",
+    engine::Button* resultados = CardButton(card, "btnResultados", MissionCardUI::kRotuloResultados,
                                             SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(resultados->GetGameObject())
         ->Place({1, 0}, {-20, 20}, {272, 56}, {1, 0});

@@ -31,7 +31,7 @@ void BuildPerfilScene(engine::World& world) {
     perfil->txtTitulo = screen.title;
 
     perfil->inputNome = Campo(col, "Nome", "inputNome", "Nome completo");
-    perfil->inputNickname = Campo(col, "Nickname", "inputNickname", "Nickname");
+    perfil->inputNickname = Campo(col, "Alcunha", "inputNickname", "Como quer ser conhecido");
     SceneStyle::AddCaption(col, "Email");
     engine::Text* email = SceneStyle::AddParagraph(col, "txtEmail", "", 28);
     email->color = SceneStyle::kAcento;

@@ -16,7 +16,7 @@ void BuildRegistarScene(engine::World& world) {
 
     SceneStyle::AddCaption(c, "Nome completo");
     m->inputNome = SceneStyle::AddField(c, "inputNome", "O seu nome");
-    SceneStyle::AddCaption(c, "Nickname");
+    SceneStyle::AddCaption(c, "Alcunha");
     m->inputNickname = SceneStyle::AddField(c, "inputNickname", "Como quer ser conhecido");
     SceneStyle::AddCaption(c, "Email");
     m->inputEmail = SceneStyle::AddField(c, "inputEmail", "nome@exemplo.pt");

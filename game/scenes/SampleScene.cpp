@@ -525,7 +525,7 @@ HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
     h->txtTempoTotal = Rotulo(p, "txtTempoTotal", "Tempo Total: 00:00.00", 26, {0.85f, 0.9f, 1, 1},
                               engine::Alignment::MiddleLeft, {0, 1}, {16, -92}, {398, 34}, {0, 1});
     h->txtRespostasCertas =
-        Rotulo(p, "txtRespostasCertas", "0 : Respostas : 0", 26, {0.85f, 0.9f, 1, 1},
+        Rotulo(p, "txtRespostasCertas", "Certas: 0 | Erradas: 0", 26, {0.85f, 0.9f, 1, 1},
                engine::Alignment::MiddleLeft, {0, 1}, {16, -128}, {398, 34}, {0, 1});
     return h;
 }

@@ -7,6 +7,11 @@
 
 namespace agente {
 
+std::string SessionStore::TextoSaldo(int saldo) {
+    return "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>" + std::to_string(saldo) +
+           "</color>";
+}
+
 void SessionStore::DeleteSessionKeys() {
     for (auto key : kSessionKeys) prefs_.DeleteKey(key);
     ProtectedPreference(prefs_).Forget(kAuthToken);

@@ -18,6 +18,9 @@ class SessionStore {
 public:
     explicit SessionStore(engine::Preferences& prefs) : prefs_(prefs) {}
 
+    // The balance as every screen writes it.
+    static std::string TextoSaldo(int saldo);
+
     // The session keys a login writes (both spellings of nickname, email and the balance).
     static constexpr std::string_view kIdUsuario = "id_usuario";
     static constexpr std::string_view kNome = "Nome";

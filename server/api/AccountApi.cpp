@@ -97,7 +97,7 @@ Json DoRegister(ApiRequest& req) {
     Transaction tx(db);
     if (ExistsEmail(db, email)) return Reply::Refuse("Já existe uma conta com este email.");
     if (ExistsNickname(db, nickKey, 0))
-        return Reply::Refuse("Este nickname já está a ser utilizado.");
+        return Reply::Refuse("Esta alcunha já está a ser utilizada.");
     db.Prepare(
           "INSERT INTO utilizadores (nome, nickname, nickname_chave, email, password_hash, "
           "numero_contacto, data_nascimento, sexo, morada, codigo_postal, pais, cidade, "

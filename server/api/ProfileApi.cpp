@@ -80,7 +80,7 @@ Json DoUpdatePerfil(ApiRequest& req) {
                          .Bind(nickKey, auth->userId);
     bool taken = dup.Step();
     dup.Reset();
-    if (taken) return Reply::Refuse("Este nickname já está a ser utilizado.");
+    if (taken) return Reply::Refuse("Esta alcunha já está a ser utilizada.");
     // The email identifies the account and is never changed here, whatever the form says.
     db.Prepare(
           "UPDATE utilizadores SET nome = ?, nickname = ?, nickname_chave = ?, "

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "server/core/DateTime.h"
 #include "server/core/ServerLog.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/QuestionBank.h"
@@ -286,7 +287,8 @@ Json DoReivindicar(ApiRequest& req) {
                                 [&](const RankingLine& l) { return l.idResultado == *resultId; });
     if (!isWinner) return Reply::Refuse("Só o vencedor da missão pode reivindicar o prémio.");
     if (!claimed.empty())
-        return Reply::Refuse("Este prémio já foi reivindicado em " + claimed + ".");
+        return Reply::Refuse("Este prémio já foi reivindicado em " + DateTime::ForPlayers(claimed) +
+                             ".");
     db.Prepare(
           "UPDATE resultados SET data_reivindicacao = ? "
           "WHERE id_resultado = ? AND data_reivindicacao IS NULL")
@@ -305,15 +307,15 @@ Json DoReivindicar(ApiRequest& req) {
     if (!tx.Commit())
         return Reply::Refuse("Não foi possível reivindicar o prémio. Tente novamente.");
 
-    std::string what = "o prémio \"" + p->nome + "\" (missão " + std::to_string(p->id) + ")";
-    bool adminOk =
-        req.Ctx().outbox.Send("reivindicacao-admin", adminEmail, "Prémio reivindicado",
-                              "O agente " + nickname + " (id " + std::to_string(auth->userId) +
-                                  ", " + email + ") reivindicou " + what + " em " + now +
-                                  ". Resultado " + std::to_string(*resultId) + ".");
+    std::string premio = "prémio \"" + p->nome + "\"";
+    bool adminOk = req.Ctx().outbox.Send(
+        "reivindicacao-admin", adminEmail, "Prémio reivindicado",
+        "O agente " + nickname + " (id " + std::to_string(auth->userId) + ", " + email +
+            ") reivindicou o " + premio + " (missão " + std::to_string(p->id) + ") em " + now +
+            ". Resultado " + std::to_string(*resultId) + ".");
     bool winnerOk = req.Ctx().outbox.Send("reivindicacao-vencedor", email, "Reivindicação recebida",
                                           "Parabéns, agente " + nickname +
-                                              "!\n\nRecebemos a sua reivindicação de " + what +
+                                              "!\n\nRecebemos a sua reivindicação do " + premio +
                                               ". Entraremos em contacto para combinar a entrega.");
     ServerLog::Info("[ResultsApi] prémio " + std::to_string(p->id) +
                     " reivindicado pelo resultado " + std::to_string(*resultId));

@@ -16,6 +16,17 @@ bool Digits(std::string_view s, size_t from, size_t n, int& out) {
 }
 }  // namespace
 
+std::string DateTime::ForPlayers(std::string_view text) {
+    std::optional<std::time_t> t = Parse(text);
+    if (!t) return std::string(text);
+    std::tm tm{};
+    localtime_r(&*t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", tm.tm_mday, tm.tm_mon + 1,
+                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
+    return buf;
+}
+
 std::string DateTime::Format(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -17,6 +17,9 @@ struct CalendarDate {
 class DateTime {
 public:
     static std::string Format(std::time_t t);
+    // A stored date-time as the game's screens write dates ("02/01/2027 18:00"), for the texts a
+    // player reads; a text that does not read as a date comes back as it is.
+    static std::string ForPlayers(std::string_view text);
     // The same instant with its zone, to the millisecond: "2027-01-03T23:20:12.345+01:00" (the
     // server's local time and its offset east of UTC, so a client can read both).
     static std::string IsoWithOffset(long long unixMillis);

@@ -14,10 +14,10 @@ Status AccountRules::Name(std::string_view v) {
 }
 
 Status AccountRules::Nickname(std::string_view v) {
-    if (v.empty()) return Status::Fail("O nickname é obrigatório.");
-    if (!Text::IsValidUtf8(v)) return Status::Fail("O nickname contém caracteres inválidos.");
+    if (v.empty()) return Status::Fail("A alcunha é obrigatória.");
+    if (!Text::IsValidUtf8(v)) return Status::Fail("A alcunha contém caracteres inválidos.");
     if (Text::Utf8Length(v) > 30)
-        return Status::Fail("O nickname é demasiado longo (máximo 30 caracteres).");
+        return Status::Fail("A alcunha é demasiado longa (máximo 30 caracteres).");
     return Status::Ok();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -79,7 +80,7 @@ TEST_F(MissionFlowTest, ASignUpPaysItsCostAndTheCardShowsThePlayerSignedUp) {
         " 20\n" + "wait-usable " + c + "/btnAcao 10\n" + "click " + c + "/btnAcao\n" + "click " +
         c + "/btnConfirmarAcao\n" + "wait-text-in " + c + " 10 *** Inscrito ***\n" +
         "wait-text-in " + c + " 2 Inscritos: 2 / 3 mínimo\n" +
-        "expect-text Seus Tokens: " + std::to_string(before - 5) + "\n" + "quit\n");
+        "expect-text Os seus tokens: " + std::to_string(before - 5) + "\n" + "quit\n");
     EXPECT_EQ(Tokens(), before - 5);
     // The server kept it: the next visit shows the card signed up, its button spent.
     Run(ToList() + "wait-text-in " + c + " 10 *** Inscrito ***\n" + "wait-text-in " + c +
@@ -104,22 +105,28 @@ TEST_F(MissionFlowTest, ACardCountsDownOnTheServersTimeWhateverTheDevicesZone) {
     std::string kept = zone ? zone : "";
     setenv("TZ", "<+0312>-3:12", 1);
     ProgramRun run =
-        Run(ToList() + "wait-text-in " + Card(kADecorrer) + " 10 Finaliza a: \nquit\n");
+        Run(ToList() + "wait-text-in " + Card(kADecorrer) + " 10 Termina dentro de: \nquit\n");
     if (zone)
         setenv("TZ", kept.c_str(), 1);
     else
         unsetenv("TZ");
     long long left = static_cast<long long>(endsAt - std::time(nullptr));
 
-    // "Finaliza a: dd:hh:mm:ss" on the card, from the UI the program left.
+    // "Termina dentro de: [N dia(s) ]hh:mm:ss" on the card, from the UI the program left.
     std::string dump = ChildProcess::ReadFile(dir.File("ui.json"));
     size_t card = dump.find("\"" + Card(kADecorrer) + "\"");
     ASSERT_NE(card, std::string::npos);
-    size_t at = dump.find("Finaliza a: ", card);
+    const std::string label = "Termina dentro de: ";
+    size_t at = dump.find(label, card);
     ASSERT_NE(at, std::string::npos) << dump.substr(card, 2000);
+    const char* value = dump.c_str() + at + label.size();
+    if (std::strncmp(value, "<color=#", 8) == 0) value += 15;  // "<color=#RRGGBB>"
     int d = 0, h = 0, m = 0, sec = 0;
-    ASSERT_EQ(std::sscanf(dump.c_str() + at, "Finaliza a: %d:%d:%d:%d", &d, &h, &m, &sec), 4)
-        << dump.substr(at, 80);
+    if (std::sscanf(value, "%d:%d:%d", &h, &m, &sec) != 3 || value[2] != ':') {
+        char unidade[8] = {};
+        ASSERT_EQ(std::sscanf(value, "%d %7s %d:%d:%d", &d, unidade, &h, &m, &sec), 5)
+            << dump.substr(at, 80);
+    }
     long long shown = ((d * 24LL + h) * 60 + m) * 60 + sec;
     EXPECT_NEAR(double(shown), double(left), 30.0) << dump.substr(at, 80);
 }
@@ -164,8 +171,8 @@ TEST_F(MissionFlowTest, ThePrizeDetailShowsItsPicturesOpensTheViewerAndReturns) 
     std::string c = Card(kADecorrer);
     Run(ToList() + "scroll-to " + c + " 20\n" + "wait-usable " + c + "/btnDetalhes 10\n" +
         "click " + c + "/btnDetalhes\n" + "wait-scene DetalhesPremioScene 10\n" +
-        "wait-text 10 ID: 0003 - Consola portátil\n" + "expect-text Custo de tokens: 10\n" +
-        "wait 2\n" + "click imgGrande\n" + "wait-text-in ImageViewerPopup 10 >\n" +
+        "wait-text 10 Consola portátil\n" + "expect-text Custo de tokens: 10\n" + "wait 2\n" +
+        "click imgGrande\n" + "wait-text-in ImageViewerPopup 10 >\n" +
         "click ImageViewerPopup/btnNext\n" + "wait-text-in ImageViewerPopup 2 <\n" +
         "click ImageViewerPopup/btnFechar\n" + "click btnVoltar\n" + "wait-scene JogarScene 10\n" +
         "quit\n");

@@ -25,7 +25,9 @@ TEST_F(ProfileFlowTest, APasswordChangeLogsOutAndTheNewPasswordLogsIn) {
     ASSERT_TRUE(WaitLabel("txtFeedback", "Indique a password atual para a mudar."));
     Type("inputPasswordAtual", "nao-e-esta-1");
     Click("btnGuardar");
-    ASSERT_TRUE(WaitLabel("txtFeedback", "A password atual não está correta."))
+    ASSERT_TRUE(WaitLabel("txtFeedback",
+                          "Os dados do perfil foram guardados. A password não foi alterada: A "
+                          "password atual não está correta."))
         << Label("txtFeedback");
     EXPECT_EQ(World().CurrentSceneName(), "PerfilScene");
     Type("inputPasswordAtual", kDemoPassword);

@@ -90,6 +90,9 @@ TEST(RegisterFlowTest, RegisterConfirmLogInAndReachTheMainMenu) {
                                        "scroll-to btnRegistar 5\n"
                                        "click btnRegistar\n"
                                        "wait-scene LoginScene 30\n"
+                                       // The server's word: this account waits for its email.
+                                       "wait-text 5 Confirme o seu email para poder fazer "
+                                       "login.\n"
                                        "quit\n");
     ASSERT_FALSE(registo.timedOut) << registo.output;
     ASSERT_EQ(registo.exitCode, 0) << registo.output;

@@ -100,8 +100,7 @@ TEST_F(ResultsAfterPlayFlow, AFinishedMissionOpensItsProvisionalRankingWithThePl
     engine::GameObject& row = m->minhaLinhaRect->GetGameObject();
     auto* text = row.GetComponentInChildren<engine::Text>(true);
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->PlainText().find("AgenteDemo (id:" + std::to_string(demo) + ") | R: 5 |"),
-              std::string::npos)
+    EXPECT_NE(text->PlainText().find("AgenteDemo | 5 certas |"), std::string::npos)
         << text->PlainText();
     EXPECT_EQ(text->color, m->corMeuUser);
     EXPECT_FALSE(row.GetComponentInChildren<engine::Button>(true)->interactable)

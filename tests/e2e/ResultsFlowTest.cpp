@@ -120,15 +120,12 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
     // The ranking opens with the player's line in the player's colour; it cannot open answers
     // while the mission runs.
     std::string dump1 = dir.File("ranking.json");
-    char header[32];
-    std::snprintf(header, sizeof header, "ID Prémio: %04d", id);
+    const std::string header = "Prémio: Consola portátil | Data final: ";
     ProgramRun run = RunScene(server.BaseUrl(), data, "ResultadosScene2",
-                              std::string("wait-text 20 ") + header +
+                              "wait-text 20 " + header +
                                   "\n"
                                   "expect-text Resultados provisórios\n"
-                                  "expect-text AgenteDemo (id:" +
-                                  std::to_string(demo) +
-                                  ") | R: 5 | P: 116550 | T: 02:03.45\n"
+                                  "expect-text AgenteDemo | 5 certas | 116550 pontos | 02:03.45\n"
                                   "quit\n",
                               dump1);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -147,16 +144,14 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
         << server.Output();
     std::string dump2 = dir.File("detalhe.json");
     run = RunScene(server.BaseUrl(), data, "ResultadosScene2",
-                   std::string("wait-text 20 ") + header +
-                       " | Prémio: Consola portátil\n"
+                   "wait-text 20 " + header +
+                       "\n"
                        "click " +
                        row +
                        "/Botao\n"
                        "wait-scene DetalheResultadoScene 10\n"
                        "wait-text 20 Pergunta 8\n"
-                       "expect-text Agente: AgenteDemo(id: " +
-                       std::to_string(demo) +
-                       ") | Certas: 5 | "
+                       "expect-text Agente: AgenteDemo | Certas: 5 | "
                        "Pontos: 116550 | Tempo: 02:03.45\n"
                        "quit\n",
                    dump2);
@@ -268,8 +263,8 @@ TEST_F(ResultsFlow, TheMainMenusResultsListTheDemoPrizesAndOpenEachKindOfPage) {
               std::to_string(cancelled) +
               "/btnPrincipal\n"
               "wait-scene ResultadosScene2 10\n"
-              "wait-text 20 AgenteDemo (id:\n"
-              "expect-text tokens devolvidos\n"
+              "wait-text 20 tokens devolvidos\n"
+              "expect-text AgenteDemo\n"
               "click btnVoltar\n"
               "wait-scene ResultadosScene 10\n"
               "wait-text 20 Selecione uma missão para ver os detalhes.\n"

@@ -24,15 +24,18 @@ TEST_F(ShopFlowTest, TokensBoughtThroughTheSimulatedCheckoutReachTheBalance) {
     Click("btnComprarTokens");
     ASSERT_TRUE(WaitScene("ComprarTokensScene"));
     // The server's price (2.50) in the device's culture.
-    ASSERT_TRUE(harness.RunUntil([&] { return Label("txtPrecoUnitario") == "1  Token – 2,50 €:"; }))
-        << Label("txtPrecoUnitario");
+    ASSERT_TRUE(harness.RunUntil([&] {
+        return Label("txtPrecoUnitario") == "Preço de 1 token: 2,50 €";
+    })) << Label("txtPrecoUnitario");
     Type("inputNumeroTokens", "4");
     EXPECT_EQ(Label("txtPrecoTotal"), "Preço total: 10,00 €");
     Click("btnComprar");
     ASSERT_TRUE(harness.RunUntil([&] { return !browser.opened.empty(); })) << Label("txtFeedback");
-    EXPECT_EQ(Label("txtFeedback"),
-              "Checkout aberto no navegador. Valor: 10.00€. Depois do pagamento, clique em "
-              "'Confirmar Pagamento'.");
+    ASSERT_TRUE(harness.RunUntil([&] {
+        return Label("txtFeedback") ==
+               "Página de pagamento aberta no navegador. Valor: 10,00 €. Depois de pagar, "
+               "carregue em «Confirmar pagamento».";
+    })) << Label("txtFeedback");
     const std::string url = browser.opened.at(0);
     ASSERT_EQ(url.rfind(server.BaseUrl() + "/api/paypal_checkout.php?order_id=", 0), 0u) << url;
     std::string order = OrderIdOf(url);

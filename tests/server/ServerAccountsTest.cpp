@@ -61,7 +61,7 @@ TEST_P(ServerAccounts, RegisterRefusesWhatTheClientRefusesAndStoresNothing) {
     };
     const Case cases[] = {
         {"nome", "   ", "O nome é obrigatório."},
-        {"nickname", "", "O nickname é obrigatório."},
+        {"nickname", "", "A alcunha é obrigatória."},
         {"email", "", "O email é obrigatório."},
         {"email", "sem-arroba.pt", "Email inválido."},
         {"email", "a@b", "Email inválido."},
@@ -101,7 +101,7 @@ TEST_P(ServerAccounts, RegisterRefusesDuplicateEmailOrNicknameWhateverTheCase) {
     EXPECT_EQ(sameEmail.json["msg"], "Já existe uma conta com este email.");
     HttpAnswer sameNick = Post("/api/register.php", RegisterForm("aNA", "outra@teste.pt"));
     EXPECT_EQ(sameNick.json["ok"], false);
-    EXPECT_EQ(sameNick.json["msg"], "Este nickname já está a ser utilizado.");
+    EXPECT_EQ(sameNick.json["msg"], "Esta alcunha já está a ser utilizada.");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM utilizadores WHERE id > ?", 0), 1);
 }
 
@@ -342,7 +342,7 @@ TEST_P(ServerAccounts, ProfileChangesKeepTheEmailAndRecheckTheFields) {
         const char* msg;
     };
     const Case refusals[] = {
-        {"nickname", "rui", "Este nickname já está a ser utilizado."},
+        {"nickname", "rui", "Esta alcunha já está a ser utilizada."},
         {"codigo_postal", "100-0001", "Código Postal inválido. Ex: 1000-001"},
         {"data_nascimento", "2020-01-01", "É necessário ter pelo menos 18 anos."},
         {"nome", "", "O nome é obrigatório."},

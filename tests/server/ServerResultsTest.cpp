@@ -150,7 +150,14 @@ TEST_P(ServerResults, OnlyTheWinnerOfAnEndedPaidPrizeClaimsItAndOnlyOnce) {
     EXPECT_EQ(r.json["ranking"][0]["data_reivindicacao"], stamp);
     HttpAnswer again = claim(win, winId);
     EXPECT_FALSE(again.Ok());
-    EXPECT_NE(again.json["msg"].get<std::string>().find("já foi reivindicado"), std::string::npos);
+    // The date as the game's screens write it, not as it is stored.
+    ASSERT_EQ(stamp.size(), 19u) << stamp;
+    EXPECT_EQ(again.json["msg"].get<std::string>(),
+              "Este prémio já foi reivindicado em " + stamp.substr(8, 2) + "/" +
+                  stamp.substr(5, 2) + "/" + stamp.substr(0, 4) + " " + stamp.substr(11, 5) + ".");
+    // The winner's mail speaks of the prize as a person writes it.
+    EXPECT_NE(OutboxText().find("a sua reivindicação do prémio \""), std::string::npos)
+        << OutboxText();
 
     int64_t free = Get("/api/gerar_premio_gratis_diario.php").json["id_premio"];
     int64_t trainId = Play(win, free, 8, "300000", "100.00").json["id_resultado"];

@@ -1,5 +1,12 @@
 // Reachability's override, and the system browser opener's refusal of what is not a web address.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "engine/app/ServiceSet.h"
 #include "engine/net/Reachability.h"
@@ -42,6 +49,46 @@ TEST(UrlOpenerTest, SystemBrowserRefusesWhatIsNotAWebAddress) {
                             "HTTP://localhost/x", "https://example.com"}) {
         EXPECT_TRUE(UrlOpener::CheckUrl(url).ok) << url;
     }
+}
+
+// A stand-in xdg-open on PATH that ends as told: the opener learns from its exit status whether a
+// browser took the address (a desktop without one makes xdg-open fail after it started).
+TEST(UrlOpenerTest, TheHelpersExitStatusSaysWhetherTheBrowserOpened) {
+    char dirTemplate[] = "/tmp/agente-xdg-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", (dir + ":" + saved).c_str(), 1);
+    struct Case {
+        const char* script;
+        UrlOpener::OpenState expected;
+        const char* why;
+    };
+    for (const Case& c : {Case{"exit 3", UrlOpener::OpenState::Failed, "código 3"},
+                          Case{"exit 0", UrlOpener::OpenState::Opened, ""}}) {
+        SCOPED_TRACE(c.script);
+        {
+            std::ofstream script(dir + "/xdg-open");
+            script << "#!/bin/sh\n" << c.script << "\n";
+        }
+        chmod((dir + "/xdg-open").c_str(), 0700);
+        SystemUrlOpener browser;
+        ASSERT_TRUE(browser.Open("http://127.0.0.1:1/checkout").ok);
+        std::string why;
+        UrlOpener::OpenState state = UrlOpener::OpenState::Pending;
+        for (int i = 0; i < 500 && state == UrlOpener::OpenState::Pending; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            state = browser.LastOpenState(&why);
+        }
+        EXPECT_EQ(state, c.expected);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        // Asked again, it keeps what it learnt.
+        EXPECT_EQ(browser.LastOpenState(), c.expected);
+    }
+    setenv("PATH", saved.c_str(), 1);
+    unlink((dir + "/xdg-open").c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(UrlOpenerTest, AGivenOpenerReplacesTheBrowserForItsRunOnly) {

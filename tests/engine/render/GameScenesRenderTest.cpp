@@ -40,7 +40,7 @@ TEST_F(GameScenesRender, OfflineBootShowsItsPopupWithReadableText) {
     GameObject* popup = World().Find("txtMensagemErro");
     ASSERT_NE(popup, nullptr) << "the error popup is shown";
     EXPECT_EQ(popup->GetComponent<Text>()->PlainText(),
-              "Necessita de ter a internet ligada para jogar.");
+              "Sem ligação à internet. Ligue o dispositivo a uma rede e tente novamente.");
     EXPECT_GT(Ink(*shot, BoxOf(RectOf("txtMensagemErro"))), 200);
 }
 

@@ -114,6 +114,36 @@ TEST_F(LayoutTest, VerticalLayoutStacksShownChildrenFromTheTop) {
     EXPECT_FLOAT_EQ(list->Size().y, 189 + 4 + 100);
 }
 
+// Two columns (cards across a wide screen): rows of two, equal column widths, each row as tall
+// as its tallest child, an odd last child alone in the left column.
+TEST_F(LayoutTest, VerticalLayoutInColumnsFillsRowsLeftToRight) {
+    auto* list = UiBuilder::AddRect(root, "List");
+    list->Place({0, 1}, {0, 0}, {410, 1000}, {0, 1});
+    auto* layout = list->GetGameObject().AddComponent<VerticalLayout>();
+    layout->padding = {10, 10, 20, 5};
+    layout->spacing = 10;
+    layout->columns = 2;
+    GameObject* box = &list->GetGameObject();
+    RectTransform* cards[3];
+    const float heights[3] = {100, 140, 60};
+    for (int i = 0; i < 3; ++i) {
+        cards[i] = UiBuilder::AddRect(box, "Card" + std::to_string(i));
+        cards[i]->SetSize({50, heights[i]});
+    }
+    LayoutRebuilder::ForceRebuild(*root);
+    // Inner width 390: two columns of 190, 10 apart.
+    ExpectRect(cards[0]->RectInParent(), 10, 1000 - 20 - 100, 190, 100);
+    ExpectRect(cards[1]->RectInParent(), 210, 1000 - 20 - 140, 190, 140);
+    ExpectRect(cards[2]->RectInParent(), 10, 1000 - 20 - 140 - 10 - 60, 190, 60);
+    EXPECT_FLOAT_EQ(layout->PreferredHeight(), 20 + 140 + 10 + 60 + 5);
+
+    // Back to one column: the plain stack again.
+    layout->columns = 1;
+    LayoutRebuilder::ForceRebuild(*root);
+    ExpectRect(cards[1]->RectInParent(), 10, 1000 - 20 - 100 - 10 - 140, 390, 140);
+    EXPECT_FLOAT_EQ(layout->PreferredHeight(), 20 + 100 + 10 + 140 + 10 + 60 + 5);
+}
+
 TEST_F(LayoutTest, ControlledHeightsComeFromLayoutElementsAndWrappedText) {
     auto* list = UiBuilder::AddRect(root, "List");
     list->StretchTop(0);

@@ -1,6 +1,6 @@
 // The boot scene against a scripted loopback server: offline, the version check's answers (an
 // exact, ordinal match only), the daily free prize (only a failed request or a missing client
-// stops the boot), and the popup's button closing the app.
+// stops the boot), what the popup says failed, its retry, and its exit button closing the app.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +81,8 @@ TEST_F(BootSceneTest, OfflineStopsAfterHalfASecondWithoutARequest) {
     harness.RunFrames(4);
     EXPECT_TRUE(PopupShown());
     EXPECT_FALSE(harness.World().Find("loader", true)->ActiveInHierarchy());
-    EXPECT_EQ(PopupText(), "Necessita de ter a internet ligada para jogar.");
+    EXPECT_EQ(PopupText(),
+              "Sem ligação à internet. Ligue o dispositivo a uma rede e tente novamente.");
     harness.RunFrames(30);
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_EQ(harness.World().CurrentSceneName(), kBootSceneName);
@@ -107,7 +108,7 @@ TEST_F(BootSceneTest, TheVersionMustMatchExactly) {
         {"an empty body", Json(""), kNova},
         {"not JSON", Json("<html>manutenção</html>"), kNova},
         {"status 500", Json(VersionAnswer(v), 500),
-         "Necessita de ter a internet ligada para jogar."},
+         "O servidor do jogo recusou o pedido. Tente mais tarde."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +229,7 @@ TEST_F(BootSceneTest, TheServersTimeSetsTheRunsClockWhenItIsAnnounced) {
         EXPECT_FALSE(estado.antesInicio);
         EXPECT_EQ(MissionCardUI::Contagem(clock.LocalNow(),
                                           *engine::ParseLocalDateTime(premio.data_termino)),
-                  "00:00:29:59");
+                  "00:29:59");
         // "Provisional" while the prize runs by the server's time.
         EXPECT_TRUE(ResultadosContext::AindaProvisorio(clock, "2026-06-02 12:00:00"));
         EXPECT_FALSE(ResultadosContext::AindaProvisorio(clock, "2026-06-02 11:29:00"));
@@ -255,10 +256,12 @@ TEST_F(BootSceneTest, OnlyAFailedFreePrizeRequestStopsTheBoot) {
     Boot();
     RunBoot();
     EXPECT_TRUE(PopupShown());
-    EXPECT_EQ(PopupText(), "Erro ao preparar a missão grátis diária.");
+    EXPECT_EQ(PopupText(),
+              "Erro ao preparar a missão grátis diária. O servidor do jogo recusou o pedido. "
+              "Tente mais tarde.");
     EXPECT_TRUE(
-        harness.Logs().Contains("Falha ao gerar missão grátis diária: O servidor não conseguiu "
-                                "tratar o pedido. Tente mais tarde."));
+        harness.Logs().Contains("Falha ao gerar missão grátis diária: O servidor do jogo recusou "
+                                "o pedido. Tente mais tarde."));
     EXPECT_TRUE(harness.Logs().Contains("HTTP/1.1 500 Internal Server Error"));
 }
 
@@ -270,6 +273,56 @@ TEST_F(BootSceneTest, AMissingFreePrizeClientStopsTheBoot) {
     EXPECT_EQ(PopupText(), "Erro ao preparar a missão grátis diária.");
     EXPECT_TRUE(harness.Logs().Contains("PremioGratisDiarioApi.Instance está NULL."));
     EXPECT_TRUE(server.RequestsTo(kPremioPath).empty());
+}
+
+// A silent server and a stopped one are told apart from a device without network; the busy line
+// counts the seconds meanwhile, and "Tentar novamente" runs the boot again to the login scene
+// once the server answers.
+TEST_F(BootSceneTest, ASilentOrStoppedServerIsSaidSoAndARetryGoesOn) {
+    std::string closedUrl;
+    {
+        ScriptedServer gone;
+        closedUrl = gone.Url(kVersaoPath);
+    }
+    ScriptedServer::Reply silent = Json(VersionAnswer(Installed()));
+    silent.delaySeconds = 4;
+    struct Case {
+        const char* name;
+        bool stopped;
+        const char* popup;
+    } cases[] = {
+        {"silent", false, "O servidor do jogo não respondeu a tempo. Tente novamente."},
+        {"stopped", true,
+         "Não foi possível contactar o servidor do jogo. Pode estar parado; tente novamente daqui "
+         "a pouco."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.stopped) server.Once("GET", kVersaoPath, silent);
+        Boot();
+        auto* boot = harness.World().FindObjectOfType<BootSceneManager>();
+        boot->tempoLimitePedidoSegundos = 3;
+        if (c.stopped) boot->urlGetVersao = closedUrl;
+        auto* loader = harness.World().Find("loader")->GetComponent<engine::Text>();
+        if (!c.stopped) {
+            ASSERT_TRUE(harness.RunUntil([&] {
+                return loader->GetText() == "A contactar o servidor do jogo... (2 s)";
+            })) << loader->GetText();
+        }
+        RunBoot();
+        ASSERT_TRUE(PopupShown());
+        EXPECT_EQ(PopupText(), c.popup);
+
+        boot->urlGetVersao = "/api/get_versao.php";
+        auto* retry = harness.World().Find("btnTentarNovamente")->GetComponent<engine::Button>();
+        EXPECT_TRUE(retry->Click());
+        EXPECT_FALSE(PopupShown());
+        EXPECT_TRUE(boot->BootEmCurso());
+        EXPECT_FALSE(retry->Click()) << "hidden while the boot runs again";
+        RunBoot();
+        EXPECT_TRUE(LeftForLogin());
+    }
+    EXPECT_EQ(server.RequestsTo(kPremioPath).size(), 2u) << "one free prize request per success";
 }
 
 TEST_F(BootSceneTest, ThePopupButtonClosesTheApp) {

@@ -109,7 +109,7 @@ TEST_F(ForgotPasswordManagerTest, EveryAnswerIsShownAsItCame) {
         {"refused in the server's words", Json(R"({"ok":false,"msg":"Conta por confirmar."})"),
          "Conta por confirmar.", engine::Color::Red()},
         {"status 500", Json(R"({"ok":true,"msg":"lido"})", 500),
-         "O servidor não conseguiu tratar o pedido. Tente mais tarde.", engine::Color::Red()},
+         "O servidor do jogo recusou o pedido. Tente mais tarde.", engine::Color::Red()},
         {"empty body", Json(""), "Resposta inválida.", engine::Color::Red()},
     };
     Type("agente@exemplo.pt");
@@ -136,7 +136,8 @@ TEST_F(ForgotPasswordManagerTest, AnUnreachableServerIsToldInPortugueseAndDetail
     Type("agente@exemplo.pt");
     Send();
     EXPECT_EQ(Feedback(),
-              "Sem ligação ao servidor. Verifique a sua ligação à internet e tente novamente.");
+              "Não foi possível contactar o servidor do jogo. Pode estar parado; tente novamente "
+              "daqui a pouco.");
     EXPECT_TRUE(harness.Logs().Contains("Couldn't connect to server"));
 }
 

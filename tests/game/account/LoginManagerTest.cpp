@@ -155,7 +155,8 @@ TEST_F(LoginManagerTest, OfflineBeforeSendingClearsTheSessionAndKeepsTheFormUsab
     engine::Reachability::SetOverride(false);
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
-    EXPECT_EQ(Feedback()->GetText(), "Necessita de ter a internet ligada!");
+    EXPECT_EQ(Feedback()->GetText(),
+              "Sem ligação à internet. Ligue o dispositivo a uma rede e tente novamente.");
     EXPECT_EQ(Feedback()->color, kRed);
     EXPECT_FALSE(prefs.HasKey("id_usuario"));
     EXPECT_EQ(SessionStore(harness.Prefs()).AuthToken(), "");
@@ -174,19 +175,12 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
     const Case cases[] = {
         {"refused", Json(R"({"ok":false,"msg":"Email ou password incorretos."})"),
          "Email ou password incorretos.", false},
+        // A refusal is the server's own word, network words included: it answered.
         {"refused with a network word", Json(R"({"ok":false,"msg":"Network is unreachable"})"),
-         "Necessita de ter a internet ligada!", false},
-        {"cannot resolve", Json(R"({"ok":false,"msg":"Cannot resolve destination host"})"),
-         "Necessita de ter a internet ligada!", false},
-        {"resolve host", Json(R"({"ok":false,"msg":"Could not RESOLVE HOST: api"})"),
-         "Necessita de ter a internet ligada!", false},
-        {"cannot connect", Json(R"({"ok":false,"msg":"Cannot connect to server"})"),
-         "Necessita de ter a internet ligada!", false},
-        {"failed to connect", Json(R"({"ok":false,"msg":"Failed to connect to 10.0.0.1"})"),
-         "Necessita de ter a internet ligada!", false},
+         "Network is unreachable", false},
         {"refused, blank", Json(R"({"ok":false,"msg":""})"), "", false},
         {"status 500", Json(R"({"ok":true})", 500),
-         "O servidor não conseguiu tratar o pedido. Tente mais tarde.", false},
+         "O servidor do jogo recusou o pedido. Tente mais tarde.", false},
         {"not JSON", Json("<html>erro</html>"), "Erro a interpretar JSON: ", true},
         {"empty", Json(""), "Resposta inválida.", false},
     };
@@ -205,11 +199,13 @@ TEST_F(LoginManagerTest, FailuresShowTheirTextAndLeaveNoSession) {
         EXPECT_FALSE(prefs.HasKey("id_usuario"));
         EXPECT_TRUE(LoginButton()->interactable);
     }
-    // A server that cannot be reached at all.
+    // A server that cannot be reached at all, with the network up: the server is blamed, not it.
     LoginApiService::Instance(harness.World())->loginUrl = "http://127.0.0.1:1/api/login.php";
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
-    EXPECT_EQ(Feedback()->GetText(), "Necessita de ter a internet ligada!");
+    EXPECT_EQ(Feedback()->GetText(),
+              "Não foi possível contactar o servidor do jogo. Pode estar parado; tente novamente "
+              "daqui a pouco.");
 }
 
 TEST_F(LoginManagerTest, WithoutTheLoginClientTheAttemptEndsAtOnce) {
@@ -245,7 +241,7 @@ TEST_F(LoginManagerTest, ASilentServerEndsTheAttemptAtTheTimeOut) {
     Open();
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
-    EXPECT_EQ(Feedback()->GetText(), "O servidor não respondeu a tempo. Tente novamente.");
+    EXPECT_EQ(Feedback()->GetText(), "O servidor do jogo não respondeu a tempo. Tente novamente.");
     EXPECT_EQ(Feedback()->color, kRed);
     EXPECT_TRUE(LoginButton()->interactable);
     server.ReleaseHeld();

@@ -196,8 +196,8 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDropped
          "encontrada."},
         {"status 500 on every try",
          {Json(R"({"ok":true})", 500), Json(R"({"ok":true})", 500), Json(R"({"ok":true})", 500)},
-         "Login efetuado. O resultado pendente continua guardado localmente. O servidor não "
-         "conseguiu tratar o pedido. Tente mais tarde. | HTTP=500"},
+         "Login efetuado. O resultado pendente continua guardado localmente. O servidor do jogo "
+         "recusou o pedido. Tente mais tarde. | HTTP=500"},
     };
     auto& prefs = harness.Prefs();
     for (const Case& c : cases) {

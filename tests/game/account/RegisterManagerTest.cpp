@@ -166,7 +166,7 @@ TEST_F(RegisterManagerTest, TheChecksRunInOrderAndTheFirstFailureIsShown) {
              t.Type("inputNickname", "  ");
              t.Type("inputEmail", "");
          },
-         "O nickname é obrigatório."},
+         "A alcunha é obrigatória."},
         {"blank email before the password",
          [](auto& t) {
              t.Type("inputEmail", "   ");
@@ -329,7 +329,8 @@ TEST_F(RegisterManagerTest, TheFormReachesTheServerInFieldOrderAndSuccessClearsT
     OpenAgain("LoginScene");
     // The login form shows the outcome once it has set itself up, in the success colour.
     harness.RunFrames(3);
-    EXPECT_EQ(Feedback(), "Conta criada com sucesso. Verifique o seu email para validar a conta.");
+    // The server's own word: it says whether the account still waits for the email's link.
+    EXPECT_EQ(Feedback(), "Conta criada.");
     EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Green());
 
     auto sent = server.RequestsTo(kRegisterPath);
@@ -482,7 +483,7 @@ TEST_F(RegisterManagerTest, AFailedRegistrationKeepsTheFormAndTheDraft) {
         {"refusal with a blank message", Json(R"({"ok":false,"msg":"  "})"),
          "Não foi possível efetuar o registo."},
         {"status 500", Json(R"({"ok":true,"msg":"x"})", 500),
-         "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
+         "O servidor do jogo recusou o pedido. Tente mais tarde."},
         {"empty body", Json(""), "Resposta inválida."},
     };
     Open();

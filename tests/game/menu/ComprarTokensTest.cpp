@@ -17,11 +17,11 @@ constexpr const char* kOrder =
 
 std::string Total(const char* amount) {
     return std::string("<color=#FFFFFF>Preço total:</color> <color=#FFD400>") + amount +
-           "</color><color=#FFFFFF> €</color>";
+           " €</color>";
 }
 std::string Unit(const char* amount) {
-    return std::string("<color=#FFD400>1</color> <color=#FFFFFF> Token – </color><color=#FFD400>") +
-           amount + "</color><color=#FFFFFF> €:</color>";
+    return std::string("<color=#FFFFFF>Preço de 1 token:</color> <color=#FFD400>") + amount +
+           " €</color>";
 }
 
 class ComprarTokensTest : public MenuTest {
@@ -50,7 +50,7 @@ TEST_F(ComprarTokensTest, TheLabelsUseADecimalCommaAndTheTotalFollowsTheInput) {
     LogIn(7, "Falcao", 12);
     OpenShop();
     EXPECT_EQ(Label("txtTokensAtuais"),
-              "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>12</color>");
+              "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>12</color>");
     EXPECT_EQ(Label("txtPrecoUnitario"), Unit("2,50"));
     const std::pair<const char*, const char*> cases[] = {
         {"", "0,00"},    {"abc", "0,00"},     {"-5", "0,00"},
@@ -138,8 +138,9 @@ TEST_F(ComprarTokensTest, ACreatedOrderOpensTheCheckoutInTheBrowser) {
     EXPECT_EQ(browser.opened[0], server.Url("/api/paypal_checkout.php?order_id=SIM-1%202%26x"));
     EXPECT_EQ(Shop()->paypalOrderIdAtual, "SIM-1 2&x");
     EXPECT_EQ(Feedback(),
-              "Checkout aberto no navegador. Valor: 12.50€. Depois do pagamento, clique em "
-              "'Confirmar Pagamento'.");
+              "Página de pagamento aberta no navegador. Valor: 12,50 €. Depois de pagar, carregue "
+              "em «Confirmar pagamento».");
+    EXPECT_FALSE(Button("btnCopiarEndereco")->GetGameObject().ActiveSelf());
     EXPECT_TRUE(Button("btnConfirmarPagamento")->GetGameObject().ActiveSelf());
     EXPECT_TRUE(harness.Logs().Contains("[ComprarTokens] Checkout URL -> "));
     EXPECT_FALSE(harness.Logs().Contains(kToken));
@@ -149,26 +150,42 @@ TEST_F(ComprarTokensTest, ACreatedOrderOpensTheCheckoutInTheBrowser) {
               Json(R"({"ok":true,"msg":"","paypal_order_id":"SIM-2","numero_tokens":2})"));
     Buy("2");
     EXPECT_EQ(Feedback(),
-              "Checkout aberto no navegador. Valor: ?€. Depois do pagamento, clique em "
-              "'Confirmar Pagamento'.");
+              "Página de pagamento aberta no navegador. Valor: ?. Depois de pagar, carregue em "
+              "«Confirmar pagamento».");
     EXPECT_EQ(Shop()->paypalOrderIdAtual, "SIM-2");
 }
 
-TEST_F(ComprarTokensTest, ABrowserThatCannotOpenIsSaidSoAndTheOrderWaits) {
-    LogIn();
-    browser.failWith = "Não foi possível abrir o navegador (xdg-open: No such file or directory).";
-    server.On("POST", kCreatePath, Json(kOrder));
-    OpenShop();
-    Buy("5");
-    EXPECT_NE(Feedback().find("Não foi possível abrir o navegador"), std::string::npos)
-        << Feedback();
-    EXPECT_NE(Feedback().find("/api/paypal_checkout.php?order_id="), std::string::npos)
-        << "the player can still reach the page: " << Feedback();
-    EXPECT_EQ(Feedback().find("xdg-open"), std::string::npos)
-        << "the opener's reason is for the log";
-    EXPECT_EQ(Feedback().find("Checkout aberto"), std::string::npos);
-    EXPECT_EQ(Shop()->paypalOrderIdAtual, "SIM-1 2&x");
-    EXPECT_TRUE(Button("btnConfirmarPagamento")->GetGameObject().ActiveSelf());
+// Whether the browser could not be started or its helper gave up after starting (a desktop
+// without a browser), the player is told so, gets the address with a copy button, and the order
+// waits for its confirmation.
+TEST_F(ComprarTokensTest, ABrowserThatCannotOpenIsSaidSoAndTheAddressCanBeCopied) {
+    for (bool depoisDeArrancar : {false, true}) {
+        SCOPED_TRACE(depoisDeArrancar ? "the helper failed" : "nothing started");
+        LogIn();
+        browser.opened.clear();
+        browser.failWith = depoisDeArrancar ? "" : "xdg-open: No such file or directory";
+        browser.failAfterStartWith = depoisDeArrancar ? "xdg-open terminou com o código 3." : "";
+        server.On("POST", kCreatePath, Json(kOrder));
+        OpenShop();
+        Buy("5");
+        ASSERT_TRUE(
+            harness.RunUntil([&] { return Feedback().find("A abrir") == std::string::npos; }));
+        EXPECT_EQ(Feedback(),
+                  "Não foi possível abrir o navegador. Para pagar 12,50 €, abra este endereço "
+                  "noutro navegador e depois carregue em «Confirmar pagamento»:");
+        EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
+        const std::string url = server.Url("/api/paypal_checkout.php?order_id=SIM-1%202%26x");
+        EXPECT_EQ(Label("txtEnderecoPagamento"), url);
+        EXPECT_EQ(Feedback().find("xdg-open"), std::string::npos)
+            << "the opener's reason is for the log";
+        EXPECT_TRUE(harness.Logs().Contains("xdg-open"));
+        EXPECT_EQ(Shop()->paypalOrderIdAtual, "SIM-1 2&x");
+        EXPECT_TRUE(Button("btnConfirmarPagamento")->GetGameObject().ActiveSelf());
+
+        Click("btnCopiarEndereco");
+        EXPECT_EQ(harness.Services().input.GetClipboard().GetText(), url);
+        EXPECT_EQ(Feedback().rfind("Endereço copiado.", 0), 0u) << Feedback();
+    }
 }
 
 TEST_F(ComprarTokensTest, ARefusedOrderShowsTheServersWordsOrTheFallback) {
@@ -219,7 +236,7 @@ TEST_F(ComprarTokensTest, AFailedCaptureKeepsTheOrderAndASuccessfulOneUpdatesThe
         {R"({"ok":false,"msg":"O pagamento ainda não foi concluído."})", 200,
          "O pagamento ainda não foi concluído."},
         {R"({"ok":false,"msg":" "})", 200, "Falha ao confirmar pagamento."},
-        {R"({"ok":true})", 500, "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
+        {R"({"ok":true})", 500, "O servidor do jogo recusou o pedido. Tente mais tarde."},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.feedback);
@@ -246,7 +263,7 @@ TEST_F(ComprarTokensTest, AFailedCaptureKeepsTheOrderAndASuccessfulOneUpdatesThe
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 17);
     EXPECT_EQ(Prefs().GetInt("tokens"), 17);
     EXPECT_EQ(Label("txtTokensAtuais"),
-              "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>17</color>");
+              "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>17</color>");
     EXPECT_EQ(Shop()->paypalOrderIdAtual, "");
     EXPECT_FALSE(Button("btnConfirmarPagamento")->GetGameObject().ActiveSelf());
     EXPECT_EQ(Widget<engine::InputField>("inputNumeroTokens")->GetText(), "");
@@ -256,7 +273,8 @@ TEST_F(ComprarTokensTest, AFailedCaptureKeepsTheOrderAndASuccessfulOneUpdatesThe
     ASSERT_TRUE(Click("btnVoltar"));
     ASSERT_TRUE(WaitScene("MainMenuScene"));
     harness.Step();
-    EXPECT_EQ(Label("txtTokens"), "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>17</color>");
+    EXPECT_EQ(Label("txtTokens"),
+              "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>17</color>");
 }
 
 TEST_F(ComprarTokensTest, TheButtonsRestDuringACallAndTheBackButtonWaitsForIt) {

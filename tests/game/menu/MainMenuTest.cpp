@@ -31,16 +31,16 @@ TEST_F(MainMenuTest, GreetsByNicknameAndShowsTheBalanceWithTheirMarkup) {
     };
     const Case cases[] = {
         {"Falcao", 12, "Bem-vindo, agente <color=#FFD400>Falcao</color>.",
-         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>12</color>",
+         "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>12</color>",
          "Bem-vindo, agente Falcao."},
         {nullptr, -1, "Bem-vindo, agente.",
-         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>0</color>", "Bem-vindo, agente."},
+         "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>0</color>", "Bem-vindo, agente."},
         {"   ", 0, "Bem-vindo, agente.",
-         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>0</color>", "Bem-vindo, agente."},
+         "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>0</color>", "Bem-vindo, agente."},
         // Markup typed into a nickname is shown as typed, in the nickname's colour.
         {"<color=#FF0000>Rui</color>", 1,
          "Bem-vindo, agente <color=#FFD400>&lt;color=#FF0000&gt;Rui&lt;/color&gt;</color>.",
-         "<color=#FFD400>Seus Tokens:</color> <color=#FFFFFF>1</color>",
+         "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>1</color>",
          "Bem-vindo, agente <color=#FF0000>Rui</color>."},
     };
     for (const Case& c : cases) {

@@ -54,7 +54,7 @@ TEST_F(PerfilTest, TheEmailIsShownAsWrittenEvenWithMarkupInIt) {
 
 TEST_F(PerfilTest, TheLoadedProfileFillsTheForm) {
     OpenLoaded();
-    EXPECT_EQ(Label("txtTitulo"), "ID do Agente: 7");
+    EXPECT_EQ(Label("txtTitulo"), "O seu perfil") << "no internal id";
     EXPECT_EQ(Widget<engine::InputField>("inputNome")->GetText(), "Ana Falcão");
     EXPECT_EQ(Widget<engine::InputField>("inputNickname")->GetText(), "Falcao");
     EXPECT_EQ(Widget<engine::InputField>("inputContacto")->GetText(), "912345678");
@@ -178,7 +178,7 @@ TEST_F(PerfilTest, TheSaveChecksRunInOrder) {
     };
     const Case cases[] = {
         {"blank name", type("inputNome", "   "), "O nome é obrigatório."},
-        {"blank nickname", type("inputNickname", ""), "O nickname é obrigatório."},
+        {"blank nickname", type("inputNickname", ""), "A alcunha é obrigatória."},
         {"the message's postcode", type("inputCodigoPostal", "1000-001"), nullptr},
         {"postcode with spaces", type("inputCodigoPostal", " 4700-123 "), nullptr},
         {"empty postcode", type("inputCodigoPostal", ""), nullptr},
@@ -232,7 +232,7 @@ TEST_F(PerfilTest, NothingIsSavedBeforeTheProfileLoads) {
 TEST_F(PerfilTest, WithoutAPlayerIdNothingIsAsked) {
     LogIn(0);
     Open("PerfilScene");
-    EXPECT_EQ(Label("txtTitulo"), "ID do Agente: ---");
+    EXPECT_EQ(Label("txtTitulo"), "O seu perfil");
     EXPECT_EQ(Feedback(), "Sessão inválida.");
     harness.RunFrames(5);
     EXPECT_TRUE(server.RequestsTo(kGetPath).empty());
@@ -281,13 +281,14 @@ TEST_F(PerfilTest, RefusalsShowTheServersWordsOrTheFallbacks) {
         const char* feedback;
     };
     const Case cases[] = {
-        {R"({"ok":false,"msg":"Este nickname já está a ser utilizado."})", "",
-         "Este nickname já está a ser utilizado."},
+        {R"({"ok":false,"msg":"Esta alcunha já está a ser utilizada."})", "",
+         "Esta alcunha já está a ser utilizada."},
         {R"({"ok":false,"msg":"  "})", "", "Erro ao guardar perfil."},
+        // The profile went through and the password did not: both are said.
         {R"({"ok":true,"msg":"Perfil atualizado."})", R"({"ok":false,"msg":"Password fraca."})",
-         "Password fraca."},
+         "Os dados do perfil foram guardados. A password não foi alterada: Password fraca."},
         {R"({"ok":true,"msg":"Perfil atualizado."})", R"({"ok":false,"msg":""})",
-         "Perfil guardado, mas a password não foi atualizada."},
+         "Os dados do perfil foram guardados. A password não foi alterada."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feedback);
@@ -298,8 +299,12 @@ TEST_F(PerfilTest, RefusalsShowTheServersWordsOrTheFallbacks) {
             Widget<engine::InputField>("inputPassword")->SetText("nova-password-1");
             Widget<engine::InputField>("inputPasswordAtual")->SetText("password-atual");
         }
+        Widget<engine::InputField>("inputNickname")->SetText("Falcao3");
         EXPECT_EQ(Save(), c.feedback);
         EXPECT_EQ(Widget<engine::Text>("txtFeedback")->color, engine::Color::Red());
+        // A saved profile is the device's too, its password refused or not.
+        bool perfilGuardado = !c.passwordAnswer.empty();
+        EXPECT_EQ(Prefs().GetString("Nickname") == "Falcao3", perfilGuardado);
         EXPECT_EQ(World().CurrentSceneName(), "PerfilScene");
         EXPECT_TRUE(SessionStore(Prefs()).HasAuthToken());
     }

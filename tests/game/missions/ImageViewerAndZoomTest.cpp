@@ -16,13 +16,14 @@ using agente::PinchZoomUI;
 
 namespace {
 
-TEST(ImageViewerFit, PicturesFitWithinMostOfTheCanvasAndAreNeverEnlarged) {
+// The viewer fills most of the canvas whatever the picture's size: a small picture is enlarged
+// (never shown smaller than the page's own frame), a large one reduced, its shape kept.
+TEST(ImageViewerFit, PicturesFillMostOfTheCanvasKeepingTheirShape) {
     const struct {
         engine::Vector2f picture, canvas, shown;
     } cases[] = {
-        {{2000, 1000}, {1000, 800}, {820, 410}},
-        {{100, 100}, {1000, 800}, {100, 100}},
-        {{500, 2000}, {720, 1280}, {262.4f, 1049.6f}},
+        {{2000, 1000}, {1000, 800}, {820, 410}},     {{100, 100}, {1000, 800}, {656, 656}},
+        {{256, 128}, {720, 1280}, {590.4f, 295.2f}}, {{500, 2000}, {720, 1280}, {262.4f, 1049.6f}},
         {{820, 656}, {1000, 800}, {820, 656}},
     };
     for (const auto& c : cases) {
@@ -159,6 +160,30 @@ TEST_F(ZoomTest, PanIsClampedAndOnlyMovesAnEnlargedPanel) {
     z->AplicarZoom(1.0f, true);  // back at the smallest: recentred
     EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 0);
     EXPECT_FLOAT_EQ(panel->anchoredPosition.y, 0);
+}
+
+// On a desktop the mouse drags an enlarged picture as a finger does; a click without movement,
+// or a drag at the smallest zoom, leaves it in place.
+TEST_F(ZoomTest, AMouseDragPansAnEnlargedPanel) {
+    PinchZoomUI* z = AddZoom();
+    auto drag = [&](engine::Vector2f from, engine::Vector2f to) {
+        Input().SetMousePosition(from);
+        Input().SetMouseButton(0, true);
+        harness.Step();
+        Input().SetMousePosition(to);
+        harness.Step();
+        Input().SetMouseButton(0, false);
+        harness.Step();
+    };
+    drag({100, 100}, {160, 120});
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 0) << "zoom 1: the panel stays";
+    z->AplicarZoom(1.5f, true);
+    drag({100, 100}, {160, 120});
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 60);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.y, -20);  // window pixels run downwards
+    Input().SetMousePosition({300, 300});             // moved without the button
+    harness.Step();
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 60);
 }
 
 TEST_F(ZoomTest, TheZoomIsRememberedAcrossPanelsAndOptionallyInTheStore) {

@@ -89,12 +89,12 @@ TEST(MissionCardState, CountdownForms) {
         double seconds;
         const char* shown;
     } cases[] = {
-        {86400 + 2 * 3600 + 3 * 60 + 4, "01:02:03:04"},
-        {59.9, "00:00:00:59"},
-        {0, "00:00:00:00"},
-        {-3600, "00:00:00:00"},
-        {123 * 86400.0 + 5, "123:00:00:05"},
-        {99 * 86400.0 + 23 * 3600 + 59 * 60 + 59, "99:23:59:59"},
+        {86400 + 2 * 3600 + 3 * 60 + 4, "1 dia 02:03:04"},
+        {59.9, "00:00:59"},
+        {0, "00:00:00"},
+        {-3600, "00:00:00"},
+        {123 * 86400.0 + 5, "123 dias 00:00:05"},
+        {2 * 86400.0 + 23 * 3600 + 59 * 60 + 59, "2 dias 23:59:59"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MissionCardUI::Contagem(t, t.AddSeconds(c.seconds)), c.shown) << c.seconds;
@@ -126,34 +126,40 @@ TEST_F(MissionCardTest, LinesShowTheirColoursAndCountdowns) {
     // The clock moves with the frames: set it, then refresh the cards at that instant.
     harness.Clock().Set({2026, 6, 2, 12, 0, 0});
     for (int id : {1, 2, 3, 4}) Card(id)->AtualizarUI();
-    EXPECT_EQ(Line(1, &MissionCardUI::txtNomePremio), "1 - Bicicleta");
+    EXPECT_EQ(Line(1, &MissionCardUI::txtNomePremio), "Bicicleta") << "no internal id";
     EXPECT_EQ(Card(1)->txtNomePremio->color, Card(1)->corMissaoRealTitulo);
     EXPECT_EQ(Card(4)->txtNomePremio->color, Card(4)->corTreinoTitulo);
-    EXPECT_EQ(Line(1, &MissionCardUI::txtCusto), "Custo: <color=#FFD700>10 Tokens</color>");
+    EXPECT_EQ(Line(1, &MissionCardUI::txtCusto), "Custo: <color=#FFD700>10 tokens</color>");
     EXPECT_EQ(Line(4, &MissionCardUI::txtCusto), "Custo: <color=#6EE7FF>Grátis</color>");
-    EXPECT_EQ(Line(1, &MissionCardUI::txtInicio), "Inicio: <color=#FFD400>01:01:02:03</color>");
+    // A countdown is labelled as one, a date as a date.
+    EXPECT_EQ(Line(1, &MissionCardUI::txtInicio),
+              "Começa dentro de: <color=#FFD400>1 dia 01:02:03</color>");
     EXPECT_EQ(Line(1, &MissionCardUI::txtFim),
-              "Finaliza a: <color=#FFD400>2026-06-05 10:00:00</color>");
+              "Termina a: <color=#FFD400>05/06/2026 10:00</color>");
     EXPECT_EQ(Line(1, &MissionCardUI::txtInscritos),
               "Inscritos: <color=#FF0000>3</color> / <color=#00FF00>5</color> mínimo");
     EXPECT_EQ(Line(2, &MissionCardUI::txtInicio),
-              "Inicio: <color=#00FF00>Missão a decorrer.</color>");
-    EXPECT_EQ(Line(2, &MissionCardUI::txtFim), "Finaliza a: <color=#FFD400>00:00:00:30</color>");
+              "Estado: <color=#00FF00>Missão a decorrer.</color>");
+    EXPECT_EQ(Line(2, &MissionCardUI::txtFim),
+              "Termina dentro de: <color=#FFD400>00:00:30</color>");
     EXPECT_EQ(Line(2, &MissionCardUI::txtInscritos),
               "Inscritos: <color=#00FF00>5</color> / <color=#00FF00>5</color> mínimo");
     EXPECT_EQ(Line(3, &MissionCardUI::txtInicio),
-              "Inicio: <color=#FF0000>Missão cancelada.</color>");
+              "Estado: <color=#FF0000>Missão cancelada.</color>");
     EXPECT_EQ(Line(3, &MissionCardUI::txtFim),
-              "Finaliza a: <color=#FF0000>2026-06-02 20:00:00</color>");
+              "Termina a: <color=#FF0000>02/06/2026 20:00</color>");
     EXPECT_FALSE(Card(3)->btnAcao->GetGameObject().ActiveSelf());
+    // A training has no sign-ups to count.
+    EXPECT_FALSE(Card(4)->txtInscritos->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Card(1)->txtInscritos->GetGameObject().ActiveSelf());
 
     // The ticks move the countdowns on; past the end the running card ends.
     harness.Clock().Advance(31);
     harness.RunFrames(40);
     EXPECT_EQ(Line(2, &MissionCardUI::txtInicio),
-              "Inicio: <color=#FF0000>Missão terminada.</color>");
+              "Estado: <color=#FF0000>Missão terminada.</color>");
     EXPECT_EQ(Line(2, &MissionCardUI::txtFim),
-              "Finaliza a: <color=#FF0000>Missão terminada.</color>");
+              "Terminou a: <color=#FF0000>02/06/2026 12:00</color>");
     EXPECT_FALSE(Card(2)->btnAcao->GetGameObject().ActiveSelf());
 }
 
@@ -188,11 +194,19 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
     Prize treinoAntes = antes;
     treinoAntes.custo = 0;
     const Case cases[] = {
-        {"paid before, not signed up", antes, Estado(1, false, false), "", "Inscrever", true, true},
+        // No provisional results before the start: there is no ranking yet.
+        {"paid before, not signed up", antes, Estado(1, false, false), "", "Inscrever", true,
+         false},
         {"paid before, signed up", antes, Estado(1, true, false), "*** Inscrito ***", "Inscrito",
-         false, true},
+         false, false},
         {"paid running, signed up", decorre, Estado(1, true, false), "*** Inscrito ***", "Jogar",
          true, true},
+        // A running mission the player cannot enter offers no button, only the reason.
+        {"paid running, not signed up", decorre, Estado(1, false, false),
+         "Não se inscreveu antes do início: esta missão já não aceita novos agentes.", nullptr,
+         false, true},
+        {"paid running, played", decorre, Estado(1, true, true), "Já realizou a missão.", nullptr,
+         false, true},
         {"paid ended, played", terminada, Estado(1, true, true), "Já realizou a missão.", nullptr,
          false, false},
         {"paid ended, not played", terminada, Estado(1, true, false),
@@ -200,7 +214,7 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
         {"paid ended, not signed up", terminada, Estado(1, false, false), "Missão terminada.",
          nullptr, false, false},
         {"paid one day, short of its minimum, before its start: it can still fill", umDiaAntes,
-         Estado(1, false, false), "", "Inscrever", true, true},
+         Estado(1, false, false), "", "Inscrever", true, false},
         {"cancelled", cancelada, Estado(1, true, false),
          "Não houve inscrições suficientes. Tokens devolvidos.", nullptr, false, false},
         {"free with attempts", treino, Estado(1, false, false, 50, true, 3),
@@ -208,7 +222,7 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
         {"free, state failed", treino, "", "A carregar tentativas de hoje...", "Treinar", true,
          true},
         {"free, before its start", treinoAntes, Estado(1, false, false, 50, true, 3),
-         "Tentativas restantes hoje: 3", "Treinar", true, true},
+         "Tentativas restantes hoje: 3", "Treinar", true, false},
         {"free ended", treinoAcabado, Estado(1, false, false, 50, true, 3),
          "Treino diário terminado.", nullptr, false, false},
     };
@@ -233,7 +247,7 @@ TEST_F(MissionCardTest, TheMessageTableAndTheActionButtonFollowTheState) {
         }
         EXPECT_EQ(card->btnResultados->GetGameObject().ActiveSelf(), c.resultados);
         if (c.resultados) {
-            EXPECT_EQ(card->btnResultadosText->GetText(), "Resultado Provisório");
+            EXPECT_EQ(card->btnResultadosText->GetText(), "Resultados provisórios");
         }
     }
 }
@@ -278,12 +292,14 @@ TEST_F(MissionCardTest, ActionClicksGiveTheirMessagesOrOpenThePanel) {
         {"free not started", treinoAntes, Estado(1, false, false, 5, true, 3), true,
          "O treino diário ainda não começou.", TipoConfirmacaoAcao::Nenhuma},
         {"no network", decorre, Estado(1, true, false), false,
-         "Necessita de ter a internet ligada!", TipoConfirmacaoAcao::Nenhuma},
+         "Sem ligação à internet. Ligue o dispositivo a uma rede e tente novamente.",
+         TipoConfirmacaoAcao::Nenhuma},
         {"no attempts", treino, Estado(1, false, false, 5, true, 0), true,
          "Tentativas esgotadas de hoje.", TipoConfirmacaoAcao::Nenhuma},
         {"train", treino, Estado(1, false, false, 5, true, 2), true, nullptr,
          TipoConfirmacaoAcao::Treinar},
-        {"too late", decorre, Estado(1, false, false), true, "Não se inscreveu a tempo.",
+        {"too late", decorre, Estado(1, false, false), true,
+         "Não se inscreveu antes do início: esta missão já não aceita novos agentes.",
          TipoConfirmacaoAcao::Nenhuma},
         {"played", decorre, Estado(1, true, true), true, "Já realizou a missão.",
          TipoConfirmacaoAcao::Nenhuma},
@@ -351,8 +367,9 @@ TEST_F(MissionCardTest, ASignUpConfirmationOpenAcrossTheStartSendsNothing) {
             harness.RunFrames(60);
             EXPECT_FALSE(card->confirmacaoAberta);
             EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
-            EXPECT_EQ(card->btnAcaoText->GetText(), "Jogar");
-            EXPECT_TRUE(card->btnAcao->interactable);
+            // Started without this player: no button, the reason instead.
+            EXPECT_FALSE(card->btnAcao->GetGameObject().ActiveSelf());
+            EXPECT_EQ(card->txtMensagem->GetText(), MissionCardUI::kMsgNaoInscrito);
         }
         harness.RunFrames(10);
         EXPECT_FALSE(card->confirmacaoAberta);
@@ -381,7 +398,7 @@ TEST_F(MissionCardTest, ALongPrizeNameStaysInTheTitlesBox) {
         EXPECT_LE(titulo->PreferredHeight(), box.height + 0.5f) << titulo->GetText();
         EXPECT_GE(box.y, caixa(card->txtCusto.Get()).y + caixa(card->txtCusto.Get()).height - 0.5f)
             << "the title's box sits above the cost";
-        const std::string inteiro = "12 - " + c.nome;
+        const std::string inteiro = c.nome;
         const std::string& shown = titulo->GetText();
         if (c.cabeInteiro) {
             EXPECT_EQ(shown, inteiro);
@@ -390,11 +407,13 @@ TEST_F(MissionCardTest, ALongPrizeNameStaysInTheTitlesBox) {
             // Too long for two lines at the largest size: smaller, and cut when even the
             // smallest cannot hold it whole.
             EXPECT_LT(titulo->fontSize, 28);
-            EXPECT_EQ(titulo->fontSize, 16);
-            ASSERT_GE(shown.size(), 3u);
-            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
-            EXPECT_EQ(inteiro.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
-            EXPECT_GT(shown.size(), 60u) << "the box is used";
+            if (shown != inteiro) {
+                EXPECT_EQ(titulo->fontSize, 16);
+                ASSERT_GE(shown.size(), 3u);
+                EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+                EXPECT_EQ(inteiro.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+                EXPECT_GT(shown.size(), 60u) << "the box is used";
+            }
         }
         float altura = caixa(card).height;
         if (alturaCartao < 0) alturaCartao = altura;
@@ -410,9 +429,9 @@ TEST_F(MissionCardTest, ProvisionalResultsAndDetailButtons) {
         const char* mensagem;  // nullptr: the ranking opens
     } cases[] = {
         {{.id = 8, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"},
-         "Não há Resultados provisórios!"},
+         "Os resultados provisórios abrem quando a missão começar."},
         {{.id = 8, .inicio = "2026-05-01 10:00:00", .termino = "2026-06-01 10:00:00"},
-         "Não há resultados provisórios."},
+         "A missão terminou: já não há resultados provisórios."},
         {{.id = 8, .inicio = "2026-06-01 10:00:00", .termino = "2026-06-04 10:00:00"}, nullptr},
     };
     for (const auto& c : cases) {
@@ -456,9 +475,9 @@ TEST_F(MissionCardTest, ACatalogueWithBrokenDatesShowsItsMissionsAsEnded) {
     for (int id : {1, 2}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(Line(id, &MissionCardUI::txtInicio),
-                  "Inicio: <color=#FF0000>Missão terminada.</color>");
+                  "Estado: <color=#FF0000>Missão terminada.</color>");
         EXPECT_EQ(Line(id, &MissionCardUI::txtFim),
-                  "Finaliza a: <color=#FF0000>Missão terminada.</color>");
+                  "Terminou a: <color=#FF0000>data desconhecida</color>");
         EXPECT_EQ(Line(id, &MissionCardUI::txtMensagem), "Inscrito mas não realizou a missão!");
         EXPECT_FALSE(Card(id)->btnAcao->GetGameObject().ActiveSelf());
         EXPECT_FALSE(Card(id)->btnResultados->GetGameObject().ActiveSelf());

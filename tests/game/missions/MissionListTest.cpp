@@ -4,9 +4,13 @@
 // the cards' state requests wait in.
 #include <gtest/gtest.h>
 
+#include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/missions/PremiosApiService.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/session/SessionStore.h"
 #include "tests/game/missions/MissionsHarness.h"
 #include "tests/game/missions/PictureSupport.h"
 
@@ -49,7 +53,7 @@ TEST_F(MissionListTest, TheCatalogueClientsOutcomesAndTexts) {
         {Json("<html>"), false, 0, "Erro a interpretar JSON: a resposta do servidor não é válida."},
         {Json(R"({"ok":true,"premios":[{"id_premio":"4"}]})"), false, 0,
          "Erro a interpretar JSON: a resposta do servidor não é válida."},
-        {Json("{}", 503), false, 0, "O servidor não conseguiu tratar o pedido. Tente mais tarde."},
+        {Json("{}", 503), false, 0, "O servidor do jogo recusou o pedido. Tente mais tarde."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.body);
@@ -218,10 +222,10 @@ TEST_F(MissionListTest, TheBalanceLabelReadsNumeroTokensFirst) {
         if (c.tokens >= 0) Prefs().SetInt("tokens", c.tokens);
         OpenList({});
         EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
-                  agente::JogarSceneManager::TextoTokens(c.shown));
+                  agente::SessionStore::TextoSaldo(c.shown));
     }
-    EXPECT_EQ(agente::JogarSceneManager::TextoTokens(3),
-              "<color=#FFFFFF>Seus Tokens:</color> <color=#FFD400>3</color>");
+    EXPECT_EQ(agente::SessionStore::TextoSaldo(3),
+              "<color=#FFFFFF>Os seus tokens:</color> <color=#FFD400>3</color>");
 }
 
 class SignUpTest : public MissionListTest {
@@ -248,7 +252,12 @@ TEST_F(SignUpTest, ASignUpLowersTheBalanceAndCountsThePlayer) {
     MissionCardUI* card = OpenOne(Estado(4, false, false, 30));
     server.On("POST", kInscreverPath,
               Json(R"({"ok":true,"msg":"Inscrição feita.","id_premio":4,"numero_tokens":20})"));
-    Confirm(card);
+    ASSERT_TRUE(card->btnAcao->Click());
+    // The confirmation states what the sign-up costs against the balance.
+    EXPECT_EQ(card->txtConfirmacao->GetText(),
+              "A inscrição custa 10 tokens e tem 30 tokens. Se a missão não reunir o mínimo de "
+              "inscritos, os tokens são devolvidos.");
+    ASSERT_TRUE(card->btnConfirmarAcao->Click());
     ASSERT_TRUE(RunUntil([&] { return card->inscrito && !card->pedidoEntrarEmCurso; }));
     auto sent = server.RequestsTo(kInscreverPath);
     ASSERT_EQ(sent.size(), 1u);
@@ -258,13 +267,22 @@ TEST_F(SignUpTest, ASignUpLowersTheBalanceAndCountsThePlayer) {
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(Prefs().GetInt("tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
-              agente::JogarSceneManager::TextoTokens(20));
+              agente::SessionStore::TextoSaldo(20));
     EXPECT_EQ(card->premio->contador_inscricoes, 3);
     EXPECT_EQ(card->txtMensagem->GetText(), "*** Inscrito ***");
     EXPECT_EQ(card->btnAcaoText->GetText(), "Inscrito");
     EXPECT_FALSE(card->btnAcao->interactable);
     card->OnClickAcao();
     EXPECT_EQ(card->txtMensagem->GetText(), "Já está inscrito.");
+}
+
+TEST_F(SignUpTest, AConfirmationWithTooFewTokensSaysSoBeforeAnythingIsSent) {
+    MissionCardUI* card = OpenOne(Estado(4, false, false, 1));
+    ASSERT_TRUE(card->btnAcao->Click());
+    EXPECT_EQ(card->txtConfirmacao->GetText(),
+              "A inscrição custa 10 tokens e tem 1 token. Faltam-lhe tokens: pode comprá-los na "
+              "loja.");
+    EXPECT_TRUE(server.RequestsTo(kInscreverPath).empty());
 }
 
 TEST_F(SignUpTest, RefusalsShowTheirTextOrOpenTheTokenShop) {
@@ -284,6 +302,13 @@ TEST_F(SignUpTest, RefusalsShowTheirTextOrOpenTheTokenShop) {
         server.On("POST", kInscreverPath, Json(c.body));
         Confirm(card);
         if (!c.mensagem) {
+            // Said on the card first, so the jump to the shop has its reason.
+            ASSERT_TRUE(RunUntil([&] {
+                return card->txtMensagem->GetText() ==
+                       "Não tem tokens suficientes: a inscrição custa 10 tokens. A abrir a loja "
+                       "de tokens...";
+            })) << card->txtMensagem->GetText();
+            EXPECT_FALSE(card->btnAcao->interactable) << "no second sign-up meanwhile";
             ASSERT_TRUE(WaitScene("ComprarTokensScene"));
             continue;
         }
@@ -366,12 +391,12 @@ TEST_F(SignUpTest, AStateAnswerSentBeforeASignUpDoesNotBringTheOldBalanceBack) {
     ASSERT_TRUE(RunUntil([&] { return Card(5)->estadoCarregado; }));
     EXPECT_EQ(Prefs().GetInt("numero_tokens"), 20);
     EXPECT_EQ(World().Find("txtTokens")->GetComponent<engine::Text>()->GetText(),
-              agente::JogarSceneManager::TextoTokens(20));
+              agente::SessionStore::TextoSaldo(20));
 }
 
 TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyLeaveIt) {
     LogIn();
-    server.On("GET", kEstadoPath, Json(Estado(0, false, false)));
+    server.On("GET", kEstadoPath, Json(Estado(0, true, false)));
     std::vector<Prize> many;
     for (int i = 1; i <= 30; ++i) many.push_back({.id = i});
     OpenList(many);
@@ -395,7 +420,7 @@ TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyL
     EXPECT_EQ(Card(30)->btnAcaoText->GetText(), "Jogar");
     EXPECT_FALSE(shown(1));
     // A hidden card stands still while the clock runs, and catches up as it comes back.
-    EXPECT_EQ(Card(1)->txtMensagem->GetText(), "");
+    EXPECT_EQ(Card(1)->txtMensagem->GetText(), "*** Inscrito ***");
     std::string fim = Card(1)->txtFim->GetText();
     harness.RunFrames(75);
     EXPECT_EQ(Card(1)->txtFim->GetText(), fim);
@@ -403,7 +428,7 @@ TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyL
     harness.Step();
     EXPECT_TRUE(shown(1));
     EXPECT_NE(Card(1)->txtFim->GetText(), fim);
-    EXPECT_NE(Card(1)->txtInicio->GetText().find("Inicio: "), std::string::npos);
+    EXPECT_NE(Card(1)->txtInicio->GetText().find("Estado: "), std::string::npos);
 
     // Half way down only the middle shows, one run of cards.
     Manager()->scrollRect->SetVerticalNormalizedPosition(0.5f);
@@ -428,6 +453,35 @@ TEST_F(MissionListTest, CardsAreBuiltWhenTheyFirstComeIntoViewAndHiddenWhenTheyL
     harness.RunFrames(2);
     EXPECT_TRUE(shown(101));
     EXPECT_FALSE(shown(130));
+}
+
+// A wide window lays the list out for its width: two cards side by side at the type's designed
+// size (the landscape reference), and a portrait window stacks them in one column again.
+TEST_F(MissionListTest, AWideWindowShowsTheCardsInTwoColumns) {
+    LogIn();
+    server.On("GET", kEstadoPath, Json(Estado(0, true, false)));
+    const int largura = engine::Platform::ScreenWidth(), altura = engine::Platform::ScreenHeight();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Platform::SetScreenSize(w, h);
+        OpenList({{.id = 1}, {.id = 2}, {.id = 3}});
+        ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
+        harness.RunFrames(2);
+        auto rect = [&](int id) {
+            return engine::RectTransform::Of(Card(id)->GetGameObject())->CanvasRect();
+        };
+        auto* canvas = World().FindObjectOfType<engine::Canvas>();
+        if (w > h) {
+            EXPECT_FLOAT_EQ(canvas->Size().y, 720) << "the landscape reference: type at its size";
+            EXPECT_FLOAT_EQ(rect(1).y, rect(2).y) << "side by side";
+            EXPECT_GT(rect(2).x, rect(1).x + rect(1).width);
+            EXPECT_LT(rect(3).y, rect(1).y) << "the third starts the next row";
+        } else {
+            EXPECT_FLOAT_EQ(rect(1).x, rect(2).x) << "one column";
+            EXPECT_LT(rect(2).y, rect(1).y);
+        }
+    }
+    engine::Platform::SetScreenSize(largura, altura);
 }
 
 }  // namespace

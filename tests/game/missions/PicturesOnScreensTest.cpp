@@ -160,10 +160,10 @@ TEST_F(DetalheTest, TheFiguresTheTitleFormAndTheBackTargets) {
         const char* botao;
         const char* destino;
     } cases[] = {
-        {7, 0, 0, R"({"id_premio":7,"nome_premio":"Bicicleta","valor_premio":12.5})",
-         "ID: 0007 - Bicicleta", "Valor: 12,50€", "Voltar", "JogarScene"},
-        {-1, 12345, 1, R"({"id_premio":12345,"nome_premio":"Iate","valor_premio":1000})",
-         "ID: 12345 - Iate", "Valor: 1000,00€", "Voltar a Resultados", "ResultadosScene2"},
+        {7, 0, 0, R"({"id_premio":7,"nome_premio":"Bicicleta","valor_premio":12.5})", "Bicicleta",
+         "Valor: 12,50 €", "Voltar", "JogarScene"},
+        {-1, 12345, 1, R"({"id_premio":12345,"nome_premio":"Iate","valor_premio":1000})", "Iate",
+         "Valor: 1000,00 €", "Voltar a Resultados", "ResultadosScene2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.titulo);
@@ -180,8 +180,8 @@ TEST_F(DetalheTest, TheFiguresTheTitleFormAndTheBackTargets) {
         EXPECT_EQ(Text("txtIdNome"), c.titulo);
         EXPECT_EQ(Text("txtValor"), c.valor);
         EXPECT_EQ(Text("txtInscritos"), "Inscritos: 1 / 3 mínimo");
-        EXPECT_EQ(Text("txtInicio"), "Inicializa: 2026-06-03 10:00:00");
-        EXPECT_EQ(Text("txtFim"), "Finaliza a: x");
+        EXPECT_EQ(Text("txtInicio"), "Começa a: 03/06/2026 10:00");
+        EXPECT_EQ(Text("txtFim"), "Termina a: x");
         EXPECT_EQ(Text("txtCustoTokens"), "Custo de tokens: 5");
         EXPECT_EQ(Text("txtDescricaoTexto"), "Uma descrição longa");
         EXPECT_EQ(Manager()->txtBtnVoltar->GetText(), c.botao);
@@ -213,6 +213,10 @@ TEST_F(DetalheTest, PicturesFillTheirSlotsAndTheViewerWaitsThenGivesUp) {
     EXPECT_EQ(Manager()->imgGrande->picture, shown);
     EXPECT_EQ(Manager()->imgThumb[3]->picture, shown);
     EXPECT_EQ(Manager()->imgThumb[0]->picture, Manager()->placeholderThumb);
+    // Only the slot with a picture is drawn: no blank boxes beside it.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Manager()->imgThumb[size_t(i)]->GetGameObject().ActiveInHierarchy(), i == 3)
+            << "slot " << i + 1;
     Manager()->MostrarImagem(1);  // an empty slot: the placeholder
     EXPECT_EQ(Manager()->imgGrande->picture, Manager()->placeholderGrande);
     ASSERT_TRUE(Manager()->imgThumb[3]->GetGameObject().GetComponent<engine::Button>()->Click());

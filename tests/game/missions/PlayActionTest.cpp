@@ -119,7 +119,8 @@ TEST_F(PlayActionTest, APendingResultIsDeliveredBeforeANewSessionOpens) {
     harness.Step();
     EXPECT_TRUE(server.RequestsTo(kIniciarPath).empty());
     EXPECT_EQ(card->txtMensagem->GetText(),
-              "Existe um resultado pendente por enviar. Tente de novo com a internet ligada.");
+              "Existe um resultado pendente por enviar e o servidor do jogo ainda não o recebeu. "
+              "Tente de novo daqui a pouco.");
     EXPECT_TRUE(agente::MissionPersistence::Load(Prefs()).existeResultadoPendente);
     EXPECT_EQ(World().CurrentSceneName(), "JogarScene");
 

@@ -173,7 +173,7 @@ TEST_F(ApiFrameTest, EveryClientReportsTheFrameOutcomesWithItsOwnTexts) {
         auto http500 = Run(row, Json(R"({"ok":true,"msg":"lido"})", 500));
         EXPECT_FALSE(http500.ok);
         EXPECT_FALSE(http500.answer.has_value());
-        std::string expected500 = "O servidor não conseguiu tratar o pedido. Tente mais tarde.";
+        std::string expected500 = "O servidor do jogo recusou o pedido. Tente mais tarde.";
         if (row.httpSuffix) expected500 += " | HTTP=500";
         EXPECT_EQ(http500.message, expected500);
 
@@ -217,13 +217,14 @@ TEST_F(ApiFrameTest, FailureClassesReachThePlayerInPortugueseAndTheirDetailTheLo
     slow.delaySeconds = 3;
     const Case cases[] = {
         {"no connection", [&] { return ApiRequest::Post(closedUrl); }, std::nullopt,
-         "Sem ligação ao servidor. Verifique a sua ligação à internet e tente novamente.",
+         "Não foi possível contactar o servidor do jogo. Pode estar parado; tente novamente "
+         "daqui a pouco.",
          "Failed to connect"},
         {"time-out", [&] { return ApiRequest::Post(server.Url(kPath)).Timeout(0.3); }, slow,
-         "O servidor não respondeu a tempo. Tente novamente.", "timed out"},
+         "O servidor do jogo não respondeu a tempo. Tente novamente.", "timed out"},
         {"HTTP error", [&] { return ApiRequest::Post(server.Url(kPath)); },
          Json("<html>Internal</html>", 500),
-         "O servidor não conseguiu tratar o pedido. Tente mais tarde.",
+         "O servidor do jogo recusou o pedido. Tente mais tarde.",
          "HTTP/1.1 500 Internal Server Error"},
         {"unreadable answer", [&] { return ApiRequest::Post(server.Url(kPath)); },
          Json("<html>Manutenção</html>"),
@@ -423,7 +424,7 @@ TEST_F(ApiFrameTest, RawClientPassesTheBodyUnreadAndTheErrorText) {
     for (auto [expectOk, expectText] :
          {std::pair{true, std::string(R"({"ok":false,"msg":"recusado"})")},
           std::pair{false,
-                    std::string("O servidor não conseguiu tratar o pedido. Tente mais tarde.")}}) {
+                    std::string("O servidor do jogo recusou o pedido. Tente mais tarde.")}}) {
         ApiStatusHolder holder;
         caller()->StartRoutine(PremioGratisDiarioApi::RequestRaw(
             harness.World(), ApiRequest::Get(server.Url(kPath)), holder.Callback()));

@@ -128,7 +128,7 @@ TEST_F(FinalizarMissaoApiTest, EachOutcomeReachesTheCaller) {
          Json(R"({"ok":false,"msg":"Sessão cancelada.","erro":"SESSAO_CANCELADA"})"), false, true,
          "Sessão cancelada.", nullptr, "SESSAO_CANCELADA"},
         {"status 500", Json(R"({"ok":true})", 500), false, false,
-         "O servidor não conseguiu tratar o pedido. Tente mais tarde. | HTTP=500",
+         "O servidor do jogo recusou o pedido. Tente mais tarde. | HTTP=500",
          "[FinalizarMissaoApi] Erro HTTP: HTTP/1.1 500 Internal Server Error | HTTP=500"},
         {"empty", Json(""), false, false,
          "Erro a interpretar JSON: ", "[FinalizarMissaoApi] Erro JSON: "},

@@ -150,7 +150,7 @@ TEST_F(MissionDeliveryTest, EachAnswerSettlesTheResultOrKeepsIt) {
          Outcome::Kept,
          Kept::NoAnswer,
          3,
-         "O servidor não conseguiu tratar o pedido."},
+         "O servidor do jogo recusou o pedido."},
     };
     // A fourth try would be delivered.
     server.On("POST", kPath, Json(R"({"ok":true,"msg":"Resultado registado."})"));

@@ -44,8 +44,8 @@ TEST_F(DetalheResultadoSceneTest, ShowsTheSummaryAndOneGrowingBlockPerQuestion) 
         "[DetalheResultado] A criar bloco de texto da pergunta idx=2 id=32"));
     EXPECT_EQ(Label("txtTitulo"), "Perguntas da missão");
     EXPECT_EQ(Label("txtResumo"),
-              "ID Prémio: 12 | Prémio: Bicicleta | Agente: Eu(id: 7) | Certas: 6 | Pontos: 4321 | "
-              "Tempo: 02:03.45 | Data do resultado: 2026-12-20 10:00:00");
+              "Prémio: Bicicleta | Agente: Eu | Certas: 6 | Pontos: 4321 | "
+              "Tempo: 02:03.45 | Data do resultado: 20/12/2026 10:00");
     EXPECT_EQ(Label("Pergunta_1/Texto"),
               "Pergunta 1\n\nCapital de Portugal?\n\nA) Lisboa\nB) Porto\nC) Faro\n\n"
               "Resposta dada: B | Certa: A");
@@ -108,7 +108,7 @@ TEST_F(DetalheResultadoSceneTest, TheSummaryShowsTheNicknameAsWritten) {
     DetalheResultadoContext::SelectedResultadoId = 5;
     Open("DetalheResultadoScene");
     ASSERT_TRUE(RunUntil([&] { return World().Find("Pergunta_1", true) != nullptr; }));
-    EXPECT_NE(Label("txtResumo").find("| Agente: <b>Eu</b> &amp;(id: 7) |"), std::string::npos)
+    EXPECT_NE(Label("txtResumo").find("| Agente: <b>Eu</b> &amp; |"), std::string::npos)
         << Label("txtResumo");
 }
 

@@ -72,9 +72,9 @@ TEST_F(ResultadosApiServiceTest,
     EXPECT_EQ(r.ranking[0]->tempo_total_centisegundos, 12345);
     EXPECT_EQ(r.ranking[0]->tempo_total, 12345);
     EXPECT_EQ(r.vencedores[0]->tempo_total_centisegundos, 12345);
-    EXPECT_EQ(r.inscritos[0]->nickname, "Sem nickname");
+    EXPECT_EQ(r.inscritos[0]->nickname, "Sem alcunha");
     EXPECT_EQ(r.inscritos[1]->nickname, " Ana ") << "a nickname with letters is left as it is";
-    EXPECT_EQ(r.inscritos[3]->nickname, "Sem nickname") << "an absent nickname";
+    EXPECT_EQ(r.inscritos[3]->nickname, "Sem alcunha") << "an absent nickname";
 
     // A refusal reaches the caller without a record (so nothing is normalised).
     server.On("GET", kRankingPath,

@@ -65,7 +65,7 @@ TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThro
     std::vector<std::string> rows = RowNames();
     ASSERT_EQ(rows.size(), 35u);
     EXPECT_EQ(rows.front(), "Linha_36");
-    EXPECT_EQ(RowText("Linha_40"), "39º  P40 (id:7) | R: 10 | P: 860 | T: 02:03.45");
+    EXPECT_EQ(RowText("Linha_40"), "39º  P40 | 10 certas | 860 pontos | 02:03.45");
     EXPECT_EQ(RowColour("Linha_40"), m->corMeuUser);
     EXPECT_EQ(RowColour("Linha_41"), m->corNormal);
     EXPECT_EQ(Controls(), "11111");
@@ -137,7 +137,7 @@ TEST_F(ResultadosScene2Test, AnAnnouncedPageRequestBringsOnlyThePageShown) {
     EXPECT_EQ(m->totalPaginas, 20001);
     EXPECT_EQ(m->paginaAtual, 1);
     EXPECT_EQ(RowNames().front(), "Linha_36");
-    EXPECT_EQ(RowText("Linha_40"), "14º  P40 (id:7) | R: 10 | P: 900 | T: 02:03.45");
+    EXPECT_EQ(RowText("Linha_40"), "14º  P40 | 10 certas | 900 pontos | 02:03.45");
     EXPECT_EQ(RowColour("Linha_40"), m->corMeuUser);
     EXPECT_TRUE(server.RequestsTo(kRankingPath).empty()) << "the whole ranking is never asked";
     auto first = server.RequestsTo(kPagina).at(0);
@@ -202,7 +202,7 @@ TEST_F(ResultadosScene2Test, EachKindOfPageShowsItsRowsOrItsMessage) {
         {"too few sign-ups, the server's message", "inscricoes_insuficientes", false,
          R"(,"mensagem":"Cancelada.","inscritos":[])", 1, "Cancelada."},
         {"forty sign-ups", "inscricoes_insuficientes", false, ",\"inscritos\":" + Lista(quarenta),
-         2, "Sem nickname (id:1) | 6 tokens devolvidos"},
+         2, "Sem alcunha | 6 tokens devolvidos"},
         {"no results while provisional", "sem_resultados", true,
          R"(,"mensagem":"Não houve resultados nesta missão.")", 1,
          "Ainda não houve missões realizadas."},
@@ -234,20 +234,19 @@ TEST_F(ResultadosScene2Test, TheHeaderTheTitleAndAFailedLoad) {
     AbrirRanking(Ranking("ranking", dois, dois, R"(,"valor_por_vencedor":225.0)"), true);
     EXPECT_EQ(Label("txtTitulo"), "Resultados provisórios");
     EXPECT_EQ(Header(),
-              "ID Prémio: 0012 | Prémio: Bicicleta | Data final: 2026-12-20 18:00:00 | "
-              "Prémio por vencedor: 225,00€");
-    EXPECT_EQ(Label("txtInfoTopo"),
-              "ID Prémio: 12\nPrémio: Bicicleta\nData final: 2026-12-20 18:00:00");
+              "Prémio: Bicicleta | Data final: 20/12/2026 18:00 | "
+              "Prémio por vencedor: 225,00 €");
+    EXPECT_EQ(Label("txtInfoTopo"), "Prémio: Bicicleta\nData final: 20/12/2026 18:00");
 
     AbrirRanking(Ranking("ranking", dois,
                          std::string("[").append(Linha(1, 3, "A", 8, 900, 100)).append("]"),
                          R"(,"valor_por_vencedor":450.0)"));
     EXPECT_EQ(Label("txtTitulo"), "Resultados da missão");
-    EXPECT_EQ(Header(), "ID Prémio: 0012 | Prémio: Bicicleta | Data final: 2026-12-20 18:00:00")
+    EXPECT_EQ(Header(), "Prémio: Bicicleta | Data final: 20/12/2026 18:00")
         << "one winner: no value per winner";
 
     AbrirRanking(R"({"ok":true,"msg":"","tipo_resultado":"ranking","ranking":[]})");
-    EXPECT_EQ(Header(), "ID Prémio: 0012") << "no prize in the answer";
+    EXPECT_EQ(Header(), "Prémio sem dados") << "no prize in the answer";
     EXPECT_FALSE(Shown("btnPremioTopo"));
     EXPECT_FALSE(Shown("btnAcaoTopo"));
 
@@ -299,7 +298,7 @@ TEST_F(ResultadosScene2Test, TheContextFallsBackOnItsKeysFieldByField) {
             EXPECT_EQ(server.RequestsTo(kRankingPath).back().QueryParam("id_premio"),
                       std::to_string(c.prize));
         } else {
-            EXPECT_EQ(Header(), "ID Prémio inválido.");
+            EXPECT_EQ(Header(), "Prémio inválido.");
             harness.RunFrames(5);
             EXPECT_EQ(server.RequestsTo(kRankingPath).size(), asked);
         }
@@ -469,12 +468,12 @@ TEST_F(ResultadosScene2Test, ARowButtonOpensTheLastChosenDetailAndTheManagerTheM
 TEST_F(ResultadosScene2Test, NicknamesAreShownAsWrittenNeverAsMarkup) {
     const std::string nick = "<color=#FF0000>Ana</color> & <b>x";
     AbrirRanking(Ranking("ranking", Lista({Linha(501, 1001, nick, 8, 900, 750)})));
-    EXPECT_EQ(RowText("Linha_1"), "1º  " + nick + " (id:1001) | R: 8 | P: 900 | T: 00:07.50");
+    EXPECT_EQ(RowText("Linha_1"), "1º  " + nick + " | 8 certas | 900 pontos | 00:07.50");
     EXPECT_EQ(RowColour("Linha_1"), Manager()->corVencedor) << "the row keeps its own colour";
     AbrirRanking(Ranking(
         "inscricoes_insuficientes", "[]", "[]",
         R"(,"inscritos":[{"id_usuario":4,"nickname":")" + nick + R"(","tokens_devolvidos":8}])"));
-    EXPECT_EQ(RowText("Inscrito_1"), nick + " (id:4) | 8 tokens devolvidos");
+    EXPECT_EQ(RowText("Inscrito_1"), nick + " | 8 tokens devolvidos");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(ResultadosSceneTest, CardsPageAndShowTheirActions) {
     EXPECT_EQ(Action(cards[2]), "Detalhes") << "the free training is never claimed";
     EXPECT_EQ(Action(cards[3]), "Detalhes");
     EXPECT_EQ(cards[0]->txtInfo->GetText().substr(cards[0]->txtInfo->GetText().rfind('\n') + 1),
-              "Vencedor: <color=#FFD400>Outro(id:3)</color> / <color=#00FF00>Eu(id:7)</color>");
+              "Vencedor: <color=#FFD400>Outro</color> / <color=#00FF00>Eu</color>");
     ASSERT_TRUE(Widget<engine::Button>("btnProximaPagina")->Click());
     EXPECT_EQ(Cards().size(), 2u);
 
@@ -254,7 +254,7 @@ TEST_F(ResultadosSceneTest, ACardShowsAWinnersNicknameAsWritten) {
     engine::Text* info = Cards()[0]->txtInfo.Get();
     ASSERT_NE(info, nullptr);
     const std::string plain = info->PlainText();
-    EXPECT_EQ(plain.substr(plain.rfind('\n') + 1), "Vencedor: " + nick + "(id:3)");
+    EXPECT_EQ(plain.substr(plain.rfind('\n') + 1), "Vencedor: " + nick + "");
 }
 
 }  // namespace

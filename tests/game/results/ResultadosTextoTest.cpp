@@ -84,17 +84,6 @@ TEST(ResultadoTextoTest, TimesDatesAndPictureAddresses) {
         SCOPED_TRACE(t.cs);
         EXPECT_EQ(ResultadoTexto::FormatarTempo(t.cs), t.text);
     }
-    struct Data {
-        const char* in;
-        const char* out;
-    };
-    for (const Data& d : {Data{"2026-12-20 18:05:09", "20-12-2026 18:05:09"},
-                          Data{" 2026-01-02 03:04:05 ", "02-01-2026 03:04:05"},
-                          Data{"2026-02-30 10:00:00", "2026-02-30 10:00:00"},
-                          Data{"amanhã", "amanhã"}, Data{"", "-"}, Data{"   ", "-"}}) {
-        SCOPED_TRACE(d.in);
-        EXPECT_EQ(ResultadoTexto::FormatarData(d.in), d.out);
-    }
     struct Url {
         const char* base;
         const char* path;
@@ -133,8 +122,8 @@ TEST(ResultadoPremioCardTextTest, TheStatusLineAndTheWinnersColours) {
     ResultadoLinhaApi outro = L(3, 8, 900, 100), eu = L(7, 8, 900, 100);
     eu.nickname = " ";
     EXPECT_EQ(ResultadoPremioCardUI::TextoCard(Item(8, {outro, std::nullopt, eu}), 7),
-              "ID Prémio: 12\nPrémio: Bicicleta\nData Final: 20-12-2026 18:00:00\nVencedor: "
-              "<color=#FFD400>P3(id:3)</color> / <color=#00FF00>Sem nickname(id:7)</color>");
+              "Prémio: Bicicleta\nData final: 20/12/2026 18:00\nVencedor: "
+              "<color=#FFD400>P3</color> / <color=#00FF00>Sem alcunha</color>");
     EXPECT_NE(ResultadoPremioCardUI::TextoCard(Item(8, {eu}), 0).find("<color=#FFD400>"),
               std::string::npos)
         << "no logged-in player: everyone in gold";
@@ -164,7 +153,7 @@ TEST(ResultadoPremioCardTextTest, TheStatusLineAndTheWinnersColours) {
     semNome.nome_premio = "";
     semNome.data_termino = "";
     EXPECT_EQ(ResultadoPremioCardUI::TextoCard(semNome, 7),
-              "ID Prémio: 12\nPrémio: (Sem nome)\nData Final: -\nVencedor: Sem vencedor");
+              "Prémio: (Sem nome)\nData final: -\nVencedor: Sem vencedor");
 }
 
 TEST(ResultadoPremioCardTextTest, ClaimRules) {
