@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClips.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/ScreenFlash.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/menu/LayoutPorOrientacao.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
@@ -37,7 +39,6 @@
 #include "game/menu/SampleSceneUiScalerFactor.h"
 #include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
-#include "game/play/HudOrientacao.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/MissionAbandonPanel.h"
 #include "game/play/MissionCountdownStart.h"
@@ -545,8 +546,8 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     // costs more than the rest of the popup; the solid panel stands out on its own.
     // Low on the screen, clear of the points box and the radar in the top corners, so the
     // points and the time stay in sight while they drain. The frame holds the panel's place and
-    // its size for the window's shape (HudOrientacao); the panel inside keeps its own scale for
-    // the pinch zoom.
+    // its size for the window's shape (LayoutPorOrientacao below); the panel inside keeps its own
+    // scale for the pinch zoom.
     engine::RectTransform* moldura = engine::UiBuilder::AddRect(r, "MolduraPergunta");
     moldura->Place({0.5f, 0}, {0, 12}, {860, 488}, {0.5f, 0});
     engine::Panel* caixa =
@@ -714,17 +715,26 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     CriarAbandono(missao, hud, popup);
 
     // A tall window draws the landscape layout at about half size: what the player reads while
-    // flying grows there.
-    auto* orientacao = hud->AddComponent<HudOrientacao>();
-    auto rectDe = [&](const char* nome) {
-        GameObject* o = world.Find(nome, true);
-        return o ? engine::RectTransform::Of(*o) : nullptr;
+    // flying grows there by its own factor, and is back to its size in a wide one.
+    struct Peca {
+        engine::Handle<engine::RectTransform> rect;
+        float escalaRetrato;
     };
-    orientacao->Adicionar(rectDe("PainelPontos"), 1.45f);
-    orientacao->Adicionar(rectDe("MolduraPergunta"), 1.45f);
-    orientacao->Adicionar(rectDe("txtFeedback"), 1.3f);
-    orientacao->Adicionar(rectDe("ForaDoJogo"), 1.45f);
-    orientacao->Adicionar(rectDe("PainelAbandonar/Painel"), 1.45f);
+    std::vector<Peca> pecas;
+    for (auto [nome, escala] : {std::pair{"PainelPontos", 1.45f},
+                                {"MolduraPergunta", 1.45f},
+                                {"txtFeedback", 1.3f},
+                                {"ForaDoJogo", 1.45f},
+                                {"PainelAbandonar/Painel", 1.45f}})
+        if (GameObject* o = world.Find(nome, true))
+            pecas.push_back({engine::RectTransform::Of(*o), escala});
+    hud->AddComponent<LayoutPorOrientacao>()->aplicar = [pecas](bool paisagem) {
+        for (const Peca& p : pecas)
+            if (engine::RectTransform* r = p.rect.Get()) {
+                float e = paisagem ? 1.0f : p.escalaRetrato;
+                r->GetGameObject().GetTransform().localScale = {e, e, 1};
+            }
+    };
 }
 
 }  // namespace
