@@ -67,7 +67,7 @@ engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
     // opened: into it when it did; otherwise the run stops below and they are not kept.
     PlainSecretSweep::AtStart(services.GetPreferences());
     if (!credentials) return credentials;
-    if (o.offline) engine::Reachability::SetOverride(false);
+    if (o.offline) services.GetReachability().SetOverride(false);
     return engine::Status::Ok();
 }
 

@@ -509,11 +509,12 @@ Result<Outcome> ScreenshotAction(const Ctx& c) {
 
 Result<Outcome> SteerToUfoAction(const Ctx& c) {
     engine::Input& input = c.world.Services().input;
+    const MissionState& missao = MissionState::Of(c.world.Services());
     auto release = [&] {
         input.ClearAxisOverride("Horizontal");
         input.ClearAxisOverride("Vertical");
     };
-    if (MissionState::PerguntaAberta && !MissionState::MissaoTerminada) {
+    if (missao.PerguntaAberta && !missao.MissaoTerminada) {
         release();
         return Ctx::Done();
     }
@@ -521,7 +522,7 @@ Result<Outcome> SteerToUfoAction(const Ctx& c) {
         release();
         return Ctx::Fail("the question popup did not open within " + SecondsText(c.step.number));
     }
-    if (MissionState::MissaoTerminada) {
+    if (missao.MissaoTerminada) {
         release();
         return Ctx::Fail("the mission is over; there is no UFO to reach");
     }
@@ -533,7 +534,7 @@ Result<Outcome> SteerToUfoAction(const Ctx& c) {
         return Ctx::Fail(nave ? "there is no UFO in this scene" : "there is no ship in this scene");
     }
     // Before "GO" the UFO is hidden: the stick stays still until there is something to fly to.
-    if (!ufo->ActiveInHierarchy() || !MissionState::MissaoAtiva) {
+    if (!ufo->ActiveInHierarchy() || !missao.MissaoAtiva) {
         input.SetAxisOverride("Horizontal", 0);
         input.SetAxisOverride("Vertical", 0);
         return Ctx::Wait();
@@ -553,7 +554,7 @@ Result<Outcome> SteerToUfoAction(const Ctx& c) {
 Result<Outcome> AnswerAction(const Ctx& c) {
     auto* popup = c.world.FindObjectOfType<PerguntaPopupController>();
     if (!popup) return Ctx::Fail("there is no question popup in this scene");
-    if (!MissionState::PerguntaAberta || popup->mostrandoFim)
+    if (!MissionState::Of(c.world.Services()).PerguntaAberta || popup->mostrandoFim)
         return Ctx::Fail("no question is open");
     // The right answer as the loaded question has it ("1" for A when none could be drawn).
     int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;

@@ -70,12 +70,12 @@ Voo Voar(uint64_t seed, bool hoje) {
     world.AddService(&inputService);
     Input& input = services.GetInput();
     Random::Shared().Seed(seed);
-    agente::MissionSessionRuntime::ForgetLoaded();
-    agente::MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-piloto");
+    agente::MissionSessionRuntime::Of(services.Services())
+        .Set(services.Services().preferences, 5, 9, "sess-piloto");
     std::vector<agente::PerguntaDTO> banco;
     for (int i = 0; i < 24; ++i)
         banco.push_back({i + 1, "Europa", "Pergunta?", "um", "dois", "três", "1"});
-    agente::PerguntasCache::Carregar5PorLocalizacao(banco);
+    agente::PerguntasCache::Of(services.Services()).Carregar5PorLocalizacao(banco);
     world.RegisterScene("SampleScene", agente::BuildSampleScene);
     world.LoadSceneNow("SampleScene");
     world.FindObjectOfType<agente::MissionCountdownStart>()->tempoEntreNumeros = 0.02f;
@@ -90,13 +90,14 @@ Voo Voar(uint64_t seed, bool hoje) {
     auto* popup = world.FindObjectOfType<agente::PerguntaPopupController>();
     GameObject* ufo = world.FindObjectOfType<agente::UfoSpawnManager>()->CurrentUfo();
 
+    agente::MissionState& estado = agente::MissionState::Of(services.Services());
     Voo voo;
     double inicio = -1, proximaDecisao = 0, agora = 0;
     for (int frame = 0; frame < 60 * 60 * 20 && voo.ufos < kUfos; ++frame) {
         world.Step(kFrame);
         agora += kFrame;
-        if (!agente::MissionState::MissaoAtiva) continue;
-        if (agente::MissionState::PerguntaAberta) {
+        if (!estado.MissaoAtiva) continue;
+        if (estado.PerguntaAberta) {
             for (Key k : {Key::W, Key::A, Key::S, Key::D}) input.SetKey(k, false);
             if (inicio >= 0) {
                 voo.segundos += agora - inicio;

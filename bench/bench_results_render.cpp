@@ -32,7 +32,6 @@ void Frames(benchmark::State& state, Mode mode) {
     agente::ResultadosScene2Manager* m = nullptr;
     if (mode != Mode::Empty) {
         agente::RegisterGameScenes(*r.world);
-        agente::ResultadosContext::Reset();
         r.world->LoadSceneNow("ResultadosScene2");
         r.world->Step(1.0 / 60);  // Start: no prize chosen, so nothing is asked of a server
         m = r.world->FindObjectOfType<agente::ResultadosScene2Manager>();

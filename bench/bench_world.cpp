@@ -57,13 +57,13 @@ void Prepare() {
 // The gameplay scene as a mission card opens it (a recorded session, a small question bank), its
 // countdown shortened, run past "GO" with the ship flying; with `popup`, a question then opens.
 void OpenMission(World& world, ServiceSet& services, bool popup) {
-    agente::MissionSessionRuntime::ForgetLoaded();
-    agente::MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-bench");
+    agente::MissionSessionRuntime::Of(services.Services())
+        .Set(services.Services().preferences, 5, 9, "sess-bench");
     std::vector<agente::PerguntaDTO> banco;
     for (int i = 0; i < 24; ++i)
         banco.push_back({i + 1, "Europa", "Que navegador português chegou ao Brasil em 1500?",
                          "Vasco da Gama", "Bartolomeu Dias", "Pedro Álvares Cabral", "3"});
-    agente::PerguntasCache::Carregar5PorLocalizacao(banco);
+    agente::PerguntasCache::Of(services.Services()).Carregar5PorLocalizacao(banco);
     world.RegisterScene("SampleScene", agente::BuildSampleScene);
     world.LoadSceneNow("SampleScene");
     world.FindObjectOfType<agente::MissionCountdownStart>()->tempoEntreNumeros = 0.02f;
@@ -71,7 +71,7 @@ void OpenMission(World& world, ServiceSet& services, bool popup) {
     auto* hud = world.FindObjectOfType<agente::HudTimerAndPoints>();
     hud->duracaoBaseSegundos = 1e6f;
     hud->pontosIniciais = 1e9f;
-    for (int i = 0; i < 60 || !agente::MissionState::MissaoAtiva; ++i) {
+    for (int i = 0; i < 60 || !agente::MissionState::Of(services.Services()).MissaoAtiva; ++i) {
         Fly(services.GetInput());
         world.Step(1.0 / 60);
         if (i > 600) break;

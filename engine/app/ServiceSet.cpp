@@ -59,7 +59,9 @@ ServiceSet::ServiceSet(const WallClock* clock, UrlOpener* urls, const SteadyCloc
                 *clockInForce_,
                 SteadyInForce(steady, systemSteadyClock_),
                 OpenerInForce(urls, systemBrowser_),
-                *serverFeatures_} {
+                *serverFeatures_,
+                reachability_,
+                run_} {
     // Secrets that the preference store points at live in the credential store of the same run.
     preferences_->SetProtectedStore(credentials_.get());
 }

@@ -1,12 +1,15 @@
 // One run's set of engine services: it owns the settings table (with the engine's own settings
-// declared), the preference store, the protected credential store, the HTTP client, the input and
-// what the game server announced, and the system's clocks unless it is given others. The app's
+// declared), the preference store, the protected credential store, the HTTP client, the input,
+// what the game server announced, the reachability check and the game's run state, and the
+// system's clocks unless it is given others. The app's
 // run or a test fixture builds one and hands it to its world with
 // `world.SetServices(&set.Services())`; the set must outlive the world.
 #pragma once
 #include <memory>
 
+#include "engine/net/Reachability.h"
 #include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 
 namespace engine {
 
@@ -28,6 +31,8 @@ public:
     HttpClient& GetHttp() { return *http_; }
     Input& GetInput() { return *input_; }
     ServerFeatures& GetServerFeatures() { return *serverFeatures_; }
+    Reachability& GetReachability() { return reachability_; }
+    RunState& Run() { return run_; }
 
 private:
     std::unique_ptr<WallClock> systemClock_;
@@ -41,6 +46,8 @@ private:
     std::unique_ptr<ServerFeatures> serverFeatures_;
     // The device's clock (systemClock_ or the one given), set to the server's time once known.
     std::unique_ptr<ServerAlignedClock> clockInForce_;
+    Reachability reachability_;
+    RunState run_;
     EngineServices services_;
 };
 

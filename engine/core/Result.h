@@ -1,7 +1,10 @@
 // Failures travel as values: Status (a success flag and a message) or Result<T> (a value or the
 // message of its failure). Both must be looked at: dropping one is a compile warning, unless it
 // is dropped on purpose with IgnoreResult where the reason is written. TRY returns a failure to
-// the caller at once.
+// the caller at once. The client's copy (engine/core/Result.h) and the server's
+// (server/core/Result.h) are the same file but for their namespace, which a test checks: client
+// and server share no include. On the server a refusal's message is the Portuguese text the
+// client shows the player.
 #pragma once
 #include <optional>
 #include <string>

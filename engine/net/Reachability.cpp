@@ -1,4 +1,4 @@
-// Reachability from the interface list (getifaddrs), with a process-wide override.
+// Reachability from the interface list (getifaddrs), with the run's override.
 #include "engine/net/Reachability.h"
 
 #include <ifaddrs.h>
@@ -6,15 +6,9 @@
 #include <sys/socket.h>
 
 namespace engine {
-namespace {
-std::optional<bool>& OverrideValue() {
-    static std::optional<bool> value;
-    return value;
-}
-}  // namespace
 
-bool Reachability::IsReachable() {
-    if (auto forced = OverrideValue()) return *forced;
+bool Reachability::IsReachable() const {
+    if (override_) return *override_;
     return CheckInterfaces();
 }
 
@@ -29,14 +23,6 @@ bool Reachability::CheckInterfaces() {
     }
     freeifaddrs(list);
     return found;
-}
-
-void Reachability::SetOverride(std::optional<bool> reachable) {
-    OverrideValue() = reachable;
-}
-
-std::optional<bool> Reachability::Override() {
-    return OverrideValue();
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

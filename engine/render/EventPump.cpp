@@ -82,6 +82,7 @@ void EventPump::BeginFrame() {
 
 void EventPump::Handle(const SDL_Event& e, World& world, const std::vector<UiHit>& hits,
                        SDL_Window* window) {
+    ui_.SetWorld(&world);
     switch (e.type) {
         case SDL_QUIT:
             if (!world.QuitRequested()) world.RequestQuit();

@@ -1,7 +1,7 @@
 // The look of the game's screens where a widget leaves it to the renderer: a night sky behind
 // everything, the yellow accent, rounded panels, light text fields with dark text.
 #pragma once
-#include "engine/ui/Color.h"
+#include "engine/math/Color.h"
 #include "engine/ui/InputField.h"
 
 namespace engine::theme {

@@ -415,6 +415,7 @@ void WindowService::Render(World& world) {
 }
 
 void WindowService::Detached(World& world) {
+    impl_->ui.SetWorld(nullptr);
     if (impl_->drawn != &world) return;
     impl_->drawn = nullptr;
     impl_->drawnGone = true;

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Color.h"
 
 namespace engine {
 

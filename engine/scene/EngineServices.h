@@ -1,7 +1,8 @@
 // The engine services one run of the game owns: preferences, protected credentials, HTTP, input,
-// settings, the wall clock, the steady clock, the URL opener (the browser) and what the game server
-// announced. The app (or a test fixture) builds one set and hands it to its world; a component
-// reaches it through `Services()`, never through a process-wide lookup.
+// settings, the wall clock, the steady clock, the URL opener (the browser), what the game server
+// announced, network reachability and the state the game keeps for the run. The app (or a test
+// fixture) builds one set and hands it to its world; a component reaches it through `Services()`,
+// never through a process-wide lookup.
 #pragma once
 #include "engine/core/WallClock.h"
 
@@ -15,6 +16,8 @@ class Settings;
 class SteadyClock;
 class UrlOpener;
 class ServerFeatures;
+class Reachability;
+class RunState;
 
 struct EngineServices {
     Preferences& preferences;
@@ -28,6 +31,8 @@ struct EngineServices {
     const SteadyClock& steadyClock;
     UrlOpener& urls;
     ServerFeatures& serverFeatures;
+    Reachability& reachability;
+    RunState& run;
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 // A directional light (the sun): it shines along its object's forward axis with a colour and an
 // intensity, and carries the ambient light that keeps unlit sides readable.
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Color.h"
 
 namespace engine {
 

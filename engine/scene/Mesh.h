@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/ui/Color.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/ui/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

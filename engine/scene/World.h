@@ -101,6 +101,10 @@ public:
     // have passed since it.
     bool QuitSettled(double graceSeconds = 2.0) const;
 
+    // --- the UI's focused control: the one keys and typed text go to (none once it is gone)
+    Component* FocusedControl() const { return focusedControl_.Get(); }
+    void SetFocusedControl(Component* control) { focusedControl_ = Handle<Component>(control); }
+
     // --- lookups (live objects only; hidden ones when asked)
     GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
@@ -163,6 +167,8 @@ private:
     template <class F>
     void ForEachRunnable(F&& f);
 
+    // Before the objects: a control going away while they are destroyed still clears it.
+    Handle<Component> focusedControl_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<MeshRenderer*> meshRenderers_;

@@ -2,8 +2,8 @@
 // materials untouched: the renderer multiplies it in, or uses it instead of the part's own
 // colour. Disabling the component turns the override off.
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Color.h"
 
 namespace engine {
 

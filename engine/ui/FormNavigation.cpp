@@ -31,7 +31,7 @@ bool FormNavigation::Holds(const Selectable* control) const {
 bool FormNavigation::MoveFocus(bool backwards) {
     const int n = static_cast<int>(fields.size());
     if (n == 0) return false;
-    Selectable* focused = Selectable::Focused();
+    Selectable* focused = Selectable::Focused(GetWorld());
     int at = -1;
     for (int i = 0; i < n; ++i)
         if (focused && fields[size_t(i)].Get() == focused) at = i;
@@ -58,12 +58,12 @@ bool FormNavigation::PressMainButton() {
     return button->Click();
 }
 
-FormNavigation* FormNavigation::Current() {
+FormNavigation* FormNavigation::Current(const World& world) {
     auto& forms = EnabledForms();
     forms.erase(std::remove_if(forms.begin(), forms.end(),
                                [](const Handle<FormNavigation>& f) { return !f; }),
                 forms.end());
-    Selectable* focused = Selectable::Focused();
+    Selectable* focused = Selectable::Focused(world);
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
         if (Usable(it->Get()) && (*it)->Holds(focused)) return it->Get();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)

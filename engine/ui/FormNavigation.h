@@ -27,7 +27,7 @@ public:
 
     // The form the keys go to: the one holding the focused control, otherwise the most recently
     // enabled one that is shown; nullptr when there is none.
-    static FormNavigation* Current();
+    static FormNavigation* Current(const World& world);
 
 protected:
     void OnEnable() override;

@@ -1,7 +1,7 @@
 // Drawable widgets (labels, images, panels): a colour, and whether they take pointer hits.
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Color.h"
 
 namespace engine {
 

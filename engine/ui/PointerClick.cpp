@@ -55,6 +55,7 @@ void PointerClick::Lay(World& world, const GameObject* watch) {
 
 Result<bool> PointerClick::Choose(World& world, GameObject& object, int option,
                                   const std::string& name) {
+    ui_.SetWorld(&world);
     auto* dropdown = object.GetComponent<Dropdown>();
     if (!dropdown) return Result<bool>::Fail(name + " is not a dropdown");
     if (pressed_) {
@@ -108,6 +109,7 @@ Result<bool> PointerClick::Choose(World& world, GameObject& object, int option,
 }
 
 Result<bool> PointerClick::Step(World& world, GameObject& object, const std::string& name) {
+    ui_.SetWorld(&world);
     Result<bool> r = pressed_ ? Release(world, name) : Press(world, object, name);
     if (!r || *r) Reset();
     return r;

@@ -1,9 +1,9 @@
 // A brief wash of colour over the whole view that fades out: the flash of a right or a wrong
 // answer. A panel stretched over its parent, shown only while it fades; it takes no clicks.
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/ui/Color.h"
 
 namespace engine {
 

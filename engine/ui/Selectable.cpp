@@ -2,40 +2,40 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-Handle<Selectable>& FocusedHandle() {
-    static Handle<Selectable> focused;
-    return focused;
-}
-}  // namespace
 
 bool Selectable::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && !GetGameObject().Frozen();
 }
 
-Selectable* Selectable::Focused() {
-    return FocusedHandle().Get();
+Selectable* Selectable::Focused(const World& world) {
+    return dynamic_cast<Selectable*>(world.FocusedControl());
+}
+
+bool Selectable::IsFocused() const {
+    return GetWorld().FocusedControl() == this;
 }
 
 void Selectable::Select() {
-    Selectable* old = Focused();
+    World& world = GetWorld();
+    Selectable* old = Focused(world);
     if (old == this) return;
-    FocusedHandle() = Handle<Selectable>(this);
+    world.SetFocusedControl(this);
     if (old) {
         old->OnBlur();
         old->onDeselect.Invoke();
     }
     // The old control's handlers may have moved the focus on already.
-    if (Focused() != this) return;
+    if (Focused(world) != this) return;
     OnFocus();
     onSelect.Invoke();
 }
 
-void Selectable::ClearFocus() {
-    Selectable* old = Focused();
-    FocusedHandle().Reset();
+void Selectable::ClearFocus(World& world) {
+    Selectable* old = Focused(world);
+    world.SetFocusedControl(nullptr);
     if (old) {
         old->OnBlur();
         old->onDeselect.Invoke();
@@ -60,7 +60,7 @@ Color Selectable::CurrentTint() const {
 
 void Selectable::OnDisable() {
     hovered_ = pressed_ = false;
-    if (IsFocused()) ClearFocus();
+    if (IsFocused()) ClearFocus(GetWorld());
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 // The base of widgets a person uses (buttons, inputs, toggles, dropdowns, sliders): the
-// interactable flag, the state tints, and the UI's single focused control.
+// interactable flag, the state tints, and the focus (one focused control per world).
 //
 // The renderer tells a selectable when the pointer is over it or pressing it; with the
 // ColorTint transition it multiplies targetGraphic's colour by CurrentTint().
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/ui/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEvent.h"
 
@@ -40,10 +40,11 @@ public:
 
     // Makes this the focused control (the one keys and typed text go to).
     void Select();
-    bool IsFocused() const { return Focused() == this; }
-    static Selectable* Focused();
-    // Leaves the UI with no focused control.
-    static void ClearFocus();
+    bool IsFocused() const;
+    // The focused control of `world`, if any.
+    static Selectable* Focused(const World& world);
+    // Leaves `world`'s UI with no focused control.
+    static void ClearFocus(World& world);
 
     // The pointer's state over this control, as the renderer sees it.
     void SetPointerState(bool hovered, bool pressed);

@@ -69,8 +69,16 @@ const UiHit* UiInteraction::TopHit(Vector2f p, const std::vector<UiHit>& hits) {
     return nullptr;
 }
 
-InputField* UiInteraction::EditedInput() {
-    auto* input = dynamic_cast<InputField*>(Selectable::Focused());
+Selectable* UiInteraction::Focused() const {
+    return world_ ? Selectable::Focused(*world_) : nullptr;
+}
+
+void UiInteraction::ClearFocus() {
+    if (world_) Selectable::ClearFocus(*world_);
+}
+
+InputField* UiInteraction::EditedInput() const {
+    auto* input = dynamic_cast<InputField*>(Focused());
     return input && input->IsEditing() ? input : nullptr;
 }
 
@@ -90,7 +98,7 @@ Selectable* UiInteraction::PointerDown(Vector2f p, const std::vector<UiHit>& hit
     dragScroll_.Reset();
     const UiHit* hit = TopHit(p, hits);
     if (!hit) {
-        Selectable::ClearFocus();
+        ClearFocus();
         return nullptr;
     }
     pressedHit_ = *hit;
@@ -107,7 +115,7 @@ Selectable* UiInteraction::PointerDown(Vector2f p, const std::vector<UiHit>& hit
     dragScroll_ = hit->scroll;
     Selectable* target = hit->target.Get();
     if (!target) {
-        Selectable::ClearFocus();
+        ClearFocus();
         return nullptr;
     }
     if (!target->IsInteractable()) return nullptr;
@@ -234,15 +242,15 @@ bool UiInteraction::EditKeyPressed(EditKey key, bool shift) {
 }
 
 bool UiInteraction::TabPressed(bool shift) {
-    FormNavigation* form = FormNavigation::Current();
+    FormNavigation* form = world_ ? FormNavigation::Current(*world_) : nullptr;
     return form && form->MoveFocus(shift);
 }
 
 bool UiInteraction::ReturnPressed(bool shift) {
     InputField* input = EditedInput();
     if (input && input->multiLine) return EditKeyPressed(EditKey::Return, shift);
-    Selectable* focused = Selectable::Focused();
-    FormNavigation* form = FormNavigation::Current();
+    Selectable* focused = Focused();
+    FormNavigation* form = world_ ? FormNavigation::Current(*world_) : nullptr;
     if (input) input->Submit();
     if (form && (!focused || form->Holds(focused))) return form->PressMainButton() || input;
     if (auto* button = dynamic_cast<Button*>(focused); button && !input) return button->Click();

@@ -14,10 +14,15 @@
 namespace engine {
 
 class InputField;
+class World;
 
 class UiInteraction {
 public:
     enum class EditKey { Backspace, Delete, Left, Right, Home, End, Return, Escape, SelectAll };
+
+    // The world whose focused control the keys and typed text go to; its user sets it before
+    // feeding events (nullptr: none, nothing is focused).
+    void SetWorld(World* world) { world_ = world; }
 
     // Pointer positions are window pixels, y down.
     // Down: the control pressed, or nullptr when the press reached none (a blocker, nothing, a
@@ -52,9 +57,12 @@ public:
 
 private:
     static const UiHit* TopHit(Vector2f p, const std::vector<UiHit>& hits);
-    static InputField* EditedInput();
+    InputField* EditedInput() const;
+    Selectable* Focused() const;
+    void ClearFocus();
     void SetHover(Selectable* over);
 
+    World* world_ = nullptr;
     Handle<Selectable> pressed_;
     Handle<Selectable> hovered_;
     Handle<ScrollView> dragScroll_;

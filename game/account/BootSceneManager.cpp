@@ -71,8 +71,8 @@ engine::Routine BootSceneManager::FluxoBoot() {
     GetWorld().LoadScene(nomeLoginScene);
 }
 
-bool BootSceneManager::TemInternet() {
-    return engine::Reachability::IsReachable();
+bool BootSceneManager::TemInternet() const {
+    return Services().reachability.IsReachable();
 }
 
 engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDone) {
@@ -95,7 +95,7 @@ engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDo
     if (!received || !response.ok) {
         engine::Log::Error("Erro get_versao.php: " + response.error);
         // What failed, not the internet whatever it was: no network, a silent server, a refusal.
-        std::string motivo(received ? NetworkFailureText::For(response)
+        std::string motivo(received ? NetworkFailureText::For(response, Services().reachability)
                                     : NetworkFailureText::kSemLigacao);
         report(false, motivo.c_str());
         co_return;

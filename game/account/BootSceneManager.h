@@ -37,7 +37,7 @@ public:
 
     // The boot sequence: loader, 0.5 s, network, version, free prize, login scene.
     engine::Routine FluxoBoot();
-    static bool TemInternet();
+    bool TemInternet() const;
     // Each reports once through onDone, having shown its own error on failure.
     engine::Routine VerificarVersao(std::function<void(bool)> onDone);
     engine::Routine GarantirPremioGratisDiario(std::function<void(bool)> onDone);

@@ -96,7 +96,7 @@ void LoginManager::Login() {
         return;
     }
     LimparSessaoGuardada();
-    if (!engine::Reachability::IsReachable()) {
+    if (!Services().reachability.IsReachable()) {
         SetFeedbackErro(kSemInternet);
         return;
     }
@@ -125,7 +125,7 @@ engine::Routine LoginManager::FazerLoginApi(std::string email, std::string passw
         FinalizarProcessoLogin();
         std::string msg = holder.message;
         // The frame's text already says what failed; a device without network is told so.
-        if (!engine::Reachability::IsReachable()) msg = kSemInternet;
+        if (!Services().reachability.IsReachable()) msg = kSemInternet;
         SetFeedbackErro(msg);
         co_return;
     }

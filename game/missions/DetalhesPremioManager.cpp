@@ -74,7 +74,7 @@ void DetalhesPremioManager::AplicarSprite(engine::Image* img, const Sprite& s) {
 }
 
 void DetalhesPremioManager::CarregarDetalhe() {
-    int id = PremioDetalheContext::SelectedPremioId;
+    int id = PremioDetalheContext::Of(Services()).SelectedPremioId;
     if (id <= 0) id = Services().preferences.GetInt(PremioDetalheContext::kChaveId, -1);
     if (id <= 0) {
         Titulo("Prémio inválido.");
@@ -155,29 +155,31 @@ engine::Routine DetalhesPremioManager::CarregarTodasAsImagensEmParalelo() {
         MostrarMoldura(thumb, !url.empty());
         if (url.empty()) {
             (*feitos)[size_t(slot)] = true;
-        } else if (RemoteImageCache::TryGetSprite(url, &s)) {
+        } else if (RemoteImageCache::Of(Services()).TryGetSprite(url, &s)) {
             sprites[size_t(slot)] = s;
             AplicarSprite(thumb, s);
             if (imgGrande.Get() && imgGrande->picture == placeholderGrande)
                 AplicarSprite(imgGrande.Get(), s);
             (*feitos)[size_t(slot)] = true;
         } else {
-            StartRoutine(RemoteImageCache::LoadSprite(
-                Services(), url,
-                [self, slot, feitos](Sprite got) {
-                    (*feitos)[size_t(slot)] = true;
-                    auto* m = self.Get();
-                    if (!m) return;
-                    m->sprites[size_t(slot)] = got;
-                    // A picture that did not arrive leaves no blank box behind.
-                    m->MostrarMoldura(m->imgThumb[size_t(slot - 1)].Get(), bool(got));
-                    if (!got) return;
-                    m->AplicarSprite(m->imgThumb[size_t(slot - 1)].Get(), got);
-                    engine::Image* g = m->imgGrande.Get();
-                    if (g && (!g->picture || g->picture == m->placeholderGrande))
-                        m->AplicarSprite(g, got);
-                },
-                RemoteImageCache::kTimeoutSeconds));
+            StartRoutine(RemoteImageCache::Of(Services())
+                             .LoadSprite(
+                                 Services(), url,
+                                 [self, slot, feitos](Sprite got) {
+                                     (*feitos)[size_t(slot)] = true;
+                                     auto* m = self.Get();
+                                     if (!m) return;
+                                     m->sprites[size_t(slot)] = got;
+                                     // A picture that did not arrive leaves no blank box behind.
+                                     m->MostrarMoldura(m->imgThumb[size_t(slot - 1)].Get(),
+                                                       bool(got));
+                                     if (!got) return;
+                                     m->AplicarSprite(m->imgThumb[size_t(slot - 1)].Get(), got);
+                                     engine::Image* g = m->imgGrande.Get();
+                                     if (g && (!g->picture || g->picture == m->placeholderGrande))
+                                         m->AplicarSprite(g, got);
+                                 },
+                                 RemoteImageCache::kTimeoutSeconds));
         }
     }
     // A named awaitable: g++ 12 destroys a co_await temporary twice, which here released the

@@ -62,7 +62,7 @@ void JogarSceneManager::AtualizarTxtTokens() {
 }
 
 bool JogarSceneManager::TemInternet() const {
-    return engine::Reachability::IsReachable();
+    return Services().reachability.IsReachable();
 }
 
 std::string JogarSceneManager::ResolverUrlImagem(const std::string& caminho) const {
@@ -124,9 +124,10 @@ std::vector<MissionCardUI*> JogarSceneManager::Cards() const {
 
 engine::Routine JogarSceneManager::FluxoCarregamento() {
     bool mostrouCache = false;
-    if (usarCacheLocalSeExistir && PremiosRuntimeStore::TemCacheValida(60, Services().clock)) {
+    if (usarCacheLocalSeExistir &&
+        PremiosRuntimeStore::Of(Services()).TemCacheValida(60, Services().clock)) {
         engine::Log::Info("[JogarScene] Usar prémios em cache.");
-        auto lista = PremiosRuntimeStore::Get();
+        auto lista = PremiosRuntimeStore::Of(Services()).Get();
         if (!lista->empty()) {
             if (precarregarImagens) StartRoutine(PrecarregarImagens(lista));
             engine::Routine sync = SincronizarTentativasGratis(lista);
@@ -156,7 +157,7 @@ engine::Routine JogarSceneManager::CarregarDoServidor(bool mostrarFalhaSeNaoHouv
     }
     if (result.ok && result.answer) {
         auto lista = std::make_shared<std::vector<PremioModelDTO>>(std::move(*result.answer));
-        PremiosRuntimeStore::Set(lista, Services().clock);
+        PremiosRuntimeStore::Of(Services()).Set(lista, Services().clock);
         if (precarregarImagens) StartRoutine(PrecarregarImagens(lista));
         engine::Routine sync = SincronizarTentativasGratis(lista);
         co_await sync;
@@ -324,9 +325,10 @@ engine::Routine JogarSceneManager::PrecarregarImagens(
         for (int i = 0; i < n; ++i) urls.push_back(ResolverUrlImagem(*caminhos[i]));
     }
     for (const std::string& url : urls) {
-        if (url.empty() || RemoteImageCache::TryGetSprite(url)) continue;
-        engine::Routine load = RemoteImageCache::LoadSprite(Services(), url, nullptr,
-                                                            RemoteImageCache::kTimeoutSeconds);
+        if (url.empty() || RemoteImageCache::Of(Services()).TryGetSprite(url)) continue;
+        engine::Routine load =
+            RemoteImageCache::Of(Services())
+                .LoadSprite(Services(), url, nullptr, RemoteImageCache::kTimeoutSeconds);
         co_await load;
     }
 }

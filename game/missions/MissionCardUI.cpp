@@ -557,7 +557,7 @@ engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
             jaJogou = true;
         }
         // Written only now that the server accepted: the gameplay scene plays for this prize.
-        PremioAtualRuntime::Guardar(prefs, *premio);
+        PremioAtualRuntime::Of(Services()).Guardar(prefs, *premio);
         GetWorld().LoadScene(SceneNames::kSampleScene);
         co_return;
     }
@@ -579,7 +579,7 @@ void MissionCardUI::OnClickResultados() {
 
 void MissionCardUI::OnClickDetalhes() {
     if (!premio) return;
-    PremioDetalheContext::SelectedPremioId = premio->id_premio;
+    PremioDetalheContext::Of(Services()).SelectedPremioId = premio->id_premio;
     engine::Preferences& prefs = Services().preferences;
     prefs.SetInt(PremioDetalheContext::kChaveId, premio->id_premio);
     prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 0);
@@ -619,7 +619,7 @@ void MissionCardUI::MostrarImagem(const Sprite& s) {
 void MissionCardUI::MostrarImagemPrincipalOMaisRapidoPossivel() {
     if (!imgPremio.Get() || !premio) return;
     Sprite s;
-    if (RemoteImageCache::TryGetSprite(ResolverUrlImagem(premio->imagem1), &s)) {
+    if (RemoteImageCache::Of(Services()).TryGetSprite(ResolverUrlImagem(premio->imagem1), &s)) {
         MostrarImagem(s);
         spritesPremio[0] = s;
     } else if (placeholderImagem) {
@@ -644,21 +644,22 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
         Sprite s;
         if (url.empty()) {
             (*feitos)[size_t(i)] = true;
-        } else if (RemoteImageCache::TryGetSprite(url, &s)) {
+        } else if (RemoteImageCache::Of(Services()).TryGetSprite(url, &s)) {
             spritesPremio[size_t(i)] = s;
             if (i == 0 && imgPremio.Get() && imgPremio->picture != s) MostrarImagem(s);
             (*feitos)[size_t(i)] = true;
         } else {
-            StartRoutine(RemoteImageCache::LoadSprite(
-                Services(), url,
-                [self, i, feitos](Sprite got) {
-                    (*feitos)[size_t(i)] = true;
-                    auto* c = self.Get();
-                    if (!c) return;
-                    c->spritesPremio[size_t(i)] = got;
-                    if (i == 0 && got) c->MostrarImagem(got);
-                },
-                RemoteImageCache::kTimeoutSeconds));
+            StartRoutine(RemoteImageCache::Of(Services())
+                             .LoadSprite(
+                                 Services(), url,
+                                 [self, i, feitos](Sprite got) {
+                                     (*feitos)[size_t(i)] = true;
+                                     auto* c = self.Get();
+                                     if (!c) return;
+                                     c->spritesPremio[size_t(i)] = got;
+                                     if (i == 0 && got) c->MostrarImagem(got);
+                                 },
+                                 RemoteImageCache::kTimeoutSeconds));
         }
     }
     // A named awaitable: g++ 12 destroys a co_await temporary twice, which here released the

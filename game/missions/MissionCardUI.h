@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/LocalDateTime.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"

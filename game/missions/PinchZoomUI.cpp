@@ -8,21 +8,26 @@
 #include "engine/core/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RunState.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 
 namespace agente {
 
-float PinchZoomUI::zoomGlobalMemorizado = 1;
-bool PinchZoomUI::zoomGlobalInicializado = false;
+PinchZoomUI::ZoomGlobal& PinchZoomUI::Global(engine::EngineServices& services) {
+    return services.run.Get<ZoomGlobal>();
+}
 
 void PinchZoomUI::Start() {
     engine::Preferences& prefs = Services().preferences;
+    ZoomGlobal& global = Global(Services());
     if (memorizarEntreScenes && guardarTambemNasPreferencias && prefs.HasKey(chavePreferencia)) {
-        zoomGlobalMemorizado = prefs.GetFloat(chavePreferencia, minZoom);
-        zoomGlobalInicializado = true;
+        global.zoomGlobalMemorizado = prefs.GetFloat(chavePreferencia, minZoom);
+        global.zoomGlobalInicializado = true;
     }
-    float inicial = memorizarEntreScenes && zoomGlobalInicializado ? zoomGlobalMemorizado : minZoom;
+    float inicial = memorizarEntreScenes && global.zoomGlobalInicializado
+                        ? global.zoomGlobalMemorizado
+                        : minZoom;
     AplicarZoom(inicial, false);
 }
 
@@ -32,8 +37,9 @@ void PinchZoomUI::AplicarZoom(float novoZoom, bool memorizar) {
     if (recentrarQuandoVoltaAoMinZoom && zoomAtual <= minZoom + 0.001f) posicaoAtual = {0, 0};
     ClampEAplicarOffset();
     if (memorizar && memorizarEntreScenes) {
-        zoomGlobalMemorizado = zoomAtual;
-        zoomGlobalInicializado = true;
+        ZoomGlobal& global = Global(Services());
+        global.zoomGlobalMemorizado = zoomAtual;
+        global.zoomGlobalInicializado = true;
         if (guardarTambemNasPreferencias) {
             engine::Preferences& prefs = Services().preferences;
             prefs.SetFloat(chavePreferencia, zoomAtual);

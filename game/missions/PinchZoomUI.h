@@ -1,6 +1,6 @@
 // Zoom for a UI panel: the mouse wheel on desktops, two fingers pinching and one finger moving an
-// enlarged panel on touch screens. The zoom is shared by every panel and kept across scenes (and,
-// when asked, in the preference store under "global_ui_zoom").
+// enlarged panel on touch screens. The zoom is shared by every panel of the run and kept across
+// scenes (and, when asked, in the preference store under "global_ui_zoom").
 #pragma once
 #include <string>
 
@@ -28,9 +28,12 @@ public:
     float zoomAtual = 1;
     engine::Vector2f posicaoAtual;
 
-    // The zoom shared by all panels, for the whole process.
-    static float zoomGlobalMemorizado;
-    static bool zoomGlobalInicializado;
+    // The zoom shared by all panels, for the whole run.
+    struct ZoomGlobal {
+        float zoomGlobalMemorizado = 1;
+        bool zoomGlobalInicializado = false;
+    };
+    static ZoomGlobal& Global(engine::EngineServices& services);
 
     // Clamps `novoZoom`, scales the panel, recentres it at the smallest zoom, clamps the offset;
     // with `memorizar`, remembers it for every panel (and in the store when asked).

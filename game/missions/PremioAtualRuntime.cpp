@@ -2,14 +2,16 @@
 #include "game/missions/PremioAtualRuntime.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 #include "engine/storage/Preferences.h"
 #include "game/missions/PremioModelDTO.h"
 
 namespace agente {
 
-int PremioAtualRuntime::PremioId = 0;
-std::string PremioAtualRuntime::PremioNome;
-int PremioAtualRuntime::PremioCustoTokens = 0;
+PremioAtualRuntime& PremioAtualRuntime::Of(engine::EngineServices& services) {
+    return services.run.Get<PremioAtualRuntime>();
+}
 
 void PremioAtualRuntime::Guardar(engine::Preferences& prefs, const PremioModelDTO& premio) {
     prefs.SetInt(kChaveId, premio.id_premio);

@@ -1,8 +1,13 @@
-// The detail screen's process-wide selection.
+// The detail screen's selection, in the run state.
 #include "game/missions/PremioDetalheContext.h"
+
+#include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 
 namespace agente {
 
-int PremioDetalheContext::SelectedPremioId = -1;
+PremioDetalheContext& PremioDetalheContext::Of(engine::EngineServices& services) {
+    return services.run.Get<PremioDetalheContext>();
+}
 
 }  // namespace agente

@@ -2,15 +2,17 @@
 #include "game/missions/PremiosRuntimeStore.h"
 
 #include "engine/core/WallClock.h"
+#include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 #include "engine/util/DateParse.h"
 
 namespace agente {
 
-PremiosRuntimeStore::Lista PremiosRuntimeStore::premios_ =
-    std::make_shared<std::vector<PremioModelDTO>>();
-engine::LocalDateTime PremiosRuntimeStore::ultimaAtualizacao_ = engine::MinLocalDateTime();
+PremiosRuntimeStore& PremiosRuntimeStore::Of(engine::EngineServices& services) {
+    return services.run.Get<PremiosRuntimeStore>();
+}
 
-bool PremiosRuntimeStore::TemCacheValida(double segundos, const engine::WallClock& clock) {
+bool PremiosRuntimeStore::TemCacheValida(double segundos, const engine::WallClock& clock) const {
     if (!premios_ || premios_->empty()) return false;
     return ultimaAtualizacao_.SecondsUntil(clock.LocalNow()) < segundos;
 }
@@ -20,7 +22,7 @@ void PremiosRuntimeStore::Set(Lista lista, const engine::WallClock& clock) {
     ultimaAtualizacao_ = clock.LocalNow();
 }
 
-PremiosRuntimeStore::Lista PremiosRuntimeStore::Get() {
+PremiosRuntimeStore::Lista PremiosRuntimeStore::Get() const {
     return premios_ ? premios_ : std::make_shared<std::vector<PremioModelDTO>>();
 }
 

@@ -1,5 +1,5 @@
 // The last prize catalogue the mission list fetched, kept in memory for a short reuse when the
-// player comes back to the list. Plain static state; never persisted.
+// player comes back to the list. Kept for the run; never persisted.
 #pragma once
 #include <memory>
 #include <vector>
@@ -9,7 +9,8 @@
 
 namespace engine {
 class WallClock;
-}
+struct EngineServices;
+}  // namespace engine
 
 namespace agente {
 
@@ -17,20 +18,21 @@ class PremiosRuntimeStore {
 public:
     using Lista = std::shared_ptr<std::vector<PremioModelDTO>>;
 
-    PremiosRuntimeStore() = delete;
+    // The run's catalogue.
+    static PremiosRuntimeStore& Of(engine::EngineServices& services);
 
     // True when a non-empty list is stored and fewer than `segundos` have passed since its Set.
-    static bool TemCacheValida(double segundos, const engine::WallClock& clock);
+    bool TemCacheValida(double segundos, const engine::WallClock& clock) const;
     // Keeps `lista` itself (not a copy; a new empty list when absent) and stamps the time.
-    static void Set(Lista lista, const engine::WallClock& clock);
+    void Set(Lista lista, const engine::WallClock& clock);
     // The stored list, or a new empty one (not stored) when there is none.
-    static Lista Get();
-    static void Clear();
-    static engine::LocalDateTime UltimaAtualizacao() { return ultimaAtualizacao_; }
+    Lista Get() const;
+    void Clear();
+    engine::LocalDateTime UltimaAtualizacao() const { return ultimaAtualizacao_; }
 
 private:
-    static Lista premios_;
-    static engine::LocalDateTime ultimaAtualizacao_;
+    Lista premios_ = std::make_shared<std::vector<PremioModelDTO>>();
+    engine::LocalDateTime ultimaAtualizacao_ = engine::MinLocalDateTime();
 };
 
 }  // namespace agente

@@ -1,18 +1,14 @@
 // The picture cache: download, decode off the frame loop, store, and the URL rule.
 #include "game/missions/RemoteImageCache.h"
 
-#include "engine/scene/EngineServices.h"
-
 #include "engine/core/Log.h"
 #include "engine/image/ImageDecodeJob.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 #include "engine/util/Text.h"
 
 namespace agente {
-
-std::map<std::string, RemoteImageCache::Sprite, std::less<>> RemoteImageCache::spriteCache_;
-std::set<std::string, std::less<>> RemoteImageCache::loadingUrls_;
-int RemoteImageCache::generation_ = 0;
 
 namespace {
 
@@ -28,6 +24,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+RemoteImageCache& RemoteImageCache::Of(engine::EngineServices& services) {
+    return services.run.Get<RemoteImageCache>();
+}
+
 std::string RemoteImageCache::ResolverUrlImagem(std::string_view caminho,
                                                 std::string_view baseUrl) {
     std::string_view path = engine::Trim(caminho);
@@ -41,18 +41,12 @@ std::string RemoteImageCache::ResolverUrlImagem(std::string_view caminho,
     return url;
 }
 
-bool RemoteImageCache::TryGetSprite(const std::string& url, Sprite* sprite) {
+bool RemoteImageCache::TryGetSprite(const std::string& url, Sprite* sprite) const {
     if (engine::IsBlank(url)) return false;
     auto it = spriteCache_.find(url);
     if (it == spriteCache_.end() || !it->second || it->second->Empty()) return false;
     if (sprite) *sprite = it->second;
     return true;
-}
-
-void RemoteImageCache::Clear() {
-    spriteCache_.clear();
-    loadingUrls_.clear();
-    ++generation_;
 }
 
 engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, std::string url,
@@ -77,12 +71,10 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
 
     // The mark lives in this routine's frame: abandoning the routine releases it.
     struct LoadingMark {
+        std::set<std::string, std::less<>>& marks;
         std::string url;
-        int generation;
-        ~LoadingMark() {
-            if (generation == generation_) loadingUrls_.erase(url);
-        }
-    } mark{url, generation_};
+        ~LoadingMark() { marks.erase(url); }
+    } mark{loadingUrls_, url};
     loadingUrls_.insert(url);
 
     engine::HttpRequest request;
@@ -110,8 +102,8 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
                                  job->Outcome().message);
         }
     }
-    if (mark.generation == generation_) loadingUrls_.erase(url);
-    mark.generation = -1;
+    loadingUrls_.erase(url);
+    mark.url.clear();
     report(std::move(sprite));
 }
 

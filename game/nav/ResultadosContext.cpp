@@ -5,15 +5,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/scene/RunState.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/DateParse.h"
 
 namespace agente {
 
-bool ResultadosContext::IsProvisorio = true;
-int ResultadosContext::SelectedPremioId = -1;
-int ResultadosContext::HighlightUserId = -1;
+ResultadosContext& ResultadosContext::Of(engine::EngineServices& services) {
+    return services.run.Get<ResultadosContext>();
+}
 
 void ResultadosContext::Definir(engine::Preferences& prefs, int premioId, int highlightUserId,
                                 bool provisorio) {
@@ -34,7 +35,7 @@ void ResultadosContext::AbrirRanking(engine::World& world, engine::Preferences& 
         prefs.DeleteKey(kChaveAviso);
     else
         prefs.SetString(kChaveAviso, std::string(aviso));
-    Definir(prefs, premioId, highlightUserId, provisorio);
+    Of(world.Services()).Definir(prefs, premioId, highlightUserId, provisorio);
     world.LoadScene(kRankingScene);
 }
 

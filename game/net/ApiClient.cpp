@@ -16,7 +16,9 @@ engine::Routine RunRawRequest(engine::World& world, ApiRequest request, ApiClien
     co_await send;
     if (!received) co_return;
     if (!response.ok) {
-        if (done) done(false, TransportFailureMessage(response, opts.texts));
+        if (done)
+            done(false,
+                 TransportFailureMessage(response, opts.texts, world.Services().reachability));
         co_return;
     }
     if (done) done(true, response.body);

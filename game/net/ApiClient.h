@@ -8,6 +8,7 @@
 
 #include "engine/async/Routine.h"
 #include "engine/core/Log.h"
+#include "engine/net/Reachability.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
@@ -47,7 +48,8 @@ engine::Routine RunApiRequest(engine::World& world, ApiRequest request, ApiClien
     if (opts.guard && !guard)
         engine::Log::Warning(
             "[ApiClient] nenhuma guarda de sessão neste mundo: a recusa segue para quem pediu");
-    ApiOutcome<T> outcome = DecideApiOutcome<T>(response, opts, guard);
+    ApiOutcome<T> outcome =
+        DecideApiOutcome<T>(response, opts, guard, world.Services().reachability);
     if (outcome.forcedLogout) {
         guard->ForceLogoutToLogin(kSessaoExpiradaMsg);
         co_return;

@@ -27,8 +27,9 @@ struct ApiOutcome {
 
 // The transport failure's message for the player: the text of its failure class, with
 // " | HTTP=" + status for the clients that add it.
-inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t) {
-    std::string msg(NetworkFailureText::For(r));
+inline std::string TransportFailureMessage(const engine::HttpResponse& r, const ApiFrameTexts& t,
+                                           const engine::Reachability& reachability) {
+    std::string msg(NetworkFailureText::For(r, reachability));
     if (!t.transportFailureFallback.empty() && engine::IsBlank(msg))
         msg = t.transportFailureFallback;
     if (t.httpStatusSuffix) msg += " | HTTP=" + std::to_string(r.status);
@@ -44,11 +45,11 @@ inline std::string TransportFailureDetail(const engine::HttpResponse& r, const A
 
 template <class T>
 ApiOutcome<T> DecideApiOutcome(const engine::HttpResponse& response, const ApiClientOptions& opts,
-                               const AuthGuard* guard) {
+                               const AuthGuard* guard, const engine::Reachability& reachability) {
     const ApiFrameTexts& t = opts.texts;
     ApiOutcome<T> out;
     if (!response.ok) {
-        out.message = TransportFailureMessage(response, t);
+        out.message = TransportFailureMessage(response, t, reachability);
         if (!t.httpErrorLogPrefix.empty())
             engine::Log::Error(t.httpErrorLogPrefix + TransportFailureDetail(response, t));
         return out;

@@ -5,7 +5,8 @@
 
 namespace agente {
 
-std::string_view NetworkFailureText::For(const engine::HttpResponse& response) {
+std::string_view NetworkFailureText::For(const engine::HttpResponse& response,
+                                         const engine::Reachability& reachability) {
     switch (response.failure) {
         case engine::HttpFailure::TimedOut:
             return kSemResposta;
@@ -17,7 +18,7 @@ std::string_view NetworkFailureText::For(const engine::HttpResponse& response) {
         case engine::HttpFailure::None:
             break;
     }
-    return engine::Reachability::IsReachable() ? kSemLigacao : kSemRede;
+    return reachability.IsReachable() ? kSemLigacao : kSemRede;
 }
 
 }  // namespace agente

@@ -6,6 +6,10 @@
 
 #include "engine/net/HttpResponse.h"
 
+namespace engine {
+class Reachability;
+}
+
 namespace agente {
 
 class NetworkFailureText {
@@ -28,8 +32,9 @@ public:
     static constexpr std::string_view kJsonIlegivel = "a resposta do servidor não é válida.";
 
     // The text for a failed response's class; a request that never reached the server reads as
-    // no network when the device has none.
-    static std::string_view For(const engine::HttpResponse& response);
+    // no network when the device has none (by the run's `reachability`).
+    static std::string_view For(const engine::HttpResponse& response,
+                                const engine::Reachability& reachability);
 };
 
 }  // namespace agente

@@ -180,7 +180,7 @@ float HudTimerAndPoints::GetTempoTotalFloat() const {
 }
 
 bool HudTimerAndPoints::MissaoTerminou() const {
-    return terminou || MissionState::MissaoTerminada;
+    return terminou || MissionState::Of(Services()).MissaoTerminada;
 }
 
 void HudTimerAndPoints::AtualizarHud() {
@@ -209,9 +209,10 @@ void HudTimerAndPoints::Mostrar(double pontos, double tempo) {
         t->SetText(bufTempo_);
     }
     if (auto* t = txtRespostasCertas.Get()) {
-        int n =
-            std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d", MissionRun::RespostasCertas,
-                          MissionAnswerLog::GetErradas(MissionRun::RespostasCertas));
+        int n = std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d",
+                              MissionRun::Of(Services()).RespostasCertas,
+                              MissionAnswerLog::Of(Services())
+                                  .GetErradas(MissionRun::Of(Services()).RespostasCertas));
         bufRespostas_.assign(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
         t->SetText(bufRespostas_);
     }

@@ -53,12 +53,12 @@ std::string IniciarMissaoApi::OrigemInicio(const engine::Settings& settings) {
 engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
                                                 ApiDone<IniciarMissaoResponse> onDone) {
     engine::Preferences& prefs = Services().preferences;
-    MissionSessionRuntime::EnsureLoaded(prefs);
-    if (MissionSessionRuntime::HasActiveSession(prefs)) {
+    MissionSessionRuntime::Of(Services()).EnsureLoaded(prefs);
+    if (MissionSessionRuntime::Of(Services()).HasActiveSession(prefs)) {
         ApiResultHolder<CancelarMissaoResponse> cancel;
         if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance(GetWorld())) {
             engine::Routine pedido =
-                api->CancelarMissao(MissionSessionRuntime::TokenSessao,
+                api->CancelarMissao(MissionSessionRuntime::Of(Services()).TokenSessao,
                                     std::string(kMotivoSessaoAntiga), cancel.Callback());
             co_await pedido;
         } else {
@@ -68,7 +68,7 @@ engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
         if (cancel.finished && cancel.ok) {
             engine::Log::Info("[IniciarMissaoApi] Sessão antiga cancelada automaticamente: " +
                               cancel.message);
-            MissionSessionRuntime::Clear(prefs);
+            MissionSessionRuntime::Of(Services()).Clear(prefs);
         } else {
             // The new session overwrites the old values when the caller stores it.
             engine::Log::Warning(

@@ -18,8 +18,8 @@ IMissionFlight* MissionAbandonPanel::Flight() {
     return dynamic_cast<IMissionFlight*>(flight.Get());
 }
 
-bool MissionAbandonPanel::MissaoEmJogo() const {
-    return !MissionState::MissaoTerminada;
+bool MissionAbandonPanel::MissaoEmJogo() {
+    return !MissionState::Of(Services()).MissaoTerminada;
 }
 
 bool MissionAbandonPanel::Aberto() const {
@@ -64,7 +64,7 @@ void MissionAbandonPanel::Continuar() {
     if (abandonando_) return;
     Fechar();
     // Back to flying: the pointer steers again; a question keeps it free for its answers.
-    if (MissionState::MissaoAtiva && !MissionState::PerguntaAberta)
+    if (MissionState::Of(Services()).MissaoAtiva && !MissionState::Of(Services()).PerguntaAberta)
         if (IMissionFlight* f = Flight()) f->CapturarPonteiro();
 }
 
@@ -109,7 +109,7 @@ void MissionAbandonPanel::Update() {
     if (!Services().input.GetKeyDown(engine::Key::Escape)) return;
     if (Aberto()) {
         Continuar();
-    } else if (MissionState::MissaoAtiva && MissaoEmJogo() &&
+    } else if (MissionState::Of(Services()).MissaoAtiva && MissaoEmJogo() &&
                !engine::Platform::IsPhone(Services().settings)) {
         Abrir(false);
     }

@@ -60,7 +60,7 @@ private:
     engine::Routine EsperarCancelamento();
     IMissionFlight* Flight();
     // A mission is on: counting down or running, and not ended.
-    bool MissaoEmJogo() const;
+    bool MissaoEmJogo();
     void Fechar();
     void MostrarForaDoJogo(bool mostrar);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/util/Text.h"
+#include "game/play/MissionPlay.h"
 
 namespace agente {
 namespace {
@@ -20,8 +21,9 @@ bool InRange(int n) {
 
 }  // namespace
 
-std::array<int, MissionAnswerLog::kSlots> MissionAnswerLog::PerguntaIds = NoQuestions();
-std::array<std::string, MissionAnswerLog::kSlots> MissionAnswerLog::RespostasDadas{};
+MissionAnswerLog& MissionAnswerLog::Of(engine::EngineServices& services) {
+    return MissionPlay::Of(services).answers;
+}
 
 void MissionAnswerLog::ResetLog() {
     PerguntaIds = NoQuestions();
@@ -36,20 +38,20 @@ void MissionAnswerLog::SetResposta(int n, std::string_view resposta) {
     if (InRange(n)) RespostasDadas[n - 1] = std::string(resposta);
 }
 
-int MissionAnswerLog::GetPergunta(int n) {
+int MissionAnswerLog::GetPergunta(int n) const {
     return InRange(n) ? PerguntaIds[n - 1] : -1;
 }
 
-std::string MissionAnswerLog::GetResposta(int n) {
+std::string MissionAnswerLog::GetResposta(int n) const {
     return InRange(n) ? RespostasDadas[n - 1] : std::string();
 }
 
-int MissionAnswerLog::GetTotalRespondidas() {
+int MissionAnswerLog::GetTotalRespondidas() const {
     return int(std::count_if(RespostasDadas.begin(), RespostasDadas.end(),
                              [](const std::string& r) { return !engine::IsBlank(r); }));
 }
 
-int MissionAnswerLog::GetErradas(int certas) {
+int MissionAnswerLog::GetErradas(int certas) const {
     return std::max(0, GetTotalRespondidas() - certas);
 }
 

@@ -1,34 +1,41 @@
 // The run's answer log: eight slots of question id and answer ("1", "2" or "3"), slot n for
-// question number n. Process-wide plain state; it travels with the finish call.
+// question number n. It travels with the finish call.
 #pragma once
 #include <array>
 #include <string>
 #include <string_view>
 
+namespace engine {
+struct EngineServices;
+}
+
 namespace agente {
 
 class MissionAnswerLog {
 public:
-    MissionAnswerLog() = delete;
-
     static constexpr int kSlots = 8;
 
-    // Slot n is at index n - 1. -1: no question; "": no answer.
-    static std::array<int, kSlots> PerguntaIds;
-    static std::array<std::string, kSlots> RespostasDadas;
+    MissionAnswerLog() { ResetLog(); }
 
-    static void ResetLog();
-    static void Reset() { ResetLog(); }
+    // The run's log.
+    static MissionAnswerLog& Of(engine::EngineServices& services);
+
+    // Slot n is at index n - 1. -1: no question; "": no answer.
+    std::array<int, kSlots> PerguntaIds;
+    std::array<std::string, kSlots> RespostasDadas;
+
+    void ResetLog();
+    void Reset() { ResetLog(); }
     // n outside 1 to 8 is ignored.
-    static void SetPergunta(int n, int idPergunta);
-    static void SetResposta(int n, std::string_view resposta);
+    void SetPergunta(int n, int idPergunta);
+    void SetResposta(int n, std::string_view resposta);
     // -1 and "" outside 1 to 8.
-    static int GetPergunta(int n);
-    static std::string GetResposta(int n);
+    int GetPergunta(int n) const;
+    std::string GetResposta(int n) const;
     // Slots whose answer is not empty or white space.
-    static int GetTotalRespondidas();
+    int GetTotalRespondidas() const;
     // Answered slots minus `certas`, never below 0.
-    static int GetErradas(int certas);
+    int GetErradas(int certas) const;
 };
 
 }  // namespace agente

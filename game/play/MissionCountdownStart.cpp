@@ -27,9 +27,8 @@ void MissionCountdownStart::Tocar(const std::shared_ptr<const engine::AudioClip>
 
 void MissionCountdownStart::Iniciar() {
     if (emContagem_ || terminou_) return;
-    MissionState::MissaoAtiva = false;
-    MissionState::PerguntaAberta = false;
-    MissionState::MissaoTerminada = false;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = false, .MissaoTerminada = false};
     if (!hud) hud = GetWorld().FindObjectOfType<HudTimerAndPoints>();
     if (IMissionFlight* f = Flight()) {
         f->SetControloNave(false);
@@ -61,7 +60,7 @@ engine::Routine MissionCountdownStart::Contagem() {
         co_await pronto;
     }
     // An end screen that came up meanwhile (the official end passing) keeps the world still.
-    if (MissionState::MissaoTerminada) {
+    if (MissionState::Of(Services()).MissaoTerminada) {
         if (auto* root = countdownRoot.Get()) root->SetActive(false);
         emContagem_ = false;
         terminou_ = true;
@@ -69,7 +68,7 @@ engine::Routine MissionCountdownStart::Contagem() {
     }
     Mostrar("GO", alphaGo);
     Tocar(beepFinal);
-    MissionState::MissaoAtiva = true;
+    MissionState::Of(Services()).MissaoAtiva = true;
     if (IMissionFlight* f = Flight()) {
         f->SetSetaVisivel(true);
         f->SetUfoVisivel(true);
@@ -85,7 +84,7 @@ engine::Routine MissionCountdownStart::Contagem() {
     co_await engine::WaitSeconds(tempoEntreNumeros);
     if (auto* root = countdownRoot.Get()) root->SetActive(false);
     if (auto* t = txtCountdown.Get()) t->GetGameObject().SetActive(false);
-    if (IMissionFlight* f = Flight(); f && !MissionState::MissaoTerminada) {
+    if (IMissionFlight* f = Flight(); f && !MissionState::Of(Services()).MissaoTerminada) {
         f->SetProximidade(true);
         f->SetBipProximidade(true);
     }

@@ -71,7 +71,7 @@ engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result)
         result.message = kTokenIlegivel;
         co_return;
     }
-    if (!engine::Reachability::IsReachable()) {
+    if (!world_.Services().reachability.IsReachable()) {
         result.kept = Kept::Offline;
         result.message = NetworkFailureText::kSemRede;
         co_return;
@@ -100,11 +100,11 @@ engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result)
                 result.outcome = Outcome::Delivered;
                 result.provisorio = ResultadosContext::AindaProvisorio(
                     world_.Services().clock, record.dataTerminoRaw.value_or(""));
-                MissionEnd::Forget(prefs, MissionEnd::Pending::Clear);
+                MissionEnd::Forget(world_.Services(), MissionEnd::Pending::Clear);
                 engine::Log::Info("[MissionDelivery] Resultado entregue: " + holder.message);
             } else if (IsFinalRefusal(holder.answer->erro)) {
                 result.outcome = Outcome::Refused;
-                MissionEnd::Forget(prefs, MissionEnd::Pending::Clear);
+                MissionEnd::Forget(world_.Services(), MissionEnd::Pending::Clear);
                 engine::Log::Warning("[MissionDelivery] Resultado recusado pelo servidor (" +
                                      holder.answer->erro + "): " + holder.message);
             } else {

@@ -3,7 +3,7 @@
 #pragma once
 
 namespace engine {
-class Preferences;
+struct EngineServices;
 }
 
 namespace agente {
@@ -14,9 +14,9 @@ public:
 
     enum class Pending { Keep, Clear };
 
-    // `Clear` of the mission session, `Reset` of the answer log and, with Pending::Clear, `Clear`
-    // of the pending record. Saves the preference store.
-    static void Forget(engine::Preferences& prefs, Pending pending);
+    // `Clear` of the run's mission session, `Reset` of its answer log and, with Pending::Clear,
+    // `Clear` of the pending record. Saves the preference store.
+    static void Forget(engine::EngineServices& services, Pending pending);
 };
 
 }  // namespace agente

@@ -8,7 +8,7 @@
 namespace agente {
 
 void MissionEndWatcher::Start() {
-    MissionTimeRuntime::Carregar(Services().preferences);
+    MissionTimeRuntime::Of(Services()).Carregar(Services().preferences);
 }
 
 void MissionEndWatcher::Update() {
@@ -18,7 +18,7 @@ void MissionEndWatcher::Update() {
     // A mission the server already cancelled as abandoned has ended for that reason; the prize's
     // end passing later changes nothing about it.
     if (popup && popup->MissaoAbandonada()) return;
-    if (!MissionTimeRuntime::MissaoTerminouAgora(Services().clock)) return;
+    if (!MissionTimeRuntime::Of(Services()).MissaoTerminouAgora(Services().clock)) return;
     missaoJaInterrompida = true;
     engine::Log::Info("[MissionEndWatcher] Missão terminou durante o jogo.");
     if (popup) popup->InterromperMissaoPorFimDeTempoOficial();

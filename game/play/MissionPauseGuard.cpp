@@ -15,7 +15,8 @@
 namespace agente {
 
 void MissionPauseGuard::OnApplicationEvent(engine::AppEvent event) {
-    if (!MissionState::MissaoAtiva || MissionState::MissaoTerminada) return;
+    if (!MissionState::Of(Services()).MissaoAtiva || MissionState::Of(Services()).MissaoTerminada)
+        return;
     switch (event) {
         case engine::AppEvent::Background:
         case engine::AppEvent::FocusLost:
@@ -54,7 +55,7 @@ void MissionPauseGuard::Voltar() {
     record.ultimoTimestampUtc = engine::FormatIsoUtc(agora);
     MissionPersistence::Save(prefs, record);
     PerguntaPopupController* popup = popupController.Get();
-    if (h && h->GetPontosFinais() <= 0 && popup && !MissionState::MissaoTerminada)
+    if (h && h->GetPontosFinais() <= 0 && popup && !MissionState::Of(Services()).MissaoTerminada)
         popup->ForcarFimPorPontosZero();
 }
 

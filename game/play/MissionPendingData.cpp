@@ -5,10 +5,10 @@
 
 namespace agente {
 
-void MissionPendingData::CopiarDoAnswerLog() {
+void MissionPendingData::CopiarDoAnswerLog(const MissionAnswerLog& log) {
     for (int n = 1; n <= MissionAnswerLog::kSlots; ++n) {
-        perguntaIds[n - 1] = MissionAnswerLog::GetPergunta(n);
-        respostasDadas[n - 1] = MissionAnswerLog::GetResposta(n);
+        perguntaIds[n - 1] = log.GetPergunta(n);
+        respostasDadas[n - 1] = log.GetResposta(n);
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace agente {
 
+class MissionAnswerLog;
+
 struct MissionPendingData {
     bool existeMissaoAtiva = false;  // always written false
     bool existeResultadoPendente = false;
@@ -26,7 +28,7 @@ struct MissionPendingData {
     std::array<std::string, 8> respostasDadas{};
 
     // The answer log's eight slots into the record (the record alone is sent afterwards).
-    void CopiarDoAnswerLog();
+    void CopiarDoAnswerLog(const MissionAnswerLog& log);
 
     static constexpr auto Fields() {
         using R = MissionPendingData;

@@ -1,11 +1,13 @@
 // The run's question counters.
 #include "game/play/MissionRun.h"
 
+#include "game/play/MissionPlay.h"
+
 namespace agente {
 
-int32_t MissionRun::TotalPerguntas = 8;
-int32_t MissionRun::PerguntaAtual = 1;
-int32_t MissionRun::RespostasCertas = 0;
+MissionRun& MissionRun::Of(engine::EngineServices& services) {
+    return MissionPlay::Of(services).run;
+}
 
 void MissionRun::ResetRun() {
     PerguntaAtual = 1;
@@ -16,7 +18,7 @@ void MissionRun::Acertou() {
     ++RespostasCertas;
 }
 
-bool MissionRun::EstaNaUltimaPergunta() {
+bool MissionRun::EstaNaUltimaPergunta() const {
     return PerguntaAtual == TotalPerguntas;
 }
 

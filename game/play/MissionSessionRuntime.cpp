@@ -3,14 +3,14 @@
 
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
+#include "game/play/MissionPlay.h"
 #include "game/session/ProtectedPreference.h"
 
 namespace agente {
 
-std::string MissionSessionRuntime::TokenSessao;
-int32_t MissionSessionRuntime::IdPremio = 0;
-int32_t MissionSessionRuntime::IdUsuario = 0;
-bool MissionSessionRuntime::loaded_ = false;
+MissionSessionRuntime& MissionSessionRuntime::Of(engine::EngineServices& services) {
+    return MissionPlay::Of(services).session;
+}
 
 void MissionSessionRuntime::EnsureLoaded(engine::Preferences& prefs) {
     if (loaded_) return;
@@ -46,13 +46,6 @@ void MissionSessionRuntime::Clear(engine::Preferences& prefs) {
     prefs.DeleteKey(kChaveIdPremio);
     prefs.DeleteKey(kChaveIdUsuario);
     prefs.SaveOrLog();
-}
-
-void MissionSessionRuntime::ForgetLoaded() {
-    TokenSessao.clear();
-    IdPremio = 0;
-    IdUsuario = 0;
-    loaded_ = false;
 }
 
 }  // namespace agente

@@ -60,8 +60,8 @@ engine::Routine MissionStartLink::Iniciar(engine::World& world, int idUsuario, i
     co_await pedido;
     if (!r.finished) co_return;
     if (r.ok && r.answer && r.answer->ok) {
-        MissionSessionRuntime::Set(prefs, r.answer->id_usuario, r.answer->id_premio,
-                                   r.answer->token_sessao);
+        MissionSessionRuntime::Of(world.Services())
+            .Set(prefs, r.answer->id_usuario, r.answer->id_premio, r.answer->token_sessao);
         onDone(true, r.message);
         co_return;
     }

@@ -1,10 +1,12 @@
-// The flags' values at process start.
+// The run's flags, in the run's mission play.
 #include "game/play/MissionState.h"
+
+#include "game/play/MissionPlay.h"
 
 namespace agente {
 
-bool MissionState::MissaoAtiva = true;
-bool MissionState::PerguntaAberta = false;
-bool MissionState::MissaoTerminada = false;
+MissionState& MissionState::Of(engine::EngineServices& services) {
+    return MissionPlay::Of(services).state;
+}
 
 }  // namespace agente

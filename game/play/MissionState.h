@@ -1,16 +1,20 @@
-// The mission's process-wide flags: whether it runs, whether a question (or an end screen) is
-// showing, and whether it is over. Plain static state read and written on the main thread.
+// The mission's flags for the run: whether it runs, whether a question (or an end screen) is
+// showing, and whether it is over. Read and written on the main thread.
 #pragma once
+
+namespace engine {
+struct EngineServices;
+}
 
 namespace agente {
 
-class MissionState {
-public:
-    MissionState() = delete;
+struct MissionState {
+    bool MissaoAtiva = true;
+    bool PerguntaAberta = false;
+    bool MissaoTerminada = false;
 
-    static bool MissaoAtiva;
-    static bool PerguntaAberta;
-    static bool MissaoTerminada;
+    // The run's flags.
+    static MissionState& Of(engine::EngineServices& services);
 };
 
 }  // namespace agente

@@ -5,11 +5,13 @@
 #include "engine/storage/Preferences.h"
 #include "engine/util/DateParse.h"
 #include "engine/util/Text.h"
+#include "game/play/MissionPlay.h"
 
 namespace agente {
 
-std::string MissionTimeRuntime::DataTerminoRaw;
-std::optional<engine::LocalDateTime> MissionTimeRuntime::DataTermino;
+MissionTimeRuntime& MissionTimeRuntime::Of(engine::EngineServices& services) {
+    return MissionPlay::Of(services).time;
+}
 
 void MissionTimeRuntime::Carregar(engine::Preferences& prefs) {
     DataTerminoRaw = prefs.GetString(kChaveDataTermino, "");
@@ -17,7 +19,7 @@ void MissionTimeRuntime::Carregar(engine::Preferences& prefs) {
         engine::IsBlank(DataTerminoRaw) ? std::nullopt : engine::ParseLocalDateTime(DataTerminoRaw);
 }
 
-bool MissionTimeRuntime::MissaoTerminouAgora(const engine::WallClock& clock) {
+bool MissionTimeRuntime::MissaoTerminouAgora(const engine::WallClock& clock) const {
     return DataTermino && clock.LocalNow() >= *DataTermino;
 }
 

@@ -1,5 +1,5 @@
 // The prize's official end, read from the current prize's end date: once the device's local clock
-// reaches it, a running mission no longer counts. Process-wide plain state.
+// reaches it, a running mission no longer counts.
 #pragma once
 #include <optional>
 #include <string>
@@ -11,24 +11,26 @@
 namespace engine {
 class Preferences;
 class WallClock;
+struct EngineServices;
 }  // namespace engine
 
 namespace agente {
 
 class MissionTimeRuntime {
 public:
-    MissionTimeRuntime() = delete;
-
     static constexpr std::string_view kChaveDataTermino = PremioAtualRuntime::kChaveDataTermino;
 
     // The text as stored ("" when none) and its reading (none when empty or unreadable).
-    static std::string DataTerminoRaw;
-    static std::optional<engine::LocalDateTime> DataTermino;
+    std::string DataTerminoRaw;
+    std::optional<engine::LocalDateTime> DataTermino;
 
-    static void Carregar(engine::Preferences& prefs);
+    // The run's end time.
+    static MissionTimeRuntime& Of(engine::EngineServices& services);
+
+    void Carregar(engine::Preferences& prefs);
     // False without an official end; true once the local clock is at or past it.
-    static bool MissaoTerminouAgora(const engine::WallClock& clock);
-    static void Limpar();
+    bool MissaoTerminouAgora(const engine::WallClock& clock) const;
+    void Limpar();
 };
 
 }  // namespace agente

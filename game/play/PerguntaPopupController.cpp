@@ -127,7 +127,7 @@ void PerguntaPopupController::LimparSelecao() {
     }
     for (auto* t : {toggleA.Get(), toggleB.Get(), toggleC.Get()})
         if (t) t->SetIsOnWithoutNotify(false);
-    engine::Selectable::ClearFocus();
+    engine::Selectable::ClearFocus(GetWorld());
 }
 
 void PerguntaPopupController::FocarBotaoValidar() {
@@ -142,20 +142,20 @@ void PerguntaPopupController::SelecionarToggle(engine::Toggle* toggle) {
 
 void PerguntaPopupController::AbrirPergunta(const std::string& localizacao) {
     if (auto* z = zoomPergunta.Get()) z->ResetZoom();
-    if (MissionState::MissaoTerminada) return;
+    if (MissionState::Of(Services()).MissaoTerminada) return;
     perguntaAtual.reset();
     perguntaDeRecurso_ = false;
     mostrandoFim = false;
     lastValidateFrame = -1;
     MostrarPopup(true);
-    MissionState::PerguntaAberta = true;
+    MissionState::Of(Services()).PerguntaAberta = true;
     MostrarToggles(true);
     SetTogglesInteractable(true);
     SetAcao([this] { Validar(); }, kCaptionValidar);
-    SetTitulo("Pergunta " + std::to_string(MissionRun::PerguntaAtual) + " de " +
-              std::to_string(MissionRun::TotalPerguntas));
+    SetTitulo("Pergunta " + std::to_string(MissionRun::Of(Services()).PerguntaAtual) + " de " +
+              std::to_string(MissionRun::Of(Services()).TotalPerguntas));
 
-    perguntaAtual = PerguntasCache::SorteiaNaoRepetida(localizacao);
+    perguntaAtual = PerguntasCache::Of(Services()).SorteiaNaoRepetida(localizacao);
     if (perguntaAtual) {
         respostaCerta = perguntaAtual->resposta_certa;
         SetTexto(perguntaAtual->pergunta);
@@ -196,9 +196,10 @@ void PerguntaPopupController::Validar() {
             "Validação ignorada: O jogador não selecionou nenhuma resposta (A, B ou C).");
         return;
     }
-    int n = MissionRun::PerguntaAtual;
-    MissionAnswerLog::SetPergunta(n, perguntaAtual ? perguntaAtual->id_pergunta : -1);
-    MissionAnswerLog::SetResposta(n, escolha);
+    int n = MissionRun::Of(Services()).PerguntaAtual;
+    MissionAnswerLog::Of(Services())
+        .SetPergunta(n, perguntaAtual ? perguntaAtual->id_pergunta : -1);
+    MissionAnswerLog::Of(Services()).SetResposta(n, escolha);
 
     HudTimerAndPoints* h = Hud();
     MostrarFeedback(escolha == respostaCerta, !perguntaDeRecurso_, TextoRespostaCerta());
@@ -207,7 +208,7 @@ void PerguntaPopupController::Validar() {
         // device scores it neither way rather than show points the server would refuse.
         engine::Log::Warning("Resposta a uma pergunta em falta: não conta para a pontuação.");
     } else if (escolha == respostaCerta) {
-        MissionRun::Acertou();
+        MissionRun::Of(Services()).Acertou();
         if (h) h->AdicionarPontosRespostaCerta();
         engine::Log::Info("Resposta CORRETA! Pontos adicionados.");
     } else {
@@ -215,19 +216,19 @@ void PerguntaPopupController::Validar() {
         engine::Log::Info("Resposta ERRADA! Pontos subtraídos.");
     }
 
-    if (MissionState::MissaoTerminada || (h && h->MissaoTerminou())) {
+    if (MissionState::Of(Services()).MissaoTerminada || (h && h->MissaoTerminou())) {
         engine::Log::Info("Missão terminada durante Validar(). A interromper continuação normal.");
         return;
     }
-    if (MissionRun::EstaNaUltimaPergunta()) {
+    if (MissionRun::Of(Services()).EstaNaUltimaPergunta()) {
         MostrarResumoFinal(kMensagemConcluida, kTituloConcluida);
         Tocar(somConcluida);
         if (engine::ConfettiBurst* c = celebracao.Get()) c->Burst();
         return;
     }
-    MissionRun::ProximaPergunta();
+    MissionRun::Of(Services()).ProximaPergunta();
     MostrarPopup(false);
-    MissionState::PerguntaAberta = false;
+    MissionState::Of(Services()).PerguntaAberta = false;
     if (IMissionFlight* f = Flight()) {
         f->SetControloNave(true);
         if (f->TemCapturaPonteiro()) f->CapturarPonteiro();
@@ -303,9 +304,8 @@ void PerguntaPopupController::PararMundo() {
 void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
                                                  const std::string& titulo) {
     engine::Log::Info("MOSTRAR RESUMO FINAL");
-    MissionState::MissaoAtiva = false;
-    MissionState::PerguntaAberta = true;
-    MissionState::MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     HudTimerAndPoints* h = Hud();
     if (h) h->TerminarMissaoFixarResultado();
     // Kept from the moment it is fixed: a game closed on this screen delivers it at the next
@@ -318,9 +318,10 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     SetTitulo(titulo);
     SetTexto(mensagem);
     MostrarToggles(false);
-    int certas = MissionRun::RespostasCertas;
+    int certas = MissionRun::Of(Services()).RespostasCertas;
     SetLinhas("Respostas: " + engine::Contagem(certas, "certa", "certas") + " e " +
-                  engine::Contagem(MissionAnswerLog::GetErradas(certas), "errada", "erradas"),
+                  engine::Contagem(MissionAnswerLog::Of(Services()).GetErradas(certas), "errada",
+                                   "erradas"),
               "Nº total de pontos: " + std::to_string(h ? h->GetPontosFinais() : 0),
               "Tempo total da missão: " +
                   HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0));
@@ -330,15 +331,14 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
 }
 
 void PerguntaPopupController::ForcarFimPorPontosZero() {
-    if (MissionState::MissaoTerminada) return;
+    if (MissionState::Of(Services()).MissaoTerminada) return;
     MostrarResumoFinal(kMensagemIncompleta, kTituloIncompleta);
 }
 
 void PerguntaPopupController::InterromperMissaoPorFimDeTempoOficial() {
     engine::Log::Info("[PerguntaPopupController] InterromperMissaoPorFimDeTempoOficial()");
-    MissionState::MissaoAtiva = false;
-    MissionState::PerguntaAberta = true;
-    MissionState::MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     perguntaAtual.reset();
     mostrandoFim = true;
     enviandoResultado = false;
@@ -357,18 +357,18 @@ void PerguntaPopupController::InterromperMissaoPorFimDeTempoOficial() {
 
 void PerguntaPopupController::VoltarSemRegistarResultado() {
     auto& prefs = Services().preferences;
-    MissionSessionRuntime::EnsureLoaded(prefs);
-    int premio = prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::IdPremio);
-    int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::IdUsuario);
-    ResultadosContext::Definir(Services().preferences, premio, usuario, false);
-    MissionEnd::Forget(prefs, MissionEnd::Pending::Keep);
+    MissionSessionRuntime::Of(Services()).EnsureLoaded(prefs);
+    int premio =
+        prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::Of(Services()).IdPremio);
+    int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::Of(Services()).IdUsuario);
+    ResultadosContext::Of(Services()).Definir(Services().preferences, premio, usuario, false);
+    MissionEnd::Forget(Services(), MissionEnd::Pending::Keep);
     GetWorld().LoadScene(ResultadosContext::kRankingScene);
 }
 
 void PerguntaPopupController::MostrarSemMissao() {
-    MissionState::MissaoAtiva = false;
-    MissionState::PerguntaAberta = true;
-    MissionState::MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     mostrandoFim = true;
     PararMundo();
     if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
@@ -446,30 +446,29 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
 
 void PerguntaPopupController::GuardarResultadoPendente() {
     auto& prefs = Services().preferences;
-    MissionSessionRuntime::EnsureLoaded(prefs);
+    MissionSessionRuntime::Of(Services()).EnsureLoaded(prefs);
     // Without a mission session there is nothing the server could take: a record kept anyway
     // would wait on the device for good.
-    if (!MissionSessionRuntime::HasActiveSession(prefs)) return;
+    if (!MissionSessionRuntime::Of(Services()).HasActiveSession(prefs)) return;
     MissionPendingData record = MissionPersistence::Load(prefs);
     record.existeMissaoAtiva = false;
     record.existeResultadoPendente = true;
-    record.tokenSessao = MissionSessionRuntime::TokenSessao;
-    record.idUsuario = MissionSessionRuntime::IdUsuario;
-    record.idPremio = MissionSessionRuntime::IdPremio;
+    record.tokenSessao = MissionSessionRuntime::Of(Services()).TokenSessao;
+    record.idUsuario = MissionSessionRuntime::Of(Services()).IdUsuario;
+    record.idPremio = MissionSessionRuntime::Of(Services()).IdPremio;
     record.dataTerminoRaw = prefs.GetString(PremioAtualRuntime::kChaveDataTermino, "");
     HudTimerAndPoints* h = Hud();
     record.tempoDecorrido = h ? h->GetTempoTotalFloat() : 0;
     record.pontosAtuais = h ? h->GetPontosFinais() : 0;
-    record.respostasCertas = MissionRun::RespostasCertas;
+    record.respostasCertas = MissionRun::Of(Services()).RespostasCertas;
     record.ultimoTimestampUtc = engine::FormatIsoUtc(Services().clock.UtcMillis());
-    record.CopiarDoAnswerLog();
+    record.CopiarDoAnswerLog(MissionAnswerLog::Of(Services()));
     MissionPersistence::Save(prefs, record);
 }
 
 void PerguntaPopupController::MostrarResultadoPendenteParaEnvio(const MissionPendingData& record) {
-    MissionState::MissaoAtiva = false;
-    MissionState::PerguntaAberta = true;
-    MissionState::MissaoTerminada = true;
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     mostrandoFim = true;
     enviandoResultado = false;
     PararMundo();
@@ -524,7 +523,7 @@ engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPe
 engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
     if (enviandoResultado) co_return;
     enviandoResultado = true;  // one return at a time
-    if (engine::Reachability::IsReachable() &&
+    if (Services().reachability.IsReachable() &&
         SessionStore(Services().preferences).HasAuthToken()) {
         ApiStatusHolder holder;
         if (logoutServidor) {
@@ -543,32 +542,32 @@ engine::Routine PerguntaPopupController::FazerLogoutParaLogin() {
             "[PerguntaPopupController] Sem internet ou sem auth_token. Logout servidor não foi "
             "possível; será feito logout local.");
     }
-    MissionEnd::Forget(Services().preferences, MissionEnd::Pending::Keep);
+    MissionEnd::Forget(Services(), MissionEnd::Pending::Keep);
     SessionStore(Services().preferences).LocalLogoutKeepingRememberMe();
     GetWorld().LoadScene(SceneNames::kLoginScene);
 }
 
 engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::string motivo) {
-    if (cancelamentoEmCurso || !MissionState::MissaoAtiva) co_return;
+    if (cancelamentoEmCurso || !MissionState::Of(Services()).MissaoAtiva) co_return;
     auto& prefs = Services().preferences;
-    MissionSessionRuntime::EnsureLoaded(prefs);
-    if (!MissionSessionRuntime::HasActiveSession(prefs)) co_return;
+    MissionSessionRuntime::Of(Services()).EnsureLoaded(prefs);
+    if (!MissionSessionRuntime::Of(Services()).HasActiveSession(prefs)) co_return;
     cancelamentoEmCurso = true;
     ApiResultHolder<CancelarMissaoResponse> holder;
     if (CancelarMissaoApi* api = CancelarMissaoApi::GetOrCreateInstance(GetWorld())) {
-        engine::Routine pedido =
-            api->CancelarMissao(MissionSessionRuntime::TokenSessao, motivo, holder.Callback());
+        engine::Routine pedido = api->CancelarMissao(
+            MissionSessionRuntime::Of(Services()).TokenSessao, motivo, holder.Callback());
         co_await pedido;
     }
     if (holder.finished && holder.ok) {
         engine::Log::Info("[PerguntaPopupController] Sessão cancelada com sucesso: " +
                           holder.message);
-        MissionEnd::Forget(prefs, MissionEnd::Pending::Keep);
-        MissionState::MissaoAtiva = false;
-        MissionState::MissaoTerminada = true;
+        MissionEnd::Forget(Services(), MissionEnd::Pending::Keep);
+        MissionState::Of(Services()).MissaoAtiva = false;
+        MissionState::Of(Services()).MissaoTerminada = true;
         missaoAbandonada_ = true;
         // The player who comes back sees why the mission ended.
-        MissionState::PerguntaAberta = true;
+        MissionState::Of(Services()).PerguntaAberta = true;
         mostrandoFim = true;
         if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
         PararMundo();

@@ -7,24 +7,16 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/util/Text.h"
+#include "game/play/MissionPlay.h"
 
 namespace agente {
-namespace {
 
-engine::Random* randomSource = nullptr;
-
-engine::Random& Rng() {
-    return randomSource ? *randomSource : engine::Random::Shared();
+PerguntasCache& PerguntasCache::Of(engine::EngineServices& services) {
+    return MissionPlay::Of(services).perguntas;
 }
 
-}  // namespace
-
-std::map<std::string, std::vector<PerguntaDTO>, std::less<>> PerguntasCache::perguntasPorLocal;
-std::map<std::string, std::set<int32_t>, std::less<>> PerguntasCache::usadosPorLocal;
-std::map<int32_t, PerguntaDTO> PerguntasCache::porId;
-
-void PerguntasCache::SetRandom(engine::Random* random) {
-    randomSource = random;
+engine::Random& PerguntasCache::Rng() {
+    return random_ ? *random_ : engine::Random::Shared();
 }
 
 void PerguntasCache::Carregar5PorLocalizacao(const std::vector<PerguntaDTO>& perguntas) {
@@ -52,7 +44,7 @@ void PerguntasCache::IndexarPorId(const std::vector<PerguntaDTO>& perguntas) {
     for (const PerguntaDTO& p : perguntas) porId[p.id_pergunta] = p;
 }
 
-std::optional<PerguntaDTO> PerguntasCache::TryGetById(int32_t id) {
+std::optional<PerguntaDTO> PerguntasCache::TryGetById(int32_t id) const {
     auto it = porId.find(id);
     if (it == porId.end()) return std::nullopt;
     return it->second;

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/play/MissionPlay.h"
 
 namespace agente {
 
-std::map<int32_t, PerguntaDTO> PerguntasRuntimeStore::porId;
+PerguntasRuntimeStore& PerguntasRuntimeStore::Of(engine::EngineServices& services) {
+    return MissionPlay::Of(services).perguntasPorId;
+}
 
 void PerguntasRuntimeStore::SetAll(const std::vector<PerguntaDTO>& perguntas) {
     porId.clear();
@@ -16,7 +19,7 @@ void PerguntasRuntimeStore::SetAll(const std::vector<PerguntaDTO>& perguntas) {
                       " perguntas por ID.");
 }
 
-std::optional<PerguntaDTO> PerguntasRuntimeStore::TryGet(int32_t id) {
+std::optional<PerguntaDTO> PerguntasRuntimeStore::TryGet(int32_t id) const {
     auto it = porId.find(id);
     if (it == porId.end()) return std::nullopt;
     return it->second;

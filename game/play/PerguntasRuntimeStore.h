@@ -1,4 +1,4 @@
-// Every question of the last loaded bank by id. Process-wide plain state.
+// Every question of the last loaded bank by id, kept for the run.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -7,18 +7,23 @@
 
 #include "game/play/PerguntaDTO.h"
 
+namespace engine {
+struct EngineServices;
+}
+
 namespace agente {
 
 class PerguntasRuntimeStore {
 public:
-    PerguntasRuntimeStore() = delete;
+    // The run's store.
+    static PerguntasRuntimeStore& Of(engine::EngineServices& services);
 
-    static std::map<int32_t, PerguntaDTO> porId;
+    std::map<int32_t, PerguntaDTO> porId;
 
     // A later question with the same id replaces the earlier one.
-    static void SetAll(const std::vector<PerguntaDTO>& perguntas);
-    static std::optional<PerguntaDTO> TryGet(int32_t id);
-    static void Clear();
+    void SetAll(const std::vector<PerguntaDTO>& perguntas);
+    std::optional<PerguntaDTO> TryGet(int32_t id) const;
+    void Clear();
 };
 
 }  // namespace agente

@@ -21,13 +21,12 @@
 namespace agente {
 
 void SampleSceneBootstrap::ReporEstado() {
-    MissionAnswerLog::ResetLog();
-    MissionState::MissaoAtiva = false;
-    MissionState::PerguntaAberta = false;
-    MissionState::MissaoTerminada = false;
-    MissionAnswerLog::ResetLog();
-    MissionRun::ResetRun();
-    MissionRun::TotalPerguntas = totalPerguntas;
+    MissionAnswerLog::Of(Services()).ResetLog();
+    MissionState::Of(Services()) = {
+        .MissaoAtiva = false, .PerguntaAberta = false, .MissaoTerminada = false};
+    MissionAnswerLog::Of(Services()).ResetLog();
+    MissionRun::Of(Services()).ResetRun();
+    MissionRun::Of(Services()).TotalPerguntas = totalPerguntas;
 }
 
 void SampleSceneBootstrap::Start() {
@@ -45,7 +44,7 @@ void SampleSceneBootstrap::Start() {
         PararVigia();
         return;
     }
-    if (!MissionSessionRuntime::HasActiveSession(Services().preferences)) {
+    if (!MissionSessionRuntime::Of(Services()).HasActiveSession(Services().preferences)) {
         escolha_ = Arranque::SemMissao;
         PararVigia();
         engine::Log::Warning("[SampleSceneBootstrap] Sem sessão de missão: nada para jogar.");
@@ -84,9 +83,9 @@ engine::Routine SampleSceneBootstrap::CarregarPerguntas() {
         std::vector<PerguntaDTO>& lista = *holder.answer;
         for (PerguntaDTO& p : lista)
             p.localizacao = LocalizacaoMapper::NormalizarLocalizacaoBD(p.localizacao);
-        PerguntasCache::Carregar5PorLocalizacao(lista);
-        PerguntasCache::IndexarPorId(lista);
-        PerguntasRuntimeStore::SetAll(lista);
+        PerguntasCache::Of(Services()).Carregar5PorLocalizacao(lista);
+        PerguntasCache::Of(Services()).IndexarPorId(lista);
+        PerguntasRuntimeStore::Of(Services()).SetAll(lista);
         engine::Log::Info("[SampleSceneBootstrap] Perguntas carregadas da API real: " +
                           std::to_string(lista.size()));
         estado_ = EstadoPerguntas::Carregadas;

@@ -2,13 +2,15 @@
 #include "game/results/DetalheResultadoContext.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/EngineServices.h"
+#include "engine/scene/RunState.h"
 #include "engine/storage/Preferences.h"
 
 namespace agente {
 
-int DetalheResultadoContext::SelectedPremioId = -1;
-int DetalheResultadoContext::SelectedUserId = -1;
-int DetalheResultadoContext::SelectedResultadoId = -1;
+DetalheResultadoContext& DetalheResultadoContext::Of(engine::EngineServices& services) {
+    return services.run.Get<DetalheResultadoContext>();
+}
 
 void DetalheResultadoContext::Clear() {
     SelectedPremioId = -1;
@@ -24,7 +26,7 @@ void DetalheResultadoContext::Escolher(engine::Preferences& prefs, int idResulta
                              saved.message);
 }
 
-int DetalheResultadoContext::ResultadoEscolhido(const engine::Preferences& prefs) {
+int DetalheResultadoContext::ResultadoEscolhido(const engine::Preferences& prefs) const {
     return SelectedResultadoId > 0 ? SelectedResultadoId : prefs.GetInt(kChaveResultadoId, -1);
 }
 

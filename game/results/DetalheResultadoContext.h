@@ -1,29 +1,31 @@
-// Which result the detail screen shows: process-wide values, with the chosen result also kept in
+// Which result the detail screen shows: the run's values, with the chosen result also kept in
 // the preference key "detalhe_selected_resultado_id" so the choice survives a restart.
 #pragma once
 #include <string_view>
 
 namespace engine {
 class Preferences;
-}
+struct EngineServices;
+}  // namespace engine
 
 namespace agente {
 
 class DetalheResultadoContext {
 public:
-    DetalheResultadoContext() = delete;
-
     static constexpr std::string_view kChaveResultadoId = "detalhe_selected_resultado_id";
 
-    static int SelectedPremioId;     // starts -1
-    static int SelectedUserId;       // starts -1
-    static int SelectedResultadoId;  // starts -1; 0 or less: none
+    int SelectedPremioId = -1;
+    int SelectedUserId = -1;
+    int SelectedResultadoId = -1;  // 0 or less: none
 
-    static void Clear();
+    // The run's choice.
+    static DetalheResultadoContext& Of(engine::EngineServices& services);
+
+    void Clear();
     // Chooses result `idResultado`: the context and the key, saved.
-    static void Escolher(engine::Preferences& prefs, int idResultado);
+    void Escolher(engine::Preferences& prefs, int idResultado);
     // The chosen result: the context's, or the key's when the context has none (-1 without).
-    static int ResultadoEscolhido(const engine::Preferences& prefs);
+    int ResultadoEscolhido(const engine::Preferences& prefs) const;
 };
 
 }  // namespace agente

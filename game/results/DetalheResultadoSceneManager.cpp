@@ -20,7 +20,7 @@ void DetalheResultadoSceneManager::Start() {
     if (auto* b = btnVoltar.Get())
         b->onClick.ReplaceListeners([this] { GetWorld().LoadScene(kVoltarScene); });
     if (auto* t = txtTitulo.Get()) t->SetText("Perguntas da missão");
-    int id = DetalheResultadoContext::ResultadoEscolhido(Services().preferences);
+    int id = DetalheResultadoContext::Of(Services()).ResultadoEscolhido(Services().preferences);
     engine::Log::Info("[DetalheResultado] resultadoId=" + std::to_string(id));
     if (id <= 0) return Resumo("Não foi possível carregar o detalhe do resultado.");
     const ResultadoDetalheApi* api = ResultadoDetalheApi::Instance(GetWorld());

@@ -44,7 +44,7 @@ void ResultadosScene2Manager::Start() {
     if (itensPorPagina <= 0) itensPorPagina = 35;
     engine::Preferences& prefs = Services().preferences;
     meuUserId = prefs.GetInt(SessionStore::kIdUsuario, -1);
-    ResultadosContext::Resolver(prefs);
+    ResultadosContext::Of(Services()).Resolver(prefs);
     std::string aviso = prefs.GetString(ResultadosContext::kChaveAviso, "");
     if (!aviso.empty()) {
         prefs.DeleteKey(ResultadosContext::kChaveAviso);
@@ -75,9 +75,9 @@ void ResultadosScene2Manager::Header(const std::string& texto) {
 
 void ResultadosScene2Manager::Carregar() {
     if (auto* t = txtTitulo.Get())
-        t->SetText(ResultadosContext::IsProvisorio ? "Resultados provisórios"
-                                                   : "Resultados da missão");
-    int premio = ResultadosContext::SelectedPremioId;
+        t->SetText(ResultadosContext::Of(Services()).IsProvisorio ? "Resultados provisórios"
+                                                                  : "Resultados da missão");
+    int premio = ResultadosContext::Of(Services()).SelectedPremioId;
     if (premio <= 0) return Header("Prémio inválido.");
     const ResultadosApiService* api = ResultadosApiService::Instance(GetWorld());
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
@@ -95,7 +95,8 @@ void ResultadosScene2Manager::PedirPagina(int desdePosicao, int emTornoDe) {
     if (!api) return Header("Erro: ResultadosApiService não encontrado.");
     uint64_t pedido = ++pedidoPagina_;
     StartRoutine(api->GetRankingPagina(
-        ResultadosContext::SelectedPremioId, desdePosicao, itensPorPagina, emTornoDe, versao_,
+        ResultadosContext::Of(Services()).SelectedPremioId, desdePosicao, itensPorPagina, emTornoDe,
+        versao_,
         [this, pedido](bool ok, std::optional<ResultadoRankingPaginaApi> p,
                        const std::string& msg) { OnPagina(pedido, ok, std::move(p), msg); }));
 }
@@ -129,14 +130,16 @@ void ResultadosScene2Manager::OnPagina(uint64_t pedido, bool ok,
 }
 
 void ResultadosScene2Manager::Voltar() {
-    GetWorld().LoadScene(ResultadosContext::IsProvisorio ? kJogarScene : kResultadosScene);
+    GetWorld().LoadScene(ResultadosContext::Of(Services()).IsProvisorio ? kJogarScene
+                                                                        : kResultadosScene);
 }
 
 void ResultadosScene2Manager::AbrirDetalhesPremio() {
-    int id = respostaCache && respostaCache->premio ? respostaCache->premio->id_premio
-                                                    : ResultadosContext::SelectedPremioId;
+    int id = respostaCache && respostaCache->premio
+                 ? respostaCache->premio->id_premio
+                 : ResultadosContext::Of(Services()).SelectedPremioId;
     if (id <= 0) return;
-    PremioDetalheContext::SelectedPremioId = id;
+    PremioDetalheContext::Of(Services()).SelectedPremioId = id;
     engine::Preferences& prefs = Services().preferences;
     prefs.SetInt(PremioDetalheContext::kChaveId, id);
     prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 1);
@@ -147,7 +150,7 @@ void ResultadosScene2Manager::AbrirDetalhesPremio() {
 }
 
 void ResultadosScene2Manager::AbrirDetalheResultado(int idResultado) {
-    DetalheResultadoContext::Escolher(Services().preferences, idResultado);
+    DetalheResultadoContext::Of(Services()).Escolher(Services().preferences, idResultado);
     GetWorld().LoadScene(ResultadoLinhaButton::kDetalheScene);
 }
 
@@ -207,10 +210,10 @@ void ResultadosScene2Manager::OnResultados(bool ok,
         linhasDesde_ = 0;
         totalLinhas_ = int(r.ranking.size());
     }
-    Header(TextoHeader(r, ResultadosContext::SelectedPremioId));
+    Header(TextoHeader(r, ResultadosContext::Of(Services()).SelectedPremioId));
     AtualizarTopo();
     // A paid prize the player won, its ranking final: a moment of celebration.
-    if (!ResultadosContext::IsProvisorio && r.premio &&
+    if (!ResultadosContext::Of(Services()).IsProvisorio && r.premio &&
         ResultadoPremioCardUI::PremioPago(&*r.premio) &&
         ResultadoPremioCardUI::ObterMeuResultadoVencedor(&r.vencedores, meuUserId))
         if (auto* c = celebracao.Get()) c->Burst();
@@ -315,7 +318,7 @@ void ResultadosScene2Manager::MostrarPagina() {
         return;
     }
     if (r.SemResultados()) {
-        if (ResultadosContext::IsProvisorio)
+        if (ResultadosContext::Of(Services()).IsProvisorio)
             LinhaMensagem(holder, "Ainda não houve missões realizadas.");
         else
             LinhaMensagem(holder, engine::IsBlank(r.mensagem) ? "Não houve resultados nesta missão."
@@ -405,18 +408,20 @@ void ResultadosScene2Manager::AtualizarTopo() {
         std::string url = RemoteImageCache::ResolverUrlImagem(
             p.imagem1, ServerConfig::BaseUrl(Services().settings));
         RemoteImageCache::Sprite sprite;
-        if (!url.empty() && RemoteImageCache::TryGetSprite(url, &sprite)) {
+        if (!url.empty() && RemoteImageCache::Of(Services()).TryGetSprite(url, &sprite)) {
             img->picture = sprite;
         } else {
             img->picture = placeholderPremioTopo;
             // The picture replaces the placeholder when it arrives; a failure leaves it.
             if (!url.empty())
-                StartRoutine(RemoteImageCache::LoadSprite(
-                    Services(), url,
-                    [this](RemoteImageCache::Sprite s) {
-                        if (auto* i = imgPremioTopo.Get(); i && s) i->picture = std::move(s);
-                    },
-                    RemoteImageCache::kTimeoutSeconds));
+                StartRoutine(RemoteImageCache::Of(Services())
+                                 .LoadSprite(
+                                     Services(), url,
+                                     [this](RemoteImageCache::Sprite s) {
+                                         if (auto* i = imgPremioTopo.Get(); i && s)
+                                             i->picture = std::move(s);
+                                     },
+                                     RemoteImageCache::kTimeoutSeconds));
         }
     }
     ConfigurarBotaoAcaoTopo();

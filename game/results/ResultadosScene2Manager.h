@@ -10,10 +10,10 @@
 #include <vector>
 #include "game/nav/SceneNames.h"
 
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Color.h"
 #include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -8,7 +8,7 @@ namespace agente {
 class PremioAtualFonte : public IPremioAtual {
 public:
     // PremioAtualRuntime::CarregarDasPreferencias, then its three values.
-    PremioEmJogo Carregar(const engine::Preferences& prefs) override;
+    PremioEmJogo Carregar(engine::EngineServices& services) override;
 };
 
 }  // namespace agente

@@ -26,8 +26,9 @@ void DistanciaUfoLabel::Update() {
     const engine::GameObject* n = nave.Get();
     const engine::GameObject* u = ufo.Get();
     engine::Text* t = txtDistancia.Get();
-    bool voando = MissionState::MissaoAtiva && !MissionState::PerguntaAberta &&
-                  !MissionState::MissaoTerminada && n && u && u->ActiveInHierarchy() && t;
+    bool voando =
+        MissionState::Of(Services()).MissaoAtiva && !MissionState::Of(Services()).PerguntaAberta &&
+        !MissionState::Of(Services()).MissaoTerminada && n && u && u->ActiveInHierarchy() && t;
     Mostrar(voando);
     if (!voando) return;
     float km =

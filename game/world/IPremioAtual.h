@@ -5,7 +5,7 @@
 #include <string>
 
 namespace engine {
-class Preferences;
+struct EngineServices;
 }
 
 namespace agente {
@@ -19,8 +19,8 @@ struct PremioEmJogo {
 class IPremioAtual {
 public:
     virtual ~IPremioAtual() = default;
-    // Reads the current prize from `prefs` (0, "" and 0 when absent).
-    virtual PremioEmJogo Carregar(const engine::Preferences& prefs) = 0;
+    // Reads the run's current prize from its preference store (0, "" and 0 when absent).
+    virtual PremioEmJogo Carregar(engine::EngineServices& services) = 0;
 };
 
 }  // namespace agente

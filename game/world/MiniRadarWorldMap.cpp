@@ -58,7 +58,8 @@ void MiniRadarWorldMap::TentarEncontrarReferencias(bool logInicial) {
 void MiniRadarWorldMap::AtualizarVisibilidadeBlips() {
     if (auto* b = blipNave.Get()) b->GetGameObject().SetActive(planetaCentro && nave);
     if (auto* b = blipUfo.Get())
-        b->GetGameObject().SetActive(planetaCentro && ufo && MissionState::MissaoAtiva &&
+        b->GetGameObject().SetActive(planetaCentro && ufo &&
+                                     MissionState::Of(Services()).MissaoAtiva &&
                                      ufo->ActiveInHierarchy());
 }
 

@@ -8,7 +8,8 @@
 namespace agente {
 
 void ProximityBeep::Update() {
-    if (!MissionState::MissaoAtiva || MissionState::PerguntaAberta) return;
+    if (!MissionState::Of(Services()).MissaoAtiva || MissionState::Of(Services()).PerguntaAberta)
+        return;
     auto* naveObj = nave.Get();
     auto* ufoObj = ufo.Get();
     auto* source = audioSource.Get();

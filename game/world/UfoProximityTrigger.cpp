@@ -20,7 +20,8 @@ void UfoProximityTrigger::Start() {
 }
 
 void UfoProximityTrigger::Update() {
-    if (MissionState::MissaoTerminada || MissionState::PerguntaAberta || !MissionState::MissaoAtiva)
+    if (MissionState::Of(Services()).MissaoTerminada ||
+        MissionState::Of(Services()).PerguntaAberta || !MissionState::Of(Services()).MissaoAtiva)
         return;
     if (ativado) return;
     auto* naveObj = nave.Get();

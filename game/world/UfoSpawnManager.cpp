@@ -24,8 +24,7 @@ void UfoSpawnManager::Awake() {
 }
 
 void UfoSpawnManager::Start() {
-    PremioEmJogo premio =
-        premioAtual ? premioAtual->Carregar(Services().preferences) : PremioEmJogo{};
+    PremioEmJogo premio = premioAtual ? premioAtual->Carregar(Services()) : PremioEmJogo{};
     engine::Log::Info("Premio atual ID: " + std::to_string(premio.id));
     engine::Log::Info("Premio atual Nome: " + premio.nome);
     engine::Log::Info("Premio atual Custo: " + std::to_string(premio.custoTokens));

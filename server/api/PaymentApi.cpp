@@ -5,6 +5,7 @@
 #include "server/core/Text.h"
 #include "server/domain/Settings.h"
 #include "server/domain/TokenLedger.h"
+#include "server/http/HtmlPage.h"
 #include "server/storage/Transaction.h"
 
 namespace agente::server {
@@ -108,10 +109,26 @@ Json DoCaptureOrder(ApiRequest& req) {
     return j;
 }
 
-Reply CheckoutPage(ApiRequest& req) {
+constexpr const char* kCheckoutPath = "/api/paypal_checkout.php";
+
+// The provider's page in the layout every browser page has; its pay button posts back here.
+Reply Html(const CheckoutPage& page) {
+    std::string body;
+    for (const std::string& p : page.paragraphs) body += HtmlPage::Paragraph(p);
+    if (page.payCaption) {
+        body += std::string("<form method=\"post\" action=\"") + kCheckoutPath +
+                "\"><input type=\"hidden\" name=\"order_id\" value=\"" +
+                Text::HtmlEscape(page.orderId) + "\"><button type=\"submit\">" +
+                Text::HtmlEscape(*page.payCaption) + "</button></form>";
+    }
+    for (const std::string& p : page.afterButton) body += HtmlPage::Paragraph(p);
+    return Reply::Html(HtmlPage::Render(page.title, body), page.status);
+}
+
+Reply Checkout(ApiRequest& req) {
     bool pay = req.Http().method == "POST";
-    return req.Ctx().payments->Checkout(req.Db(), Text::Trim(req.Field("order_id")), pay,
-                                        req.Now());
+    return Html(
+        req.Ctx().payments->Checkout(req.Db(), Text::Trim(req.Field("order_id")), pay, req.Now()));
 }
 
 }  // namespace
@@ -119,8 +136,8 @@ Reply CheckoutPage(ApiRequest& req) {
 void PaymentApi::Register(Router& router) {
     router.AddJson(Method::Post, "/api/paypal_create_order.php", DoCreateOrder, false);
     router.AddJson(Method::Post, "/api/paypal_capture_order.php", DoCaptureOrder, false);
-    router.AddPage(Method::Get, "/api/paypal_checkout.php", CheckoutPage);
-    router.AddPage(Method::Post, "/api/paypal_checkout.php", CheckoutPage);
+    router.AddPage(Method::Get, kCheckoutPath, Checkout);
+    router.AddPage(Method::Post, kCheckoutPath, Checkout);
 }
 
 }  // namespace agente::server

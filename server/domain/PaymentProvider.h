@@ -3,14 +3,27 @@
 // confirms a capture once the payer approved. SimulatedPaymentProvider is the default.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/core/Result.h"
-#include "server/http/Reply.h"
 #include "server/storage/Connection.h"
 
 namespace agente::server {
+
+// A checkout page as the provider says it: texts, never markup (the checkout route writes it out).
+struct CheckoutPage {
+    int status = 200;  // 404: no such order
+    std::string title;
+    std::vector<std::string> paragraphs;
+    // While the order can still be paid: the pay button's caption, for `orderId`, shown after
+    // the paragraphs and followed by `afterButton`.
+    std::optional<std::string> payCaption;
+    std::string orderId;
+    std::vector<std::string> afterButton;
+};
 
 class PaymentProvider {
 public:
@@ -25,8 +38,8 @@ public:
     virtual Result<std::string> CaptureOrder(Connection& db, std::string_view orderId,
                                              const std::string& now) = 0;
     // The page the player's browser opens for an order; `pay` is the payer pressing "pay".
-    virtual Reply Checkout(Connection& db, std::string_view orderId, bool pay,
-                           const std::string& now) = 0;
+    virtual CheckoutPage Checkout(Connection& db, std::string_view orderId, bool pay,
+                                  const std::string& now) = 0;
 };
 
 }  // namespace agente::server

@@ -3,7 +3,6 @@
 
 #include "server/core/SecureToken.h"
 #include "server/core/Text.h"
-#include "server/http/HtmlPage.h"
 
 namespace agente::server {
 
@@ -44,16 +43,19 @@ Result<std::string> SimulatedPaymentProvider::CaptureOrder(Connection& db, std::
     return Result<std::string>::Ok(capture);
 }
 
-Reply SimulatedPaymentProvider::Checkout(Connection& db, std::string_view orderId, bool pay,
-                                         const std::string& now) {
-    const char* title = "Pagamento simulado";
+CheckoutPage SimulatedPaymentProvider::Checkout(Connection& db, std::string_view orderId, bool pay,
+                                                const std::string& now) {
+    CheckoutPage page;
+    page.title = "Pagamento simulado";
     Statement& st = db.Prepare(
                           "SELECT valor_centimos, moeda, descricao, estado FROM "
                           "pagamentos_simulados WHERE order_id = ?")
                         .Bind(orderId);
-    if (!st.Step())
-        return Reply::Html(
-            HtmlPage::Render(title, HtmlPage::Paragraph("Pagamento não encontrado.")), 404);
+    if (!st.Step()) {
+        page.status = 404;
+        page.paragraphs = {"Pagamento não encontrado."};
+        return page;
+    }
     int64_t cents = st.Int(0);
     std::string moeda = st.Text(1), descricao = st.Text(2), estado = st.Text(3);
     st.Reset();
@@ -66,24 +68,18 @@ Reply SimulatedPaymentProvider::Checkout(Connection& db, std::string_view orderI
         estado = "aprovado";
     }
     std::string amount = Text::FormatHundredths(cents) + " " + moeda;
-    std::string body = HtmlPage::Paragraph(descricao) +
-                       HtmlPage::Paragraph("Valor a pagar: " + amount) +
-                       HtmlPage::Paragraph("Encomenda: " + std::string(orderId));
+    page.paragraphs = {descricao, "Valor a pagar: " + amount, "Encomenda: " + std::string(orderId)};
     if (estado == "criado") {
-        body +=
-            "<form method=\"post\" action=\"/api/paypal_checkout.php\">"
-            "<input type=\"hidden\" name=\"order_id\" value=\"" +
-            Text::HtmlEscape(orderId) + "\"><button type=\"submit\">Pagar " +
-            Text::HtmlEscape(amount) + "</button></form>" +
-            HtmlPage::Paragraph(
-                "Este é um pagamento simulado do servidor de referência: nenhum valor é "
-                "cobrado.");
+        page.payCaption = "Pagar " + amount;
+        page.orderId = std::string(orderId);
+        page.afterButton = {
+            "Este é um pagamento simulado do servidor de referência: nenhum valor é cobrado."};
     } else {
-        body += HtmlPage::Paragraph(
+        page.paragraphs.push_back(
             "Pagamento concluído. Volte ao jogo e carregue em 'Confirmar Pagamento' para "
             "receber os tokens.");
     }
-    return Reply::Html(HtmlPage::Render(title, body));
+    return page;
 }
 
 }  // namespace agente::server

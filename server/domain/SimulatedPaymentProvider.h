@@ -12,8 +12,8 @@ public:
                                     std::string_view description, const std::string& now) override;
     Result<std::string> CaptureOrder(Connection& db, std::string_view orderId,
                                      const std::string& now) override;
-    Reply Checkout(Connection& db, std::string_view orderId, bool pay,
-                   const std::string& now) override;
+    CheckoutPage Checkout(Connection& db, std::string_view orderId, bool pay,
+                          const std::string& now) override;
 };
 
 }  // namespace agente::server

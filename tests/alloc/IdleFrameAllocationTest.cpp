@@ -66,14 +66,19 @@ TEST_F(IdleFrameAllocationTest, EveryRegisteredSceneIdlesWithoutAllocating) {
 TEST_F(IdleFrameAllocationTest, AFlyingFrameAllocatesNothing) {
     LogInAndReachTheMenu(menuflow::kDemoEmail, menuflow::kDemoPassword);
     // A recorded mission session, as a card's start leaves it; the flight begins at "GO".
-    agente::MissionSessionRuntime::Set(World().Services().preferences, 1, 1, "sessao-voo");
+    agente::MissionSessionRuntime::Of(harness.Services())
+        .Set(World().Services().preferences, 1, 1, "sessao-voo");
     ASSERT_TRUE(World().LoadSceneNow(agente::SceneNames::kSampleScene));
     harness.Step();  // the first frame stops the clock for the countdown
     // Flying starts once the countdown has shown "GO" and put itself away.
     auto* countdown = World().FindObjectOfType<agente::MissionCountdownStart>();
     ASSERT_NE(countdown, nullptr);
     ASSERT_TRUE(harness.RunUntil(
-        [&] { return agente::MissionState::MissaoAtiva && countdown->Terminou(); }, 30));
+        [&] {
+            return agente::MissionState::Of(harness.Services()).MissaoAtiva &&
+                   countdown->Terminou();
+        },
+        30));
     ASSERT_TRUE(Settle());
     engine::GameObject* nave = World().Find("Nave_Homem");
     ASSERT_NE(nave, nullptr);

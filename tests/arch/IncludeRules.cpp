@@ -1,5 +1,5 @@
-// The forbidden arrows and the layer check of the game folders, with the includes allowed today
-// because they close cycles that are still being taken apart.
+// The forbidden arrows and the layer check of the folders inside engine/, game/ and server/, with
+// the includes allowed today because they close cycles that are still being taken apart.
 #include "tests/arch/IncludeRules.h"
 
 #include <array>
@@ -88,18 +88,24 @@ std::vector<std::string> IncludeRules::Check(const IncludeGraph& graph,
         if (!rule.empty()) findings.push_back(Where(inc) + ": " + rule);
     }
 
-    auto arrows = graph.Arrows("game/", [&](const Include& inc) { return Allowed(inc, allowed); });
-    std::map<std::string, std::set<std::string>> rooms;
-    for (const auto& [from, targets] : arrows)
-        for (const auto& [to, _] : targets) rooms[from].insert(to);
-    for (const auto& cycle : FindCycles(rooms)) {
-        std::string text = "cycle between game folders: ";
-        for (size_t i = 0; i < cycle.size(); ++i) text += (i ? " -> " : "") + cycle[i];
-        for (size_t i = 0; i + 1 < cycle.size(); ++i) {
-            const Include* first = arrows.at(cycle[i]).at(cycle[i + 1]).front();
-            text += "\n    " + cycle[i] + " -> " + cycle[i + 1] + " by " + Where(*first);
+    // Inside each top folder its rooms stand in layers: no cycle between them.
+    std::map<std::string, std::map<std::string, std::set<std::string>>> roomsOf;
+    for (std::string_view top : {"engine", "game", "server"}) {
+        const std::string prefix = std::string(top) + "/";
+        auto arrows =
+            graph.Arrows(prefix, [&](const Include& inc) { return Allowed(inc, allowed); });
+        auto& rooms = roomsOf[prefix];
+        for (const auto& [from, targets] : arrows)
+            for (const auto& [to, _] : targets) rooms[from].insert(to);
+        for (const auto& cycle : FindCycles(rooms)) {
+            std::string text = "cycle between " + std::string(top) + " folders: ";
+            for (size_t i = 0; i < cycle.size(); ++i) text += (i ? " -> " : "") + cycle[i];
+            for (size_t i = 0; i + 1 < cycle.size(); ++i) {
+                const Include* first = arrows.at(cycle[i]).at(cycle[i + 1]).front();
+                text += "\n    " + cycle[i] + " -> " + cycle[i + 1] + " by " + Where(*first);
+            }
+            findings.push_back(text);
         }
-        findings.push_back(text);
     }
 
     // An allowed include that the code no longer has, or that closes no cycle any more, is taken
@@ -112,7 +118,8 @@ std::vector<std::string> IncludeRules::Check(const IncludeGraph& graph,
         if (!present) {
             why = "this allowed include is gone";
         } else {
-            auto with = rooms;
+            const std::string top = a.from.substr(0, a.from.find('/') + 1);
+            auto with = roomsOf[top];
             with[IncludeGraph::RoomOf(a.from)].insert(IncludeGraph::RoomOf(a.target));
             if (FindCycles(with).empty()) why = "this allowed include closes no cycle any more";
         }
@@ -140,8 +147,9 @@ std::vector<std::string> IncludeRules::RoomArrows(const IncludeGraph& graph,
     return lines;
 }
 
-// The includes that close today's cycles between game folders. Without them the folders stand
-// in layers (session, net, then the subsystems, scenes on top); each goes when its include does.
+// The includes that close today's cycles between the folders of a top folder. Without them the
+// folders stand in layers (session, net, then the subsystems, scenes on top); each goes when its
+// include does.
 const std::vector<AllowedInclude>& KnownCycleIncludes() {
     static const std::vector<AllowedInclude> list = {};
     return list;

@@ -1,6 +1,7 @@
 // The arrows the architecture forbids, checked over an include graph: the engine reaches no game
 // code, the game no third-party header, client and server share nothing, the world sees no
-// server client, and the game folders stand in layers (no cycle beyond the allowed includes).
+// server client, and the folders inside engine/, game/ and server/ stand in layers (no cycle
+// beyond the allowed includes).
 #pragma once
 #include <string>
 #include <vector>

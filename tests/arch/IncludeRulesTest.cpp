@@ -1,12 +1,15 @@
 // The include checker on small trees written for each case: every forbidden arrow is found with
-// its file and line, a cycle between game folders is printed room by room, an allowed include
-// takes its cycle out, and an allowed include the code lost or no longer needs is reported.
+// its file and line, a cycle between the folders of engine/, game/ or server/ is printed room by
+// room, an allowed include takes its cycle out, and an allowed include the code lost or no longer
+// needs is reported.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/arch/IncludeGraph.h"
@@ -115,6 +118,42 @@ TEST_F(Tree, ACycleBetweenGameFoldersIsPrintedEdgeByEdge) {
         << findings[0];
 }
 
+TEST_F(Tree, ACycleBetweenEngineOrServerFoldersIsFoundAsInTheGame) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char* head;
+        std::vector<const char*> edges;  // each edge of the cycle with the include that makes it
+    };
+    const Case cases[] = {
+        {"a colour the scene takes from the widgets",
+         {{"engine/scene/Mesh.h", "#pragma once\n#include \"engine/ui/Color.h\"\n"},
+          {"engine/ui/Color.h", "#pragma once\n"},
+          {"engine/ui/Text.h", "#pragma once\n#include \"engine/scene/Component.h\"\n"},
+          {"engine/scene/Component.h", "#pragma once\n"}},
+         "cycle between engine folders: ",
+         {"engine/scene -> engine/ui by engine/scene/Mesh.h:2:",
+          "engine/ui -> engine/scene by engine/ui/Text.h:2:"}},
+        {"a payment provider answering with an HTTP reply",
+         {{"server/domain/Payment.h", "#pragma once\n#include \"server/http/Reply.h\"\n"},
+          {"server/http/Reply.h", "#pragma once\n"},
+          {"server/http/Router.cpp", "#include \"server/domain/Payment.h\"\n"}},
+         "cycle between server folders: ",
+         {"server/domain -> server/http by server/domain/Payment.h:2:",
+          "server/http -> server/domain by server/http/Router.cpp:1:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        for (const auto& [path, text] : c.files) Write(path, text);
+        auto findings = Findings();
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0].rfind(c.head, 0), 0u) << findings[0];
+        for (const char* edge : c.edges)
+            EXPECT_NE(findings[0].find(edge), std::string::npos) << edge << "\n" << findings[0];
+    }
+}
+
 TEST_F(Tree, AnAllowedIncludeTakesItsCycleOutAndIsReportedOnceNotNeeded) {
     Write("game/account/Login.cpp", "#include \"game/net/Api.h\"\n");
     Write("game/net/Api.h", "#pragma once\n");
@@ -152,6 +191,29 @@ TEST(Cycles, TwoSeparateGroupsGiveTwoClosedPaths) {
     std::set<std::vector<std::string>> got(cycles.begin(), cycles.end());
     EXPECT_TRUE(got.count({"a", "b", "a"}));
     EXPECT_TRUE(got.count({"c", "d", "e", "c"}));
+}
+
+// Client and server share no include, so each has its own Result.h: the same file but for the
+// namespace its types live in.
+TEST(SharedResult, TheServersStatusAndResultAreTheEnginesWordForWord) {
+    auto normalised = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(text.empty()) << file;
+        for (const char* ns : {"::agente::server::", "::engine::"})
+            for (size_t at; (at = text.find(ns)) != std::string::npos;)
+                text.replace(at, std::string_view(ns).size(), "::NS::");
+        for (const char* ns : {"namespace agente::server", "namespace engine"})
+            for (size_t at; (at = text.find(ns)) != std::string::npos;)
+                text.replace(at, std::string_view(ns).size(), "namespace NS");
+        // The macro's line ends are aligned to its longest line, which the namespace lengthens.
+        std::string squeezed;
+        for (char c : text)
+            if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
+        return squeezed;
+    };
+    const fs::path root = AGENTE_SOURCE_DIR;
+    EXPECT_EQ(normalised(root / "engine/core/Result.h"), normalised(root / "server/core/Result.h"));
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ protected:
         });
         world.LoadSceneNow("LoginScene");
     }
-    void TearDown() override { Selectable::ClearFocus(); }
 
     // Runs the script as the app does: a frame of `dt` wall seconds, then a tick; until it ends,
     // or `until` holds.

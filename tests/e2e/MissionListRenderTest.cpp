@@ -89,7 +89,6 @@ TEST_P(MissionListRenderTest, CardsAreDrawnWithTheirActionButtonsInTheirColours)
 
     testsupport::GameHarness harness(server.BaseUrl());
     harness.Clock().Set({2026, 6, 2, 12, 0, 0});
-    agente::RemoteImageCache::Clear();
     engine::Platform::ResetDisplayState();
     engine::WindowOptions options;
     options.vsync = false;

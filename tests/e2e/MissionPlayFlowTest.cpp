@@ -119,13 +119,11 @@ protected:
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
         authToken = SessionStore(stores.Prefs()).AuthToken();
-        MissionSessionRuntime::ForgetLoaded();
-        MissionSessionRuntime::Set(prefs, demo, prize, sessao);
+        MissionSessionRuntime().Set(prefs, demo, prize, sessao);
         prefs.SetInt("premio_atual_id", prize);
         prefs.SetString("premio_atual_nome", premio.value("nome_premio", ""));
         prefs.SetString("premio_atual_data_termino", premio.value("data_termino", ""));
         EXPECT_TRUE(prefs.Save().ok);
-        MissionSessionRuntime::ForgetLoaded();
     }
 
     std::vector<std::string> Argv(const std::string& script, const std::string& url) {

@@ -65,36 +65,35 @@ TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRanked
             StartMissionOnServer(http, SessionStore(stores.Prefs()).AuthToken(), prize, "desktop");
         ASSERT_TRUE(started.value("ok", false)) << started.dump();
         sessao = started.value("token_sessao", "");
-        MissionSessionRuntime::ForgetLoaded();
-        MissionSessionRuntime::Set(stores.Prefs(), started.value("id_usuario", 0),
-                                   started.value("id_premio", 0), sessao);
+        MissionSessionRuntime sessaoGuardada;
+        sessaoGuardada.Set(stores.Prefs(), started.value("id_usuario", 0),
+                           started.value("id_premio", 0), sessao);
         prefs.SetInt("premio_atual_id", prize);
         prefs.SetString("premio_atual_data_termino", termino);
         // Eight answers: the first five right, the rest wrong.
-        MissionAnswerLog::Reset();
+        MissionAnswerLog respostas;
         for (int n = 1; n <= 8; ++n) {
             const json& q = bank["perguntas"][n - 1];
             int right = std::stoi(q.value("resposta_certa", "1"));
-            MissionAnswerLog::SetPergunta(n, q.value("id_pergunta", -1));
-            MissionAnswerLog::SetResposta(n, std::to_string(n <= 5 ? right : right % 3 + 1));
+            respostas.SetPergunta(n, q.value("id_pergunta", -1));
+            respostas.SetResposta(n, std::to_string(n <= 5 ? right : right % 3 + 1));
         }
         // The finish call failed: the result is stored as pending ...
         MissionPendingData record = MissionPersistence::Load(stores.Prefs());
         record.existeMissaoAtiva = false;
         record.existeResultadoPendente = true;
-        record.tokenSessao = MissionSessionRuntime::TokenSessao;
-        record.idUsuario = MissionSessionRuntime::IdUsuario;
-        record.idPremio = MissionSessionRuntime::IdPremio;
+        record.tokenSessao = sessaoGuardada.TokenSessao;
+        record.idUsuario = sessaoGuardada.IdUsuario;
+        record.idPremio = sessaoGuardada.IdPremio;
         record.dataTerminoRaw = prefs.GetString("premio_atual_data_termino");
         record.tempoDecorrido = 95.25f;
         record.pontosAtuais = 144750;  // 180000 + 30000 × (5 − 3) − 95250, as the HUD fixed it
         record.respostasCertas = 5;
         record.ultimoTimestampUtc = engine::IsoUtcNow(engine::SystemWallClock());
-        record.CopiarDoAnswerLog();
+        record.CopiarDoAnswerLog(respostas);
         MissionPersistence::Save(stores.Prefs(), record);
         // ... and "Voltar" leads back to the login scene.
-        MissionSessionRuntime::Clear(stores.Prefs());
-        MissionAnswerLog::Reset();
+        sessaoGuardada.Clear(stores.Prefs());
         SessionStore(stores.Prefs()).LocalLogoutKeepingRememberMe();
     }
     ASSERT_GE(sessao.size(), 16u);

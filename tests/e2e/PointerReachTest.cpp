@@ -74,7 +74,8 @@ TEST_F(PointerReachTest, EveryShownControlOfEverySceneTakesAPressAtItsCentre) {
     for (const auto& p : nlohmann::json::parse(catalogue->body).value("premios", nlohmann::json()))
         if (p.value("tipo_lista", "") == "terminada") ended = p.value("id_premio", 0);
     ASSERT_GT(ended, 0) << catalogue->body;
-    agente::ResultadosContext::Definir(World().Services().preferences, ended, -1, false);
+    agente::ResultadosContext::Of(World().Services())
+        .Definir(World().Services().preferences, ended, -1, false);
     std::vector<std::string> scenes = World().SceneNames();
     ASSERT_FALSE(scenes.empty());
     // The portrait reference and the landscape window a desktop turns to.

@@ -30,11 +30,6 @@ namespace {
 
 class ResultsAfterPlayFlow : public menuflow::MenuFlow {
 protected:
-    ~ResultsAfterPlayFlow() override {
-        MissionState::MissaoAtiva = MissionState::PerguntaAberta = MissionState::MissaoTerminada =
-            false;
-        ResultadosContext::Reset();
-    }
     // The ship put over the UFO, until the popup asks.
     void Reach() { testsupport::ReachUfo(harness, 10); }
     void Answer(PerguntaPopupController* popup, bool right) {
@@ -68,16 +63,18 @@ TEST_F(ResultsAfterPlayFlow, AFinishedMissionOpensItsProvisionalRankingWithThePl
         demo, premio.id_premio, started.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return started.finished; }));
     ASSERT_TRUE(started.Succeeded()) << started.message;
-    PremioAtualRuntime::Guardar(prefs, premio);
-    MissionSessionRuntime::Set(prefs, started.answer->id_usuario, started.answer->id_premio,
-                               started.answer->token_sessao);
+    PremioAtualRuntime::Of(harness.Services()).Guardar(prefs, premio);
+    MissionSessionRuntime::Of(harness.Services())
+        .Set(prefs, started.answer->id_usuario, started.answer->id_premio,
+             started.answer->token_sessao);
     World().LoadScene(SceneNames::kSampleScene);
     ASSERT_TRUE(WaitScene(SceneNames::kSampleScene));
     int prize = premio.id_premio;
 
     auto* popup = World().FindObjectOfType<PerguntaPopupController>();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(harness.RunUntil([] { return MissionState::MissaoAtiva; }, 20));
+    ASSERT_TRUE(
+        harness.RunUntil([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }, 20));
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
         Reach();
@@ -91,9 +88,9 @@ TEST_F(ResultsAfterPlayFlow, AFinishedMissionOpensItsProvisionalRankingWithThePl
     ASSERT_TRUE(harness.RunUntil([&] { return m->respostaCache.has_value(); }, 20))
         << Label("txtHeader");
     harness.RunFrames(3);
-    EXPECT_EQ(ResultadosContext::SelectedPremioId, prize);
-    EXPECT_EQ(ResultadosContext::HighlightUserId, demo);
-    EXPECT_TRUE(ResultadosContext::IsProvisorio);
+    EXPECT_EQ(ResultadosContext::Of(harness.Services()).SelectedPremioId, prize);
+    EXPECT_EQ(ResultadosContext::Of(harness.Services()).HighlightUserId, demo);
+    EXPECT_TRUE(ResultadosContext::Of(harness.Services()).IsProvisorio);
     EXPECT_EQ(Label("txtTitulo"), "Resultados provisórios");
 
     ASSERT_TRUE(m->minhaLinhaRect) << "the player's row is on the page shown";

@@ -108,7 +108,7 @@ TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrize
         json finished = Answer(http.Post("/api/finalizar_missao.php", finish));
         ASSERT_TRUE(finished.value("ok", false)) << finished.dump();
         // The finish hands the prize's provisional ranking over.
-        ResultadosContext::Definir(prefs, id, demo, true);
+        ResultadosContext().Definir(prefs, id, demo, true);
     }
     json ranking = Answer(http.Get("/api/get_resultados.php?id_premio=" + std::to_string(id)));
     int line = 0;
@@ -292,7 +292,7 @@ TEST_F(ResultsFlow, TheMainMenusResultsListTheDemoPrizesAndOpenEachKindOfPage) {
     json free = Answer(http.Get("/api/gerar_premio_gratis_diario.php"));
     {
         DataDirStores stores(data);
-        ResultadosContext::Definir(stores.Prefs(), free.value("id_premio", 0), -1, true);
+        ResultadosContext().Definir(stores.Prefs(), free.value("id_premio", 0), -1, true);
     }
     ProgramRun run = RunScene(server.BaseUrl(), data, "ResultadosScene2",
                               "wait-text 20 Ainda não houve missões realizadas.\n"

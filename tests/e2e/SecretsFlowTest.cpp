@@ -92,8 +92,9 @@ std::string UnreachableUrl() {
 class SecretsFlowTest : public MenuFlow {
 protected:
     ~SecretsFlowTest() override {
-        agente::MissionState::MissaoAtiva = agente::MissionState::PerguntaAberta =
-            agente::MissionState::MissaoTerminada = false;
+        agente::MissionState::Of(harness.Services()).MissaoAtiva =
+            agente::MissionState::Of(harness.Services()).PerguntaAberta =
+                agente::MissionState::Of(harness.Services()).MissaoTerminada = false;
     }
 };
 
@@ -154,13 +155,15 @@ TEST_F(SecretsFlowTest, NoPasswordOrSessionTokenIsWrittenInTheClear) {
     ASSERT_TRUE(card->btnAcao->Click());
     ASSERT_TRUE(card->btnConfirmarAcao && card->btnConfirmarAcao->Click());
     ASSERT_TRUE(WaitScene("SampleScene")) << Label("txtMensagem");
-    const std::string sessionToken = agente::MissionSessionRuntime::TokenSessao;
+    const std::string sessionToken =
+        agente::MissionSessionRuntime::Of(harness.Services()).TokenSessao;
     secrets.push_back({"the mission session's token", sessionToken});
 
     // Eight UFOs reached and answered, then the finish sent while the server cannot be reached.
     auto* popup = World().FindObjectOfType<agente::PerguntaPopupController>();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(harness.RunUntil([] { return agente::MissionState::MissaoAtiva; }, 20));
+    ASSERT_TRUE(harness.RunUntil(
+        [&] { return agente::MissionState::Of(harness.Services()).MissaoAtiva; }, 20));
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE("UFO " + std::to_string(n));
         testsupport::ReachUfo(harness, 10);

@@ -22,7 +22,8 @@ inline void ReachUfo(GameHarness& harness, double wallSeconds) {
     nave->GetTransform().SetPosition(ufo.Normalized() *
                                      (controller->GetRaioPlaneta() + controller->altura));
     controller->ForcarForaDoPlaneta();
-    ASSERT_TRUE(harness.RunUntil([] { return agente::MissionState::PerguntaAberta; }, wallSeconds));
+    ASSERT_TRUE(harness.RunUntil(
+        [&] { return agente::MissionState::Of(harness.Services()).PerguntaAberta; }, wallSeconds));
 }
 
 // Turns on the right (or a wrong) answer's toggle and validates, as a player does.

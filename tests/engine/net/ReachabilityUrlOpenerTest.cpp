@@ -20,16 +20,20 @@ using engine::UrlOpener;
 
 namespace {
 
-TEST(ReachabilityTest, OverrideForcesTheAnswerUntilCleared) {
+TEST(ReachabilityTest, OverrideForcesTheRunsAnswerUntilCleared) {
     const bool real = Reachability::CheckInterfaces();
-    Reachability::SetOverride(false);
-    EXPECT_FALSE(Reachability::IsReachable());
-    Reachability::SetOverride(true);
-    EXPECT_TRUE(Reachability::IsReachable());
-    EXPECT_EQ(Reachability::Override(), true);
-    Reachability::SetOverride(std::nullopt);
-    EXPECT_EQ(Reachability::Override(), std::nullopt);
-    EXPECT_EQ(Reachability::IsReachable(), real);
+    ServiceSet run;
+    ServiceSet other;
+    Reachability& reachability = run.Services().reachability;
+    reachability.SetOverride(false);
+    EXPECT_FALSE(reachability.IsReachable());
+    EXPECT_EQ(other.Services().reachability.IsReachable(), real) << "another run is not forced";
+    reachability.SetOverride(true);
+    EXPECT_TRUE(reachability.IsReachable());
+    EXPECT_EQ(reachability.Override(), true);
+    reachability.SetOverride(std::nullopt);
+    EXPECT_EQ(reachability.Override(), std::nullopt);
+    EXPECT_EQ(reachability.IsReachable(), real);
 }
 
 TEST(UrlOpenerTest, SystemBrowserRefusesWhatIsNotAWebAddress) {

@@ -133,7 +133,7 @@ TEST_F(EventPumpTest, TabMovesAlongTheFormAndReturnPressesItsMainButton) {
     auto* form = root->AddComponent<engine::FormNavigation>();
     form->fields = {email, locked, password, note};
     form->mainButton = button;
-    engine::Selectable::ClearFocus();
+    engine::Selectable::ClearFocus(world);
 
     // From no focus Tab starts at the first field; typed text goes to the field Tab moved to.
     Press(SDLK_TAB);
@@ -167,7 +167,7 @@ TEST_F(EventPumpTest, TabMovesAlongTheFormAndReturnPressesItsMainButton) {
     EXPECT_EQ(presses, 1);
     // With nothing focused Return still goes to the shown form; a button that cannot be pressed
     // now (a request waits) is not pressed.
-    engine::Selectable::ClearFocus();
+    engine::Selectable::ClearFocus(world);
     Press(SDLK_KP_ENTER);
     EXPECT_EQ(presses, 2);
     button->interactable = false;
@@ -176,9 +176,9 @@ TEST_F(EventPumpTest, TabMovesAlongTheFormAndReturnPressesItsMainButton) {
     EXPECT_EQ(presses, 2);
     // A hidden form takes no keys.
     root->SetActive(false);
-    engine::Selectable::ClearFocus();
+    engine::Selectable::ClearFocus(world);
     Press(SDLK_TAB);
-    EXPECT_EQ(engine::Selectable::Focused(), nullptr);
+    EXPECT_EQ(engine::Selectable::Focused(world), nullptr);
 }
 
 TEST_F(EventPumpTest, MouseButtonsMotionAndWheel) {

@@ -29,14 +29,14 @@ protected:
 };
 
 TEST_F(GameScenesRender, OfflineBootShowsItsPopupWithReadableText) {
-    Reachability::SetOverride(false);
+    World().Services().reachability.SetOverride(false);
     Open(kBootSceneName);
     Frames(3);
     auto loading = Shot("boot-loading");
     EXPECT_GT(Ink(*loading, BoxOf(RectOf("txtVersao"))), 50) << "the version line is drawn";
     Frames(40);  // the boot waits half a second before it checks the network
     auto shot = Shot("boot-offline");
-    Reachability::SetOverride(std::nullopt);
+    World().Services().reachability.SetOverride(std::nullopt);
     GameObject* popup = World().Find("txtMensagemErro");
     ASSERT_NE(popup, nullptr) << "the error popup is shown";
     EXPECT_EQ(popup->GetComponent<Text>()->PlainText(),

@@ -98,7 +98,6 @@ protected:
     // The screen in a window of its own, with or without the unblended fills.
     static Drawn Draw(bool solidFills, const std::string& name) {
         Platform::ResetDisplayState();
-        Selectable::ClearFocus();
         Drawn drawn;
         auto services = std::make_unique<ServiceSet>();
         auto world = std::make_unique<World>();
@@ -135,7 +134,6 @@ protected:
         window.reset();
         input.reset();
         services.reset();
-        Selectable::ClearFocus();
         Platform::ResetDisplayState();
         return drawn;
     }

@@ -19,7 +19,6 @@ namespace agente::test {
 void RenderFixture::SetUp() {
     if (auto s = VirtualDisplay::Ensure(); !s) GTEST_SKIP() << s.message;
     engine::Platform::ResetDisplayState();
-    engine::Selectable::ClearFocus();
     services_ = std::make_unique<engine::ServiceSet>();
     world_ = std::make_unique<engine::World>();
     world_->SetServices(&services_->Services());
@@ -43,7 +42,6 @@ void RenderFixture::TearDown() {
     window_.reset();
     input_.reset();
     services_.reset();
-    engine::Selectable::ClearFocus();
     engine::Platform::ResetDisplayState();
 }
 

@@ -92,8 +92,8 @@ protected:
         renderer = std::move(*r);
         renderer->AttachTo(Window());
         // The scene as a mission opens it, its countdown shortened to a few frames.
-        agente::MissionSessionRuntime::ForgetLoaded();
-        agente::MissionSessionRuntime::Set(services_->GetPreferences(), 5, 9, "sess-render");
+        agente::MissionSessionRuntime::Of(services_->Services())
+            .Set(services_->GetPreferences(), 5, 9, "sess-render");
         World().RegisterScene("SampleScene", BuildSampleScene);
         ASSERT_TRUE(World().LoadSceneNow("SampleScene"));
         World().FindObjectOfType<agente::MissionCountdownStart>()->tempoEntreNumeros = 0.01f;
@@ -101,18 +101,20 @@ protected:
         ASSERT_NE(nave, nullptr);
         controller = nave->GetComponent<NaveSphereController>();
         Frames(1);  // the first frame resets the flags and starts the countdown
-        for (int i = 0; i < 60 && !agente::MissionState::MissaoAtiva; ++i) Frames(1);
-        ASSERT_TRUE(agente::MissionState::MissaoAtiva);
+        for (int i = 0; i < 60 && !agente::MissionState::Of(services_->Services()).MissaoAtiva; ++i)
+            Frames(1);
+        ASSERT_TRUE(agente::MissionState::Of(services_->Services()).MissaoAtiva);
     }
 
     void TearDown() override {
         // The renderer's GL objects go before the window's context does.
         if (window_) window_->draw3D = nullptr;
         renderer.reset();
-        if (services_) agente::MissionSessionRuntime::Clear(services_->GetPreferences());
-        PerguntasCache::Carregar5PorLocalizacao({});
+        if (services_)
+            agente::MissionSessionRuntime::Of(services_->Services())
+                .Clear(services_->GetPreferences());
+        PerguntasCache::Of(services_->Services()).Carregar5PorLocalizacao({});
         RenderFixture::TearDown();
-        agente::MissionSessionRuntime::ForgetLoaded();
     }
 
     Pixels Picture(const std::string& name) { return {Shot(name)}; }
@@ -349,7 +351,7 @@ TEST_F(World3DSceneTest, AnOpenQuestionShowsTheWorldRoundItAsIfAllWereDrawnUnder
     for (int i = 0; i < 5; ++i)
         banco.push_back({i + 1, "Europa", "Que navegador chegou ao Brasil em 1500?",
                          "Vasco da Gama", "Bartolomeu Dias", "Pedro Álvares Cabral", "3"});
-    PerguntasCache::Carregar5PorLocalizacao(banco);
+    PerguntasCache::Of(services_->Services()).Carregar5PorLocalizacao(banco);
     World().FindObjectOfType<MissionFlightLink>()->AbrirPergunta("Europa");
     Frames(10);
     engine::GameObject* painel = World().Find("PerguntaPopup/MolduraPergunta/Painel");
@@ -426,8 +428,8 @@ private:
 };
 
 TEST(World3DPictureTest, UfoPlacedNearAfricaByTheFirstStageHoversOverAfrica) {
-    MissionState::MissaoAtiva = false;
     engine::ServiceSet services;
+    MissionState::Of(services.Services()).MissaoAtiva = false;
     engine::World world;
     world.SetServices(&services.Services());
     BuildSampleScene(world);

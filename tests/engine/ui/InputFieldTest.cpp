@@ -18,11 +18,11 @@ protected:
         input->onEndEdit.AddListener([this](const std::string& t) { endEdits.push_back(t); });
         input->onSubmit.AddListener([this](const std::string& t) { submits.push_back(t); });
     }
-    void TearDown() override { Selectable::ClearFocus(); }
 
+    // Before the world: the focused input's blur reports to them as the world goes.
+    std::vector<std::string> changes, endEdits, submits;
     World world;
     InputField* input = nullptr;
-    std::vector<std::string> changes, endEdits, submits;
 };
 
 TEST_F(InputFieldTest, TypingInsertsAtTheCaretAndReportsEachCharacter) {
@@ -135,7 +135,6 @@ TEST_P(InputValidation, TypedCharactersFollowTheContentType) {
     in->Activate();
     in->TypeText(GetParam().typed);
     EXPECT_EQ(in->GetText(), GetParam().kept) << GetParam().typed;
-    Selectable::ClearFocus();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 // Label markup: spans, plain text, character references, escaping and the hex colour forms.
 #include <gtest/gtest.h>
 
-#include "engine/ui/Color.h"
+#include "engine/math/Color.h"
 #include "engine/ui/RichText.h"
 
 using namespace engine;

@@ -44,7 +44,6 @@ protected:
         });
         world.LoadSceneNow("LoginScene");
     }
-    void TearDown() override { Selectable::ClearFocus(); }
 
     World world;
     InputField* email = nullptr;

@@ -15,7 +15,6 @@ namespace {
 class UiHitListTest : public ::testing::Test {
 protected:
     void SetUp() override { root = &UiBuilder::AddCanvas(world, "Canvas")->GetGameObject(); }
-    void TearDown() override { Selectable::ClearFocus(); }
 
     // The canvas is 720 × 1280 units on the 720 × 1280 screen: a unit is a pixel, y down here.
     const UiHitList& Build(const GameObject* watch = nullptr) {

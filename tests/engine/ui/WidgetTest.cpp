@@ -13,7 +13,6 @@ namespace {
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override { root = &UiBuilder::AddCanvas(world, "Canvas")->GetGameObject(); }
-    void TearDown() override { Selectable::ClearFocus(); }
     World world;
     GameObject* root = nullptr;
 };
@@ -178,7 +177,7 @@ TEST_F(WidgetTest, FocusMovesBetweenControlsAndEndsTheEdit) {
 
     input->Activate();
     input->GetGameObject().SetActive(false);  // a hidden input loses the focus
-    EXPECT_EQ(Selectable::Focused(), nullptr);
+    EXPECT_EQ(Selectable::Focused(world), nullptr);
     EXPECT_EQ(endEdits, 2);
 }
 

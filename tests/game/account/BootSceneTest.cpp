@@ -44,7 +44,6 @@ protected:
         server.On("GET", kVersaoPath, Json(VersionAnswer(Installed())));
         server.On("GET", kPremioPath, Json(R"({"ok":true,"msg":"Treino diário pronto."})"));
     }
-    ~BootSceneTest() override { engine::Reachability::SetOverride(std::nullopt); }
 
     static std::string Installed() { return ServerConfig::InstalledVersion(); }
     static std::string VersionAnswer(const std::string& version) {
@@ -71,7 +70,7 @@ protected:
 };
 
 TEST_F(BootSceneTest, OfflineStopsAfterHalfASecondWithoutARequest) {
-    engine::Reachability::SetOverride(false);
+    harness.Services().reachability.SetOverride(false);
     Boot();
     auto* versao = harness.World().Find("txtVersao")->GetComponent<engine::Text>();
     harness.RunFrames(12);  // 0.4 s
@@ -236,11 +235,10 @@ TEST_F(BootSceneTest, TheServersTimeSetsTheRunsClockWhenItIsAnnounced) {
         // The official end watch fires when the server's clock reaches the end, not the device's.
         run.Prefs().SetString(std::string(MissionTimeRuntime::kChaveDataTermino),
                               "2026-06-02 11:31:00");
-        MissionTimeRuntime::Carregar(run.Prefs());
-        EXPECT_FALSE(MissionTimeRuntime::MissaoTerminouAgora(clock));
+        MissionTimeRuntime::Of(run.Services()).Carregar(run.Prefs());
+        EXPECT_FALSE(MissionTimeRuntime::Of(run.Services()).MissaoTerminouAgora(clock));
         run.RunFrames(30 * 65);  // a minute of frames, and a little more
-        EXPECT_TRUE(MissionTimeRuntime::MissaoTerminouAgora(clock));
-        MissionTimeRuntime::Limpar();
+        EXPECT_TRUE(MissionTimeRuntime::Of(run.Services()).MissaoTerminouAgora(clock));
     }
 }
 
@@ -326,7 +324,7 @@ TEST_F(BootSceneTest, ASilentOrStoppedServerIsSaidSoAndARetryGoesOn) {
 }
 
 TEST_F(BootSceneTest, ThePopupButtonClosesTheApp) {
-    engine::Reachability::SetOverride(false);
+    harness.Services().reachability.SetOverride(false);
     Boot();
     RunBoot();
     ASSERT_TRUE(PopupShown());

@@ -152,7 +152,7 @@ TEST_F(LoginManagerTest, OfflineBeforeSendingClearsTheSessionAndKeepsTheFormUsab
     auto& prefs = harness.Prefs();
     prefs.SetInt("id_usuario", 9);
     SessionStore(harness.Prefs()).SetAuthToken("tok-antigo");
-    engine::Reachability::SetOverride(false);
+    harness.Services().reachability.SetOverride(false);
     Submit("ana@orbital.pt", "segredo");
     EXPECT_EQ(RunAttempt(), "");
     EXPECT_EQ(Feedback()->GetText(),

@@ -52,16 +52,13 @@ public:
         server.On("POST", kFinalizarPath,
                   Json(R"({"ok":true,"msg":"Resultado registado.","id_resultado":31})"));
         harness.Prefs().SetInt("rememberMe", 1);
-        // The hand-over as a new process starts it.
-        ResultadosContext::IsProvisorio = true;
-        ResultadosContext::SelectedPremioId = -1;
-        ResultadosContext::HighlightUserId = -1;
     }
-    // A pending record and the mission session a failed finish leaves behind.
+    // A pending record and the mission session a failed finish leaves behind, on the device: this
+    // run has yet to read them.
     void Store(const MissionPendingData& record) {
         MissionPersistence::Save(harness.Prefs(), record);
-        MissionSessionRuntime::Set(harness.Prefs(), record.idUsuario, record.idPremio, kSessao);
-        MissionSessionRuntime::ForgetLoaded();
+        MissionSessionRuntime().Set(harness.Prefs(), record.idUsuario, record.idPremio, kSessao);
+        MissionSessionRuntime::Of(harness.Services()) = {};
     }
     std::string LogIn() {
         Open();
@@ -74,7 +71,8 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
     for (int owner : {5, 0}) {
         SCOPED_TRACE(owner);
         Store(Pending(owner));
-        MissionAnswerLog::SetResposta(1, "3");  // whatever the log held is replaced by the record
+        MissionAnswerLog::Of(harness.Services())
+            .SetResposta(1, "3");  // whatever the log held is replaced by the record
         harness.Logs().Clear();
         server.Once("POST", kFinalizarPath,
                     sessiontest::Held(R"({"ok":true,"msg":"Resultado registado."})"));
@@ -104,9 +102,9 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
 
         // The hand-over: the record's prize and the logged-in player (whom a record kept as
         // player 0 stands for), provisional while the end is ahead.
-        EXPECT_EQ(ResultadosContext::SelectedPremioId, 12);
-        EXPECT_EQ(ResultadosContext::HighlightUserId, 5);
-        EXPECT_TRUE(ResultadosContext::IsProvisorio);
+        EXPECT_EQ(ResultadosContext::Of(harness.Services()).SelectedPremioId, 12);
+        EXPECT_EQ(ResultadosContext::Of(harness.Services()).HighlightUserId, 5);
+        EXPECT_TRUE(ResultadosContext::Of(harness.Services()).IsProvisorio);
         auto& prefs = harness.Prefs();
         EXPECT_EQ(prefs.GetInt("resultado_selected_premio_id"), 12);
         EXPECT_EQ(prefs.GetInt("resultado_highlight_user_id"), 5);
@@ -114,11 +112,11 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
         // Delivered: nothing of the mission stays, the login does.
         EXPECT_FALSE(prefs.HasKey("mission_pending_data"));
         EXPECT_FALSE(MissionPersistence::Load(harness.Prefs()).existeResultadoPendente);
-        MissionSessionRuntime::ForgetLoaded();
-        EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
+        // A new run reads the session from the store alone.
+        EXPECT_FALSE(MissionSessionRuntime().HasActiveSession(harness.Prefs()));
         EXPECT_FALSE(prefs.HasKey("mission_runtime_token_sessao"));
-        EXPECT_EQ(MissionAnswerLog::GetPergunta(1), -1);
-        EXPECT_EQ(MissionAnswerLog::GetResposta(1), "");
+        EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetPergunta(1), -1);
+        EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(1), "");
         EXPECT_EQ(prefs.GetInt("id_usuario"), 5);
         EXPECT_FALSE(prefs.HasKey("login_success_msg"));
         // The ranking it opens says the result went through.
@@ -215,10 +213,10 @@ TEST_F(LoginPendingResultTest, KeptWithAMessageWhenItCannotBeDeliveredAndDropped
             Open();
             Submit("ana@orbital.pt", "segredo");
             ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
-            engine::Reachability::SetOverride(false);
+            harness.Services().reachability.SetOverride(false);
             server.ReleaseHeld();
             EXPECT_EQ(RunAttempt(), "MainMenuScene");
-            engine::Reachability::SetOverride(std::nullopt);
+            harness.Services().reachability.SetOverride(std::nullopt);
         }
         EXPECT_EQ(server.RequestsTo(kFinalizarPath).size(), sentBefore + c.finalizar.size());
         std::string stored = prefs.GetString("login_success_msg");

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "engine/net/Reachability.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -37,7 +36,6 @@ inline std::string LoginAnswer(int id, const std::string& token = kToken,
 class LoginFixture : public ::testing::Test {
 public:
     LoginFixture() : harness(server.BaseUrl()) {
-        agente::MissionSessionRuntime::ForgetLoaded();
         auto& world = harness.World();
         world.RegisterScene("LoginScene", agente::BuildLoginScene);
         world.RegisterScene("MainMenuScene", [](engine::World&) {});
@@ -45,11 +43,6 @@ public:
         world.RegisterScene("Empty", [](engine::World&) {});
         server.On("POST", kLoginPath, sessiontest::Json(LoginAnswer(5)));
     }
-    ~LoginFixture() override {
-        engine::Reachability::SetOverride(std::nullopt);
-        agente::MissionSessionRuntime::ForgetLoaded();
-    }
-
     // Opens the login scene with the login client placed, and lets the form set itself up.
     void Open() {
         auto& world = harness.World();

@@ -15,7 +15,7 @@ public:
         World().RegisterScene("ForgotPasswordScene", agente::BuildForgotPasswordScene);
     }
     std::string FocusedName() {
-        engine::Selectable* f = engine::Selectable::Focused();
+        engine::Selectable* f = engine::Selectable::Focused(World());
         return f ? f->GetGameObject().Name() : "";
     }
 };
@@ -42,8 +42,8 @@ TEST_F(FormKeysTest, TabVisitsTheInputsInOrderAndReturnPressesTheMainButton) {
         SCOPED_TRACE(c.scene);
         LogIn();
         Open(c.scene);
-        engine::Selectable::ClearFocus();
-        engine::FormNavigation* form = engine::FormNavigation::Current();
+        engine::Selectable::ClearFocus(World());
+        engine::FormNavigation* form = engine::FormNavigation::Current(World());
         ASSERT_NE(form, nullptr);
         for (const std::string& name : c.inputs) {
             ASSERT_TRUE(form->MoveFocus(false));

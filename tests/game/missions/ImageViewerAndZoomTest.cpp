@@ -100,15 +100,15 @@ TEST_F(ViewerTest, LoadingStateThenAnEmptyListChangesNothing) {
 class ZoomTest : public ::testing::Test {
 public:
     ZoomTest() {
-        PinchZoomUI::zoomGlobalMemorizado = 1;
-        PinchZoomUI::zoomGlobalInicializado = false;
+        PinchZoomUI::Global(harness.Services()).zoomGlobalMemorizado = 1;
+        PinchZoomUI::Global(harness.Services()).zoomGlobalInicializado = false;
         engine::Canvas* canvas = engine::UiBuilder::AddCanvas(harness.World(), "Canvas");
         panel = engine::UiBuilder::AddRect(&canvas->GetGameObject(), "Painel");
         panel->SetSize({400, 200});
     }
     ~ZoomTest() override {
-        PinchZoomUI::zoomGlobalMemorizado = 1;
-        PinchZoomUI::zoomGlobalInicializado = false;
+        PinchZoomUI::Global(harness.Services()).zoomGlobalMemorizado = 1;
+        PinchZoomUI::Global(harness.Services()).zoomGlobalInicializado = false;
     }
     PinchZoomUI* AddZoom() {
         auto* z = panel->GetGameObject().AddComponent<PinchZoomUI>();
@@ -199,15 +199,15 @@ TEST_F(ZoomTest, TheZoomIsRememberedAcrossPanelsAndOptionallyInTheStore) {
     first->AplicarZoom(1.25f, true);
     EXPECT_FLOAT_EQ(harness.World().Services().preferences.GetFloat("global_ui_zoom"), 1.25f);
     // A new run: the memory is empty, the store gives the zoom back.
-    PinchZoomUI::zoomGlobalInicializado = false;
-    PinchZoomUI::zoomGlobalMemorizado = 1;
+    PinchZoomUI::Global(harness.Services()).zoomGlobalInicializado = false;
+    PinchZoomUI::Global(harness.Services()).zoomGlobalMemorizado = 1;
     engine::RectTransform* third = engine::UiBuilder::AddRect(&panel->GetGameObject(), "Terceiro");
     auto* z3 = third->GetGameObject().AddComponent<PinchZoomUI>();
     z3->guardarTambemNasPreferencias = true;
     harness.Step();
     EXPECT_FLOAT_EQ(z3->zoomAtual, 1.25f);
     first->ResetZoom();
-    EXPECT_FLOAT_EQ(PinchZoomUI::zoomGlobalMemorizado, 1);
+    EXPECT_FLOAT_EQ(PinchZoomUI::Global(harness.Services()).zoomGlobalMemorizado, 1);
 }
 
 }  // namespace

@@ -311,10 +311,10 @@ TEST_F(MissionCardTest, ActionClicksGiveTheirMessagesOrOpenThePanel) {
         server.On("GET", kEstadoPath, Json(c.estado));
         OpenList({c.prize});
         ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
-        engine::Reachability::SetOverride(c.internet);
+        harness.Services().reachability.SetOverride(c.internet);
         MissionCardUI* card = Card(1);
         card->OnClickAcao();
-        engine::Reachability::SetOverride(true);
+        harness.Services().reachability.SetOverride(true);
         if (c.mensagem) {
             EXPECT_FALSE(card->confirmacaoAberta);
             EXPECT_EQ(card->txtMensagem->GetText(), c.mensagem);
@@ -447,13 +447,13 @@ TEST_F(MissionCardTest, ProvisionalResultsAndDetailButtons) {
             EXPECT_EQ(Prefs().GetInt("resultado_selected_premio_id"), 8);
             EXPECT_EQ(Prefs().GetInt("resultado_highlight_user_id"), -1);
             EXPECT_EQ(Prefs().GetInt("resultado_is_provisorio"), 1);
-            EXPECT_TRUE(agente::ResultadosContext::IsProvisorio);
+            EXPECT_TRUE(agente::ResultadosContext::Of(harness.Services()).IsProvisorio);
         }
     }
     OpenList({{.id = 8}});
     ASSERT_TRUE(Card(8)->btnDetalhes->Click());
     ASSERT_TRUE(WaitScene("DetalhesPremioScene"));
-    EXPECT_EQ(agente::PremioDetalheContext::SelectedPremioId, 8);
+    EXPECT_EQ(agente::PremioDetalheContext::Of(harness.Services()).SelectedPremioId, 8);
     EXPECT_EQ(Prefs().GetInt("premio_detalhe_id"), 8);
     EXPECT_EQ(Prefs().GetInt("premio_detalhe_voltar_resultados", -1), 0);
 }

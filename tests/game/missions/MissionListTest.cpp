@@ -84,24 +84,27 @@ TEST_F(MissionListTest, TheCatalogueClientsOutcomesAndTexts) {
 TEST_F(MissionListTest, TheStoreIsValidForStrictlyLessThanItsSeconds) {
     auto lista = std::make_shared<std::vector<PremioModelDTO>>(1);
     const engine::FakeWallClock& clock = harness.Clock();
-    EXPECT_FALSE(PremiosRuntimeStore::TemCacheValida(60, clock));
-    PremiosRuntimeStore::Set(lista, clock);
-    EXPECT_EQ(PremiosRuntimeStore::Get(), lista);  // kept, not copied
+    EXPECT_FALSE(PremiosRuntimeStore::Of(harness.Services()).TemCacheValida(60, clock));
+    PremiosRuntimeStore::Of(harness.Services()).Set(lista, clock);
+    EXPECT_EQ(PremiosRuntimeStore::Of(harness.Services()).Get(), lista);  // kept, not copied
     const struct {
         double after;
         bool valid;
     } cases[] = {{0, true}, {59.9, true}, {60, false}, {61, false}};
     for (const auto& c : cases) {
         engine::FakeWallClock later(clock.LocalNow().AddSeconds(c.after));
-        EXPECT_EQ(PremiosRuntimeStore::TemCacheValida(60, later), c.valid) << c.after;
+        EXPECT_EQ(PremiosRuntimeStore::Of(harness.Services()).TemCacheValida(60, later), c.valid)
+            << c.after;
     }
-    PremiosRuntimeStore::Set(std::make_shared<std::vector<PremioModelDTO>>(), clock);
-    EXPECT_FALSE(PremiosRuntimeStore::TemCacheValida(60, clock));
-    PremiosRuntimeStore::Set(nullptr, clock);
-    EXPECT_TRUE(PremiosRuntimeStore::Get()->empty());
-    EXPECT_EQ(PremiosRuntimeStore::UltimaAtualizacao(), clock.LocalNow());
-    PremiosRuntimeStore::Clear();
-    EXPECT_EQ(PremiosRuntimeStore::UltimaAtualizacao(), engine::MinLocalDateTime());
+    PremiosRuntimeStore::Of(harness.Services())
+        .Set(std::make_shared<std::vector<PremioModelDTO>>(), clock);
+    EXPECT_FALSE(PremiosRuntimeStore::Of(harness.Services()).TemCacheValida(60, clock));
+    PremiosRuntimeStore::Of(harness.Services()).Set(nullptr, clock);
+    EXPECT_TRUE(PremiosRuntimeStore::Of(harness.Services()).Get()->empty());
+    EXPECT_EQ(PremiosRuntimeStore::Of(harness.Services()).UltimaAtualizacao(), clock.LocalNow());
+    PremiosRuntimeStore::Of(harness.Services()).Clear();
+    EXPECT_EQ(PremiosRuntimeStore::Of(harness.Services()).UltimaAtualizacao(),
+              engine::MinLocalDateTime());
 }
 
 TEST_F(MissionListTest, CardsFollowTheServersOrderAndAFailureEmptiesOrKeepsTheList) {

@@ -92,21 +92,13 @@ public:
     static constexpr const char* kToken = "TOKEN-DO-AGENTE-42";
 
     MissionsTest() {
-        agente::PremiosRuntimeStore::Clear();
-        agente::RemoteImageCache::Clear();
-        engine::Reachability::SetOverride(true);
+        harness.Services().reachability.SetOverride(true);
         Build({{"JogarScene", agente::BuildJogarScene},
                {"DetalhesPremioScene", agente::BuildDetalhesPremioScene}},
               {"LoginScene", "MainMenuScene", "ComprarTokensScene", "RegrasScene",
                "ResultadosScene2", "SampleScene", "Vazia"});
         harness.Clock().Set({2026, 6, 2, 12, 0, 0});
     }
-    ~MissionsTest() override {
-        engine::Reachability::SetOverride(std::nullopt);
-        agente::PremiosRuntimeStore::Clear();
-        agente::RemoteImageCache::Clear();
-    }
-
     void LogIn(int id = 7, int tokens = 12) {
         Prefs().SetInt("id_usuario", id);
         Prefs().SetInt("numero_tokens", tokens);

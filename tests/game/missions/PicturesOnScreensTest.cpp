@@ -143,7 +143,7 @@ public:
         return World().Find(name, true)->GetComponent<engine::Text>()->GetText();
     }
     void Open(int selected, int stored, int voltarResultados) {
-        agente::PremioDetalheContext::SelectedPremioId = selected;
+        agente::PremioDetalheContext::Of(harness.Services()).SelectedPremioId = selected;
         if (stored) Prefs().SetInt("premio_detalhe_id", stored);
         Prefs().SetInt("premio_detalhe_voltar_resultados", voltarResultados);
         World().LoadSceneNow("DetalhesPremioScene");

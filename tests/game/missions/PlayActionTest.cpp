@@ -20,8 +20,6 @@ constexpr const char* kAceite =
 
 class PlayActionTest : public MissionsTest {
 public:
-    PlayActionTest() { agente::MissionSessionRuntime::ForgetLoaded(); }
-
     MissionCardUI* OpenTraining(int restantes = 3) {
         LogIn(7, 30);
         server.On("GET", kEstadoPath, Json(Estado(4, false, false, 30, true, restantes)));
@@ -56,9 +54,9 @@ TEST_F(PlayActionTest, AnAcceptedStartStoresTheSessionAndThePrizeThenOpensTheGam
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].FormField("id_premio"), "4");
     // The token itself is kept in the protected store; the runtime reads it back.
-    agente::MissionSessionRuntime::ForgetLoaded();
-    EXPECT_TRUE(agente::MissionSessionRuntime::HasActiveSession(Prefs()));
-    EXPECT_EQ(agente::MissionSessionRuntime::TokenSessao, "SESS-1");
+    // A new run reads the session from the store alone.
+    EXPECT_TRUE(agente::MissionSessionRuntime().HasActiveSession(Prefs()));
+    EXPECT_EQ(agente::MissionSessionRuntime::Of(harness.Services()).TokenSessao, "SESS-1");
     EXPECT_EQ(Prefs().GetInt("mission_runtime_id_premio"), 4);
     EXPECT_EQ(Prefs().GetInt("mission_runtime_id_usuario"), 7);
     EXPECT_EQ(Prefs().GetInt("premio_atual_id"), 4);
@@ -135,9 +133,9 @@ TEST_F(PlayActionTest, APendingResultIsDeliveredBeforeANewSessionOpens) {
     EXPECT_EQ(finish[3].FormField("id_premio"), "2");
     EXPECT_EQ(server.RequestsTo(kIniciarPath).size(), 1u);
     EXPECT_FALSE(agente::MissionPersistence::Load(Prefs()).existeResultadoPendente);
-    agente::MissionSessionRuntime::ForgetLoaded();
-    agente::MissionSessionRuntime::EnsureLoaded(Prefs());
-    EXPECT_EQ(agente::MissionSessionRuntime::TokenSessao, "SESS-1");
+    agente::MissionSessionRuntime lida;  // a new run's, read from the store alone
+    lida.EnsureLoaded(Prefs());
+    EXPECT_EQ(lida.TokenSessao, "SESS-1");
     // The finish came before the start.
     auto all = server.Requests();
     size_t finishAt = 0, startAt = 0;

@@ -28,19 +28,19 @@ ScriptedServer::Reply Picture(std::string bytes, bool hold = false) {
 
 class RemoteImageCacheTest : public ::testing::Test {
 public:
-    RemoteImageCacheTest() : harness(server.BaseUrl()) { RemoteImageCache::Clear(); }
-    ~RemoteImageCacheTest() override { RemoteImageCache::Clear(); }
+    RemoteImageCacheTest() : harness(server.BaseUrl()) {}
 
     // Starts a load on `owner`; the result lands in *got, and *done turns true.
     void Load(engine::Component* owner, const std::string& url, RemoteImageCache::Sprite* got,
               bool* done, double timeout = 10) {
-        owner->StartRoutine(RemoteImageCache::LoadSprite(
-            owner->Services(), url,
-            [got, done](RemoteImageCache::Sprite s) {
-                *got = std::move(s);
-                *done = true;
-            },
-            timeout));
+        owner->StartRoutine(RemoteImageCache::Of(harness.Services())
+                                .LoadSprite(
+                                    owner->Services(), url,
+                                    [got, done](RemoteImageCache::Sprite s) {
+                                        *got = std::move(s);
+                                        *done = true;
+                                    },
+                                    timeout));
     }
 
     ScriptedServer server;
@@ -78,7 +78,7 @@ TEST_F(RemoteImageCacheTest, TwoRequestersShareOneDownload) {
     Load(b, server.Url("/p.png"), &gotB, &doneB);
     ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
     harness.RunFrames(5);
-    EXPECT_TRUE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    EXPECT_TRUE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
     server.ReleaseHeld();
     ASSERT_TRUE(harness.RunUntil([&] { return doneA && doneB; }));
     ASSERT_TRUE(gotA && gotB);
@@ -86,8 +86,8 @@ TEST_F(RemoteImageCacheTest, TwoRequestersShareOneDownload) {
     EXPECT_EQ(gotA->width, 8);
     EXPECT_EQ(gotA->height, 4);
     EXPECT_EQ(server.RequestsTo("/p.png").size(), 1u);
-    EXPECT_TRUE(RemoteImageCache::TryGetSprite(server.Url("/p.png")));
-    EXPECT_FALSE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    EXPECT_TRUE(RemoteImageCache::Of(harness.Services()).TryGetSprite(server.Url("/p.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
 
     // Cached: reported at once, without a request.
     RemoteImageCache::Sprite again;
@@ -112,7 +112,7 @@ TEST_F(RemoteImageCacheTest, AFailureIsNotRememberedAndTheNextRequestDownloadsAg
     EXPECT_EQ(got, nullptr);
     EXPECT_TRUE(harness.Logs().Contains(
         "[RemoteImageCache] Falha a carregar: " + server.Url("/p.png") + " | HTTP/1.1 404"));
-    EXPECT_FALSE(RemoteImageCache::TryGetSprite(server.Url("/p.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).TryGetSprite(server.Url("/p.png")));
 
     done = false;
     Load(a, server.Url("/p.png"), &got, &done);
@@ -129,9 +129,9 @@ TEST_F(RemoteImageCacheTest, ARequesterLeavingMidDownloadReleasesTheLoadingMark)
     bool done = false;
     Load(gone, server.Url("/p.png"), &got, &done);
     ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
-    ASSERT_TRUE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    ASSERT_TRUE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
     harness.World().Destroy(&gone->GetGameObject());
-    EXPECT_FALSE(RemoteImageCache::IsLoading(server.Url("/p.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/p.png")));
     server.ReleaseHeld();
 
     // The list opened again: its request downloads instead of waiting for ever.
@@ -195,7 +195,7 @@ TEST_F(RemoteImageCacheTest, ABlankUrlAndAnUnreachablePeerReportNothing) {
     Load(a, server.Url("/slow.png"), &got, &done, 0.3);
     ASSERT_TRUE(harness.RunUntil([&] { return done; }));
     EXPECT_EQ(got, nullptr);
-    EXPECT_FALSE(RemoteImageCache::IsLoading(server.Url("/slow.png")));
+    EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/slow.png")));
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ protected:
         resultado.tempoDecorrido = 95.25f;
         resultado.perguntaIds.fill(-1);
     }
-    ~FinalizarMissaoApiTest() override { MissionAnswerLog::Reset(); }
 
     ApiResultHolder<FinalizarMissaoResponse> Finish() {
         ApiResultHolder<FinalizarMissaoResponse> holder;
@@ -60,7 +59,8 @@ TEST_F(FinalizarMissaoApiTest, SendsTheTotalsAndTheEightSlotsInOrder) {
     resultado.respostasDadas[0] = "2";
     resultado.perguntaIds[1] = 72;
     resultado.respostasDadas[1] = "3";
-    MissionAnswerLog::SetPergunta(1, 99);  // not read: the result's own slots are sent
+    MissionAnswerLog::Of(harness.Services())
+        .SetPergunta(1, 99);  // not read: the result's own slots are sent
     server.On("POST", kPath, Json(R"({"ok":true,"msg":"Resultado registado."})"));
     harness.Logs().Clear();
     auto result = Finish();

@@ -54,17 +54,17 @@ protected:
             guard->popupController = popup;
         });
         harness.World().LoadSceneNow("Clock");
-        MissionAnswerLog::Reset();
-        MissionRun::ResetRun();
-        MissionState::MissaoAtiva = true;
-        MissionState::PerguntaAberta = false;
-        MissionState::MissaoTerminada = false;
+        MissionAnswerLog::Of(harness.Services()).Reset();
+        MissionRun::Of(harness.Services()).ResetRun();
+        MissionState::Of(harness.Services()).MissaoAtiva = true;
+        MissionState::Of(harness.Services()).PerguntaAberta = false;
+        MissionState::Of(harness.Services()).MissaoTerminada = false;
         harness.Step();
         hud->IniciarMissao();
     }
     ~MissionClockTest() override {
-        MissionState::MissaoAtiva = false;
-        MissionState::MissaoTerminada = false;
+        MissionState::Of(harness.Services()).MissaoAtiva = false;
+        MissionState::Of(harness.Services()).MissaoTerminada = false;
     }
 
     // Plays `seconds` of game time in frames of 1/50 s.
@@ -96,7 +96,7 @@ TEST_F(MissionClockTest, WithoutAnswersThePointsRunOutNearTheBaseDuration) {
     EXPECT_GT(hud->GetTempoTotalFloat(), 179.9f);
     EXPECT_EQ(popup->txtTitulo->GetText(), "Missão Incompleta");
     EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: 0");
-    EXPECT_TRUE(MissionState::MissaoTerminada);
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoTerminada);
     // Fixed: the clock no longer moves.
     float fixo = hud->GetTempoTotalFloat();
     Play(5);

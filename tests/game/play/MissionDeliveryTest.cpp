@@ -36,12 +36,6 @@ protected:
         SessionStore(Prefs()).SetAuthToken("auth-entrega-1");
         Prefs().SetInt("id_usuario", 5);
     }
-    ~MissionDeliveryTest() override {
-        engine::Reachability::SetOverride(std::nullopt);
-        MissionSessionRuntime::ForgetLoaded();
-        MissionAnswerLog::Reset();
-    }
-
     // A pending record as the summary stores it, with its mission session and answer log.
     MissionPendingData Store(int idUsuario = 5, std::string dataTermino = "2026-06-02 12:00:00") {
         MissionPendingData r;
@@ -55,8 +49,8 @@ protected:
         r.respostasCertas = 6;
         r.perguntaIds.fill(-1);
         MissionPersistence::Save(Prefs(), r);
-        MissionSessionRuntime::Set(Prefs(), idUsuario, 12, kSessao);
-        MissionAnswerLog::SetResposta(1, "2");
+        MissionSessionRuntime::Of(harness.Services()).Set(Prefs(), idUsuario, 12, kSessao);
+        MissionAnswerLog::Of(harness.Services()).SetResposta(1, "2");
         return MissionPersistence::Load(Prefs());
     }
 
@@ -171,7 +165,7 @@ TEST_F(MissionDeliveryTest, EachAnswerSettlesTheResultOrKeepsIt) {
         bool settled = c.outcome != Outcome::Kept;
         EXPECT_EQ(PendingStored(), !settled);
         EXPECT_EQ(SessionStored(), !settled);
-        EXPECT_EQ(MissionAnswerLog::GetResposta(1), settled ? "" : "2");
+        EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(1), settled ? "" : "2");
         if (c.sent > 1) {
             EXPECT_TRUE(
                 harness.Logs().Contains("[MissionDelivery] Tentativa 1 de 3 sem resposta ("))
@@ -222,14 +216,14 @@ TEST_F(MissionDeliveryTest, ARecordItCannotSendIsKeptWithoutARequest) {
         SCOPED_TRACE(c.name);
         MissionPendingData record = Store();
         if (c.offline) {
-            engine::Reachability::SetOverride(false);
+            harness.Services().reachability.SetOverride(false);
         } else {
             ProtectedPreference(Prefs()).Forget(MissionPersistence::kChaveTokenProtegido);
             record = MissionPersistence::Load(Prefs());
         }
         harness.Logs().Clear();
         MissionDelivery::Result r = Deliver(record);
-        engine::Reachability::SetOverride(std::nullopt);
+        harness.Services().reachability.SetOverride(std::nullopt);
         EXPECT_EQ(r.outcome, Outcome::Kept);
         EXPECT_EQ(r.kept, c.kept);
         EXPECT_TRUE(server.RequestsTo(kPath).empty()) << "an empty token is never sent";

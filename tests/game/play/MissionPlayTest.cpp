@@ -91,18 +91,10 @@ protected:
         Prefs().SetInt("premio_atual_id", 9);
         Prefs().SetString("premio_atual_nome", "Treino");
         Prefs().SetString("premio_atual_data_termino", "2026-06-02 12:00:00");
-        MissionSessionRuntime::ForgetLoaded();
-        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessao);
+        MissionSessionRuntime::Of(harness.Services()).Set(Prefs(), 5, 9, kSessao);
         MissionPersistence::Clear(Prefs());
-        PerguntasCache::Carregar5PorLocalizacao({});
+        PerguntasCache::Of(harness.Services()).Carregar5PorLocalizacao({});
     }
-    ~MissionPlayTest() override {
-        MissionSessionRuntime::ForgetLoaded();
-        MissionState::MissaoAtiva = MissionState::PerguntaAberta = MissionState::MissaoTerminada =
-            false;
-        engine::Reachability::SetOverride(std::nullopt);
-    }
-
     void Open() {
         ASSERT_TRUE(harness.World().LoadSceneNow("SampleScene"));
         popup = harness.World().FindObjectOfType<PerguntaPopupController>();
@@ -113,8 +105,9 @@ protected:
     void OpenAndGo() {
         Open();
         harness.Step();  // the first frame resets the flags
-        ASSERT_FALSE(MissionState::MissaoAtiva);
-        ASSERT_TRUE(harness.RunUntil([] { return MissionState::MissaoAtiva; }));
+        ASSERT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
+        ASSERT_TRUE(
+            harness.RunUntil([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }));
     }
     std::string Scene() { return harness.World().CurrentSceneName(); }
     std::string Title() { return popup->txtTitulo->GetText(); }
@@ -169,9 +162,9 @@ TEST_F(MissionPlayTest, GoWaitsForTheQuestionBank) {
     EXPECT_FALSE(harness.World().Find("UFO", true)->ActiveInHierarchy()) << "hidden until GO";
     harness.RunFrames(60);  // two seconds past the last digit
     EXPECT_EQ(countdown->txtCountdown->GetText(), MissionCountdownStart::kTextoCarregar);
-    EXPECT_FALSE(MissionState::MissaoAtiva);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
     server.ReleaseHeld();
-    ASSERT_TRUE(harness.RunUntil([] { return MissionState::MissaoAtiva; }));
+    ASSERT_TRUE(harness.RunUntil([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }));
     EXPECT_EQ(countdown->txtCountdown->GetText(), "GO");
     EXPECT_TRUE(harness.World().Find("UFO")->ActiveInHierarchy());
     Reach();
@@ -188,19 +181,19 @@ TEST_F(MissionPlayTest, AValidationNeedsAChoiceAndCountsOncePerFrame) {
     Press();
     EXPECT_TRUE(harness.Logs().Contains(
         "Validação ignorada: O jogador não selecionou nenhuma resposta (A, B ou C)."));
-    EXPECT_TRUE(MissionState::PerguntaAberta);
-    EXPECT_EQ(MissionRun::PerguntaAtual, 1);
-    EXPECT_EQ(MissionAnswerLog::GetTotalRespondidas(), 0);
+    EXPECT_TRUE(MissionState::Of(harness.Services()).PerguntaAberta);
+    EXPECT_EQ(MissionRun::Of(harness.Services()).PerguntaAtual, 1);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetTotalRespondidas(), 0);
     EXPECT_NEAR(hud->pontosAtuais, pontos, 40) << "only the drain of a frame";
 
     ASSERT_TRUE(popup->toggleA->Click());
     popup->Validar();
     popup->Validar();  // the same frame: a double tap
-    EXPECT_EQ(MissionRun::PerguntaAtual, 2);
-    EXPECT_EQ(MissionAnswerLog::GetTotalRespondidas(), 1);
-    EXPECT_EQ(MissionAnswerLog::GetResposta(2), "");
-    EXPECT_EQ(MissionAnswerLog::GetResposta(1), "1");
-    EXPECT_GE(MissionAnswerLog::GetPergunta(1), 100);
+    EXPECT_EQ(MissionRun::Of(harness.Services()).PerguntaAtual, 2);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetTotalRespondidas(), 1);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(2), "");
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(1), "1");
+    EXPECT_GE(MissionAnswerLog::Of(harness.Services()).GetPergunta(1), 100);
 }
 
 // The sounds the game's players are asked to play.
@@ -262,8 +255,8 @@ TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrde
     EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: " + std::to_string(pontos));
     EXPECT_EQ(popup->btnValidarText->GetText(), "Voltar à Base");
     EXPECT_FALSE(popup->toggleA->GetGameObject().ActiveSelf());
-    EXPECT_EQ(MissionRun::PerguntaAtual, 8);
-    EXPECT_TRUE(MissionState::MissaoTerminada);
+    EXPECT_EQ(MissionRun::Of(harness.Services()).PerguntaAtual, 8);
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoTerminada);
     // Kept from the moment the summary shows: a game closed here delivers it at the next login.
     MissionPendingData stored = MissionPersistence::Load(Prefs());
     EXPECT_TRUE(stored.existeResultadoPendente);
@@ -271,7 +264,8 @@ TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrde
     EXPECT_EQ(stored.respostasCertas, 5);
     EXPECT_EQ(stored.tokenSessao, kSessao);
     std::array<int, 8> ids{};
-    for (int n = 1; n <= 8; ++n) ids[size_t(n - 1)] = MissionAnswerLog::GetPergunta(n);
+    for (int n = 1; n <= 8; ++n)
+        ids[size_t(n - 1)] = MissionAnswerLog::Of(harness.Services()).GetPergunta(n);
 
     Press();
     Press();  // a second press while the finish runs
@@ -308,13 +302,14 @@ TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrde
     EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveHighlightUserId), 5);
     EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 1) << "before the end date";
     EXPECT_FALSE(MissionPersistence::Load(Prefs()).existeResultadoPendente);
-    MissionSessionRuntime::ForgetLoaded();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    // A new run reads the session from the store alone.
+    EXPECT_FALSE(MissionSessionRuntime().HasActiveSession(Prefs()));
 }
 
 TEST_F(MissionPlayTest, ASummaryWithoutAMissionSessionKeepsNothingAndSendsNothing) {
     OpenAndGo();
-    MissionSessionRuntime::Clear(Prefs());  // lost mid-mission: nothing the server could take
+    MissionSessionRuntime::Of(harness.Services())
+        .Clear(Prefs());  // lost mid-mission: nothing the server could take
     PlayEight(3);
     ASSERT_EQ(Title(), "Missão Concluída");
     EXPECT_FALSE(Prefs().HasKey(MissionPersistence::kChave)) << "no record that waits for good";
@@ -341,7 +336,8 @@ TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands
     Answer(false);
     EXPECT_EQ(Title(), "Missão Incompleta");
     EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: 0");
-    EXPECT_EQ(MissionRun::PerguntaAtual, 6) << "the mission stopped at the sixth question";
+    EXPECT_EQ(MissionRun::Of(harness.Services()).PerguntaAtual, 6)
+        << "the mission stopped at the sixth question";
     EXPECT_EQ((harness.World().Find("UFO", true)->GetTransform().Position() - ufo).Magnitude(), 0)
         << "the UFO did not move";
 }
@@ -365,7 +361,7 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultUnlessTheServerRefusedItForGo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessao);
+        MissionSessionRuntime::Of(harness.Services()).Set(Prefs(), 5, 9, kSessao);
         MissionPersistence::Clear(Prefs());
         server.Once("POST", kFinalizar, c.reply);
         OpenAndGo();
@@ -398,8 +394,8 @@ TEST_F(MissionPlayTest, AFailedFinishKeepsTheResultUnlessTheServerRefusedItForGo
             EXPECT_FALSE(SessionStore(Prefs()).HasAuthToken());
             SessionStore(Prefs()).SetAuthToken(kAuth);
         } else {
-            MissionSessionRuntime::ForgetLoaded();
-            EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs())) << "nothing kept";
+            // A new run reads the session from the store alone.
+            EXPECT_FALSE(MissionSessionRuntime().HasActiveSession(Prefs())) << "nothing kept";
             Press();
             EXPECT_EQ(Scene(), "JogarScene");
         }
@@ -495,7 +491,7 @@ TEST_F(MissionPlayTest, AStoredPendingResultTakesTheSceneAndItsRetryLetsTheServe
     EXPECT_EQ(popup->txtA->GetText(), "Respostas certas: 6");
     EXPECT_EQ(popup->txtB->GetText(), "Pontos: 123456");
     EXPECT_EQ(popup->txtC->GetText(), "Tempo total: 01:35.25");
-    EXPECT_FALSE(MissionState::MissaoAtiva);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
     EXPECT_FALSE(harness.World().Find("UFO", true)->ActiveInHierarchy());
     EXPECT_FALSE(harness.World().Find("HUD/Countdown", true)->ActiveInHierarchy());
 
@@ -508,13 +504,13 @@ TEST_F(MissionPlayTest, AStoredPendingResultTakesTheSceneAndItsRetryLetsTheServe
     }));
     EXPECT_EQ(Prefs().GetString(MissionPersistence::kChave), stored);
     // Offline: nothing sent.
-    engine::Reachability::SetOverride(false);
+    harness.Services().reachability.SetOverride(false);
     size_t before = server.RequestsTo(kFinalizar).size();
     Press();
     EXPECT_EQ(popup->txtPergunta->GetText(),
               "Continua sem ligação à internet. O resultado mantém-se pendente.");
     EXPECT_EQ(server.RequestsTo(kFinalizar).size(), before);
-    engine::Reachability::SetOverride(std::nullopt);
+    harness.Services().reachability.SetOverride(std::nullopt);
     // Past the end date it is sent all the same, and the server's yes delivers it.
     server.Once("POST", kFinalizar, Json(kRegistado));
     Press();
@@ -549,10 +545,10 @@ TEST_F(MissionPlayTest, LeavingTheAppCancelsTheSessionOnceAndTellsThePlayerOnRet
     ASSERT_TRUE(harness.RunUntil([&] { return Title() == "Missão Abandonada"; }));
     harness.World().PostAppEvent(engine::AppEvent::Foreground);
     harness.Step();
-    EXPECT_TRUE(MissionState::MissaoTerminada);
-    EXPECT_FALSE(MissionState::MissaoAtiva);
-    MissionSessionRuntime::ForgetLoaded();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoTerminada);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
+    // A new run reads the session from the store alone.
+    EXPECT_FALSE(MissionSessionRuntime().HasActiveSession(Prefs()));
     // No question opens any more.
     auto* nave = harness.World().Find("Nave_Homem");
     nave->GetTransform().SetPosition(harness.World().Find("UFO", true)->GetTransform().Position());
@@ -591,7 +587,7 @@ TEST_F(MissionPlayTest, AnEndScreenRightAfterAnAnswerIsNotCoveredByThatAnswersLi
                  {"official end", false, "Missão Terminada"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessao);
+        MissionSessionRuntime::Of(harness.Services()).Set(Prefs(), 5, 9, kSessao);
         Prefs().SetString("premio_atual_data_termino", "2026-06-01 12:30:00");
         server.Once("POST", kCancelar, Json(R"({"ok":true,"msg":"Sessão cancelada."})"));
         OpenAndGo();
@@ -618,10 +614,10 @@ TEST_F(MissionPlayTest, ACancelThatFailsKeepsTheSessionAndTheMissionGoesOn) {
     harness.RunFrames(5);
     harness.World().PostAppEvent(engine::AppEvent::FocusGained);
     harness.RunFrames(2);
-    EXPECT_TRUE(MissionState::MissaoAtiva);
-    EXPECT_FALSE(MissionState::MissaoTerminada);
-    MissionSessionRuntime::ForgetLoaded();
-    EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoAtiva);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoTerminada);
+    // A new run reads the session from the store alone.
+    EXPECT_TRUE(MissionSessionRuntime().HasActiveSession(Prefs()));
     Reach();
     EXPECT_EQ(Title(), "Pergunta 1 de 8");
 }
@@ -638,8 +634,8 @@ TEST_F(MissionPlayTest, QuittingMidMissionCancelsTheSessionBeforeTheProcessEnds)
     EXPECT_TRUE(harness.Logs().Contains(
         "[PerguntaPopupController] Sessão cancelada com sucesso: Missão cancelada."))
         << "the answer arrived within the quit's grace";
-    MissionSessionRuntime::ForgetLoaded();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    // A new run reads the session from the store alone.
+    EXPECT_FALSE(MissionSessionRuntime().HasActiveSession(Prefs()));
 }
 
 TEST_F(MissionPlayTest, OnTheDesktopAWindowOutOfFocusKeepsItsMissionAndItsClockRunning) {
@@ -647,7 +643,7 @@ TEST_F(MissionPlayTest, OnTheDesktopAWindowOutOfFocusKeepsItsMissionAndItsClockR
     harness.Step();
     // Out of focus from the countdown on: "GO" still comes.
     harness.World().PostAppEvent(engine::AppEvent::FocusLost);
-    ASSERT_TRUE(harness.RunUntil([] { return MissionState::MissaoAtiva; }));
+    ASSERT_TRUE(harness.RunUntil([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }));
     EXPECT_TRUE(Shown("ForaDoJogo"));
     EXPECT_EQ(harness.World().Find("txtForaDoJogo")->GetComponent<engine::Text>()->GetText(),
               "Fora do jogo — o tempo continua a contar");
@@ -661,7 +657,7 @@ TEST_F(MissionPlayTest, OnTheDesktopAWindowOutOfFocusKeepsItsMissionAndItsClockR
     harness.World().PostAppEvent(engine::AppEvent::FocusGained);
     harness.Step();
     EXPECT_FALSE(Shown("ForaDoJogo"));
-    EXPECT_TRUE(MissionState::MissaoAtiva);
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoAtiva);
     Reach();
     EXPECT_EQ(Title(), "Pergunta 1 de 8");
 }
@@ -695,7 +691,7 @@ TEST_F(MissionPlayTest, EscapeAsksBeforeAbandoningAndTheClockRunsWhileThePlayerD
         return harness.World().Find("txtAvisoAbandonar")->GetComponent<engine::Text>()->GetText() ==
                MissionAbandonPanel::kFalhou;
     }));
-    EXPECT_TRUE(MissionState::MissaoAtiva);
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoAtiva);
     // Confirmed this time; a second press while it runs sends nothing more.
     ASSERT_TRUE(ClickNamed("btnAbandonarMissao"));
     ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
@@ -709,7 +705,7 @@ TEST_F(MissionPlayTest, EscapeAsksBeforeAbandoningAndTheClockRunsWhileThePlayerD
     EXPECT_EQ(sent[1].FormField("motivo"), "Missão abandonada pelo jogador.");
     EXPECT_EQ(popup->txtPergunta->GetText(), PerguntaPopupController::kMensagemAbandonadaJogador);
     EXPECT_FALSE(Shown("PainelAbandonar"));
-    EXPECT_FALSE(MissionState::MissaoAtiva);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
     Press();
     EXPECT_EQ(Scene(), "JogarScene");
 }

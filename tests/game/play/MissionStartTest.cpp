@@ -42,14 +42,13 @@ protected:
         testsupport::RegisterHostScene(harness.World());
         harness.World().RegisterScene("LoginScene", [](engine::World&) {});
         harness.World().LoadSceneNow("Test");
-        MissionSessionRuntime::ForgetLoaded();
         SessionStore(Prefs()).SetAuthToken(kAuth);
     }
-    ~MissionStartTest() override { MissionSessionRuntime::ForgetLoaded(); }
 
+    // A session left on the device by an earlier run of the app, which this run has yet to read.
     void RecordOldSession() {
-        MissionSessionRuntime::Set(Prefs(), 5, 9, kSessaoAntiga);
-        MissionSessionRuntime::ForgetLoaded();
+        MissionSessionRuntime().Set(Prefs(), 5, 9, kSessaoAntiga);
+        MissionSessionRuntime::Of(harness.Services()) = {};
     }
 
     Host* HostOf() { return harness.World().FindObjectOfType<Host>(); }
@@ -103,8 +102,8 @@ TEST_F(MissionStartTest, AStartSendsTheTokenThePrizeAndTheOriginWordInOrder) {
     EXPECT_FALSE(harness.Logs().Contains(kAuth));
     EXPECT_FALSE(harness.Logs().Contains("sess-new-0b9e27")) << "the answer passes the redaction";
     // The caller stores the session; the client does not.
-    MissionSessionRuntime::ForgetLoaded();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(Prefs()));
+    // A new run reads the session from the store alone.
+    EXPECT_FALSE(MissionSessionRuntime().HasActiveSession(Prefs()));
 }
 
 TEST_F(MissionStartTest, ARecordedSessionIsCancelledBeforeTheStart) {
@@ -153,7 +152,7 @@ TEST_F(MissionStartTest, ARecordedSessionIsCancelledBeforeTheStart) {
             {"motivo", "Sessão antiga cancelada automaticamente antes de iniciar nova missão."}};
         EXPECT_EQ(all[before].form, cancelForm);
         EXPECT_TRUE(harness.Logs().Contains(c.log));
-        MissionSessionRuntime::Clear(Prefs());
+        MissionSessionRuntime::Of(harness.Services()).Clear(Prefs());
     }
 }
 
@@ -165,8 +164,9 @@ TEST_F(MissionStartTest, AnIncompleteRecordedSessionStartsWithoutACancel) {
     server.On("POST", kIniciar, Json(kIniciada));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.user) + "/" + std::to_string(c.prize));
-        MissionSessionRuntime::Set(Prefs(), c.user, c.prize, c.token);
-        MissionSessionRuntime::ForgetLoaded();
+        // Left on the device by an earlier run, not yet read by this one.
+        MissionSessionRuntime().Set(Prefs(), c.user, c.prize, c.token);
+        MissionSessionRuntime::Of(harness.Services()) = {};
         EXPECT_TRUE(Start().Succeeded());
     }
     EXPECT_TRUE(server.RequestsTo(kCancelar).empty());
@@ -283,20 +283,21 @@ TEST_F(MissionStartTest, AServerThatNeverAnswersEndsInAFailureAfterTheTimeOut) {
 }
 
 TEST(MissionRunTest, CountersMoveOnlyWithinTheMission) {
-    MissionRun::TotalPerguntas = 8;
-    MissionRun::ResetRun();
-    EXPECT_EQ(MissionRun::PerguntaAtual, 1);
-    EXPECT_FALSE(MissionRun::EstaNaUltimaPergunta());
-    for (int i = 0; i < 12; ++i) MissionRun::ProximaPergunta();
-    EXPECT_EQ(MissionRun::PerguntaAtual, 8) << "never beyond the total";
-    EXPECT_TRUE(MissionRun::EstaNaUltimaPergunta());
-    MissionRun::Acertou();
-    MissionRun::Acertou();
-    EXPECT_EQ(MissionRun::RespostasCertas, 2);
-    MissionRun::ResetRun();
-    EXPECT_EQ(MissionRun::PerguntaAtual, 1);
-    EXPECT_EQ(MissionRun::RespostasCertas, 0);
-    EXPECT_EQ(MissionRun::TotalPerguntas, 8);
+    MissionRun run;
+    run.TotalPerguntas = 8;
+    run.ResetRun();
+    EXPECT_EQ(run.PerguntaAtual, 1);
+    EXPECT_FALSE(run.EstaNaUltimaPergunta());
+    for (int i = 0; i < 12; ++i) run.ProximaPergunta();
+    EXPECT_EQ(run.PerguntaAtual, 8) << "never beyond the total";
+    EXPECT_TRUE(run.EstaNaUltimaPergunta());
+    run.Acertou();
+    run.Acertou();
+    EXPECT_EQ(run.RespostasCertas, 2);
+    run.ResetRun();
+    EXPECT_EQ(run.PerguntaAtual, 1);
+    EXPECT_EQ(run.RespostasCertas, 0);
+    EXPECT_EQ(run.TotalPerguntas, 8);
 }
 
 TEST(MissionTimeRuntimeTest, TheOfficialEndIsReachedAtItsInstant) {
@@ -317,13 +318,14 @@ TEST(MissionTimeRuntimeTest, TheOfficialEndIsReachedAtItsInstant) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         harness.Prefs().SetString(MissionTimeRuntime::kChaveDataTermino, c.text);
-        MissionTimeRuntime::Carregar(harness.Prefs());
-        EXPECT_EQ(MissionTimeRuntime::DataTerminoRaw, c.text);
-        EXPECT_EQ(MissionTimeRuntime::MissaoTerminouAgora(harness.Clock()), c.ended);
+        MissionTimeRuntime::Of(harness.Services()).Carregar(harness.Prefs());
+        EXPECT_EQ(MissionTimeRuntime::Of(harness.Services()).DataTerminoRaw, c.text);
+        EXPECT_EQ(MissionTimeRuntime::Of(harness.Services()).MissaoTerminouAgora(harness.Clock()),
+                  c.ended);
     }
-    MissionTimeRuntime::Limpar();
-    EXPECT_FALSE(MissionTimeRuntime::MissaoTerminouAgora(harness.Clock()));
-    EXPECT_EQ(MissionTimeRuntime::DataTerminoRaw, "");
+    MissionTimeRuntime::Of(harness.Services()).Limpar();
+    EXPECT_FALSE(MissionTimeRuntime::Of(harness.Services()).MissaoTerminouAgora(harness.Clock()));
+    EXPECT_EQ(MissionTimeRuntime::Of(harness.Services()).DataTerminoRaw, "");
 }
 
 // Both calls against agente-server: a start, a second start that cancels the first session on
@@ -346,7 +348,6 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     GameHarness harness(process.BaseUrl());
     testsupport::RegisterHostScene(harness.World());
     harness.World().LoadSceneNow("Test");
-    MissionSessionRuntime::ForgetLoaded();
     SessionStore(harness.Prefs()).SetAuthToken(loggedIn.value("auth_token", ""));
     Host* host = harness.World().FindObjectOfType<Host>();
 
@@ -362,8 +363,9 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     ASSERT_TRUE(first.Succeeded()) << first.message;
     EXPECT_EQ(first.answer->id_premio, premio);
     EXPECT_EQ(first.answer->id_usuario, loggedIn.value("id_usuario", 0));
-    MissionSessionRuntime::Set(harness.Prefs(), first.answer->id_usuario, first.answer->id_premio,
-                               first.answer->token_sessao);
+    MissionSessionRuntime::Of(harness.Services())
+        .Set(harness.Prefs(), first.answer->id_usuario, first.answer->id_premio,
+             first.answer->token_sessao);
 
     harness.Logs().Clear();
     auto second = start();
@@ -371,7 +373,7 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
     EXPECT_NE(second.answer->token_sessao, first.answer->token_sessao);
     EXPECT_TRUE(
         harness.Logs().Contains("[IniciarMissaoApi] Sessão antiga cancelada automaticamente: "));
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
+    EXPECT_FALSE(MissionSessionRuntime::Of(harness.Services()).HasActiveSession(harness.Prefs()));
 
     ApiResultHolder<CancelarMissaoResponse> again;
     host->StartRoutine(CancelarMissaoApi::GetOrCreateInstance(harness.World())
@@ -387,7 +389,6 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
                                             cancel.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return cancel.finished; }));
     EXPECT_TRUE(cancel.ok) << cancel.message;
-    MissionSessionRuntime::ForgetLoaded();
 }
 
 }  // namespace

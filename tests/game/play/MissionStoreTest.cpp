@@ -34,17 +34,11 @@ std::string AllFileBytes(const std::string& dir) {
 
 class MissionStoreTest : public ::testing::Test {
 protected:
-    MissionStoreTest() {
-        MissionSessionRuntime::ForgetLoaded();
-        MissionAnswerLog::Reset();
-    }
-    ~MissionStoreTest() override { MissionSessionRuntime::ForgetLoaded(); }
-
     // The stores closed and opened again on their files, and the in-memory state forgotten, as
     // in the next run of the app.
     void Restart() {
         harness.RestartStores();
-        MissionSessionRuntime::ForgetLoaded();
+        harness.Services().run.Restart();
     }
 
     GameHarness harness;
@@ -52,26 +46,26 @@ protected:
 
 TEST_F(MissionStoreTest, TheSessionIsReadOnceAndSurvivesARestart) {
     auto& prefs = harness.Prefs();
-    MissionSessionRuntime::Set(harness.Prefs(), 5, 9, kSessao);
-    EXPECT_TRUE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
+    MissionSessionRuntime::Of(harness.Services()).Set(harness.Prefs(), 5, 9, kSessao);
+    EXPECT_TRUE(MissionSessionRuntime::Of(harness.Services()).HasActiveSession(harness.Prefs()));
     Restart();
-    MissionSessionRuntime::EnsureLoaded(harness.Prefs());
-    EXPECT_EQ(MissionSessionRuntime::IdUsuario, 5);
-    EXPECT_EQ(MissionSessionRuntime::IdPremio, 9);
-    EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
+    MissionSessionRuntime::Of(harness.Services()).EnsureLoaded(harness.Prefs());
+    EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).IdUsuario, 5);
+    EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).IdPremio, 9);
+    EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).TokenSessao, kSessao);
     // Read once per process: later changes to the keys are not picked up.
     prefs.SetInt("mission_runtime_id_premio", 33);
-    MissionSessionRuntime::EnsureLoaded(harness.Prefs());
-    EXPECT_EQ(MissionSessionRuntime::IdPremio, 9);
+    MissionSessionRuntime::Of(harness.Services()).EnsureLoaded(harness.Prefs());
+    EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).IdPremio, 9);
 
-    MissionSessionRuntime::Clear(harness.Prefs());
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
+    MissionSessionRuntime::Of(harness.Services()).Clear(harness.Prefs());
+    EXPECT_FALSE(MissionSessionRuntime::Of(harness.Services()).HasActiveSession(harness.Prefs()));
     for (const char* key : {"mission_runtime_token_sessao", "mission_runtime_id_premio",
                             "mission_runtime_id_usuario"})
         EXPECT_FALSE(prefs.HasKey(key)) << key;
     Restart();
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs()));
-    EXPECT_EQ(MissionSessionRuntime::TokenSessao, "");
+    EXPECT_FALSE(MissionSessionRuntime::Of(harness.Services()).HasActiveSession(harness.Prefs()));
+    EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).TokenSessao, "");
 }
 
 TEST_F(MissionStoreTest, AnActiveSessionNeedsBothIdsAndAToken) {
@@ -83,9 +77,11 @@ TEST_F(MissionStoreTest, AnActiveSessionNeedsBothIdsAndAToken) {
     const Case cases[] = {{5, 9, kSessao, true},   {0, 9, kSessao, false}, {5, 0, kSessao, false},
                           {-1, 9, kSessao, false}, {5, 9, "", false},      {5, 9, "  \t", false}};
     for (const Case& c : cases) {
-        MissionSessionRuntime::Set(harness.Prefs(), c.user, c.prize, c.token);
+        MissionSessionRuntime::Of(harness.Services())
+            .Set(harness.Prefs(), c.user, c.prize, c.token);
         Restart();
-        EXPECT_EQ(MissionSessionRuntime::HasActiveSession(harness.Prefs()), c.active)
+        EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).HasActiveSession(harness.Prefs()),
+                  c.active)
             << c.user << " " << c.prize << " '" << c.token << "'";
     }
 }
@@ -146,44 +142,46 @@ TEST_F(MissionStoreTest, AClearTokenLeftByAnEarlierInstallationIsProtectedOnLoad
     prefs.SetString("mission_runtime_token_sessao", kSessao);
     EXPECT_TRUE(prefs.Save().ok);
     EXPECT_EQ(MissionPersistence::Load(harness.Prefs()).tokenSessao, kSessao);
-    MissionSessionRuntime::EnsureLoaded(harness.Prefs());
-    EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
+    MissionSessionRuntime::Of(harness.Services()).EnsureLoaded(harness.Prefs());
+    EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).TokenSessao, kSessao);
     EXPECT_EQ(prefs.GetString("mission_pending_data").find(kSessao), std::string::npos);
     EXPECT_EQ(prefs.GetString("mission_runtime_token_sessao"), ProtectedPreference::kMarker);
     Restart();
     EXPECT_EQ(MissionPersistence::Load(harness.Prefs()).tokenSessao, kSessao);
-    EXPECT_FALSE(MissionSessionRuntime::HasActiveSession(harness.Prefs())) << "no ids were stored";
-    EXPECT_EQ(MissionSessionRuntime::TokenSessao, kSessao);
+    EXPECT_FALSE(MissionSessionRuntime::Of(harness.Services()).HasActiveSession(harness.Prefs()))
+        << "no ids were stored";
+    EXPECT_EQ(MissionSessionRuntime::Of(harness.Services()).TokenSessao, kSessao);
 }
 
 TEST_F(MissionStoreTest, TheAnswerLogKeepsEightSlots) {
-    EXPECT_EQ(MissionAnswerLog::GetPergunta(1), -1);
-    EXPECT_EQ(MissionAnswerLog::GetResposta(8), "");
-    MissionAnswerLog::SetPergunta(1, 41);
-    MissionAnswerLog::SetResposta(1, "2");
-    MissionAnswerLog::SetPergunta(8, 48);
-    MissionAnswerLog::SetResposta(8, "3");
-    MissionAnswerLog::SetResposta(3, " ");
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetPergunta(1), -1);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(8), "");
+    MissionAnswerLog::Of(harness.Services()).SetPergunta(1, 41);
+    MissionAnswerLog::Of(harness.Services()).SetResposta(1, "2");
+    MissionAnswerLog::Of(harness.Services()).SetPergunta(8, 48);
+    MissionAnswerLog::Of(harness.Services()).SetResposta(8, "3");
+    MissionAnswerLog::Of(harness.Services()).SetResposta(3, " ");
     for (int outside : {0, 9, -1}) {
-        MissionAnswerLog::SetPergunta(outside, 99);
-        MissionAnswerLog::SetResposta(outside, "1");
-        EXPECT_EQ(MissionAnswerLog::GetPergunta(outside), -1);
-        EXPECT_EQ(MissionAnswerLog::GetResposta(outside), "");
+        MissionAnswerLog::Of(harness.Services()).SetPergunta(outside, 99);
+        MissionAnswerLog::Of(harness.Services()).SetResposta(outside, "1");
+        EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetPergunta(outside), -1);
+        EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(outside), "");
     }
-    EXPECT_EQ(MissionAnswerLog::GetPergunta(1), 41);
-    EXPECT_EQ(MissionAnswerLog::GetResposta(8), "3");
-    EXPECT_EQ(MissionAnswerLog::GetTotalRespondidas(), 2) << "a blank answer is no answer";
-    EXPECT_EQ(MissionAnswerLog::GetErradas(1), 1);
-    EXPECT_EQ(MissionAnswerLog::GetErradas(3), 0);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetPergunta(1), 41);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(8), "3");
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetTotalRespondidas(), 2)
+        << "a blank answer is no answer";
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetErradas(1), 1);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetErradas(3), 0);
 
     MissionPendingData r;
-    r.CopiarDoAnswerLog();
+    r.CopiarDoAnswerLog(MissionAnswerLog::Of(harness.Services()));
     EXPECT_EQ(r.perguntaIds[0], 41);
     EXPECT_EQ(r.perguntaIds[1], -1);
     EXPECT_EQ(r.respostasDadas[7], "3");
-    MissionAnswerLog::Reset();
-    EXPECT_EQ(MissionAnswerLog::GetTotalRespondidas(), 0);
-    EXPECT_EQ(MissionAnswerLog::GetPergunta(8), -1);
+    MissionAnswerLog::Of(harness.Services()).Reset();
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetTotalRespondidas(), 0);
+    EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetPergunta(8), -1);
 }
 
 }  // namespace

@@ -64,65 +64,60 @@ TEST(LocalizacaoMapperTest, BankNamesBecomeRegionKeys) {
 
 class PerguntasCacheTest : public ::testing::Test {
 protected:
-    PerguntasCacheTest() : random(7) { PerguntasCache::SetRandom(&random); }
-    ~PerguntasCacheTest() override {
-        PerguntasCache::SetRandom(nullptr);
-        PerguntasCache::Carregar5PorLocalizacao({});
-        PerguntasCache::IndexarPorId({});
-    }
+    PerguntasCacheTest() : random(7) { cache.SetRandom(&random); }
     engine::Random random;
+    PerguntasCache cache;
+    PerguntasRuntimeStore store;
 };
 
 TEST_F(PerguntasCacheTest, ARegionIsUsedUpBeforeAnyOfItsQuestionsRepeats) {
     std::vector<PerguntaDTO> bank = {Q(1, "Europa"), Q(2, "Europa"), Q(3, "Europa"),
                                      Q(4, " Africa "), Q(5, "")};
-    PerguntasCache::Carregar5PorLocalizacao(bank);
-    PerguntasCache::IndexarPorId(bank);
-    EXPECT_EQ(PerguntasCache::perguntasPorLocal.size(), 2u) << "the blank one is filed nowhere";
-    EXPECT_EQ(PerguntasCache::perguntasPorLocal.at("Africa").size(), 1u) << "filed trimmed";
-    EXPECT_TRUE(PerguntasCache::TryGetById(5).has_value()) << "still found by id";
+    cache.Carregar5PorLocalizacao(bank);
+    cache.IndexarPorId(bank);
+    EXPECT_EQ(cache.perguntasPorLocal.size(), 2u) << "the blank one is filed nowhere";
+    EXPECT_EQ(cache.perguntasPorLocal.at("Africa").size(), 1u) << "filed trimmed";
+    EXPECT_TRUE(cache.TryGetById(5).has_value()) << "still found by id";
     for (int round = 0; round < 20; ++round) {
         std::set<int> seen;
-        for (int i = 0; i < 3; ++i)
-            seen.insert(PerguntasCache::SorteiaNaoRepetida("Europa")->id_pergunta);
+        for (int i = 0; i < 3; ++i) seen.insert(cache.SorteiaNaoRepetida("Europa")->id_pergunta);
         EXPECT_EQ(seen, (std::set<int>{1, 2, 3})) << "round " << round;
     }
     // Region keys are compared trimmed.
-    EXPECT_EQ(PerguntasCache::SorteiaNaoRepetida("  Africa")->id_pergunta, 4);
+    EXPECT_EQ(cache.SorteiaNaoRepetida("  Africa")->id_pergunta, 4);
 }
 
 TEST_F(PerguntasCacheTest, UnknownOrBlankRegionsDrawFromEveryRegionAndMarkNothing) {
-    PerguntasCache::Carregar5PorLocalizacao({Q(1, "Europa"), Q(2, "Asia"), Q(3, "Oceania")});
+    cache.Carregar5PorLocalizacao({Q(1, "Europa"), Q(2, "Asia"), Q(3, "Oceania")});
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
         for (const char* region : {"Aleatorio", "", "  "}) {
-            auto q = PerguntasCache::SorteiaNaoRepetida(region);
+            auto q = cache.SorteiaNaoRepetida(region);
             ASSERT_TRUE(q.has_value());
             seen.insert(q->id_pergunta);
         }
     }
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
-    for (const auto& [region, used] : PerguntasCache::usadosPorLocal)
-        EXPECT_TRUE(used.empty()) << region;
+    for (const auto& [region, used] : cache.usadosPorLocal) EXPECT_TRUE(used.empty()) << region;
 
-    PerguntasCache::Carregar5PorLocalizacao({});
-    EXPECT_FALSE(PerguntasCache::SorteiaNaoRepetida("Europa").has_value());
-    EXPECT_FALSE(PerguntasCache::SorteiaNaoRepetida("Aleatorio").has_value());
+    cache.Carregar5PorLocalizacao({});
+    EXPECT_FALSE(cache.SorteiaNaoRepetida("Europa").has_value());
+    EXPECT_FALSE(cache.SorteiaNaoRepetida("Aleatorio").has_value());
 }
 
 TEST_F(PerguntasCacheTest, ALaterQuestionWithTheSameIdWinsByIdWhileBothStayFiled) {
     PerguntaDTO first = Q(9, "Asia"), later = Q(9, "Asia");
     later.pergunta = "later";
     std::vector<PerguntaDTO> bank = {first, later};
-    PerguntasCache::Carregar5PorLocalizacao(bank);
-    PerguntasCache::IndexarPorId(bank);
-    PerguntasRuntimeStore::SetAll(bank);
-    EXPECT_EQ(PerguntasCache::perguntasPorLocal.at("Asia").size(), 2u);
-    EXPECT_EQ(PerguntasCache::TryGetById(9)->pergunta, "later");
-    EXPECT_EQ(PerguntasRuntimeStore::TryGet(9)->pergunta, "later");
-    EXPECT_FALSE(PerguntasRuntimeStore::TryGet(10).has_value());
-    PerguntasRuntimeStore::Clear();
-    EXPECT_FALSE(PerguntasRuntimeStore::TryGet(9).has_value());
+    cache.Carregar5PorLocalizacao(bank);
+    cache.IndexarPorId(bank);
+    store.SetAll(bank);
+    EXPECT_EQ(cache.perguntasPorLocal.at("Asia").size(), 2u);
+    EXPECT_EQ(cache.TryGetById(9)->pergunta, "later");
+    EXPECT_EQ(store.TryGet(9)->pergunta, "later");
+    EXPECT_FALSE(store.TryGet(10).has_value());
+    store.Clear();
+    EXPECT_FALSE(store.TryGet(9).has_value());
 }
 
 using Host = testsupport::RoutineHost;
@@ -140,11 +135,6 @@ protected:
                 .CreateObject("PerguntasApiService")
                 ->AddComponent<PerguntasApiService>();
         harness.World().LoadSceneNow("Test");
-    }
-    ~BankRequestTest() override {
-        PerguntasCache::Carregar5PorLocalizacao({});
-        PerguntasCache::IndexarPorId({});
-        PerguntasRuntimeStore::Clear();
     }
 
     ApiResultHolder<std::vector<PerguntaDTO>> Get() {
@@ -216,9 +206,11 @@ TEST_F(BankRequestTest, TheBootstrapFilesTheBankByRegionKeyAndKeepsTheLastOneOnA
     EXPECT_TRUE(
         harness.Logs().Contains("[PerguntasCache] Carregadas perguntas por localização: 2"));
     EXPECT_TRUE(harness.Logs().Contains("[PerguntasRuntimeStore] Guardadas 3 perguntas por ID."));
-    EXPECT_EQ(PerguntasCache::SorteiaNaoRepetida("AmericaNorte")->id_pergunta, 1);
-    EXPECT_EQ(PerguntasCache::SorteiaNaoRepetida("OceanoIndico")->id_pergunta, 2);
-    EXPECT_EQ(PerguntasRuntimeStore::TryGet(3)->localizacao, "");
+    EXPECT_EQ(
+        PerguntasCache::Of(harness.Services()).SorteiaNaoRepetida("AmericaNorte")->id_pergunta, 1);
+    EXPECT_EQ(
+        PerguntasCache::Of(harness.Services()).SorteiaNaoRepetida("OceanoIndico")->id_pergunta, 2);
+    EXPECT_EQ(PerguntasRuntimeStore::Of(harness.Services()).TryGet(3)->localizacao, "");
 
     // A second mission whose request fails (or brings no questions) draws from the first's.
     for (ScriptedServer::Reply reply : {Json("", 503), Json(R"({"ok":true,"msg":"nada"})")}) {
@@ -228,7 +220,9 @@ TEST_F(BankRequestTest, TheBootstrapFilesTheBankByRegionKeyAndKeepsTheLastOneOnA
         EXPECT_EQ(boot->Estado(), SampleSceneBootstrap::EstadoPerguntas::Falhou);
         EXPECT_TRUE(
             harness.Logs().Contains("[SampleSceneBootstrap] Falha ao carregar perguntas da API: "));
-        EXPECT_EQ(PerguntasCache::SorteiaNaoRepetida("AmericaNorte")->id_pergunta, 1);
+        EXPECT_EQ(
+            PerguntasCache::Of(harness.Services()).SorteiaNaoRepetida("AmericaNorte")->id_pergunta,
+            1);
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(DetalheResultadoSceneTest, EachFailureLeavesTheListEmptyWithItsText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Prefs().DeleteKey(DetalheResultadoContext::kChaveResultadoId);
-        DetalheResultadoContext::SelectedResultadoId = c.chosen;
+        DetalheResultadoContext::Of(harness.Services()).SelectedResultadoId = c.chosen;
         server.On("GET", kDetalhePath, Json(c.answer));
         size_t asked = server.RequestsTo(kDetalhePath).size();
         Open("DetalheResultadoScene");
@@ -105,7 +105,7 @@ TEST_F(DetalheResultadoSceneTest, TheSummaryShowsTheNicknameAsWritten) {
                    R"("nickname":"<b>Eu</b> &amp;","nome_premio":"Bicicleta","perguntas":[]},)"
                    R"("perguntas":[)" +
                    Pergunta(1, "Capital de Portugal?") + "]}"));
-    DetalheResultadoContext::SelectedResultadoId = 5;
+    DetalheResultadoContext::Of(harness.Services()).SelectedResultadoId = 5;
     Open("DetalheResultadoScene");
     ASSERT_TRUE(RunUntil([&] { return World().Find("Pergunta_1", true) != nullptr; }));
     EXPECT_NE(Label("txtResumo").find("| Agente: <b>Eu</b> &amp; |"), std::string::npos)

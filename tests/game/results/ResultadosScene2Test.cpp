@@ -102,7 +102,7 @@ TEST_F(ResultadosScene2Test, OpensOnThePlayersPageWithTheirRowMarkedAndPagesThro
     ASSERT_TRUE(RowButton("Linha_3")->Click());
     harness.Step();
     EXPECT_EQ(World().CurrentSceneName(), "DetalheResultadoScene");
-    EXPECT_EQ(DetalheResultadoContext::SelectedResultadoId, 503);
+    EXPECT_EQ(DetalheResultadoContext::Of(harness.Services()).SelectedResultadoId, 503);
     EXPECT_EQ(Prefs().GetInt(DetalheResultadoContext::kChaveResultadoId), 503);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ResultadosScene2Test, AnAnnouncedPageRequestBringsOnlyThePageShown) {
                ",\"limite\":35,\"minha_posicao\":12,\"linhas\":" + Lista(linhas) + "}";
     };
     server.Once("GET", kPagina, Json(pagina(36, 35, 10, "77-3")));
-    agente::ResultadosContext::Definir(Prefs(), 12, -1, false);
+    agente::ResultadosContext::Of(harness.Services()).Definir(Prefs(), 12, -1, false);
     Open("ResultadosScene2");
     ASSERT_TRUE(RunUntil([&] { return Header().rfind("A carregar", 0) != 0; })) << Header();
     ResultadosScene2Manager* m = Manager();
@@ -282,15 +282,15 @@ TEST_F(ResultadosScene2Test, TheContextFallsBackOnItsKeysFieldByField) {
         if (c.keyUser != -1) Prefs().SetInt(ResultadosContext::kChaveHighlightUserId, c.keyUser);
         if (c.keyProvisional != -1)
             Prefs().SetInt(ResultadosContext::kChaveIsProvisorio, c.keyProvisional);
-        ResultadosContext::SelectedPremioId = c.contextPrize;
-        ResultadosContext::HighlightUserId = c.contextUser;
-        ResultadosContext::IsProvisorio = c.contextProvisional;
+        ResultadosContext::Of(harness.Services()).SelectedPremioId = c.contextPrize;
+        ResultadosContext::Of(harness.Services()).HighlightUserId = c.contextUser;
+        ResultadosContext::Of(harness.Services()).IsProvisorio = c.contextProvisional;
         size_t asked = server.RequestsTo(kRankingPath).size();
         server.On("GET", kRankingPath, Json(Ranking("ranking", "[]")));
         Open("ResultadosScene2");
-        EXPECT_EQ(ResultadosContext::SelectedPremioId, c.prize);
-        EXPECT_EQ(ResultadosContext::HighlightUserId, c.user);
-        EXPECT_EQ(ResultadosContext::IsProvisorio, c.provisional);
+        EXPECT_EQ(ResultadosContext::Of(harness.Services()).SelectedPremioId, c.prize);
+        EXPECT_EQ(ResultadosContext::Of(harness.Services()).HighlightUserId, c.user);
+        EXPECT_EQ(ResultadosContext::Of(harness.Services()).IsProvisorio, c.provisional);
         EXPECT_EQ(Label("txtTitulo"),
                   c.provisional ? "Resultados provisórios" : "Resultados da missão");
         if (c.prize > 0) {
@@ -318,7 +318,7 @@ TEST_F(ResultadosScene2Test, BackAndThePrizeDetailLeadWhereTheyShould) {
               Json(R"({"ok":true,"premio":)" + Premio(31, 0) +
                    R"(,"tipo_resultado":"ranking","ranking":[],"vencedores":[)" +
                    Linha(1, kEu, "Eu", 8, 900, 100) + "]}"));
-    ResultadosContext::Definir(Prefs(), 31, -1, false);
+    ResultadosContext::Of(harness.Services()).Definir(Prefs(), 31, -1, false);
     Open("ResultadosScene2");
     ASSERT_TRUE(RunUntil([&] { return Shown("btnAcaoTopo"); }));
     EXPECT_EQ(RowText("btnAcaoTopo"), "Detalhes");
@@ -326,7 +326,7 @@ TEST_F(ResultadosScene2Test, BackAndThePrizeDetailLeadWhereTheyShould) {
     harness.Step();
     EXPECT_EQ(World().CurrentSceneName(), "DetalhesPremioScene");
     EXPECT_EQ(Prefs().GetInt(PremioDetalheContext::kChaveId), 31);
-    EXPECT_EQ(PremioDetalheContext::SelectedPremioId, 31);
+    EXPECT_EQ(PremioDetalheContext::Of(harness.Services()).SelectedPremioId, 31);
     EXPECT_EQ(Prefs().GetInt(PremioDetalheContext::kChaveVoltarResultados), 1);
 }
 
@@ -418,7 +418,6 @@ TEST_F(ResultadosScene2Test, AFailedClaimIsLoggedAndClaimableAgainAndAClaimedLin
 }
 
 TEST_F(ResultadosScene2Test, TheTopPictureComesThroughThePictureCache) {
-    RemoteImageCache::Clear();
     testsupport::ScriptedServer::Reply png = Json(missionstest::Png(6, 3));
     png.contentType = "image/png";
     server.On("GET", "/imagens/topo.png", png);
@@ -429,7 +428,8 @@ TEST_F(ResultadosScene2Test, TheTopPictureComesThroughThePictureCache) {
     auto* img = Widget<engine::Image>("btnPremioTopo");
     ASSERT_TRUE(RunUntil([&] { return img->picture && img->picture->width == 6; }));
     EXPECT_TRUE(img->preserveAspect);
-    EXPECT_TRUE(RemoteImageCache::TryGetSprite(server.Url("/imagens/topo.png")));
+    EXPECT_TRUE(
+        RemoteImageCache::Of(harness.Services()).TryGetSprite(server.Url("/imagens/topo.png")));
 
     // Opened again: shown at once from the cache, no second download.
     server.On("GET", kRankingPath, Json(comImagem));
@@ -437,11 +437,10 @@ TEST_F(ResultadosScene2Test, TheTopPictureComesThroughThePictureCache) {
     ASSERT_TRUE(RunUntil([&] { return Manager()->respostaCache.has_value(); }));
     EXPECT_EQ(Widget<engine::Image>("btnPremioTopo")->picture->width, 6);
     EXPECT_EQ(server.RequestsTo("/imagens/topo.png").size(), 1u);
-    RemoteImageCache::Clear();
 }
 
 TEST_F(ResultadosScene2Test, ARowButtonOpensTheLastChosenDetailAndTheManagerTheMenu) {
-    DetalheResultadoContext::Escolher(Prefs(), 41);
+    DetalheResultadoContext::Of(harness.Services()).Escolher(Prefs(), 41);
     World().RegisterScene("Linha", [](engine::World& w) {
         engine::GameObject* row = w.CreateObject("Linha");
         engine::UiBuilder::AddButton(row, "Botao", "1º");

@@ -95,9 +95,9 @@ TEST_F(ResultadosSceneTest, CardsPageAndShowTheirActions) {
     ASSERT_TRUE(Cards()[1]->btnDetalhes->Click());
     harness.Step();
     EXPECT_EQ(World().CurrentSceneName(), "ResultadosScene2");
-    EXPECT_EQ(ResultadosContext::SelectedPremioId, 137);
-    EXPECT_EQ(ResultadosContext::HighlightUserId, -1);
-    EXPECT_FALSE(ResultadosContext::IsProvisorio);
+    EXPECT_EQ(ResultadosContext::Of(harness.Services()).SelectedPremioId, 137);
+    EXPECT_EQ(ResultadosContext::Of(harness.Services()).HighlightUserId, -1);
+    EXPECT_FALSE(ResultadosContext::Of(harness.Services()).IsProvisorio);
     EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChavePremioId), 137);
     EXPECT_EQ(Prefs().GetInt(ResultadosContext::kChaveIsProvisorio), 0);
 }

@@ -68,20 +68,13 @@ public:
                {"ResultadosScene2", agente::BuildResultadosScene2},
                {"DetalheResultadoScene", agente::BuildDetalheResultadoScene}},
               {"LoginScene", "JogarScene", "MainMenuScene", "DetalhesPremioScene", "Vazia"});
-        agente::ResultadosContext::Reset();
-        agente::DetalheResultadoContext::Clear();
         Prefs().SetInt("id_usuario", kEu);
         agente::SessionStore(Prefs()).SetAuthToken(kToken);
     }
-    ~ResultsTest() override {
-        agente::ResultadosContext::Reset();
-        agente::DetalheResultadoContext::Clear();
-    }
-
     // Opens the ranking of prize 12 as an opener does, and waits for its answer.
     void AbrirRanking(const std::string& answer, bool provisorio = false, int premio = 12) {
         server.On("GET", kRankingPath, Json(answer));
-        agente::ResultadosContext::Definir(Prefs(), premio, -1, provisorio);
+        agente::ResultadosContext::Of(harness.Services()).Definir(Prefs(), premio, -1, provisorio);
         Open("ResultadosScene2");
         ASSERT_TRUE(RunUntil([&] { return Header().rfind("A carregar", 0) != 0; })) << Header();
         harness.RunFrames(3);  // the scroll to the player waits two frames

@@ -70,7 +70,7 @@ protected:
 
     void SetUp() override { Rebuild(); }
 
-    // A fresh world with only the planet (for tables of cases that each need one).
+    // A fresh world and run with only the planet (for tables of cases that each need one).
     void Rebuild() {
         worldPtr.reset();
         worldPtr = std::make_unique<engine::World>();
@@ -78,9 +78,7 @@ protected:
         world = worldPtr.get();
         services.GetInput().Reset();
         ASSERT_TRUE(services.GetSettings().Set("platform", "desktop").ok);
-        MissionState::MissaoAtiva = true;
-        MissionState::PerguntaAberta = false;
-        MissionState::MissaoTerminada = false;
+        services.Run().Restart();  // each world a new run: the mission flags as it starts
         world->AddService(&inputService);
 
         planeta = world->CreateObject("Planeta");

@@ -298,11 +298,11 @@ TEST_F(RadarTest, UfoMarkerOnlyWhileTheMissionRunsAndTheUfoIsShown) {
     Build();
     ShipAt({0, 0, 1});
     ufo->GetTransform().localPosition = {106, 0, 0};
-    MissionState::MissaoAtiva = false;
+    MissionState::Of(services.Services()).MissaoAtiva = false;
     Frames(1);
     EXPECT_TRUE(blipNave->GetGameObject().ActiveSelf());
     EXPECT_FALSE(blipUfo->GetGameObject().ActiveSelf());
-    MissionState::MissaoAtiva = true;
+    MissionState::Of(services.Services()).MissaoAtiva = true;
     Frames(1);
     EXPECT_TRUE(blipUfo->GetGameObject().ActiveSelf());
     EXPECT_NEAR(blipUfo->anchoredPosition.x, 0, 1e-3f);

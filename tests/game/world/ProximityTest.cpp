@@ -98,13 +98,13 @@ TEST_F(ProximityTest, SilentUnlessTheMissionRunsWithNoQuestionOpen) {
         ShipAt(2);
         switch (b) {
             case Block::Terminada:
-                MissionState::MissaoTerminada = true;
+                MissionState::Of(services.Services()).MissaoTerminada = true;
                 break;
             case Block::Aberta:
-                MissionState::PerguntaAberta = true;
+                MissionState::Of(services.Services()).PerguntaAberta = true;
                 break;
             case Block::Inativa:
-                MissionState::MissaoAtiva = false;
+                MissionState::Of(services.Services()).MissaoAtiva = false;
                 break;
             case Block::UfoHidden:
                 ufo->SetActive(false);
@@ -177,8 +177,8 @@ TEST_F(BeepTest, SilentWhileAQuestionIsOpenOrBeforeTheMission) {
     } cases[] = {{true, true}, {false, false}};
     for (const auto& c : cases) {
         Build(100);
-        MissionState::MissaoAtiva = c.ativa;
-        MissionState::PerguntaAberta = c.aberta;
+        MissionState::Of(services.Services()).MissaoAtiva = c.ativa;
+        MissionState::Of(services.Services()).PerguntaAberta = c.aberta;
         source->volume = 1;
         Frames(100);
         EXPECT_EQ(source->OneShotCount(), 0);

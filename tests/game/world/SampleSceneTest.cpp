@@ -72,8 +72,7 @@ protected:
     void TearDown() override {
         if (world) world->RemoveService(&inputService);
         world.reset();
-        MissionSessionRuntime::Clear(services.Services().preferences);
-        MissionSessionRuntime::ForgetLoaded();
+        MissionSessionRuntime::Of(services.Services()).Clear(services.Services().preferences);
         services.GetInput().Reset();
         engine::Platform::ResetDisplayState();
     }
@@ -81,11 +80,11 @@ protected:
     // The scene as a mission card opens it (a recorded session), run through the countdown to
     // "GO"; without a session, as `--scene SampleScene` opens it.
     void Build(const char* platform, bool comSessao = true, int largura = 1280, int altura = 720) {
-        MissionSessionRuntime::ForgetLoaded();
         if (comSessao)
-            MissionSessionRuntime::Set(services.Services().preferences, 5, 9, "sess-teste-1");
+            MissionSessionRuntime::Of(services.Services())
+                .Set(services.Services().preferences, 5, 9, "sess-teste-1");
         else
-            MissionSessionRuntime::Clear(services.Services().preferences);
+            MissionSessionRuntime::Of(services.Services()).Clear(services.Services().preferences);
         if (world) world->RemoveService(&inputService);
         world.reset();
         services.GetInput().Reset();
@@ -105,8 +104,10 @@ protected:
         Frames(1);
         if (!comSessao) return;
         EXPECT_FALSE(controller->Enabled()) << "held during the countdown";
-        for (int i = 0; i < 400 && !MissionState::MissaoAtiva; ++i) Frames(1);
-        ASSERT_TRUE(MissionState::MissaoAtiva) << "the countdown reached GO";
+        for (int i = 0; i < 400 && !MissionState::Of(services.Services()).MissaoAtiva; ++i)
+            Frames(1);
+        ASSERT_TRUE(MissionState::Of(services.Services()).MissaoAtiva)
+            << "the countdown reached GO";
     }
 
     void Frames(int n) {
@@ -368,7 +369,7 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     for (size_t i = 0; i < kRegioes.size(); ++i)
         banco.push_back(
             {int32_t(100 + i), kRegioes[i], "Pergunta de " + kRegioes[i], "x", "y", "z", "2"});
-    PerguntasCache::Carregar5PorLocalizacao(banco);
+    PerguntasCache::Of(services.Services()).Carregar5PorLocalizacao(banco);
     GameObject* ufo = world->Find("UFO");
     auto* trigger = world->FindObjectOfType<UfoProximityTrigger>();
     auto* popup = world->FindObjectOfType<PerguntaPopupController>();
@@ -381,7 +382,7 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     popup->zoomPergunta->AplicarZoom(1.8f, true);  // left enlarged by an earlier question
     NaveSobre(alcancado.Normalized());
     Frames(2);
-    ASSERT_TRUE(MissionState::PerguntaAberta);
+    ASSERT_TRUE(MissionState::Of(services.Services()).PerguntaAberta);
     EXPECT_FLOAT_EQ(popup->zoomPergunta->zoomAtual, 1) << "every question opens unzoomed";
     EXPECT_TRUE(popup->popup->ActiveInHierarchy());
     EXPECT_EQ(popup->txtTitulo->GetText(), "Pergunta 1 de 8");
@@ -394,10 +395,10 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
 
     ASSERT_TRUE(popup->toggleB->Click());
     ASSERT_TRUE(popup->btnValidar->Click());
-    EXPECT_FALSE(MissionState::PerguntaAberta);
+    EXPECT_FALSE(MissionState::Of(services.Services()).PerguntaAberta);
     EXPECT_FALSE(popup->popup->ActiveInHierarchy());
-    EXPECT_EQ(MissionRun::RespostasCertas, 1);
-    EXPECT_EQ(MissionRun::PerguntaAtual, 2);
+    EXPECT_EQ(MissionRun::Of(services.Services()).RespostasCertas, 1);
+    EXPECT_EQ(MissionRun::Of(services.Services()).PerguntaAtual, 2);
     Vector3 proximo = ufo->GetTransform().Position();
     EXPECT_GE(Raio() * std::acos(std::clamp(
                            engine::Dot(alcancado.Normalized(), proximo.Normalized()), -1.0f, 1.0f)),
@@ -428,7 +429,7 @@ TEST_F(SampleSceneTest, WithoutAMissionTheSceneSaysSoAndLeadsBackToTheMenu) {
     auto* popup = world->FindObjectOfType<PerguntaPopupController>();
     ASSERT_NE(popup, nullptr);
     Frames(400);  // long past any countdown
-    EXPECT_FALSE(MissionState::MissaoAtiva);
+    EXPECT_FALSE(MissionState::Of(services.Services()).MissaoAtiva);
     EXPECT_EQ(popup->txtTitulo->GetText(), PerguntaPopupController::kTituloSemMissao);
     EXPECT_FALSE(world->Find("UFO", true)->ActiveInHierarchy());
     EXPECT_FALSE(controller->Enabled());

@@ -302,7 +302,7 @@ TEST_F(UfoSpawnManagerTest, StartLoadsTheCurrentPrizeAndChecksItsLinks) {
         EXPECT_TRUE(log.Contains("Premio atual ID: 7"));
         EXPECT_TRUE(log.Contains("Premio atual Nome: Bicicleta"));
         EXPECT_TRUE(log.Contains("Premio atual Custo: 30"));
-        EXPECT_EQ(PremioAtualRuntime::PremioNome, "Bicicleta");
+        EXPECT_EQ(PremioAtualRuntime::Of(services.Services()).PremioNome, "Bicicleta");
         EXPECT_EQ(events.size(), 1u);
     }
     for (const char* key : {"premio_atual_id", "premio_atual_nome", "premio_atual_custo_tokens"})
@@ -315,8 +315,8 @@ TEST_F(UfoSpawnManagerTest, StartLoadsTheCurrentPrizeAndChecksItsLinks) {
         Frames(1);
         EXPECT_TRUE(log.Contains("Premio atual ID: 0"));
         EXPECT_TRUE(log.Contains("Premio atual Custo: 0"));
-        EXPECT_EQ(PremioAtualRuntime::PremioId, 0);
-        EXPECT_EQ(PremioAtualRuntime::PremioNome, "");
+        EXPECT_EQ(PremioAtualRuntime::Of(services.Services()).PremioId, 0);
+        EXPECT_EQ(PremioAtualRuntime::Of(services.Services()).PremioNome, "");
         bool named = false;
         for (const auto& line : log.Lines())
             named |= line.level == engine::LogLevel::Error &&

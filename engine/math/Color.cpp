@@ -1,5 +1,5 @@
 // Hex forms of colours.
-#include "engine/ui/Color.h"
+#include "engine/math/Color.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
-// RGBA colours with float components, as widgets, markup and the renderer use them.
+// RGBA colours with float components: a value, as meshes, lights, widgets, markup and the
+// renderer use them.
 #pragma once
 #include <optional>
 #include <string>
