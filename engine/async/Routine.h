@@ -209,6 +209,8 @@ public:
     // Frees routines that ended or were stopped. Safe only outside Resume.
     void Sweep();
     bool Empty() const;
+    // Holds entries, live or ended and not yet swept (cheap: the frame asks every component).
+    bool HasEntries() const { return !entries_.empty(); }
     // How many live routines were started on or after `frame`.
     int CountStartedSince(int64_t frame) const;
 

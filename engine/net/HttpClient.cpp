@@ -184,6 +184,13 @@ std::unique_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     int maxBody = settings_.GetInt(kMaxBodySetting, kDefaultMaxBodyBytes);
     t->maxBodyBytes_ = maxBody > 0 ? size_t(maxBody) : 0;
+    if (request.maxBodyBytes > 0 &&
+        (t->maxBodyBytes_ == 0 || request.maxBodyBytes < t->maxBodyBytes_))
+        t->maxBodyBytes_ = request.maxBodyBytes;
+    // An answer that announces a longer body is refused before any of it is received.
+    if (t->maxBodyBytes_ > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(t->maxBodyBytes_));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
@@ -246,7 +253,7 @@ void HttpClient::Complete(HttpTransfer& t, int curlCode) {
         r.body.clear();
         r.error = t.errorBuffer_[0] ? t.errorBuffer_ : curl_easy_strerror(CURLcode(curlCode));
         r.failure = FailureOf(curlCode);
-        if (t.bodyTooLarge_) {
+        if (t.bodyTooLarge_ || curlCode == CURLE_FILESIZE_EXCEEDED) {
             r.error = "Response body larger than " + std::to_string(t.maxBodyBytes_) + " bytes";
             r.failure = HttpFailure::BrokenAnswer;
         }

@@ -1,5 +1,6 @@
 // One HTTP request as the game builds it: GET, or POST with form fields sent in the order given.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ struct HttpRequest {
     // Whole-transfer limit in seconds; 0 means the setting "http_default_timeout_seconds" (30 s
     // unless set; a setting of 0 means no limit).
     double timeoutSeconds = 0;
+    // This request's cap on the answer's body in bytes, below the setting "http_max_body_bytes"
+    // (the smaller wins; 0: the setting's alone). Past it the transfer stops receiving and fails.
+    size_t maxBodyBytes = 0;
 };
 
 }  // namespace engine

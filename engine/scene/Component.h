@@ -51,9 +51,12 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks. A component that does not override one leaves that pass for good
+    // the first time the base hook runs, so a long list of passive widgets costs the frame
+    // nothing. An override must not call these base versions.
+    virtual void FixedUpdate() { semPassos_ |= kSemFixedUpdate; }
+    virtual void Update() { semPassos_ |= kSemUpdate; }
+    virtual void LateUpdate() { semPassos_ |= kSemLateUpdate; }
     virtual void OnDestroy() {}
     virtual void OnApplicationEvent(AppEvent) {}
     // The window's close button was pressed: true when this component takes it (it asks the
@@ -74,6 +77,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    // The per-frame passes this component has none of (the base hooks' marks).
+    static constexpr uint8_t kSemFixedUpdate = 1, kSemUpdate = 2, kSemLateUpdate = 4;
+    uint8_t semPassos_ = 0;
     RoutineSet routines_;
 };
 

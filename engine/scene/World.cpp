@@ -17,6 +17,10 @@ World::~World() {
     for (auto* s : std::vector<FrameService*>(frameServices_)) RemoveService(s);
     for (auto* root : RootObjects()) DestroyTree(root);
     components_.clear();
+    startPass_.clear();
+    fixedPass_.clear();
+    updatePass_.clear();
+    latePass_.clear();
     meshRenderers_.clear();
     objects_.clear();
 }
@@ -104,6 +108,10 @@ void World::SetSingleInstance(const std::type_info& type, Component* component) 
 
 void World::Register(Component* c) {
     components_.push_back(c);
+    startPass_.push_back(c);
+    fixedPass_.push_back(c);
+    updatePass_.push_back(c);
+    latePass_.push_back(c);
     if (auto* r = dynamic_cast<MeshRenderer*>(c)) meshRenderers_.push_back(r);
 }
 
@@ -111,6 +119,8 @@ void World::FreeDestroyed() {
     if (!hasDestroyed_) return;
     hasDestroyed_ = false;
     std::erase_if(meshRenderers_, [](MeshRenderer* r) { return r->destroyed_; });
+    for (auto* pass : {&startPass_, &fixedPass_, &updatePass_, &latePass_})
+        std::erase_if(*pass, [](Component* c) { return c->destroyed_; });
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->destroyed_; }),
                       components_.end());
@@ -200,24 +210,32 @@ bool World::Visible(const Component* c, bool includeInactive) {
 }
 
 template <class F>
-void World::ForEachRunnable(F&& f) {
-    size_t count = components_.size();
+void World::ForEachRunnable(std::vector<Component*>& pass, uint8_t hook, F&& f) {
+    // Components added meanwhile wait for the next pass, as they always have.
+    size_t count = pass.size();
+    bool leaving = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = pass[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || c->owner_->frozen_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
         f(c);
+        leaving = leaving || (c->semPassos_ & hook) != 0;
     }
+    if (leaving) std::erase_if(pass, [hook](Component* c) { return (c->semPassos_ & hook) != 0; });
 }
 
 void World::RunStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Components added by a Start start in the same pass, as they always have.
+    bool started = false;
+    for (size_t i = 0; i < startPass_.size(); ++i) {
+        Component* c = startPass_[i];
         if (c->started_ || c->destroyed_ || !c->enabled_ || c->owner_->frozen_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
         c->started_ = true;
+        started = true;
         c->Start();
     }
+    if (started) std::erase_if(startPass_, [](Component* c) { return c->started_; });
 }
 
 void World::Step(double realDelta) {
@@ -241,7 +259,8 @@ void World::Step(double realDelta) {
         time_.deltaTime = FrameTime::kFixedDeltaTime;
         while (fixedAccumulator_ >= FrameTime::kFixedDeltaTime - 1e-9) {
             fixedAccumulator_ -= FrameTime::kFixedDeltaTime;
-            ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+            ForEachRunnable(fixedPass_, Component::kSemFixedUpdate,
+                            [](Component* c) { c->FixedUpdate(); });
         }
         time_.deltaTime = frameDelta;
         time_.inFixedStep = false;
@@ -249,10 +268,10 @@ void World::Step(double realDelta) {
             std::clamp(fixedAccumulator_ / FrameTime::kFixedDeltaTime, 0.0, 1.0);
     }
 
-    ForEachRunnable([](Component* c) { c->Update(); });
+    ForEachRunnable(updatePass_, Component::kSemUpdate, [](Component* c) { c->Update(); });
     PollAndResume();
 
-    ForEachRunnable([](Component* c) { c->LateUpdate(); });
+    ForEachRunnable(latePass_, Component::kSemLateUpdate, [](Component* c) { c->LateUpdate(); });
     for (auto* s : frameServices_) s->Draw(*this);
 
     FreeDestroyed();
@@ -264,11 +283,13 @@ void World::PollAndResume() {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || c->owner_->frozen_ || c->routines_.Empty()) continue;
+        if (!c->routines_.HasEntries() || c->routines_.Empty()) continue;
+        if (c->destroyed_ || c->owner_->frozen_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
         c->routines_.Resume("routine", &c->owner_->frozen_);
     }
-    for (size_t i = 0; i < count && i < components_.size(); ++i) components_[i]->routines_.Sweep();
+    for (size_t i = 0; i < count && i < components_.size(); ++i)
+        if (components_[i]->routines_.HasEntries()) components_[i]->routines_.Sweep();
 }
 
 void World::RunCompletions() {

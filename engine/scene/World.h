@@ -164,13 +164,18 @@ private:
     void PollAndResume();
     // An object was activated, deactivated, moved or destroyed: cached activity is stale.
     void HierarchyChanged() { ++hierarchyVersion_; }
+    // Runs a per-frame hook on the components of its pass that can run now, in the order they
+    // were added; those whose base hook ran leave the pass.
     template <class F>
-    void ForEachRunnable(F&& f);
+    void ForEachRunnable(std::vector<Component*>& pass, uint8_t hook, F&& f);
 
     // Before the objects: a control going away while they are destroyed still clears it.
     Handle<Component> focusedControl_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components not started yet, and those that may have FixedUpdate, Update and
+    // LateUpdate, each in components_'s order.
+    std::vector<Component*> startPass_, fixedPass_, updatePass_, latePass_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::map<std::type_index, Handle<Component>> singleInstances_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

@@ -2,11 +2,13 @@
 #include "game/account/LoginManager.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/net/Reachability.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/RichText.h"
 #include "engine/util/Text.h"
 #include "game/account/EmailRule.h"
 #include "game/account/LoginApiService.h"
@@ -14,6 +16,7 @@
 #include "game/net/ApiResultHolder.h"
 #include "game/net/NetworkFailureText.h"
 #include "game/play/MissionDelivery.h"
+#include "game/play/MissionEnd.h"
 #include "game/play/MissionPersistence.h"
 #include "game/session/SessionStore.h"
 
@@ -23,6 +26,19 @@ namespace {
 constexpr engine::Color kVermelho{1, 0, 0};
 constexpr engine::Color kVerde{0, 1, 0};
 constexpr engine::Color kBranco{1, 1, 1};
+
+// The owner of the pending result as the screens name it, escaped for the labels' markup.
+std::string NomeDoDono(const MissionPersistence::Dono& dono) {
+    return engine::IsBlank(dono.nickname) ? std::string("outro agente")
+                                          : engine::RichText::Escape(dono.nickname);
+}
+
+std::string MissaoDoPendente(const MissionPendingData& record,
+                             const MissionPersistence::Dono& dono) {
+    return engine::IsBlank(dono.nomePremio)
+               ? "da missão n.º " + std::to_string(record.idPremio)
+               : "da missão \"" + engine::RichText::Escape(dono.nomePremio) + "\"";
+}
 
 std::string TextoDe(const engine::Handle<engine::InputField>& field) {
     return field ? field->GetText() : std::string();
@@ -229,9 +245,17 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
         ReverterLoginPorMissaoPendente("Sessão inválida para atualizar missão pendente.");
         co_return;
     }
-    // Only the player who owns the pending result can log in on this device while it exists.
+    // Only the player who owns the pending result can send it: anyone else waits for that
+    // player, or discards it knowingly.
     if (!MissionDelivery::PertenceA(record, resp->id_usuario)) {
-        ReverterLoginPorMissaoPendente(kMissaoPendenteDeOutro);
+        loginEmEspera = std::move(resp);
+        if (popupPendenteDeOutro) {
+            LimparSessaoGuardada();
+            confirmandoDescarte = false;
+            MostrarPendenteDeOutro();
+        } else {
+            EsperarPeloDono();
+        }
         co_return;
     }
     SetFeedbackInfo("A tentar atualizar resultado pendente...");
@@ -302,6 +326,76 @@ void LoginManager::ReverterLoginPorMissaoPendente(const std::string& msg) {
                     engine::IsBlank(msg) ? kMissaoPendenteDeOutro : msg);
     prefs.SaveOrLog();
     GetWorld().LoadScene(SceneNames::kLoginScene);
+}
+
+void LoginManager::MostrarPendenteDeOutro() {
+    auto& prefs = Services().preferences;
+    MissionPendingData record = MissionPersistence::Load(prefs);
+    MissionPersistence::Dono dono = MissionPersistence::LerDono(prefs);
+    std::string quem = NomeDoDono(dono);
+    std::string missao = MissaoDoPendente(record, dono);
+    std::string titulo, texto, esperar, descartar;
+    if (!confirmandoDescarte) {
+        titulo = "Resultado pendente de outro agente";
+        texto = "Este dispositivo guarda o resultado " + missao + " de <b>" + quem +
+                "</b>, ainda por enviar. Só " + quem +
+                " o pode enviar, entrando com a sua conta neste dispositivo.";
+        esperar = "Continuar à espera";
+        descartar = "Descartar o resultado";
+    } else {
+        titulo = "Descartar o resultado?";
+        texto = "O resultado " + missao + " de <b>" + quem + "</b> (" +
+                std::to_string(record.respostasCertas) + " respostas certas, " +
+                std::to_string(record.pontosAtuais) +
+                " pontos) será apagado deste dispositivo sem ser enviado: não entra no ranking e "
+                "a missão conta como jogada para " +
+                quem + ". Não pode ser desfeito.";
+        esperar = "Cancelar";
+        descartar = "Descartar";
+    }
+    if (txtTituloPendenteDeOutro) txtTituloPendenteDeOutro->SetText(titulo);
+    if (txtPendenteDeOutro) txtPendenteDeOutro->SetText(texto);
+    for (auto [botao, legenda] : {std::pair{btnEsperarPendente.Get(), &esperar},
+                                  std::pair{btnDescartarPendente.Get(), &descartar}})
+        if (engine::Text* rotulo = botao ? botao->Label() : nullptr) rotulo->SetText(*legenda);
+    popupPendenteDeOutro->SetActive(true);
+}
+
+void LoginManager::EsperarPeloDono() {
+    if (!loginEmEspera) return;
+    if (confirmandoDescarte) {
+        confirmandoDescarte = false;
+        MostrarPendenteDeOutro();
+        return;
+    }
+    loginEmEspera.reset();
+    if (popupPendenteDeOutro) popupPendenteDeOutro->SetActive(false);
+    std::string quem = NomeDoDono(MissionPersistence::LerDono(Services().preferences));
+    ReverterLoginPorMissaoPendente(std::string(kMissaoPendenteDeOutro) +
+                                   " O resultado guardado é de " + quem +
+                                   ": entrando com essa conta, é enviado.");
+}
+
+void LoginManager::DescartarResultadoDeOutro() {
+    if (!loginEmEspera) return;
+    if (!confirmandoDescarte) {
+        confirmandoDescarte = true;
+        MostrarPendenteDeOutro();
+        return;
+    }
+    auto& prefs = Services().preferences;
+    MissionPendingData record = MissionPersistence::Load(prefs);
+    engine::Log::Warning(
+        "[LoginManager] Resultado pendente de id_usuario=" + std::to_string(record.idUsuario) +
+        " (id_premio=" + std::to_string(record.idPremio) +
+        ") descartado sem envio por id_usuario=" + std::to_string(loginEmEspera->id_usuario) + ".");
+    MissionEnd::Forget(Services(), MissionEnd::Pending::Clear);
+    GuardarSessao(*loginEmEspera);
+    loginEmEspera.reset();
+    confirmandoDescarte = false;
+    if (popupPendenteDeOutro) popupPendenteDeOutro->SetActive(false);
+    FinalizarProcessoLogin();
+    GetWorld().LoadScene(nomeSceneDepoisLogin);
 }
 
 }  // namespace agente

@@ -28,6 +28,16 @@ public:
     bool rememberMeLigadoPorDefeito = true;
     bool loginEmCurso = false;
 
+    // What a login meets while a result of another player waits on the device: whose it is,
+    // and the choice to keep waiting for that player or, after a confirmation that names what
+    // is lost, to discard it and log in. Optional: without the popup the login is refused.
+    engine::Handle<engine::GameObject> popupPendenteDeOutro;
+    engine::Handle<engine::Text> txtTituloPendenteDeOutro;
+    engine::Handle<engine::Text> txtPendenteDeOutro;
+    engine::Handle<engine::Button> btnEsperarPendente;
+    engine::Handle<engine::Button> btnDescartarPendente;
+    bool confirmandoDescarte = false;
+
     // The login button.
     void Login();
     // The local logout: session keys cleared, remembered credentials kept only with
@@ -53,6 +63,11 @@ public:
     engine::Routine TentarEnviarResultadoPendenteAposLogin(std::optional<LoginResponse> resp);
     void ContinuarLoginComResultadoPendente(const std::string& msg);
     void ReverterLoginPorMissaoPendente(const std::string& msg);
+    // The popup's two buttons: "Continuar à espera" (the login is refused, the record stays) or
+    // "Cancelar" back from the confirmation; "Descartar o resultado", then "Descartar" (the
+    // record is forgotten and the waiting login goes on).
+    void EsperarPeloDono();
+    void DescartarResultadoDeOutro();
 
     static constexpr const char* kSemInternet = NetworkFailureText::kSemRede.data();
     static constexpr const char* kMissaoPendenteDeOutro =
@@ -62,6 +77,12 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void MostrarPendenteDeOutro();
+    // The login that waits for the player's choice on the popup; not stored meanwhile, so a
+    // process that stops there leaves no session behind.
+    std::optional<LoginResponse> loginEmEspera;
 };
 
 }  // namespace agente

@@ -1,6 +1,8 @@
 // The background music player.
 #include "game/menu/BackgroundMusicManager.h"
 
+#include <chrono>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
@@ -22,6 +24,17 @@ void BackgroundMusicManager::Start() {
     // The player may have started by itself with the first scene.
     engine::AudioSource* player = Player();
     if (!musicaAtivada && player && player->IsPlaying()) player->Stop();
+    if (player && !player->clip && faixa.valid()) StartRoutine(EsperarFaixa());
+}
+
+engine::Routine BackgroundMusicManager::EsperarFaixa() {
+    engine::WaitUntil pronta(
+        [this] { return faixa.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    co_await pronta;
+    engine::AudioSource* player = Player();
+    if (!player || player->clip) co_return;
+    player->clip = faixa.get();
+    if (Enabled()) AtualizarMusicaPorScene(GetWorld().CurrentSceneName());
 }
 
 void BackgroundMusicManager::OnSceneLoaded(const std::string& sceneName) {

@@ -2,6 +2,8 @@
 // themselves), silent in the gameplay scene, and the player's on/off choice remembered under
 // "MusicaAtivada".
 #pragma once
+#include <future>
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -19,6 +21,9 @@ public:
     engine::Handle<engine::AudioSource> audioSource;
     std::string sceneSemMusica = SceneNames::kSampleScene;
     bool musicaAtivada = true;
+    // The track while it is still being made: the player gets it once it is ready, and plays it
+    // then if this scene has music.
+    std::shared_future<std::shared_ptr<const engine::AudioClip>> faixa;
 
     static constexpr const char* kPreferencia = "MusicaAtivada";
 
@@ -36,6 +41,7 @@ protected:
 
 private:
     engine::AudioSource* Player();
+    engine::Routine EsperarFaixa();
 };
 
 }  // namespace agente

@@ -73,9 +73,13 @@ std::shared_ptr<const engine::AudioClip> Sintetizar() {
 
 }  // namespace
 
+MusicaFundo::Faixa MusicaFundo::Pedido() {
+    static const Faixa faixa = std::async(std::launch::async, Sintetizar).share();
+    return faixa;
+}
+
 std::shared_ptr<const engine::AudioClip> MusicaFundo::Clip() {
-    static const std::shared_ptr<const engine::AudioClip> clip = Sintetizar();
-    return clip;
+    return Pedido().get();
 }
 
 }  // namespace agente

@@ -16,6 +16,7 @@
 #include "game/missions/InscreverMissaoApi.h"
 #include "game/missions/JogarSceneManager.h"
 #include "game/missions/MissaoEstadoApi.h"
+#include "game/missions/PedidoInicio.h"
 #include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
@@ -105,7 +106,7 @@ void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
     GarantirPopupViewer();
 
     if (!construirConteudo) AplicarControlos();
-    StartRoutine(PrecarregarImagensEmParalelo());
+    if (ConteudoVisivel()) StartRoutine(PrecarregarImagensEmParalelo());
     StartRoutine(RotinaEstado());
     if (tickRoutine_) StopRoutine(tickRoutine_);
     tickRoutine_ = StartRoutine(Ticking());
@@ -144,9 +145,20 @@ void MissionCardUI::MostrarConteudo(bool visivel) {
         construirConteudo(*this);
         AplicarControlos();
     }
+    bool sai = !visivel && ConteudoVisivel();
     if (auto* c = conteudo.Get(); c && c->ActiveSelf() != visivel) c->SetActive(visivel);
     // Out of view the card stood still: it catches up with the clock as it comes back.
-    if (chega) AtualizarUI();
+    if (chega) {
+        AtualizarUI();
+        MostrarImagemPrincipalOMaisRapidoPossivel();
+        if (!spritesPremio[0]) StartRoutine(PrecarregarImagensEmParalelo());
+    }
+    if (sai) SoltarImagens();
+}
+
+void MissionCardUI::SoltarImagens() {
+    spritesPremio = {};
+    if (auto* img = imgPremio.Get()) img->picture = placeholderImagem;
 }
 
 bool MissionCardUI::ConteudoVisivel() const {
@@ -187,7 +199,10 @@ engine::Routine MissionCardUI::RotinaEstado() {
         vez.Release();
         if (r.finished && r.ok && r.answer && r.answer->ok) {
             inscrito = r.answer->inscrito;
-            jaJogou = r.answer->ja_jogou;
+            // A start of this device still waiting for its answer is no play: the server
+            // counts its open session as played, and the kept id gets that session back.
+            jaJogou = r.answer->ja_jogou &&
+                      !PedidoInicio::Pendente(Services().preferences, idUsuario, premio->id_premio);
             if (premio->EhTreinoGratis() && r.answer->eh_treino_gratis) {
                 tentativasTreinoCarregadas = true;
                 tentativasTreinoRestantes = std::max(0, r.answer->tentativas_restantes);
@@ -627,7 +642,7 @@ void MissionCardUI::MostrarImagemPrincipalOMaisRapidoPossivel() {
     }
 }
 
-engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
+engine::Routine MissionCardUI::PrecarregarImagensEmParalelo(bool todas) {
     if (loadingImagens || !premio) co_return;
     loadingImagens = true;
     // Cleared on every path, also when the card goes away mid-load.
@@ -639,6 +654,31 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
                                      &premio->imagem4, &premio->imagem5, &premio->imagem6};
     auto feitos = std::make_shared<std::array<bool, 6>>();
     engine::Handle<MissionCardUI> self(this);
+    if (!todas) {
+        // The list's card needs one picture: the first that loads, tried in slot order, one
+        // download at a time.
+        for (int i = 0; i < 6; ++i) {
+            std::string url = ResolverUrlImagem(*caminhos[i]);
+            if (url.empty()) continue;
+            Sprite s;
+            if (!RemoteImageCache::Of(Services()).TryGetSprite(url, &s)) {
+                engine::Routine load =
+                    RemoteImageCache::Of(Services())
+                        .LoadSprite(
+                            Services(), url, [&s](Sprite got) { s = std::move(got); },
+                            RemoteImageCache::kTimeoutSeconds);
+                co_await load;
+            }
+            if (!s || s->Empty()) continue;
+            if (!ConteudoVisivel()) co_return;  // out of view meanwhile: it keeps nothing
+            spritesPremio = {};
+            spritesPremio[size_t(i)] = s;
+            MostrarImagem(s);
+            co_return;
+        }
+        if (placeholderImagem && imgPremio.Get()) MostrarImagem(placeholderImagem);
+        co_return;
+    }
     for (int i = 0; i < 6; ++i) {
         std::string url = ResolverUrlImagem(*caminhos[i]);
         Sprite s;
@@ -655,7 +695,8 @@ engine::Routine MissionCardUI::PrecarregarImagensEmParalelo() {
                                  [self, i, feitos](Sprite got) {
                                      (*feitos)[size_t(i)] = true;
                                      auto* c = self.Get();
-                                     if (!c) return;
+                                     // A card that went out of view meanwhile keeps nothing.
+                                     if (!c || !c->ConteudoVisivel()) return;
                                      c->spritesPremio[size_t(i)] = got;
                                      if (i == 0 && got) c->MostrarImagem(got);
                                  },
@@ -689,8 +730,8 @@ void MissionCardUI::OnClickImagemPremio() {
     ImageViewerPopup* viewer = imageViewerPopup.Get();
     if (!viewer) return;
     uint64_t abertura = viewer->AbrirLoading();
-    std::vector<Sprite> validos = ObterSpritesValidos();
-    if (!validos.empty()) return viewer->Abrir(std::move(validos), 0);
+    // In view the card holds its first picture alone: the viewer takes all six, from the cache
+    // or downloaded again.
     if (loadingImagens)
         StartRoutine(EsperarImagensEAbrir(abertura));
     else
@@ -698,7 +739,7 @@ void MissionCardUI::OnClickImagemPremio() {
 }
 
 engine::Routine MissionCardUI::CarregarEAbrir(uint64_t abertura) {
-    engine::Routine load = PrecarregarImagensEmParalelo();
+    engine::Routine load = PrecarregarImagensEmParalelo(true);
     co_await load;
     engine::Routine wait = EsperarImagensEAbrir(abertura);
     co_await wait;

@@ -132,7 +132,12 @@ public:
     void GarantirPopupViewer();
     void ConfigurarCliqueImagem();
     void MostrarImagemPrincipalOMaisRapidoPossivel();
-    engine::Routine PrecarregarImagensEmParalelo();
+    // The card's pictures from the cache, downloaded when they are not there; the card keeps
+    // the first that loads, and all six only for the viewer (`todas`).
+    engine::Routine PrecarregarImagensEmParalelo(bool todas = false);
+    // Out of view the card lets its pictures go (the cache keeps them within its budget); back
+    // in view it takes them again, downloading what the cache let go.
+    void SoltarImagens();
     std::vector<Sprite> ObterSpritesValidos() const;
     void OnClickImagemPremio();
     std::string ResolverUrlImagem(const std::string& caminho) const;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/image/ImageDecodeJob.h"
+#include "engine/image/ImageDecoder.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/EngineServices.h"
 #include "engine/scene/RunState.h"
@@ -20,6 +21,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
         if (c != prefix[i]) return false;
     }
     return true;
+}
+
+size_t BytesOf(const RemoteImageCache::Sprite& sprite) {
+    return sprite ? sprite->rgba.size() : 0;
 }
 
 }  // namespace
@@ -41,12 +46,42 @@ std::string RemoteImageCache::ResolverUrlImagem(std::string_view caminho,
     return url;
 }
 
-bool RemoteImageCache::TryGetSprite(const std::string& url, Sprite* sprite) const {
+bool RemoteImageCache::TryGetSprite(const std::string& url, Sprite* sprite) {
     if (engine::IsBlank(url)) return false;
     auto it = spriteCache_.find(url);
-    if (it == spriteCache_.end() || !it->second || it->second->Empty()) return false;
-    if (sprite) *sprite = it->second;
+    if (it == spriteCache_.end()) return false;
+    recentes_.splice(recentes_.begin(), recentes_, it->second.recente);
+    if (sprite) *sprite = it->second.sprite;
     return true;
+}
+
+void RemoteImageCache::Guardar(const std::string& url, Sprite sprite) {
+    auto it = spriteCache_.find(url);
+    if (it != spriteCache_.end()) {
+        cachedBytes_ -= BytesOf(it->second.sprite);
+        recentes_.erase(it->second.recente);
+        spriteCache_.erase(it);
+    }
+    cachedBytes_ += BytesOf(sprite);
+    recentes_.push_front(url);
+    spriteCache_.emplace(url, Entry{std::move(sprite), recentes_.begin()});
+    Aparar();
+}
+
+void RemoteImageCache::Aparar() {
+    // The newest stays whatever its size: it is the picture being shown.
+    while (cachedBytes_ > budgetBytes_ && recentes_.size() > 1) {
+        auto it = spriteCache_.find(recentes_.back());
+        cachedBytes_ -= BytesOf(it->second.sprite);
+        engine::Log::Info("[RemoteImageCache] Imagem libertada da memória: " + it->first);
+        spriteCache_.erase(it);
+        recentes_.pop_back();
+    }
+}
+
+void RemoteImageCache::SetBudgetBytes(size_t bytes) {
+    budgetBytes_ = bytes;
+    Aparar();
 }
 
 engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, std::string url,
@@ -77,9 +112,12 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
     } mark{loadingUrls_, url};
     loadingUrls_.insert(url);
 
+    const engine::ImageLimits limits = engine::ImageDecoder::LimitsFromSettings(services.settings);
     engine::HttpRequest request;
     request.url = url;
     request.timeoutSeconds = timeout;
+    // A picture past the size cap cannot be decoded: its download stops there.
+    request.maxBodyBytes = limits.maxBytes;
     std::unique_ptr<engine::HttpTransfer> transfer = services.http.Send(std::move(request));
     co_await engine::WaitDone(*transfer);
     const engine::HttpResponse& response = transfer->Response();
@@ -89,14 +127,24 @@ engine::Routine RemoteImageCache::LoadSprite(engine::EngineServices& services, s
         engine::Log::Warning("[RemoteImageCache] Falha a carregar: " + url + " | " +
                              response.error);
     } else {
-        // Decoding a large picture takes longer than a frame: a worker does it.
-        std::shared_ptr<engine::ImageDecodeJob> job = engine::ImageDecodeJob::Start(
-            response.body, url, engine::ImageDecoder::LimitsFromSettings(services.settings));
+        // The body outlives the transfer, which goes now rather than while the decode waits.
+        std::string bytes = response.body;
         transfer.reset();
+        engine::WaitUntil vez([this] { return decodesEmCurso_ < kDecodesAoMesmoTempo; });
+        co_await vez;
+        // Held by this routine's frame: an abandoned routine gives its turn back too.
+        struct Vez {
+            int& emCurso;
+            explicit Vez(int& n) : emCurso(n) { ++emCurso; }
+            ~Vez() { --emCurso; }
+        } minhaVez{decodesEmCurso_};
+        // Decoding a large picture takes longer than a frame: a worker does it.
+        std::shared_ptr<engine::ImageDecodeJob> job =
+            engine::ImageDecodeJob::Start(std::move(bytes), url, limits);
         co_await engine::WaitDone(*job);
         if (job->Outcome().ok() && !(*job->Outcome())->Empty()) {
             sprite = *job->Outcome();
-            spriteCache_[url] = sprite;
+            Guardar(url, sprite);
         } else {
             engine::Log::Warning("[RemoteImageCache] Falha a carregar: " + url + " | " +
                                  job->Outcome().message);

@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view kHoraServidor = "hora_servidor";
     // A prize's ranking can be read a page at a time ("/api/get_ranking_pagina.php").
     static constexpr std::string_view kRankingPagina = "ranking_pagina";
+    // A mission start may carry `id_pedido`: sent again with the same id, it is the same start.
+    static constexpr std::string_view kIdPedido = "id_pedido";
 
     // Takes the announced list from the version answer's body, replacing what an earlier boot
     // read, and logs it; when the server's time is announced, sets the run's clock to it (every

@@ -3,7 +3,9 @@
 
 #include "engine/core/Platform.h"
 #include "engine/util/Text.h"
+#include "game/missions/PedidoInicio.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/Capacidades.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/MissionSessionRuntime.h"
 #include "game/session/SessionStore.h"
@@ -50,7 +52,7 @@ std::string IniciarMissaoApi::OrigemInicio(const engine::Settings& settings) {
     return "Linux";
 }
 
-engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
+engine::Routine IniciarMissaoApi::IniciarMissao(int idUsuario, int idPremio,
                                                 ApiDone<IniciarMissaoResponse> onDone) {
     engine::Preferences& prefs = Services().preferences;
     MissionSessionRuntime::Of(Services()).EnsureLoaded(prefs);
@@ -78,16 +80,34 @@ engine::Routine IniciarMissaoApi::IniciarMissao(int /*idUsuario*/, int idPremio,
         }
     }
 
-    ApiRequest request = ApiRequest::Post(iniciarMissaoUrl);
-    request.Auth(AuthStyle::FormField)
-        .Field("id_premio", std::to_string(idPremio))
-        .Field("origem_inicio", OrigemInicio(Services().settings))
-        .LogUrl("[IniciarMissaoApi] URL -> ")
-        .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) + " | auth_token=" +
-                 (SessionStore(Services().preferences).HasAuthToken() ? "[enviado]" : "(vazio)"))
-        .LogAnswer("[IniciarMissaoApi] Resposta iniciar_missao.php -> ");
-    engine::Routine envio = Request<IniciarMissaoResponse>(std::move(request), std::move(onDone));
-    co_await envio;
+    const bool comPedido = Capacidades::Tem(GetWorld(), Capacidades::kIdPedido);
+    const std::string idPedido =
+        comPedido ? PedidoInicio::ObterOuCriar(prefs, idUsuario, idPremio) : std::string();
+    ApiResultHolder<IniciarMissaoResponse> r;
+    for (int envios = 1;; ++envios) {
+        ApiRequest request = ApiRequest::Post(iniciarMissaoUrl);
+        request.Auth(AuthStyle::FormField)
+            .Field("id_premio", std::to_string(idPremio))
+            .Field("origem_inicio", OrigemInicio(Services().settings));
+        if (comPedido) request.Field("id_pedido", idPedido);
+        request.Timeout(kTempoLimiteSegundos)
+            .LogUrl("[IniciarMissaoApi] URL -> ")
+            .LogLine("[IniciarMissaoApi] id_premio=" + std::to_string(idPremio) + " | auth_token=" +
+                     (SessionStore(prefs).HasAuthToken() ? "[enviado]" : "(vazio)"))
+            .LogAnswer("[IniciarMissaoApi] Resposta iniciar_missao.php -> ");
+        r = {};
+        engine::Routine envio = Request<IniciarMissaoResponse>(std::move(request), r.Callback());
+        co_await envio;
+        // An expired login: the guard has taken the player to the login scene.
+        if (!r.finished) co_return;
+        if (r.answer || !comPedido || envios == 2) break;
+        // No answer read: the server may have opened the session all the same. The same id
+        // makes the second start that one.
+        engine::Log::Warning("[IniciarMissaoApi] Início sem resposta; enviado de novo: " +
+                             r.message);
+    }
+    if (r.answer) PedidoInicio::Esquecer(prefs);
+    if (onDone) onDone(r.ok, std::move(r.answer), r.message);
 }
 
 }  // namespace agente

@@ -40,8 +40,19 @@ void MissionPersistence::Save(engine::Preferences& prefs, const MissionPendingDa
 
 void MissionPersistence::Clear(engine::Preferences& prefs) {
     prefs.DeleteKey(kChave);
+    prefs.DeleteKey(kChaveNicknameDono);
+    prefs.DeleteKey(kChaveNomePremio);
     ProtectedPreference(prefs).Forget(kChaveTokenProtegido);
     prefs.SaveOrLog();
+}
+
+void MissionPersistence::GuardarDono(engine::Preferences& prefs, const Dono& dono) {
+    prefs.SetString(kChaveNicknameDono, dono.nickname);
+    prefs.SetString(kChaveNomePremio, dono.nomePremio);
+}
+
+MissionPersistence::Dono MissionPersistence::LerDono(const engine::Preferences& prefs) {
+    return {prefs.GetString(kChaveNicknameDono, ""), prefs.GetString(kChaveNomePremio, "")};
 }
 
 }  // namespace agente

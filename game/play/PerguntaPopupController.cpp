@@ -381,6 +381,37 @@ void PerguntaPopupController::MostrarSemMissao() {
     FocarBotaoValidar();
 }
 
+void PerguntaPopupController::MostrarSemPerguntas(const std::string& motivo,
+                                                  std::function<void()> tentarDeNovo) {
+    // Nothing may open behind it; the mission is neither active nor over.
+    MissionState::Of(Services()).PerguntaAberta = true;
+    mostrandoSemPerguntas_ = true;
+    MostrarPopup(true);
+    SetTitulo(kTituloSemPerguntas);
+    std::string porque = engine::IsBlank(motivo) ? std::string() : ": " + motivo;
+    if (porque.empty() || (porque.back() != '.' && porque.back() != '!')) porque += '.';
+    SetTexto(kMensagemSemPerguntas + porque + " A missão ainda não começou e o tempo não conta.");
+    MostrarToggles(false);
+    SetLinhas("", "", "");
+    SetAcao(
+        [this, tentarDeNovo = std::move(tentarDeNovo)] {
+            SetTexto("A carregar perguntas...");
+            if (engine::Button* b = btnValidar.Get()) b->interactable = false;
+            if (tentarDeNovo) tentarDeNovo();
+        },
+        kCaptionTentarDeNovo);
+    if (engine::Button* b = btnValidar.Get()) b->interactable = true;
+    FocarBotaoValidar();
+}
+
+void PerguntaPopupController::FecharSemPerguntas() {
+    if (!mostrandoSemPerguntas_) return;
+    mostrandoSemPerguntas_ = false;
+    MissionState::Of(Services()).PerguntaAberta = false;
+    if (engine::Button* b = btnValidar.Get()) b->interactable = true;
+    MostrarPopup(false);
+}
+
 void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
     // The server refused the result for good (a cancelled session, for instance): the delivery
     // kept nothing to send again, and the player is told why.
@@ -463,6 +494,8 @@ void PerguntaPopupController::GuardarResultadoPendente() {
     record.respostasCertas = MissionRun::Of(Services()).RespostasCertas;
     record.ultimoTimestampUtc = engine::FormatIsoUtc(Services().clock.UtcMillis());
     record.CopiarDoAnswerLog(MissionAnswerLog::Of(Services()));
+    MissionPersistence::GuardarDono(prefs, {prefs.GetString(SessionStore::kNickname, ""),
+                                            prefs.GetString(PremioAtualRuntime::kChaveNome, "")});
     MissionPersistence::Save(prefs, record);
 }
 

@@ -48,6 +48,10 @@ public:
     static constexpr const char* kTituloSemMissao = "Sem missão em curso";
     static constexpr const char* kMensagemSemMissao =
         "Não há nenhuma missão a decorrer. Escolha uma missão na lista para jogar.";
+    static constexpr const char* kTituloSemPerguntas = "Sem perguntas";
+    static constexpr const char* kMensagemSemPerguntas =
+        "Não foi possível carregar as perguntas da missão";
+    static constexpr const char* kCaptionTentarDeNovo = "Tentar de novo";
     static constexpr const char* kTituloAbandonada = "Missão Abandonada";
     static constexpr const char* kMensagemAbandonada =
         "A missão terminou porque saiu da aplicação durante o jogo. Uma missão paga conta como "
@@ -111,6 +115,11 @@ public:
     void VoltarSemRegistarResultado();
     // The gameplay scene opened with no mission session: nothing to play, the way back offered.
     void MostrarSemMissao();
+    // The question bank could not be had and the device holds no question: the mission has not
+    // started (no "GO", no clock), the player reads why and can ask again (`tentarDeNovo`).
+    void MostrarSemPerguntas(const std::string& motivo, std::function<void()> tentarDeNovo);
+    // The bank arrived after that screen: it goes, and the countdown's "GO" follows.
+    void FecharSemPerguntas();
 
     engine::Routine IrParaResultados();
     void GuardarResultadoPendente();
@@ -157,6 +166,7 @@ private:
 
     bool preparado_ = false;
     bool missaoAbandonada_ = false;
+    bool mostrandoSemPerguntas_ = false;
     uint64_t vezFeedback_ = 0;
 };
 

@@ -31,11 +31,10 @@ void SampleSceneBootstrap::ReporEstado() {
 
 void SampleSceneBootstrap::Start() {
     ReporEstado();
-    StartRoutine(CarregarPerguntas());
-
     if (!countdown) countdown = GetWorld().FindObjectOfType<MissionCountdownStart>();
     if (!pendingResume) pendingResume = GetWorld().FindObjectOfType<MissionPendingResume>();
     if (!popup) popup = GetWorld().FindObjectOfType<PerguntaPopupController>();
+    StartRoutine(CarregarPerguntas());
 
     // A stored result comes first: it is shown and nothing of a new mission starts, so a second
     // mission can never overwrite it.
@@ -53,7 +52,7 @@ void SampleSceneBootstrap::Start() {
     }
     escolha_ = Arranque::Missao;
     if (auto* c = countdown.Get()) {
-        if (!c->prontoParaComecar) c->prontoParaComecar = [this] { return PerguntasResolvidas(); };
+        if (!c->prontoParaComecar) c->prontoParaComecar = [this] { return PodeComecar(); };
         c->Iniciar();
     }
 }
@@ -64,36 +63,54 @@ void SampleSceneBootstrap::PararVigia() {
     if (auto* vigia = GetWorld().FindObjectOfType<MissionEndWatcher>()) vigia->SetEnabled(false);
 }
 
-engine::Routine SampleSceneBootstrap::CarregarPerguntas() {
+bool SampleSceneBootstrap::PodeComecar() const {
+    if (estado_ == EstadoPerguntas::Carregadas) return true;
+    if (estado_ != EstadoPerguntas::Falhou) return false;
+    for (const auto& [local, perguntas] : PerguntasCache::Of(Services()).perguntasPorLocal)
+        if (!perguntas.empty()) return true;
+    return false;
+}
+
+engine::Routine SampleSceneBootstrap::CarregarPerguntas(bool adiada) {
+    if (adiada) co_await engine::NextFrame();
+    estado_ = EstadoPerguntas::AGuardar;
     PerguntasApiService* api = PerguntasApiService::Instance(GetWorld());
-    if (!api) {
-        engine::Log::Error("[SampleSceneBootstrap] PerguntasApiService.Instance está NULL.");
-        estado_ = EstadoPerguntas::Falhou;
-        co_return;
+    double espera = kPrimeiraEsperaSegundos;
+    for (int tentativa = 1; api; ++tentativa) {
+        ApiResultHolder<std::vector<PerguntaDTO>> holder;
+        engine::Routine pedido = api->GetPerguntas(holder.Callback());
+        co_await pedido;
+        if (!holder.finished) {
+            engine::Log::Error("[SampleSceneBootstrap] A chamada à API não terminou corretamente.");
+            motivoFalha_.clear();
+        } else if (holder.ok && holder.answer && !holder.answer->empty()) {
+            std::vector<PerguntaDTO>& lista = *holder.answer;
+            for (PerguntaDTO& p : lista)
+                p.localizacao = LocalizacaoMapper::NormalizarLocalizacaoBD(p.localizacao);
+            PerguntasCache::Of(Services()).Carregar5PorLocalizacao(lista);
+            PerguntasCache::Of(Services()).IndexarPorId(lista);
+            PerguntasRuntimeStore::Of(Services()).SetAll(lista);
+            engine::Log::Info("[SampleSceneBootstrap] Perguntas carregadas da API real: " +
+                              std::to_string(lista.size()));
+            estado_ = EstadoPerguntas::Carregadas;
+            if (auto* p = popup.Get()) p->FecharSemPerguntas();
+            co_return;
+        } else {
+            engine::Log::Error("[SampleSceneBootstrap] Falha ao carregar perguntas da API: " +
+                               holder.message);
+            motivoFalha_ = holder.ok ? "o servidor não enviou nenhuma pergunta" : holder.message;
+        }
+        if (tentativa == kTentativasPerguntas) break;
+        co_await engine::WaitSeconds(espera);
+        espera *= 2;
     }
-    ApiResultHolder<std::vector<PerguntaDTO>> holder;
-    engine::Routine pedido = api->GetPerguntas(holder.Callback());
-    co_await pedido;
-    if (!holder.finished) {
-        engine::Log::Error("[SampleSceneBootstrap] A chamada à API não terminou corretamente.");
-        estado_ = EstadoPerguntas::Falhou;
-        co_return;
-    }
-    if (holder.ok && holder.answer && !holder.answer->empty()) {
-        std::vector<PerguntaDTO>& lista = *holder.answer;
-        for (PerguntaDTO& p : lista)
-            p.localizacao = LocalizacaoMapper::NormalizarLocalizacaoBD(p.localizacao);
-        PerguntasCache::Of(Services()).Carregar5PorLocalizacao(lista);
-        PerguntasCache::Of(Services()).IndexarPorId(lista);
-        PerguntasRuntimeStore::Of(Services()).SetAll(lista);
-        engine::Log::Info("[SampleSceneBootstrap] Perguntas carregadas da API real: " +
-                          std::to_string(lista.size()));
-        estado_ = EstadoPerguntas::Carregadas;
-        co_return;
-    }
-    engine::Log::Error("[SampleSceneBootstrap] Falha ao carregar perguntas da API: " +
-                       holder.message);
+    if (!api) engine::Log::Error("[SampleSceneBootstrap] PerguntasApiService.Instance está NULL.");
     estado_ = EstadoPerguntas::Falhou;
+    if (PodeComecar() || escolha_ != Arranque::Missao) co_return;
+    // No question at all: the countdown holds before "GO", and the player is told why.
+    engine::Log::Warning("[SampleSceneBootstrap] Sem perguntas: a missão não começa.");
+    if (auto* p = popup.Get())
+        p->MostrarSemPerguntas(motivoFalha_, [this] { StartRoutine(CarregarPerguntas(true)); });
 }
 
 }  // namespace agente

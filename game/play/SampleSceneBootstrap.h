@@ -3,6 +3,7 @@
 // a scene opened without a mission session says so; only then does the countdown start.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/async/Routine.h"
 #include "engine/scene/Component.h"
@@ -23,8 +24,17 @@ public:
 
     enum class EstadoPerguntas { AGuardar, Carregadas, Falhou };
     EstadoPerguntas Estado() const { return estado_; }
-    // The bank arrived or its request ended without one: the countdown may say "GO".
+    // The bank arrived, or its requests ended without one.
     bool PerguntasResolvidas() const { return estado_ != EstadoPerguntas::AGuardar; }
+    // The countdown may say "GO": the bank arrived, or it failed while the device still holds
+    // an earlier mission's questions. A mission with no question never starts.
+    bool PodeComecar() const;
+    // Why the bank could not be had (the last request's message).
+    const std::string& MotivoFalha() const { return motivoFalha_; }
+
+    // The bank requests of one load: the first and two more after a wait that doubles.
+    static constexpr int kTentativasPerguntas = 3;
+    static constexpr double kPrimeiraEsperaSegundos = 1;
 
     // What the first frame chose.
     enum class Arranque { Missao, ResultadoPendente, SemMissao };
@@ -37,10 +47,12 @@ protected:
     void Start() override;
 
 private:
-    engine::Routine CarregarPerguntas();
+    // `adiada`: from the next frame (a retry asked by a click runs outside the click).
+    engine::Routine CarregarPerguntas(bool adiada = false);
     void PararVigia();
 
     EstadoPerguntas estado_ = EstadoPerguntas::AGuardar;
+    std::string motivoFalha_;
     Arranque escolha_ = Arranque::Missao;
 };
 

@@ -33,16 +33,15 @@ void Place(engine::World& world) {
     world.CreateObject(Client::kName)->template AddComponent<Client>();
 }
 
-// The music player: the generated track, looping, at a volume that leaves the game's sounds
-// above it.
+// The music player: the generated track (it joins the player when made), looping, at a volume that
+// leaves the game's sounds above it.
 void PlaceMusic(engine::World& world) {
     if (BackgroundMusicManager::Instance(world)) return;
     engine::GameObject* o = world.CreateObject("BackgroundMusicManager");
     auto* player = o->AddComponent<engine::AudioSource>();
-    player->clip = MusicaFundo::Clip();
     player->loop = true;
     player->volume = 0.5f;
-    o->AddComponent<BackgroundMusicManager>();
+    o->AddComponent<BackgroundMusicManager>()->faixa = MusicaFundo::Pedido();
 }
 
 // The display components: portrait menus and landscape play, and the frame-rate cap.

@@ -40,6 +40,18 @@ void BuildLoginScene(engine::World& world) {
     SceneStyle::AddForm(screen, {email, password}, login);
     ExitPopupBuilder::AddTo(screen.root, column);
 
+    // Shown by the manager when the result waiting on the device is another player's.
+    engine::GameObject* painel = nullptr;
+    engine::GameObject* pendente =
+        SceneStyle::AddPopup(screen.root, "PopupPendenteDeOutro", &painel);
+    engine::Text* titulo = SceneStyle::AddHeading(painel, "txtTituloPendenteDeOutro", "");
+    titulo->alignment = engine::Alignment::MiddleCenter;
+    engine::Text* texto = SceneStyle::AddParagraph(painel, "txtPendenteDeOutro", "");
+    engine::Button* esperar =
+        SceneStyle::AddPrimaryButton(painel, "btnEsperarPendente", "Continuar à espera");
+    engine::Button* descartar =
+        SceneStyle::AddSecondaryButton(painel, "btnDescartarPendente", "Descartar o resultado");
+
     auto* loader = world.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
     Link(forgot, loader, &SceneLoader::GoToForgotPassword);
     Link(registar, loader, &SceneLoader::GoToRegister);
@@ -50,6 +62,18 @@ void BuildLoginScene(engine::World& world) {
     manager->txtFeedback = feedback;
     manager->btnLogin = login;
     manager->toggleRememberMe = remember;
+    manager->popupPendenteDeOutro = pendente;
+    manager->txtTituloPendenteDeOutro = titulo;
+    manager->txtPendenteDeOutro = texto;
+    manager->btnEsperarPendente = esperar;
+    manager->btnDescartarPendente = descartar;
+    engine::Handle<LoginManager> self(manager);
+    esperar->onClick.AddListener([self] {
+        if (auto* m = self.Get()) m->EsperarPeloDono();
+    });
+    descartar->onClick.AddListener([self] {
+        if (auto* m = self.Get()) m->DescartarResultadoDeOutro();
+    });
 }
 
 }  // namespace agente

@@ -11,6 +11,9 @@ inline constexpr std::string_view kCapacidades[] = {
     "hora_servidor",
     // get_ranking_pagina.php: a page of a prize's ranking with dense ranks and a version.
     "ranking_pagina",
+    // A mission start may carry `id_pedido`, an id the client keeps until the start is answered:
+    // a start sent again with it gets the session the first one opened.
+    "id_pedido",
 };
 
 // Fair play, announced when the server runs it (not under --client-scoring): GO, each question

@@ -2,6 +2,7 @@
 #include "server/api/MissionApi.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,16 @@ std::optional<PrizeCall> OpenPrizeCall(ApiRequest& req, const PrizeCallOptions& 
         return std::nullopt;
     }
     return PrizeCall{*auth, std::move(*p), std::move(tx)};
+}
+
+// The start's request id (`id_pedido`): 16 to 64 letters, digits, '-' or '_'; anything else
+// counts as none, and the start is judged as one without it.
+std::string IdPedidoOf(ApiRequest& req) {
+    std::string id = Text::Trim(req.Field("id_pedido"));
+    if (id.size() < 16 || id.size() > 64) return {};
+    for (char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return {};
+    return id;
 }
 
 PaidMission PaidMissionOf(Connection& db, int64_t user, int64_t prize, const std::string& now) {
@@ -171,9 +182,18 @@ Json DoIniciar(ApiRequest& req) {
 
     std::string token = SecureToken::New();
     std::string digest = SecureToken::Digest(token);
-    int64_t sessionId = 0;
-    bool reused = false;
-    if (!p.IsFree()) {
+    // A start sent again with the id of one that opened a session still open is that start: its
+    // answer was lost or came too late. It gets the session again with a new token (the first
+    // token stops working) and its start time, so a late retry buys no time; a paid mission is
+    // not counted played and a free attempt not spent for it.
+    std::string idPedido = IdPedidoOf(req);
+    int64_t sessionId = idPedido.empty()
+                            ? 0
+                            : MissionRecords::OpenSessionOfRequest(db, auth.userId, p.id, idPedido);
+    bool reused = sessionId != 0;
+    if (reused) {
+        MissionRecords::RenewSession(db, sessionId, digest, origem);
+    } else if (!p.IsFree()) {
         if (!MissionRecords::SignedUp(db, auth.userId, p.id))
             return Reply::Refuse("Não se inscreveu nesta missão.");
         PaidMission played = PaidMissionOf(db, auth.userId, p.id, req.Now());
@@ -199,8 +219,8 @@ Json DoIniciar(ApiRequest& req) {
                 return Reply::Refuse("Tentativas esgotadas de hoje.");
             attempt = used + 1;
         }
-        sessionId =
-            MissionRecords::OpenSession(db, auth.userId, p.id, digest, origem, attempt, req.Now());
+        sessionId = MissionRecords::OpenSession(db, auth.userId, p.id, digest, origem, attempt,
+                                                idPedido, req.Now());
     }
     if (!tx->Commit()) return Reply::Refuse("Não foi possível iniciar a missão. Tente novamente.");
     Json j = Reply::Envelope(true, "Missão iniciada. Boa sorte, agente!");

@@ -55,13 +55,26 @@ PaidMission MissionRecords::PaidMissionOf(Connection& db, int64_t user, int64_t 
     return m;
 }
 
+int64_t MissionRecords::OpenSessionOfRequest(Connection& db, int64_t user, int64_t prize,
+                                             std::string_view idPedido) {
+    Statement& st = db.Prepare(
+                          "SELECT id_sessao FROM sessoes_missao WHERE id_usuario = ? AND "
+                          "id_premio = ? AND estado = 'aberta' AND id_pedido = ?")
+                        .Bind(user, prize, idPedido);
+    int64_t id = st.Step() ? st.Int(0) : 0;
+    st.Reset();
+    return id;
+}
+
 int64_t MissionRecords::OpenSession(Connection& db, int64_t user, int64_t prize,
                                     std::string_view tokenDigest, std::string_view origem,
-                                    int64_t attempt, const std::string& now) {
+                                    int64_t attempt, std::string_view idPedido,
+                                    const std::string& now) {
     db.Prepare(
           "INSERT INTO sessoes_missao (id_usuario, id_premio, token_digest, estado, "
-          "origem_inicio, tentativa_numero, data_inicio) VALUES (?, ?, ?, 'aberta', ?, ?, ?)")
-        .Bind(user, prize, tokenDigest, origem, attempt, now)
+          "origem_inicio, tentativa_numero, id_pedido, data_inicio) "
+          "VALUES (?, ?, ?, 'aberta', ?, ?, ?, ?)")
+        .Bind(user, prize, tokenDigest, origem, attempt, idPedido, now)
         .Run();
     return db.LastInsertId();
 }

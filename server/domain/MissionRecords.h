@@ -57,10 +57,14 @@ public:
     // Sessions opened after `graceStart` count as just opened.
     static PaidMission PaidMissionOf(Connection& db, int64_t user, int64_t prize,
                                      const std::string& graceStart);
-    // A new open session; answers its id.
+    // The player's open session of the prize that the start with request id `idPedido` opened
+    // (not empty); 0 when there is none.
+    static int64_t OpenSessionOfRequest(Connection& db, int64_t user, int64_t prize,
+                                        std::string_view idPedido);
+    // A new open session, under the start's request id (empty when it sent none); answers its id.
     static int64_t OpenSession(Connection& db, int64_t user, int64_t prize,
                                std::string_view tokenDigest, std::string_view origem,
-                               int64_t attempt, const std::string& now);
+                               int64_t attempt, std::string_view idPedido, const std::string& now);
     // The same session under a new token (the old one stops working).
     static void RenewSession(Connection& db, int64_t sessionId, std::string_view tokenDigest,
                              std::string_view origem);

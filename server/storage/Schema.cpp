@@ -375,6 +375,11 @@ CREATE TABLE jogo_justo_ovnis (
     PRIMARY KEY (id_sessao, indice)
 );
 )sql"},
+    // The request id a client sends with a start (announced as `id_pedido`): a start sent again
+    // with the same id is the same start, however late, and gets the session it opened.
+    {R"sql(
+ALTER TABLE sessoes_missao ADD COLUMN id_pedido TEXT NOT NULL DEFAULT '';
+)sql"},
 };
 
 bool ApplyMissing(Connection& db, std::string& error) {

@@ -255,6 +255,47 @@ TEST_P(ServerMissions, AStartWhoseAnswerWasLostCanBeRetriedOnlyDuringTheCountdow
     EXPECT_EQ(played(), true);
 }
 
+// A start sent again with its request id is that start, whenever it comes, while its session is
+// open: a paid mission is not counted played for it and a free attempt is not spent twice. An id
+// of another start, or one that is not an id, is judged as a start without one.
+TEST_P(ServerMissions, AStartSentAgainWithItsRequestIdGetsItsOpenSession) {
+    int64_t paid = AddPrize({.startsIn = 10, .custo = 1});
+    int64_t free = Get("/api/gerar_premio_gratis_diario.php").json["id_premio"];
+    Player ana = NewPlayer("Ana", 1);
+    Post("/api/inscrever_missao.php",
+         {{"auth_token", ana.token}, {"id_premio", std::to_string(paid)}});
+    Advance(11);
+    auto start = [&](int64_t prize, const std::string& id) {
+        return Post("/api/iniciar_missao.php", {{"auth_token", ana.token},
+                                                {"id_premio", std::to_string(prize)},
+                                                {"origem_inicio", "Linux"},
+                                                {"id_pedido", id}});
+    };
+    const std::string id = "4f1c9a0be27d4c55a8e03b6d91f2c7e0";
+    ASSERT_TRUE(start(paid, id).Ok());
+    ASSERT_TRUE(start(free, id).Ok());
+    // A free start has no grace: without the id each one spends an attempt.
+    EXPECT_EQ(start(free, id).json["reutilizada"], true);
+    Advance(600);
+    HttpAnswer again = start(paid, id);
+    ASSERT_TRUE(again.Ok()) << again.body;
+    EXPECT_EQ(again.json["reutilizada"], true);
+    for (const std::string& other :
+         {std::string("0123456789abcdef0123"), std::string("curto"), id + "'; --", std::string()}) {
+        SCOPED_TRACE(other);
+        HttpAnswer refused = start(paid, other);
+        EXPECT_EQ(refused.json["ok"], false);
+        EXPECT_NE(refused.json.value("msg", "").find("só pode ser jogada uma vez"),
+                  std::string::npos)
+            << refused.body;
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sessoes_missao WHERE id_premio = ?", paid), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sessoes_missao WHERE id_premio = ?", free), 1);
+    // Once the session is finished the id opens nothing more.
+    EXPECT_TRUE(Finish(ana, paid, again.json["token_sessao"], {}, "0", "0", "1.00").Ok());
+    EXPECT_EQ(start(paid, id).json["msg"], "Já realizou esta missão.");
+}
+
 TEST_P(ServerMissions, TheFreeTrainingAllowsEightStartsPerPlayerPerDay) {
     HttpAnswer g = Get("/api/gerar_premio_gratis_diario.php");
     ASSERT_EQ(g.json["ok"], true);

@@ -180,7 +180,9 @@ void ScriptedServer::Wait(const Reply& reply) {
         changed_.notify_all();
         uint64_t release = releases_;
         changed_.wait(lock, [&] { return stopping_ || releases_ != release; });
-        --held_;
+        // A released answer left the count in ReleaseHeld itself: this thread may wake long
+        // after on a busy machine, and a caller must not count it as held again meanwhile.
+        if (releases_ == release) --held_;
         changed_.notify_all();
     }
 }
@@ -224,6 +226,7 @@ void ScriptedServer::ReleaseHeld() {
     {
         std::lock_guard lock(mutex_);
         ++releases_;
+        held_ = 0;
     }
     changed_.notify_all();
 }

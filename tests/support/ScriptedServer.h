@@ -87,7 +87,8 @@ public:
     int HeldCount() const;
     // Waits (wall time) until exactly `count` answers are held back.
     bool WaitForHeld(int count, double timeoutSeconds) const;
-    // Lets every answer held back now go.
+    // Lets every answer held back now go; from then on they no longer count as held, whenever
+    // their threads get to send them.
     void ReleaseHeld();
 
     // Decodes an application/x-www-form-urlencoded text ('+' is a space), keeping the order.

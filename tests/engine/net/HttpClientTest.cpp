@@ -345,7 +345,8 @@ namespace {
 
 // The response body cap: a body over it fails the request as a broken answer naming the cap,
 // whatever its status, and one at the cap arrives whole. The cap is set small here; the default
-// is the same code path.
+// is the same code path. A request's own cap (a picture's size limit) stops it sooner, never
+// later than the setting.
 TEST_F(HttpClientTest, ABodyOverTheCapFailsAsABrokenAnswerNamingTheCap) {
     ASSERT_TRUE(server.Running());
     ASSERT_TRUE(settings.Set("http_max_body_bytes", "65536"));
@@ -353,18 +354,28 @@ TEST_F(HttpClientTest, ABodyOverTheCapFailsAsABrokenAnswerNamingTheCap) {
         const char* what;
         int status;
         size_t bytes;
+        size_t requestCap;  // 0: the setting's alone
         bool arrives;
+        const char* error;
     };
     const Case cases[] = {
-        {"at the cap", 200, 65536, true},
-        {"one byte over", 200, 65537, false},
-        {"far over (a megabyte)", 200, 1 << 20, false},
-        {"over, with an error status", 500, 1 << 20, false},
+        {"at the cap", 200, 65536, 0, true, ""},
+        {"one byte over", 200, 65537, 0, false, "Response body larger than 65536 bytes"},
+        {"far over (a megabyte)", 200, 1 << 20, 0, false, "Response body larger than 65536 bytes"},
+        {"over, with an error status", 500, 1 << 20, 0, false,
+         "Response body larger than 65536 bytes"},
+        {"at the request's cap", 200, 1000, 1000, true, ""},
+        {"over the request's cap", 200, 1001, 1000, false, "Response body larger than 1000 bytes"},
+        {"a request's cap above the setting", 200, 65537, 1 << 20, false,
+         "Response body larger than 65536 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.On("GET", "/api/get_versao.php", {c.status, std::string(c.bytes, 'x')});
-        auto t = Get(server.Url("/api/get_versao.php"));
+        HttpRequest r;
+        r.url = server.Url("/api/get_versao.php");
+        r.maxBodyBytes = c.requestCap;
+        auto t = http.Send(std::move(r));
         ASSERT_TRUE(AwaitTransfer(http, *t));
         if (c.arrives) {
             EXPECT_TRUE(t->Response().ok);
@@ -372,7 +383,7 @@ TEST_F(HttpClientTest, ABodyOverTheCapFailsAsABrokenAnswerNamingTheCap) {
         } else {
             EXPECT_FALSE(t->Response().ok);
             EXPECT_EQ(t->Response().failure, engine::HttpFailure::BrokenAnswer);
-            EXPECT_EQ(t->Response().error, "Response body larger than 65536 bytes");
+            EXPECT_EQ(t->Response().error, c.error);
             EXPECT_TRUE(t->Response().body.empty());
         }
     }

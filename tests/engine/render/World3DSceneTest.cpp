@@ -91,7 +91,10 @@ protected:
         ASSERT_TRUE(r.ok()) << r.message;
         renderer = std::move(*r);
         renderer->AttachTo(Window());
-        // The scene as a mission opens it, its countdown shortened to a few frames.
+        // The scene as a mission opens it, its countdown shortened to a few frames. No server
+        // answers here: the questions are an earlier mission's, which "GO" needs.
+        PerguntasCache::Of(services_->Services())
+            .Carregar5PorLocalizacao({{1, "Europa", "Pergunta anterior", "x", "y", "z", "1"}});
         agente::MissionSessionRuntime::Of(services_->Services())
             .Set(services_->GetPreferences(), 5, 9, "sess-render");
         World().RegisterScene("SampleScene", BuildSampleScene);

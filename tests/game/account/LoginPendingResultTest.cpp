@@ -1,11 +1,13 @@
 // The pending result at login: delivered for its own player or a record of player 0 (the ranking
 // opens through the results hand-over), kept with a message when offline, when its token cannot
-// be read or when the delivery does not settle it, dropped when refused for good, and the login
-// refused for another player or an answer without a player.
+// be read or when the delivery does not settle it, dropped when refused for good, the login
+// refused for an answer without a player, and another player's login told whose result it is,
+// to wait for that player or to discard it after a confirmation.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/ui/RichText.h"
 #include "game/nav/ResultadosContext.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionPersistence.h"
@@ -131,14 +133,13 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
     }
 }
 
-TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
+TEST_F(LoginPendingResultTest, RefusedForALoginWithoutAPlayer) {
     struct Case {
         int owner;
         int loginId;
         const char* message;
     };
     const Case cases[] = {
-        {5, 7, "Enquanto existir o registo de uma missão pendente, não conseguirá fazer login."},
         {5, 0, "Sessão inválida para atualizar missão pendente."},
         {0, 0, "Sessão inválida para atualizar missão pendente."},
     };
@@ -161,6 +162,84 @@ TEST_F(LoginPendingResultTest, RefusedForAnotherPlayerOrALoginWithoutAPlayer) {
         EXPECT_TRUE(LoginButton()->interactable);
     }
     EXPECT_TRUE(server.RequestsTo(kFinalizarPath).empty());
+}
+
+// Player 7 logs in while player 5's result waits. The popup names its owner (a nickname that
+// looks like markup shown as written) and its prize; no session is stored while it shows.
+// Waiting refuses the login and names the owner; discarding asks first, naming what is lost, and
+// "Cancelar" goes back; confirmed, the record goes and player 7 is logged in. Without the popup
+// the login is refused as it always was.
+TEST_F(LoginPendingResultTest, AnotherPlayersLoginWaitsForTheOwnerOrDiscardsTheResult) {
+    const std::string dono = "<color=#FF0000>Ana</color>";
+    enum class Path { Wait, CancelThenDiscard, NoPopup };
+    auto& prefs = harness.Prefs();
+    auto plain = [&](const char* name) {
+        auto* t = Widget<engine::Text>(name);
+        return t ? engine::RichText::Strip(t->GetText()) : std::string();
+    };
+    auto popupShown = [&] {
+        auto* o = harness.World().Find("PopupPendenteDeOutro", true);
+        return o && o->ActiveInHierarchy();
+    };
+    for (Path path : {Path::Wait, Path::CancelThenDiscard, Path::NoPopup}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        Store(Pending(5));
+        MissionPersistence::GuardarDono(prefs, {dono, "Consola portátil"});
+        prefs.SaveOrLog();
+        server.Once("POST", kLoginPath, Json(LoginAnswer(7)));
+        Open();
+        if (path == Path::NoPopup) Manager()->popupPendenteDeOutro = {};
+        Submit("rui@orbital.pt", "segredo");
+        if (path != Path::NoPopup) {
+            ASSERT_TRUE(harness.RunUntil(popupShown));
+            EXPECT_EQ(plain("txtTituloPendenteDeOutro"), "Resultado pendente de outro agente");
+            std::string text = plain("txtPendenteDeOutro");
+            EXPECT_NE(text.find("da missão \"Consola portátil\" de " + dono), std::string::npos)
+                << text;
+            EXPECT_FALSE(prefs.HasKey("id_usuario")) << "nothing stored while the player chooses";
+            EXPECT_EQ(SessionStore(prefs).AuthToken(), "");
+            EXPECT_FALSE(LoginButton()->interactable);
+        }
+        if (path == Path::CancelThenDiscard) {
+            Widget<engine::Button>("btnDescartarPendente")->Click();
+            harness.RunFrames(1);
+            EXPECT_EQ(plain("txtTituloPendenteDeOutro"), "Descartar o resultado?");
+            std::string text = plain("txtPendenteDeOutro");
+            for (std::string named : {dono, std::string("\"Consola portátil\""),
+                                      std::string("6 respostas certas, 123456 pontos"),
+                                      std::string("não entra no ranking")})
+                EXPECT_NE(text.find(named), std::string::npos) << named << " in " << text;
+            EXPECT_EQ(Widget<engine::Button>("btnDescartarPendente")->Label()->GetText(),
+                      "Descartar");
+            Widget<engine::Button>("btnEsperarPendente")->Click();  // "Cancelar"
+            harness.RunFrames(1);
+            EXPECT_EQ(plain("txtTituloPendenteDeOutro"), "Resultado pendente de outro agente");
+            EXPECT_TRUE(MissionPersistence::Load(prefs).existeResultadoPendente);
+            Widget<engine::Button>("btnDescartarPendente")->Click();
+            Widget<engine::Button>("btnDescartarPendente")->Click();  // "Descartar"
+            EXPECT_EQ(RunAttempt(), "MainMenuScene");
+            EXPECT_FALSE(prefs.HasKey(MissionPersistence::kChave));
+            EXPECT_FALSE(prefs.HasKey(MissionPersistence::kChaveNicknameDono));
+            EXPECT_FALSE(prefs.HasKey("mission_runtime_token_sessao"));
+            EXPECT_EQ(prefs.GetInt("id_usuario"), 7);
+            EXPECT_EQ(SessionStore(prefs).AuthToken(), kToken);
+            continue;
+        }
+        if (path == Path::Wait) Widget<engine::Button>("btnEsperarPendente")->Click();
+        EXPECT_EQ(RunAttempt(), "LoginScene");
+        for (auto key : SessionStore::kSessionKeys) EXPECT_FALSE(prefs.HasKey(key)) << key;
+        EXPECT_TRUE(MissionPersistence::Load(prefs).existeResultadoPendente) << "the record stays";
+        harness.RunFrames(3);  // the reopened form shows the message
+        std::string shown = engine::RichText::Strip(Feedback()->GetText());
+        EXPECT_EQ(shown.rfind("Enquanto existir o registo de uma missão pendente, não conseguirá "
+                              "fazer login.",
+                              0),
+                  0u)
+            << shown;
+        EXPECT_NE(shown.find("é de " + dono), std::string::npos) << shown;
+        EXPECT_TRUE(LoginButton()->interactable);
+    }
+    EXPECT_TRUE(server.RequestsTo(kFinalizarPath).empty()) << "only the owner sends it";
 }
 
 // Kept with the player told why when the delivery could not settle it; dropped when the

@@ -1,5 +1,8 @@
 // The background music across scenes and restarts, its button, the exit popup and the rules
 // screen's way back.
+#include <future>
+#include <memory>
+
 #include "engine/audio/AudioSource.h"
 #include "game/menu/BackgroundMusicManager.h"
 #include "game/menu/ExitPopupManager.h"
@@ -24,6 +27,9 @@ public:
             player->clip = agente::MusicaFundo::Clip();
             o->AddComponent<BackgroundMusicManager>();
         });
+        // The boot's track is made on a worker; these cases start with it on the player.
+        agente::MusicaFundo::Clip();
+        harness.Step();
     }
     BackgroundMusicManager* Music() { return BackgroundMusicManager::Instance(World()); }
     engine::AudioSource* Player() { return Music()->audioSource.Get(); }
@@ -103,6 +109,34 @@ TEST_F(MusicTest, ASecondPlayerInALaterSceneRemovesItself) {
     EXPECT_EQ(World().Find("OutraMusica", true), nullptr);
     EXPECT_TRUE(Player()->IsPlaying());
     EXPECT_EQ(Player()->PlayCount(), plays);
+}
+
+TEST_F(MusicTest, ATrackStillBeingMadeJoinsThePlayerWhenReadyAndPlaysWhereMusicBelongs) {
+    const struct {
+        const char* scene;
+        bool plays;
+    } cases[] = {{"MainMenuScene", true}, {"SampleScene", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        World().Destroy(&Music()->GetGameObject());
+        harness.Step();
+        std::promise<std::shared_ptr<const engine::AudioClip>> feita;
+        engine::GameObject* o = World().CreateObject("BackgroundMusicManager");
+        o->AddComponent<engine::AudioSource>()->loop = true;
+        o->AddComponent<BackgroundMusicManager>()->faixa = feita.get_future().share();
+        Open(c.scene);
+        harness.RunFrames(3);
+        EXPECT_FALSE(Player()->IsPlaying());
+        EXPECT_EQ(Player()->clip, nullptr);
+        feita.set_value(agente::MusicaFundo::Clip());
+        harness.Step();
+        EXPECT_EQ(Player()->clip, agente::MusicaFundo::Clip());
+        EXPECT_EQ(Player()->IsPlaying(), c.plays);
+    }
+    // Out of gameplay, the track that came meanwhile plays.
+    Open("JogarScene");
+    EXPECT_TRUE(Player()->IsPlaying());
+    EXPECT_EQ(Player()->PlayCount(), 1);
 }
 
 TEST_F(MusicTest, TheButtonWithoutAMusicPlayerOnlyWarns) {

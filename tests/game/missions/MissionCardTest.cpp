@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
+#include "game/missions/PedidoInicio.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/nav/ResultadosContext.h"
 #include "tests/game/missions/MissionsHarness.h"
@@ -279,6 +280,8 @@ TEST_F(MissionCardTest, ActionClicksGiveTheirMessagesOrOpenThePanel) {
         bool internet;
         const char* mensagem;  // nullptr: the panel opens
         agente::TipoConfirmacaoAcao tipo;
+        // A start of this device for the prize still waits for its answer (its id kept).
+        bool inicioSemResposta = false;
     };
     using agente::TipoConfirmacaoAcao;
     const Prize antes{.id = 1, .inicio = "2026-06-03 10:00:00", .termino = "2026-06-04 10:00:00"};
@@ -304,10 +307,17 @@ TEST_F(MissionCardTest, ActionClicksGiveTheirMessagesOrOpenThePanel) {
         {"played", decorre, Estado(1, true, true), true, "Já realizou a missão.",
          TipoConfirmacaoAcao::Nenhuma},
         {"play", decorre, Estado(1, true, false), true, nullptr, TipoConfirmacaoAcao::Treinar},
+        // The server counts the open session its lost answer carried as played; the kept id
+        // gets it back, so the card still offers it.
+        {"played by the server's count, its start unanswered", decorre, Estado(1, true, true), true,
+         nullptr, TipoConfirmacaoAcao::Treinar, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogIn();
+        agente::PedidoInicio::Esquecer(Prefs());
+        if (c.inicioSemResposta)
+            agente::PedidoInicio::ObterOuCriar(Prefs(), Prefs().GetInt("id_usuario"), 1);
         server.On("GET", kEstadoPath, Json(c.estado));
         OpenList({c.prize});
         ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));

@@ -358,16 +358,27 @@ TEST_F(MissionListTest, StateRequestsWaitInABoundedQueue) {
     server.On("GET", kPremiosPath, Json(Catalogue(many)));
     World().LoadSceneNow("JogarScene");
     ASSERT_TRUE(RunUntil([&] { return Manager()->Cards().size() == 12; }));
-    int most = 0;
-    // Let the held answers go a batch at a time; never more than three are open at once.
-    for (int round = 0; round < 400 && !AllStatesLoaded(); ++round) {
-        harness.RunFrames(2);
-        server.WaitForHeld(3, 0.05);
-        most = std::max(most, server.HeldCount());
+    // Let the held answers go a batch at a time, each batch once it fills the three places: never
+    // more than three are open at once, and no fourth goes out while they are.
+    int most = 0, mostInFlight = 0;
+    size_t released = 0;
+    while (released < 12) {
+        const int batch = int(std::min<size_t>(3, 12 - released));
+        ASSERT_TRUE(RunUntil([&] {
+            mostInFlight = std::max(mostInFlight, Manager()->FilaEstados()->InFlight());
+            most = std::max(most, server.HeldCount());
+            return server.HeldCount() == batch;
+        })) << "released "
+            << released;
+        EXPECT_FALSE(RunUntil(
+            [&] { return server.RequestsTo(kEstadoPath).size() > released + size_t(batch); },
+            0.05));
+        released += size_t(batch);
         server.ReleaseHeld();
     }
     ASSERT_TRUE(RunUntil([&] { return AllStatesLoaded(); }));
     EXPECT_EQ(most, 3);
+    EXPECT_EQ(mostInFlight, 3);
     EXPECT_EQ(server.RequestsTo(kEstadoPath).size(), 12u);
     EXPECT_EQ(Manager()->FilaEstados()->InFlight(), 0);
 }

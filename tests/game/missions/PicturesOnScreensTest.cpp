@@ -73,8 +73,38 @@ TEST_F(PicturesTest, FailedSlotsStayEmptyAndTheOthersShowInSlotOrder) {
     EXPECT_EQ(card->spritesPremio[1], nullptr);
     ASSERT_TRUE(card->imgPremio->GetGameObject().GetComponent<engine::Button>()->Click());
     EXPECT_TRUE(Viewer()->Aberto());
+    // The viewer takes the six again (the failed ones are asked for once more).
+    ASSERT_TRUE(RunUntil([&] { return !Viewer()->imagens.empty(); }));
     EXPECT_EQ(Viewer()->imagens.size(), 1u);
     EXPECT_EQ(Viewer()->imgVisualizacao->picture, validos[0]);
+}
+
+// A card out of view holds no picture (the cache alone keeps them, within its budget); back in
+// view it shows its picture again, downloaded again when the cache let it go meanwhile.
+TEST_F(PicturesTest, ACardOutOfViewLetsItsPicturesGoAndTakesThemBackInView) {
+    server.On("GET", "/img/a.png", Picture(Png(6, 3)));
+    server.On("GET", "/img/b.png", Picture(Png(5, 5)));
+    MissionCardUI* card = OpenCard({"/img/a.png", "/img/b.png"});
+    ASSERT_TRUE(RunUntil([&] { return !card->loadingImagens && card->spritesPremio[0]; }));
+    EXPECT_EQ(card->spritesPremio[1], nullptr) << "the card keeps its own picture alone";
+    card->MostrarConteudo(false);
+    EXPECT_EQ(card->spritesPremio[0], nullptr);
+    EXPECT_EQ(card->imgPremio->picture, card->placeholderImagem);
+
+    // Another picture takes the budget meanwhile: the card's own is evicted.
+    RemoteImageCache& cache = RemoteImageCache::Of(harness.Services());
+    cache.SetBudgetBytes(100);
+    bool outra = false;
+    missionstest::MakeRequester(World())->StartRoutine(cache.LoadSprite(
+        harness.Services(), server.Url("/img/b.png"),
+        [&](RemoteImageCache::Sprite) { outra = true; }, RemoteImageCache::kTimeoutSeconds));
+    ASSERT_TRUE(RunUntil([&] { return outra; }));
+    EXPECT_FALSE(cache.TryGetSprite(server.Url("/img/a.png")));
+    card->MostrarConteudo(true);
+    ASSERT_TRUE(RunUntil([&] { return card->spritesPremio[0] != nullptr; }));
+    EXPECT_EQ(card->imgPremio->picture, card->spritesPremio[0]);
+    EXPECT_EQ(card->imgPremio->picture->width, 6);
+    EXPECT_EQ(server.RequestsTo("/img/a.png").size(), 2u);
 }
 
 TEST_F(PicturesTest, TappingWhileLoadingWaitsAndASecondTapStartsNoSecondLoad) {

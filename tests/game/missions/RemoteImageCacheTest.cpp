@@ -1,6 +1,6 @@
 // The picture cache against a scripted server: the URL rule, one download for two requesters, a
 // retry after a failure, a requester that goes away mid-download, bodies that are no picture,
-// and the byte and pixel caps.
+// the byte and pixel caps, and the budget of kept pictures.
 #include "game/missions/RemoteImageCache.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,16 @@ ScriptedServer::Reply Picture(std::string bytes, bool hold = false) {
 class RemoteImageCacheTest : public ::testing::Test {
 public:
     RemoteImageCacheTest() : harness(server.BaseUrl()) {}
+
+    RemoteImageCache& Cache() { return RemoteImageCache::Of(harness.Services()); }
+    // Loads `path` to its end; the picture, or none.
+    RemoteImageCache::Sprite LoadNow(engine::Component* owner, const std::string& path) {
+        RemoteImageCache::Sprite got;
+        bool done = false;
+        Load(owner, server.Url(path), &got, &done);
+        EXPECT_TRUE(harness.RunUntil([&] { return done; }));
+        return got;
+    }
 
     // Starts a load on `owner`; the result lands in *got, and *done turns true.
     void Load(engine::Component* owner, const std::string& url, RemoteImageCache::Sprite* got,
@@ -156,7 +166,8 @@ TEST_F(RemoteImageCacheTest, BodiesThatAreNoPictureOrTooLargeAreFailedLoads) {
         {"/empty.png", "", "no picture data"},
         {"/cut.png", png.substr(0, png.size() / 2), "cannot decode"},
         {"/wide.png", Png(200, 60), "pixels, more than the 10000 allowed"},
-        {"/heavy.png", std::string(30000, 'x'), "bytes, more than the 20000 allowed"},
+        // The download itself stops at the size cap.
+        {"/heavy.png", std::string(30000, 'x'), "Response body larger than 20000 bytes"},
     };
     auto* a = MakeRequester(harness.World());
     for (const auto& c : cases) {
@@ -196,6 +207,44 @@ TEST_F(RemoteImageCacheTest, ABlankUrlAndAnUnreachablePeerReportNothing) {
     ASSERT_TRUE(harness.RunUntil([&] { return done; }));
     EXPECT_EQ(got, nullptr);
     EXPECT_FALSE(RemoteImageCache::Of(harness.Services()).IsLoading(server.Url("/slow.png")));
+}
+
+// Four 10 × 10 pictures (400 bytes each) in a budget of 1,000 bytes: two stay, the least
+// recently used goes first (a picture asked for again counts as used), one asked for after it
+// went is downloaded again, a smaller budget evicts at once, and a picture larger than the whole
+// budget is still kept, alone.
+TEST_F(RemoteImageCacheTest, KeptPicturesStayWithinTheBudgetLeastRecentlyUsedFirst) {
+    Cache().SetBudgetBytes(1000);
+    for (const char* p : {"/a.png", "/b.png", "/c.png", "/d.png"})
+        server.On("GET", p, Picture(Png(10, 10)));
+    server.On("GET", "/big.png", Picture(Png(20, 20)));
+    auto* a = MakeRequester(harness.World());
+    auto cached = [&](const char* p) { return Cache().TryGetSprite(server.Url(p)); };
+    ASSERT_NE(LoadNow(a, "/a.png"), nullptr);
+    ASSERT_NE(LoadNow(a, "/b.png"), nullptr);
+    EXPECT_EQ(Cache().CachedBytes(), 800u);
+    EXPECT_TRUE(cached("/a.png"));  // now the most recent: b goes next
+    ASSERT_NE(LoadNow(a, "/c.png"), nullptr);
+    EXPECT_TRUE(cached("/a.png"));
+    EXPECT_FALSE(cached("/b.png"));
+    EXPECT_TRUE(harness.Logs().Contains("[RemoteImageCache] Imagem libertada da memória: " +
+                                        server.Url("/b.png")));
+    EXPECT_EQ(Cache().CachedCount(), 2u);
+    EXPECT_LE(Cache().CachedBytes(), 1000u);
+
+    // Shown again after it went: downloaded again.
+    ASSERT_NE(LoadNow(a, "/b.png"), nullptr);
+    EXPECT_EQ(server.RequestsTo("/b.png").size(), 2u);
+    EXPECT_EQ(server.RequestsTo("/a.png").size(), 1u);
+    EXPECT_FALSE(cached("/c.png"));
+
+    Cache().SetBudgetBytes(500);
+    EXPECT_EQ(Cache().CachedCount(), 1u);
+    EXPECT_TRUE(cached("/b.png")) << "the most recent stays";
+    ASSERT_NE(LoadNow(a, "/big.png"), nullptr);
+    EXPECT_EQ(Cache().CachedCount(), 1u);
+    EXPECT_TRUE(cached("/big.png"));
+    EXPECT_EQ(Cache().CachedBytes(), 1600u);
 }
 
 }  // namespace

@@ -172,6 +172,43 @@ TEST_F(MissionPlayTest, GoWaitsForTheQuestionBank) {
         << "a question of the bank, not the fallback: " << popup->txtPergunta->GetText();
 }
 
+// A bank that cannot be had is asked for three times; with no question on the device the
+// mission then never says "GO": no clock, no UFO, a screen that says what failed and asks again.
+// The bank that then comes starts the mission on its questions.
+TEST_F(MissionPlayTest, WithoutQuestionsTheMissionWaitsBeforeGoAndSaysWhy) {
+    for (ScriptedServer::Reply reply :
+         {Json("", 503), Json(R"({"ok":false,"msg":"Banco fechado."})"),
+          Json(R"({"ok":true,"msg":"vazio"})")})
+        server.Once("GET", kBanco, reply);
+    Open();
+    auto* countdown = harness.World().FindObjectOfType<MissionCountdownStart>();
+    ASSERT_TRUE(harness.RunUntil([&] { return Title() == "Sem perguntas"; }));
+    EXPECT_EQ(server.RequestsTo(kBanco).size(), 3u);
+    EXPECT_EQ(popup->txtPergunta->GetText(),
+              "Não foi possível carregar as perguntas da missão: o servidor não enviou nenhuma "
+              "pergunta. A missão ainda não começou e o tempo não conta.");
+    EXPECT_EQ(popup->btnValidarText->GetText(), "Tentar de novo");
+    float pontos = hud->pontosAtuais;
+    harness.RunFrames(90);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoTerminada);
+    EXPECT_NE(countdown->txtCountdown->GetText(), "GO");
+    EXPECT_FALSE(harness.World().Find("UFO", true)->ActiveInHierarchy());
+    EXPECT_EQ(hud->pontosAtuais, pontos) << "no clock before GO";
+    EXPECT_FALSE(harness.Logs().Contains("Sem perguntas para"));
+
+    // Asked again, the bank comes: the screen goes, "GO", and the first UFO asks a real question.
+    Press();
+    ASSERT_TRUE(harness.RunUntil([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }));
+    EXPECT_EQ(server.RequestsTo(kBanco).size(), 4u);
+    EXPECT_FALSE(popup->popup->ActiveSelf());
+    EXPECT_FALSE(MissionState::Of(harness.Services()).PerguntaAberta);
+    Reach();
+    EXPECT_EQ(popup->txtPergunta->GetText().rfind("Pergunta ", 0), 0u)
+        << popup->txtPergunta->GetText();
+    EXPECT_FALSE(popup->PerguntaDeRecurso());
+}
+
 TEST_F(MissionPlayTest, AValidationNeedsAChoiceAndCountsOncePerFrame) {
     OpenAndGo();
     Reach();

@@ -1,12 +1,15 @@
 // The mission start and cancel calls against a scripted loopback server (an older recorded
 // session cancelled before the start, the forms in order, every outcome the caller gets), the
-// run's counters and the official end, then both calls against agente-server.
+// run's counters and the official end, then both calls against agente-server, directly and
+// through a proxy that loses or delays the start's answer.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Preferences.h"
+#include "game/missions/PedidoInicio.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/Capacidades.h"
 #include "game/play/CancelarMissaoApi.h"
 #include "game/play/IniciarMissaoApi.h"
 #include "game/play/MissionRun.h"
@@ -14,6 +17,7 @@
 #include "game/play/MissionTimeRuntime.h"
 #include "game/session/SessionStore.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/LoopbackProxy.h"
 #include "tests/support/ScriptedGameTest.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/ServerProcess.h"
@@ -389,6 +393,132 @@ TEST(MissionStartServerTest, StartsCancelsAndReplacesSessionsOnTheServer) {
                                             cancel.Callback()));
     ASSERT_TRUE(harness.RunUntil([&] { return cancel.finished; }));
     EXPECT_TRUE(cancel.ok) << cancel.message;
+}
+
+// A paid mission started through a proxy that loses or delays the start's answer, against
+// agente-server. With `id_pedido` announced, the start is sent again with the id kept on the
+// device and gets the session the lost answer carried, however late; the mission is then played
+// once. Without the announcement the client speaks the plain protocol: no id, no second send.
+class LostStartAnswerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(process.Started()) << process.Error();
+        ASSERT_TRUE(proxy.Started());
+        httplib::Client http("127.0.0.1", process.Port());
+        auto login =
+            http.Post("/api/login.php", httplib::Params{{"email", testsupport::kDemoEmail},
+                                                        {"password", testsupport::kDemoPassword}});
+        ASSERT_TRUE(login);
+        auto loggedIn = nlohmann::json::parse(login->body);
+        ASSERT_TRUE(loggedIn.value("ok", false)) << login->body;
+        auth = loggedIn.value("auth_token", "");
+        user = loggedIn.value("id_usuario", 0);
+        auto catalogue = nlohmann::json::parse(http.Get("/api/get_premios.php")->body);
+        for (const auto& p : catalogue.value("premios", nlohmann::json::array()))
+            if (p.value("nome_premio", "") == "Consola portátil") prize = p.value("id_premio", 0);
+        ASSERT_GT(prize, 0) << catalogue.dump();
+        version = http.Get("/api/get_versao.php")->body;
+
+        testsupport::RegisterHostScene(harness.World());
+        harness.World().LoadSceneNow("Test");
+        SessionStore(harness.Prefs()).SetAuthToken(auth);
+    }
+
+    ApiResultHolder<IniciarMissaoResponse> Start() {
+        ApiResultHolder<IniciarMissaoResponse> holder;
+        harness.World().FindObjectOfType<Host>()->StartRoutine(
+            IniciarMissaoApi::GetOrCreateInstance(harness.World())
+                ->IniciarMissao(user, prize, holder.Callback()));
+        EXPECT_TRUE(harness.RunUntil([&] { return holder.finished; }, 30.0));
+        return holder;
+    }
+
+    nlohmann::json Server(const std::string& path, httplib::Params form) {
+        httplib::Client http("127.0.0.1", process.Port());
+        form.emplace("auth_token", auth);
+        auto answer = http.Post(path, form);
+        return answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
+    }
+    bool PlayedOnServer() {
+        httplib::Client http("127.0.0.1", process.Port());
+        auto answer =
+            http.Get("/api/get_estado_missao_utilizador.php?id_premio=" + std::to_string(prize),
+                     {{"Authorization", "Bearer " + auth}});
+        return nlohmann::json::parse(answer->body).value("ja_jogou", false);
+    }
+
+    testsupport::ServerProcess process;
+    testsupport::LoopbackProxy proxy{process.Port()};
+    GameHarness harness{proxy.BaseUrl()};
+    std::string auth, version;
+    int user = 0, prize = 0;
+};
+
+TEST_F(LostStartAnswerTest, ALateAnswerIsReplacedByTheSecondSendOfTheSameStart) {
+    Capacidades::LerDaVersao(harness.World(), version);
+    ASSERT_TRUE(Capacidades::Tem(harness.World(), Capacidades::kIdPedido)) << version;
+    // The first answer comes two seconds after the client gave up on it.
+    proxy.HoldAnswers("iniciar_missao", 1, IniciarMissaoApi::kTempoLimiteSegundos + 2);
+    auto start = Start();
+    EXPECT_EQ(proxy.Held(), 1);
+    ASSERT_TRUE(start.Succeeded()) << start.message;
+    EXPECT_TRUE(start.answer->reutilizada) << "the second send is the first start";
+    EXPECT_FALSE(PedidoInicio::Pendente(harness.Prefs(), user, prize));
+    EXPECT_FALSE(PlayedOnServer());
+    auto finish = Server("/api/finalizar_missao.php", {{"id_premio", std::to_string(prize)},
+                                                       {"token_sessao", start.answer->token_sessao},
+                                                       {"numero_respostas_certas", "0"},
+                                                       {"numero_pontos_total", "0"},
+                                                       {"tempo_total", "10.00"}});
+    EXPECT_TRUE(finish.value("ok", false)) << finish.dump();
+}
+
+TEST_F(LostStartAnswerTest, AStartWhoseAnswersWereLostIsStillThePlayersLongAfter) {
+    Capacidades::LerDaVersao(harness.World(), version);
+    // Both sends of the first press lose their answers: the session is open on the server, the
+    // device never heard of it, and keeps the start's id.
+    proxy.HoldAnswers("iniciar_missao", 2, -1);
+    auto first = Start();
+    EXPECT_EQ(proxy.Held(), 2);
+    EXPECT_FALSE(first.ok);
+    EXPECT_TRUE(PedidoInicio::Pendente(harness.Prefs(), user, prize));
+
+    // A minute later (the server's clock moved on, far past its five seconds of grace), the
+    // player presses "Jogar" again: the same start, the same session, the mission still to play.
+    process.Restart({"--auto-confirm", "--clock-offset", "60"});
+    ASSERT_TRUE(process.Started()) << process.Error();
+    proxy.SetUpstream(process.Port());
+    EXPECT_TRUE(PlayedOnServer()) << "the server alone cannot tell a lost answer from a play";
+    auto second = Start();
+    ASSERT_TRUE(second.Succeeded()) << second.message;
+    EXPECT_TRUE(second.answer->reutilizada);
+    EXPECT_FALSE(PedidoInicio::Pendente(harness.Prefs(), user, prize));
+    auto finish =
+        Server("/api/finalizar_missao.php", {{"id_premio", std::to_string(prize)},
+                                             {"token_sessao", second.answer->token_sessao},
+                                             {"numero_respostas_certas", "0"},
+                                             {"numero_pontos_total", "0"},
+                                             {"tempo_total", "10.00"}});
+    EXPECT_TRUE(finish.value("ok", false)) << finish.dump();
+    // Played once: a third start is refused.
+    auto third = Start();
+    ASSERT_TRUE(third.answer.has_value()) << third.message;
+    EXPECT_EQ(third.answer->msg, "Já realizou esta missão.");
+}
+
+TEST_F(LostStartAnswerTest, WithoutTheAnnouncementTheStartIsThePlainProtocolsOne) {
+    // No version read: nothing announced. One send, no id, and the start's own short time-out.
+    proxy.HoldAnswers("iniciar_missao", 1, -1);
+    harness.Logs().Clear();
+    auto first = Start();
+    EXPECT_FALSE(first.ok);
+    EXPECT_EQ(proxy.Held(), 1);
+    EXPECT_FALSE(harness.Logs().Contains("enviado de novo"));
+    EXPECT_FALSE(PedidoInicio::Pendente(harness.Prefs(), user, prize));
+    // Pressed again within the server's grace, it still gets the session.
+    auto second = Start();
+    ASSERT_TRUE(second.Succeeded()) << second.message;
+    EXPECT_TRUE(second.answer->reutilizada);
 }
 
 }  // namespace

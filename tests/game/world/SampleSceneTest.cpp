@@ -78,8 +78,11 @@ protected:
     }
 
     // The scene as a mission card opens it (a recorded session), run through the countdown to
-    // "GO"; without a session, as `--scene SampleScene` opens it.
+    // "GO"; without a session, as `--scene SampleScene` opens it. No server answers here: the
+    // questions are an earlier mission's, which "GO" needs.
     void Build(const char* platform, bool comSessao = true, int largura = 1280, int altura = 720) {
+        PerguntasCache::Of(services.Services())
+            .Carregar5PorLocalizacao({{1, "Europa", "Pergunta anterior", "x", "y", "z", "1"}});
         if (comSessao)
             MissionSessionRuntime::Of(services.Services())
                 .Set(services.Services().preferences, 5, 9, "sess-teste-1");
