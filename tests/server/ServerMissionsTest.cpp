@@ -384,7 +384,7 @@ TEST_P(ServerFinish, RightAnswersAreRecountedFromTheAnswersAgainstTheBank) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM resultados WHERE id_usuario = ?", ana_.id), 1);
 }
 
-// The spec's finish carries the client's points and time; the server ranks its own points from
+// The game's own finish carries the client's points and time; the server ranks its own points from
 // its count of right and wrong answers and the reported time, bounded by the longest a mission
 // with that many right answers can last. A time longer than the server saw only costs its
 // claimant, and how fast a run really was only the fair-play protocol can tell.
