@@ -162,7 +162,7 @@ void EventPump::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
             minimised_ = false;
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            if (!world.QuitRequested()) world.RequestClose();
+            if (!world.QuitRequested()) world.RequestQuit();
             break;
         default:
             break;
