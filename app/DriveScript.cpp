@@ -258,6 +258,11 @@ Status AppEventName(const Args& a, Step& s) {
             s.event = ev;
             return Status::Ok();
         }
+    // The window's close button; the quit step is the process's own end.
+    if (a.words[0] == "close") {
+        s.event = engine::AppEvent::Quit;
+        return Status::Ok();
+    }
     return Status::Fail("unknown app event " + Quoted(a.words[0]));
 }
 Status SecondsOnly(const Args& a, Step& s) {
@@ -398,7 +403,10 @@ Result<Outcome> AxisAction(const Ctx& c) {
 }
 
 Result<Outcome> AppAction(const Ctx& c) {
-    c.world.PostAppEvent(c.step.event);
+    if (c.step.event == engine::AppEvent::Quit)
+        c.world.RequestClose();
+    else
+        c.world.PostAppEvent(c.step.event);
     return Ctx::Done();
 }
 
@@ -586,7 +594,8 @@ constexpr StepEntry kSteps[] = {
     {"select", "NAME INDEX", Kind::Select, NameIndex, SelectAction},
     {"key", "KEY down|up", Kind::Key, KeyDownUp, KeyAction},
     {"axis", "AXIS VALUE", Kind::Axis, AxisValue, AxisAction},
-    {"app", "background|foreground|focus-lost|focus-gained", Kind::App, AppEventName, AppAction},
+    {"app", "background|foreground|focus-lost|focus-gained|close", Kind::App, AppEventName,
+     AppAction},
     {"wait", "SECONDS", Kind::Wait, SecondsOnly, WaitAction},
     {"wait-scene", "SCENE TIMEOUT", Kind::WaitScene, NameAndSeconds, WaitSceneAction},
     {"wait-text", "TIMEOUT TEXT", Kind::WaitText, SecondsAndText, WaitTextAction},

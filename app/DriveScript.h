@@ -19,7 +19,7 @@
 //   select NAME INDEX     choose option INDEX (from 0) of the dropdown: a click opens its list,
 //                         the wheel over the list brings the row into view, a click picks it
 //   key KEY down|up       axis AXIS VALUE (AXIS may contain spaces: "Mouse X")
-//   app background|foreground|focus-lost|focus-gained
+//   app background|foreground|focus-lost|focus-gained|close (the window's close button)
 //   wait SECONDS          wait-scene SCENE TIMEOUT          wait-text TIMEOUT TEXT
 //   wait-text-in NAME TIMEOUT TEXT  (a text shown on NAME or below it)
 //   wait-usable NAME TIMEOUT        (NAME shown, and interactable when it is a control)

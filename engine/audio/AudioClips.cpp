@@ -29,4 +29,16 @@ std::shared_ptr<const AudioClip> AudioClips::SineBeep(std::string name, float fr
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClips::Tones(std::string name,
+                                                   std::initializer_list<float> frequenciesHz,
+                                                   float secondsEach, float amplitude) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    for (float f : frequenciesHz) {
+        auto tone = SineBeep(name, f, secondsEach, amplitude);
+        clip->samples.insert(clip->samples.end(), tone->samples.begin(), tone->samples.end());
+    }
+    return clip;
+}
+
 }  // namespace engine

@@ -162,7 +162,7 @@ void EventPump::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
             minimised_ = false;
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            if (!world.QuitRequested()) world.RequestQuit();
+            if (!world.QuitRequested()) world.RequestClose();
             break;
         default:
             break;

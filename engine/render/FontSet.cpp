@@ -16,7 +16,7 @@ constexpr ImWchar kRanges[] = {
     0x20AC, 0x20AC,  // €
     0x2122, 0x2122,  // ™
     0x2190, 0x2193,  // arrows
-    0x2713, 0x2714,  // check marks
+    0x2713, 0x2718,  // check and cross marks
     0xFFFD, 0xFFFD,  // the replacement glyph, for what no range holds
     0,
 };

@@ -170,6 +170,9 @@ Result<std::unique_ptr<WindowService>> WindowService::Create(const WindowOptions
     m->options = options;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The close button asks the game first (World::RequestClose): closing the last window must
+    // not turn into a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The mouse also acts as a finger, so the on-screen joysticks can be used with it.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     // With an X display named, X11 it is (no probing of other systems). A display server that

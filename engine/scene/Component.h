@@ -59,6 +59,9 @@ protected:
     virtual void LateUpdate() { semPassos_ |= kSemLateUpdate; }
     virtual void OnDestroy() {}
     virtual void OnApplicationEvent(AppEvent) {}
+    // The window's close button was pressed: true when this component takes it (it asks the
+    // player first), false to let the app close.
+    virtual bool OnCloseRequested() { return false; }
     virtual void OnSceneLoaded(const std::string& /*sceneName*/) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/MeshRenderer.h"
 
 namespace engine {
@@ -239,7 +241,7 @@ void World::RunStarts() {
 void World::Step(double realDelta) {
     if (realDelta < 0) realDelta = 0;
     double dt = std::min(realDelta, FrameTime::kMaxDeltaTime);
-    bool away = AppAway();
+    bool away = GameTimeStopped();
     time_.frameCount += 1;
     time_.realTime += realDelta;
     time_.deltaTime = away ? 0.0 : dt;
@@ -324,6 +326,22 @@ void World::PostAppEvent(AppEvent event) {
         Component* c = components_[i];
         if (!c->destroyed_ && c->awoken_) c->OnApplicationEvent(event);
     }
+}
+
+bool World::GameTimeStopped() const {
+    // A world without services (a bare test world) keeps the phone's rule.
+    return AppAway() && (!services_ || Platform::IsPhone(services_->settings));
+}
+
+void World::RequestClose() {
+    Log::Info("[App] close");
+    for (size_t i = components_.size(); i-- > 0;) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->awoken_ || !c->enabled_ || c->owner_->frozen_) continue;
+        if (!c->owner_->ActiveInHierarchy()) continue;
+        if (c->OnCloseRequested()) return;
+    }
+    RequestQuit();
 }
 
 void World::RequestQuit() {

@@ -83,10 +83,17 @@ public:
     void RemoveService(FrameService* service);
 
     // --- application events
-    // Delivers the event to every live component now. Background and focus-lost stop game time
-    // until foreground and focus-gained.
+    // Delivers the event to every live component now. On a phone, background and focus-lost
+    // stop game time until foreground and focus-gained; a desktop window out of focus or
+    // minimised keeps its game running (GameTimeStopped).
     void PostAppEvent(AppEvent event);
     bool AppAway() const { return background_ || !focused_; }
+    // Whether game time stands still this frame: away, on a phone.
+    bool GameTimeStopped() const;
+    // The window's close button: the most recently created live component whose
+    // OnCloseRequested takes it (a confirmation it shows) keeps the app running; when none does,
+    // the app quits as RequestQuit.
+    void RequestClose();
     // Delivers Quit; the app then keeps stepping frames until QuitSettled().
     void RequestQuit();
     bool QuitRequested() const { return quitRequested_; }

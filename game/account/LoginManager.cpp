@@ -266,7 +266,7 @@ engine::Routine LoginManager::TentarEnviarResultadoPendenteAposLogin(
     switch (entrega.outcome) {
         case MissionDelivery::Outcome::Delivered:
             FinalizarProcessoLogin();
-            delivery.AbrirResultados(entrega);
+            delivery.AbrirResultados(entrega, kResultadoPendenteEnviado);
             co_return;
         case MissionDelivery::Outcome::Refused:
             // Sending it again cannot change the server's answer, and a record kept here would

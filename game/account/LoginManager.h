@@ -72,6 +72,8 @@ public:
     static constexpr const char* kSemInternet = NetworkFailureText::kSemRede.data();
     static constexpr const char* kMissaoPendenteDeOutro =
         "Enquanto existir o registo de uma missão pendente, não conseguirá fazer login.";
+    // Said by the ranking a login opens after it delivered the pending result.
+    static constexpr const char* kResultadoPendenteEnviado = "O resultado pendente foi enviado.";
 
 protected:
     void Start() override;

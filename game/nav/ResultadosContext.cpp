@@ -1,6 +1,8 @@
 // The results hand-over and its keys.
 #include "game/nav/ResultadosContext.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/RunState.h"
@@ -28,7 +30,11 @@ void ResultadosContext::Definir(engine::Preferences& prefs, int premioId, int hi
 }
 
 void ResultadosContext::AbrirRanking(engine::World& world, engine::Preferences& prefs, int premioId,
-                                     int highlightUserId, bool provisorio) {
+                                     int highlightUserId, bool provisorio, std::string_view aviso) {
+    if (aviso.empty())
+        prefs.DeleteKey(kChaveAviso);
+    else
+        prefs.SetString(kChaveAviso, std::string(aviso));
     Of(world.Services()).Definir(prefs, premioId, highlightUserId, provisorio);
     world.LoadScene(kRankingScene);
 }

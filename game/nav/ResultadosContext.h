@@ -20,6 +20,9 @@ public:
     static constexpr std::string_view kChavePremioId = "resultado_selected_premio_id";
     static constexpr std::string_view kChaveHighlightUserId = "resultado_highlight_user_id";
     static constexpr std::string_view kChaveIsProvisorio = "resultado_is_provisorio";
+    // A word for the player the ranking shows once when it opens ("O resultado pendente foi
+    // enviado."); removed once shown.
+    static constexpr std::string_view kChaveAviso = "resultado_aviso";
     static constexpr const char* kRankingScene = SceneNames::kResultadosScene2;
 
     bool IsProvisorio = true;
@@ -31,9 +34,10 @@ public:
 
     // The hand-over: sets the three values, writes the three keys and saves.
     void Definir(engine::Preferences& prefs, int premioId, int highlightUserId, bool provisorio);
-    // The hand-over (the world's run's), then the ranking scene.
+    // The hand-over (the world's run's), then the ranking scene, which says `aviso` when it is
+    // not empty.
     static void AbrirRanking(engine::World& world, engine::Preferences& prefs, int premioId,
-                             int highlightUserId, bool provisorio);
+                             int highlightUserId, bool provisorio, std::string_view aviso = {});
     // What the ranking shows when it opens: each value from the context, or from its key when
     // the context's is 0 or less (a restart lost it). The flag comes from its key only when no
     // prize was found either way; otherwise the context's flag stands. The results are written

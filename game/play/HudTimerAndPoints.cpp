@@ -87,9 +87,10 @@ void HudTimerAndPoints::Update() {
         AtualizarHudFixo();
         return;
     }
-    // While the app is away the clock holds its last reading; the time away is charged on the
-    // way back (by the clock itself, and the pause guard for what it did not see).
-    if (!missaoAtiva || tempoPausado || GetWorld().AppAway()) return;
+    // While a phone's app is away the clock holds its last reading; the time away is charged on
+    // the way back (by the clock itself, and the pause guard for what it did not see). A desktop
+    // window out of focus goes on showing it run.
+    if (!missaoAtiva || tempoPausado || GetWorld().GameTimeStopped()) return;
     Avancar();
     AtualizarHud();
     if (pontosAtuais <= 0 || tempoDecorrido >= TempoTotalDinamico()) FimPorPontosEsgotados();
@@ -155,7 +156,7 @@ void HudTimerAndPoints::FimPorPontosEsgotados() {
 
 void HudTimerAndPoints::TerminarMissaoFixarResultado() {
     if (terminou) return;
-    if (missaoAtiva && !tempoPausado && !GetWorld().AppAway()) Avancar();
+    if (missaoAtiva && !tempoPausado && !GetWorld().GameTimeStopped()) Avancar();
     // Fixed on the centisecond the finish sends, with the points of that very time.
     tempoFinalFixado = double(TempoMissao::Centisegundos(tempoDecorrido)) / 100;
     pontosFinalFixado = engine::RoundToIntHalfEven(std::max(0.0, PontosAos(tempoFinalFixado)));

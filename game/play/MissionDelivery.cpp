@@ -45,9 +45,9 @@ bool MissionDelivery::IsFinalRefusal(std::string_view erro) {
     return false;
 }
 
-void MissionDelivery::AbrirResultados(const Result& result) const {
+void MissionDelivery::AbrirResultados(const Result& result, std::string_view aviso) const {
     ResultadosContext::AbrirRanking(world_, world_.Services().preferences, result.idPremio,
-                                    result.idUsuario, result.provisorio);
+                                    result.idUsuario, result.provisorio, aviso);
 }
 
 MissionDelivery::Delivery MissionDelivery::Deliver(MissionPendingData record) {

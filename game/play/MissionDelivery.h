@@ -95,7 +95,7 @@ public:
     // The finish's refusal codes after which the result is dropped.
     static bool IsFinalRefusal(std::string_view erro);
     // The results hand-over of a delivered result, then the ranking.
-    void AbrirResultados(const Result& result) const;
+    void AbrirResultados(const Result& result, std::string_view aviso = {}) const;
 
 private:
     engine::Routine Send(MissionPendingData record, Result& result);

@@ -2,6 +2,7 @@
 #include "game/play/PerguntaPopupController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/WallClock.h"
 #include "engine/net/Reachability.h"
 #include "engine/scene/World.h"
@@ -201,7 +202,7 @@ void PerguntaPopupController::Validar() {
     MissionAnswerLog::Of(Services()).SetResposta(n, escolha);
 
     HudTimerAndPoints* h = Hud();
-    MostrarFeedback(escolha == respostaCerta, !perguntaDeRecurso_);
+    MostrarFeedback(escolha == respostaCerta, !perguntaDeRecurso_, TextoRespostaCerta());
     if (perguntaDeRecurso_) {
         // No question was drawn: the server never counts a slot without a question, so the
         // device scores it neither way rather than show points the server would refuse.
@@ -221,6 +222,8 @@ void PerguntaPopupController::Validar() {
     }
     if (MissionRun::Of(Services()).EstaNaUltimaPergunta()) {
         MostrarResumoFinal(kMensagemConcluida, kTituloConcluida);
+        Tocar(somConcluida);
+        if (engine::ConfettiBurst* c = celebracao.Get()) c->Burst();
         return;
     }
     MissionRun::Of(Services()).ProximaPergunta();
@@ -236,7 +239,27 @@ void PerguntaPopupController::Validar() {
     perguntaDeRecurso_ = false;
 }
 
-void PerguntaPopupController::MostrarFeedback(bool certa, bool contou) {
+std::string PerguntaPopupController::TextoRespostaCerta() const {
+    if (!perguntaAtual) return "";
+    const std::string* texto = respostaCerta == "1"   ? &perguntaAtual->hipotese1
+                               : respostaCerta == "2" ? &perguntaAtual->hipotese2
+                               : respostaCerta == "3" ? &perguntaAtual->hipotese3
+                                                      : nullptr;
+    if (!texto) return "";
+    return std::string(1, char('A' + (respostaCerta[0] - '1'))) + " — " + *texto;
+}
+
+void PerguntaPopupController::Tocar(const std::shared_ptr<const engine::AudioClip>& som) {
+    if (engine::AudioSource* a = audioSource.Get(); a && som) a->PlayOneShot(som);
+}
+
+void PerguntaPopupController::MostrarFeedback(bool certa, bool contou,
+                                              const std::string& respostaCertaTexto) {
+    constexpr engine::Color kVerde{0.3f, 0.95f, 0.45f, 1}, kVermelho{1, 0.35f, 0.3f, 1};
+    if (contou) {
+        Tocar(certa ? somCerta : somErrada);
+        if (engine::ScreenFlash* f = flash.Get()) f->Flash(certa ? kVerde : kVermelho);
+    }
     engine::Text* t = txtFeedback.Get();
     if (!t) return;
     HudTimerAndPoints* h = Hud();
@@ -244,13 +267,15 @@ void PerguntaPopupController::MostrarFeedback(bool certa, bool contou) {
         t->SetText("Resposta registada (sem pergunta para avaliar).");
         t->color = {1, 1, 1, 1};
     } else if (certa) {
-        t->SetText("Resposta certa! +" + std::to_string(int(h ? h->pontosPorRespostaCerta : 0)) +
+        t->SetText("✔ Resposta certa! +" + std::to_string(int(h ? h->pontosPorRespostaCerta : 0)) +
                    " pontos");
-        t->color = {0.3f, 0.95f, 0.45f, 1};
+        t->color = kVerde;
     } else {
-        t->SetText("Resposta errada! -" + std::to_string(int(h ? h->pontosPorRespostaErrada : 0)) +
-                   " pontos");
-        t->color = {1, 0.35f, 0.3f, 1};
+        std::string linha = "✘ Resposta errada! -" +
+                            std::to_string(int(h ? h->pontosPorRespostaErrada : 0)) + " pontos";
+        if (!respostaCertaTexto.empty()) linha += "\nA resposta certa era " + respostaCertaTexto;
+        t->SetText(linha);
+        t->color = kVermelho;
     }
     t->GetGameObject().SetActive(true);
     StartRoutine(EsconderFeedback(++vezFeedback_));
@@ -582,7 +607,7 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
         OcultarFeedback();
         MostrarPopup(true);
         SetTitulo(kTituloAbandonada);
-        SetTexto(kMensagemAbandonada);
+        SetTexto(motivo == kMotivoJogador ? kMensagemAbandonadaJogador : kMensagemAbandonada);
         MostrarToggles(false);
         SetLinhas("", "", "");
         SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
@@ -594,13 +619,21 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
     cancelamentoEmCurso = false;
 }
 
+void PerguntaPopupController::AbandonarPeloJogador() {
+    StartRoutine(TentarCancelarSessaoAbandonada(kMotivoJogador));
+}
+
 void PerguntaPopupController::OnApplicationEvent(engine::AppEvent event) {
+    // A desktop window that loses focus or is minimised keeps its mission: a notification or
+    // another window must not cost a paid mission. The player leaves it by Escape or the close
+    // button (MissionAbandonPanel). A phone's app leaving for the background still ends it.
+    bool telefone = engine::Platform::IsPhone(Services().settings);
     switch (event) {
         case engine::AppEvent::Background:
-            StartRoutine(TentarCancelarSessaoAbandonada(kMotivoBackground));
+            if (telefone) StartRoutine(TentarCancelarSessaoAbandonada(kMotivoBackground));
             break;
         case engine::AppEvent::FocusLost:
-            StartRoutine(TentarCancelarSessaoAbandonada(kMotivoFoco));
+            if (telefone) StartRoutine(TentarCancelarSessaoAbandonada(kMotivoFoco));
             break;
         case engine::AppEvent::Quit:
             StartRoutine(TentarCancelarSessaoAbandonada(kMotivoFechar));

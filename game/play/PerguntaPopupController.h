@@ -5,14 +5,18 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/async/Routine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ConfettiBurst.h"
+#include "engine/ui/ScreenFlash.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -57,6 +61,9 @@ public:
         "Missão abandonada ao colocar a app em background.";
     static constexpr const char* kMotivoFoco = "Missão abandonada ao perder foco da app.";
     static constexpr const char* kMotivoFechar = "Missão abandonada ao fechar a app.";
+    static constexpr const char* kMotivoJogador = "Missão abandonada pelo jogador.";
+    static constexpr const char* kMensagemAbandonadaJogador =
+        "Abandonou a missão. Uma missão paga conta como jogada.";
 
     // Scene settings (each optional).
     engine::Handle<PinchZoomUI> zoomPergunta;
@@ -73,6 +80,12 @@ public:
     // right; hidden otherwise.
     engine::Handle<engine::Text> txtFeedback;
     float segundosFeedback = 2.5f;
+    // The cues of an answer and of a mission completed: a sound each, a flash of colour over
+    // the view, and a shower of confetti on "Missão Concluída" (each optional).
+    engine::Handle<engine::AudioSource> audioSource;
+    std::shared_ptr<const engine::AudioClip> somCerta, somErrada, somConcluida;
+    engine::Handle<engine::ScreenFlash> flash;
+    engine::Handle<engine::ConfettiBurst> celebracao;
     // The flight world (ship, pointer, UFO, proximity check); found in the scene when not set.
     engine::Handle<engine::Component> flight;
     // The server logout of the return to login (the accounts' client, wired by the scene):
@@ -114,6 +127,8 @@ public:
     engine::Routine TentarEnviarResultadoPendente(MissionPendingData record);
     engine::Routine FazerLogoutParaLogin();
     engine::Routine TentarCancelarSessaoAbandonada(std::string motivo);
+    // The player's own "Abandonar missão": the same cancel, with the player's reason.
+    void AbandonarPeloJogador();
 
     // Whether the open question is the fallback shown when no question could be drawn.
     bool PerguntaDeRecurso() const { return perguntaDeRecurso_; }
@@ -142,7 +157,11 @@ private:
     void MostrarRecusa(const std::string& mensagem);
 
     bool perguntaDeRecurso_ = false;
-    void MostrarFeedback(bool certa, bool contou);
+    // The line, the sound and the flash of an answer; a wrong one names the right answer.
+    void MostrarFeedback(bool certa, bool contou, const std::string& respostaCertaTexto);
+    // "B — Lisboa" for the open question's right answer; empty when it has none.
+    std::string TextoRespostaCerta() const;
+    void Tocar(const std::shared_ptr<const engine::AudioClip>& som);
     engine::Routine EsconderFeedback(uint64_t vez);
 
     bool preparado_ = false;

@@ -11,6 +11,7 @@
 #include "engine/util/Text.h"
 #include "game/net/ApiResultHolder.h"
 #include "game/net/ServerConfig.h"
+#include "game/results/ReivindicacaoDialogo.h"
 #include "game/results/ResultadoTexto.h"
 #include "game/results/ResultadosApiService.h"
 
@@ -117,7 +118,14 @@ void ResultadoPremioCardUI::ConfigurarBotaoAcao() {
     } else if (PodeReivindicar(&*premioAtual, vencedores, meuUserIdAtual)) {
         DefinirRotulo(reivindicacaoEmCurso ? "A Reivindicar..." : "Reivindicar");
         b->interactable = !reivindicacaoEmCurso;
-        b->onClick.AddListener([this] { StartRoutine(ReivindicarPremio()); });
+        engine::Handle<ResultadoPremioCardUI> self(this);
+        b->onClick.AddListener([this, self] {
+            ReivindicacaoDialogo::Confirmar(GetWorld(), premioAtual->nome_premio,
+                                            premioAtual->valor_premio, [self] {
+                                                if (auto* c = self.Get())
+                                                    c->StartRoutine(c->ReivindicarPremio());
+                                            });
+        });
     } else {
         DefinirRotulo("Detalhes");
         b->interactable = true;
@@ -181,9 +189,14 @@ engine::Routine ResultadoPremioCardUI::ReivindicarPremio() {
             linha->data_reivindicacao = data;
         AtualizarTexto();
         if (onReivindicado) onReivindicado(idResultado, data);
+        ReivindicacaoDialogo::Resultado(GetWorld(), true, premioAtual->nome_premio,
+                                        premioAtual->valor_premio,
+                                        holder.answer->email_premiado_ok != 0, holder.message);
     } else {
         engine::Log::Warning("[ResultadoPremioCardUI] Falha ao reivindicar prémio: " +
                              holder.message);
+        if (holder.finished)
+            ReivindicacaoDialogo::Resultado(GetWorld(), false, "", 0, false, holder.message);
     }
     ConfigurarBotaoAcao();
 }

@@ -22,6 +22,7 @@
 #include "game/net/Capacidades.h"
 #include "game/net/ServerConfig.h"
 #include "game/results/DetalheResultadoContext.h"
+#include "game/results/ReivindicacaoDialogo.h"
 #include "game/results/ResultadoLinhaButton.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadoTexto.h"
@@ -44,6 +45,15 @@ void ResultadosScene2Manager::Start() {
     engine::Preferences& prefs = Services().preferences;
     meuUserId = prefs.GetInt(SessionStore::kIdUsuario, -1);
     ResultadosContext::Of(Services()).Resolver(prefs);
+    std::string aviso = prefs.GetString(ResultadosContext::kChaveAviso, "");
+    if (!aviso.empty()) {
+        prefs.DeleteKey(ResultadosContext::kChaveAviso);
+        prefs.SaveOrLog();
+    }
+    if (auto* t = txtAviso.Get()) {
+        t->SetText(aviso);
+        t->GetGameObject().SetActive(!aviso.empty());
+    }
     if (auto* b = btnVoltar.Get()) b->onClick.ReplaceListeners([this] { Voltar(); });
     if (auto* b = btnPremioTopo.Get())
         b->onClick.ReplaceListeners([this] { AbrirDetalhesPremio(); });
@@ -202,6 +212,11 @@ void ResultadosScene2Manager::OnResultados(bool ok,
     }
     Header(TextoHeader(r, ResultadosContext::Of(Services()).SelectedPremioId));
     AtualizarTopo();
+    // A paid prize the player won, its ranking final: a moment of celebration.
+    if (!ResultadosContext::Of(Services()).IsProvisorio && r.premio &&
+        ResultadoPremioCardUI::PremioPago(&*r.premio) &&
+        ResultadoPremioCardUI::ObterMeuResultadoVencedor(&r.vencedores, meuUserId))
+        if (auto* c = celebracao.Get()) c->Burst();
     if (r.InscricoesInsuficientes()) {
         int n = ResultadosRanking::TotalPaginas(int(r.inscritos.size()), itensPorPagina);
         totalPaginas = n > 0 ? n : 1;
@@ -412,6 +427,17 @@ void ResultadosScene2Manager::AtualizarTopo() {
     ConfigurarBotaoAcaoTopo();
 }
 
+std::string ResultadosScene2Manager::NomePremio() const {
+    return respostaCache && respostaCache->premio ? respostaCache->premio->nome_premio : "";
+}
+
+float ResultadosScene2Manager::ValorReivindicado() const {
+    if (!respostaCache) return 0;
+    // Shared by two or more winners, each claims their part.
+    if (respostaCache->valor_por_vencedor > 0) return respostaCache->valor_por_vencedor;
+    return respostaCache->premio ? respostaCache->premio->valor_premio : 0;
+}
+
 void ResultadosScene2Manager::ConfigurarBotaoAcaoTopo() {
     engine::Button* b = btnAcaoTopo.Get();
     if (!b || !respostaCache || !respostaCache->premio) return;
@@ -427,7 +453,12 @@ void ResultadosScene2Manager::ConfigurarBotaoAcaoTopo() {
     } else if (ResultadoPremioCardUI::PodeReivindicar(premio, &r.vencedores, meuUserId)) {
         RotuloAcao(reivindicacaoTopoEmCurso ? "A Reivindicar..." : "Reivindicar");
         b->interactable = !reivindicacaoTopoEmCurso;
-        b->onClick.AddListener([this] { StartRoutine(ReivindicarTopo()); });
+        engine::Handle<ResultadosScene2Manager> self(this);
+        b->onClick.AddListener([this, self] {
+            ReivindicacaoDialogo::Confirmar(GetWorld(), NomePremio(), ValorReivindicado(), [self] {
+                if (auto* m = self.Get()) m->StartRoutine(m->ReivindicarTopo());
+            });
+        });
     } else {
         RotuloAcao("Detalhes");
         b->interactable = true;
@@ -463,9 +494,13 @@ engine::Routine ResultadosScene2Manager::ReivindicarTopo() {
             if (v && v->id_resultado == idResultado) v->data_reivindicacao = data;
         for (auto& l : respostaCache->ranking)
             if (l && l->id_resultado == idResultado) l->data_reivindicacao = data;
+        ReivindicacaoDialogo::Resultado(GetWorld(), true, NomePremio(), ValorReivindicado(),
+                                        holder.answer->email_premiado_ok != 0, holder.message);
     } else {
         engine::Log::Warning("[ResultadosScene2Manager] Falha ao reivindicar prémio: " +
                              holder.message);
+        if (holder.finished)
+            ReivindicacaoDialogo::Resultado(GetWorld(), false, "", 0, false, holder.message);
     }
     ConfigurarBotaoAcaoTopo();
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -33,6 +34,10 @@ public:
 
     engine::Handle<engine::Text> txtTitulo;
     engine::Handle<engine::Text> txtHeader;
+    // A word for the player the opener left (ResultadosContext::kChaveAviso), and the shower
+    // of confetti for a prize the player won.
+    engine::Handle<engine::Text> txtAviso;
+    engine::Handle<engine::ConfettiBurst> celebracao;
     engine::Handle<engine::Button> btnPremioTopo;
     engine::Handle<engine::Image> imgPremioTopo;
     std::shared_ptr<const engine::Picture> placeholderPremioTopo;
@@ -73,6 +78,9 @@ public:
     void IrParaPagina(int pagina);
     void MostrarPagina();
     engine::Routine ReivindicarTopo();
+    std::string NomePremio() const;
+    // The value the player's claim is for: their share when the prize is shared.
+    float ValorReivindicado() const;
 
     // "Prémio: … | Data final: …", with the value per winner when two or more share the prize;
     // "Prémio sem dados" without a prize.

@@ -1,6 +1,6 @@
 // The objects the boot scene carries: the session guard, every placed server client at top
-// level, so each becomes its single instance and lives across scenes, the background music and
-// the display components.
+// level, so each becomes its single instance and lives across scenes, the background music, the
+// display components and the close button's exit popup.
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 #include "game/account/AuthSessionGuard.h"
@@ -21,6 +21,7 @@
 #include "game/play/PerguntasApiService.h"
 #include "game/results/ResultadoDetalheApi.h"
 #include "game/results/ResultadosApiService.h"
+#include "game/scenes/ExitPopupOnClose.h"
 #include "game/scenes/GameScenes.h"
 
 namespace agente {
@@ -77,6 +78,7 @@ void CreateBootKeptObjects(engine::World& world) {
     Place<ResultadoDetalheApi>(world);
     PlaceMusic(world);
     PlaceDisplay(world);
+    PlaceExitPopupOnClose(world);
 }
 
 }  // namespace agente

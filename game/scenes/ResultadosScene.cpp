@@ -72,6 +72,7 @@ void BuildResultadosScene(engine::World& world) {
 
     ResultadosSceneParts::AddPaginacao(col, m->paginacao);
     m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");
+    ResultadosSceneParts::AddDialogoReivindicacao(screen.root);
 }
 
 }  // namespace agente

@@ -58,6 +58,11 @@ void BuildResultadosScene2(engine::World& world) {
     header->alignment = engine::Alignment::MiddleCenter;
     SceneStyle::SetHeight(header->GetGameObject(), 64);
     m->txtHeader = header;
+    engine::Text* aviso = SceneStyle::AddParagraph(col, "txtAviso", "", 24);
+    aviso->color = {0.3f, 0.95f, 0.45f, 1};
+    aviso->alignment = engine::Alignment::MiddleCenter;
+    aviso->GetGameObject().SetActive(false);
+    m->txtAviso = aviso;
 
     // The top block: the prize picture (a button to the prize's detail), its text and the action.
     engine::RectTransform* topo = SceneStyle::AddRow(col, "Topo", 200);
@@ -95,6 +100,11 @@ void BuildResultadosScene2(engine::World& world) {
 
     ResultadosSceneParts::AddPaginacao(col, m->paginacao);
     m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");
+    ResultadosSceneParts::AddDialogoReivindicacao(screen.root);
+    engine::RectTransform* confetes = engine::UiBuilder::AddRect(screen.root, "Celebracao");
+    confetes->Stretch();
+    m->celebracao = confetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
+    m->celebracao->Prepare(60);
 }
 
 }  // namespace agente

@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
+#include "game/results/ReivindicacaoDialogo.h"
 #include "game/scenes/SceneStyle.h"
 
 namespace agente {
@@ -61,6 +62,18 @@ void ResultadosSceneParts::Alargar(engine::GameObject* column, float margin) {
     engine::Vector2f min = rect->OffsetMin(), max = rect->OffsetMax();
     rect->SetOffsetMin({margin, min.y});
     rect->SetOffsetMax({-margin, max.y});
+}
+
+void ResultadosSceneParts::AddDialogoReivindicacao(engine::GameObject* root) {
+    auto* d = root->AddComponent<ReivindicacaoDialogo>();
+    engine::GameObject* coluna = nullptr;
+    d->popup = SceneStyle::AddPopup(root, "PopupReivindicar", &coluna);
+    d->txtTitulo = SceneStyle::AddHeading(coluna, "txtTituloReivindicar", "");
+    d->txtTitulo->alignment = engine::Alignment::MiddleCenter;
+    d->txtTexto = SceneStyle::AddParagraph(coluna, "txtReivindicar", "");
+    d->btnConfirmar =
+        SceneStyle::AddPrimaryButton(coluna, "btnConfirmarReivindicar", "Reivindicar");
+    d->btnCancelar = SceneStyle::AddSecondaryButton(coluna, "btnCancelarReivindicar", "Cancelar");
 }
 
 }  // namespace agente

@@ -24,6 +24,8 @@ public:
     static ResultadoBotaoEstilo EstiloAcao(engine::Button* botao);
     // The column of `screen`'s builder widened to `margin` from each side.
     static void Alargar(engine::GameObject* column, float margin);
+    // The claim's dialogue (ReivindicacaoDialogo), hidden, over `root`.
+    static void AddDialogoReivindicacao(engine::GameObject* root);
 };
 
 }  // namespace agente

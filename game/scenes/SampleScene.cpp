@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClips.h"
@@ -27,7 +28,10 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ConfettiBurst.h"
+#include "engine/ui/ScreenFlash.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/menu/LayoutPorOrientacao.h"
 #include "game/menu/MobileOnlyUI.h"
 #include "game/menu/MobileUiScalerOverride.h"
 #include "game/menu/SampleSceneLandscapeForce.h"
@@ -36,6 +40,7 @@
 #include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionAbandonPanel.h"
 #include "game/play/MissionCountdownStart.h"
 #include "game/play/MissionEndWatcher.h"
 #include "game/play/MissionPauseGuard.h"
@@ -44,11 +49,13 @@
 #include "game/play/SampleSceneBootstrap.h"
 #include "game/scenes/PremioAtualFonte.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
 #include "game/world/ArrowToUfo3D.h"
 #include "game/world/CameraFollowPlanetStable.h"
 #include "game/world/CloudRotation.h"
+#include "game/world/DistanciaUfoLabel.h"
 #include "game/world/FlightData.h"
 #include "game/world/JoystickVirtualUI.h"
 #include "game/world/MiniRadarWorldMap.h"
@@ -354,6 +361,9 @@ void CriarJogo(engine::World& world, Cena& cena) {
     beep->ufo = cena.ufo;
     beep->audioSource = som;
 
+    // The ship slows in the last units before the UFO, to its least speed at the trigger's reach.
+    cena.controlador->alvoAproximacao = cena.ufo;
+    cena.controlador->raioAlvo = voo::distanciaTrigger;
     auto* setaUfo = cena.seta->AddComponent<ArrowToUfo3D>();
     setaUfo->planetaCentro = cena.planeta;
     setaUfo->nave = cena.nave;
@@ -398,6 +408,16 @@ void CriarJoystick(GameObject* hud, const char* nome, int indice, engine::Vector
     joystick->indice = indice;
     joystick->knob = engine::RectTransform::Of(botao->GetGameObject());
     anel->GetGameObject().AddComponent<MobileOnlyUI>();
+}
+
+engine::Text* Rotulo(GameObject* parent, const char* nome, std::string texto, int tamanho,
+                     Color cor, engine::Alignment alinhamento, engine::Vector2f anchor,
+                     engine::Vector2f pos, engine::Vector2f size, engine::Vector2f pivot) {
+    engine::Text* t = engine::UiBuilder::AddLabel(parent, nome, std::move(texto), tamanho, cor);
+    t->alignment = alinhamento;
+    t->raycastTarget = false;
+    engine::RectTransform::Of(t->GetGameObject())->Place(anchor, pos, size, pivot);
+    return t;
 }
 
 GameObject* CriarHud(engine::World& world, const Cena& cena) {
@@ -457,26 +477,28 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
         engine::RectTransform::Of(fundo->GetGameObject())->Place({0, 0}, {8, 6}, {920, 44}, {0, 0});
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
-            "W A S D ou setas: voar   ·   rato: virar   ·   Esc: soltar o rato   ·   "
-            "botão direito: prender o rato",
+            "W/S ou ↑/↓: avançar e recuar   ·   A/D ou ←/→: virar   ·   rato: virar   ·   "
+            "Esc: sair da missão",
             18, {0.85f, 0.9f, 1.0f, 0.8f});
         dica->raycastTarget = false;
         engine::RectTransform::Of(dica->GetGameObject())
             ->Place({0, 0}, {18, 14}, {900, 28}, {0, 0});
     }
+    // The distance to the UFO just above the ship, where the guidance arrow floats.
+    engine::Text* distancia =
+        Rotulo(hud, "txtDistanciaUfo", "", 30, {1.0f, 0.9f, 0.35f, 1},
+               engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 150}, {420, 44}, {0.5f, 0.5f});
+    distancia->bold = true;
+    distancia->outlineColor = {0, 0, 0, 0.85f};
+    auto* rotuloDistancia = hud->AddComponent<DistanciaUfoLabel>();
+    rotuloDistancia->nave = cena.nave;
+    rotuloDistancia->ufo = cena.ufo;
+    rotuloDistancia->txtDistancia = distancia;
+    rotuloDistancia->kmPorUnidade = 6371.0f / voo::raioPlaneta;  // the Earth's mean radius
+    distancia->GetGameObject().SetActive(false);
     CriarJoystick(hud, "JoystickEsquerdo", 0, {0, 0}, {170, 170});
     CriarJoystick(hud, "JoystickDireito", 1, {1, 0}, {-170, 170});
     return hud;
-}
-
-engine::Text* Rotulo(GameObject* parent, const char* nome, std::string texto, int tamanho,
-                     Color cor, engine::Alignment alinhamento, engine::Vector2f anchor,
-                     engine::Vector2f pos, engine::Vector2f size, engine::Vector2f pivot) {
-    engine::Text* t = engine::UiBuilder::AddLabel(parent, nome, std::move(texto), tamanho, cor);
-    t->alignment = alinhamento;
-    t->raycastTarget = false;
-    engine::RectTransform::Of(t->GetGameObject())->Place(anchor, pos, size, pivot);
-    return t;
 }
 
 // The points bar, the points, the elapsed time and the answers, in the top-left corner.
@@ -522,21 +544,28 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     GameObject* r = &raiz->GetGameObject();
     // No dimming layer over the whole view: on a phone's software-class GPU a full-screen blend
     // costs more than the rest of the popup; the solid panel stands out on its own.
-    engine::Panel* caixa = engine::UiBuilder::AddPanel(r, "Painel", kPainel);
-    engine::RectTransform::Of(caixa->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
+    // Low on the screen, clear of the points box and the radar in the top corners, so the
+    // points and the time stay in sight while they drain. The frame holds the panel's place and
+    // its size for the window's shape (LayoutPorOrientacao below); the panel inside keeps its own
+    // scale for the pinch zoom.
+    engine::RectTransform* moldura = engine::UiBuilder::AddRect(r, "MolduraPergunta");
+    moldura->Place({0.5f, 0}, {0, 12}, {860, 488}, {0.5f, 0});
+    engine::Panel* caixa =
+        engine::UiBuilder::AddPanel(&moldura->GetGameObject(), "Painel", kPainel);
+    engine::RectTransform::Of(caixa->GetGameObject())->Stretch();
     GameObject* c = &caixa->GetGameObject();
     // Mouse wheel or pinch enlarges the panel; every question opens at its normal size.
     popup->zoomPergunta = c->AddComponent<PinchZoomUI>();
     popup->popup = r;
-    popup->txtTitulo = Rotulo(c, "txtTitulo", "", 38, kAcento, engine::Alignment::MiddleCenter,
-                              {0.5f, 1}, {0, -24}, {800, 50}, {0.5f, 1});
+    popup->txtTitulo = Rotulo(c, "txtTitulo", "", 36, kAcento, engine::Alignment::MiddleCenter,
+                              {0.5f, 1}, {0, -14}, {800, 46}, {0.5f, 1});
     popup->txtTitulo->bold = true;
     popup->txtPergunta =
-        Rotulo(c, "txtPergunta", "", 30, Color::White(), engine::Alignment::MiddleCenter, {0.5f, 1},
-               {0, -84}, {800, 120}, {0.5f, 1});
+        Rotulo(c, "txtPergunta", "", 28, Color::White(), engine::Alignment::MiddleCenter, {0.5f, 1},
+               {0, -62}, {800, 100}, {0.5f, 1});
 
     engine::RectTransform* opcoes = engine::UiBuilder::AddRect(c, "TogglesContainer");
-    opcoes->Place({0.5f, 1}, {0, -214}, {800, 270}, {0.5f, 1});
+    opcoes->Place({0.5f, 1}, {0, -166}, {800, 226}, {0.5f, 1});
     auto* grupo = opcoes->GetGameObject().AddComponent<engine::ToggleGroup>();
     popup->toggleGroup = grupo;
     const char* nomesToggle[] = {"toggleA", "toggleB", "toggleC"};
@@ -544,17 +573,17 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     engine::Toggle* toggles[3];
     engine::Text* textos[3];
     for (int i = 0; i < 3; ++i) {
-        float y = -float(i) * 90;
+        float y = -float(i) * 78;
         engine::Toggle* t = engine::UiBuilder::AddToggle(&opcoes->GetGameObject(), nomesToggle[i],
                                                          "", false, grupo);
         engine::RectTransform::Of(t->GetGameObject())
-            ->Place({0.5f, 1}, {0, y}, {800, 78}, {0.5f, 1});
+            ->Place({0.5f, 1}, {0, y}, {800, 70}, {0.5f, 1});
         t->checkColor = kAcento;
         toggles[i] = t;
         // The answer's text is the toggle's sibling, so the summary lines stay when the toggles
         // are hidden.
         textos[i] = Rotulo(&opcoes->GetGameObject(), nomesTexto[i], "", 28, Color::White(),
-                           engine::Alignment::MiddleLeft, {0.5f, 1}, {40, y}, {700, 78}, {0.5f, 1});
+                           engine::Alignment::MiddleLeft, {0.5f, 1}, {40, y}, {700, 70}, {0.5f, 1});
     }
     popup->toggleA = toggles[0];
     popup->toggleB = toggles[1];
@@ -565,25 +594,60 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
 
     engine::Button* validar = engine::UiBuilder::AddButton(c, "btnValidar", "Validar resposta");
     engine::RectTransform::Of(validar->GetGameObject())
-        ->Place({0.5f, 0}, {0, 28}, {460, 86}, {0.5f, 0});
+        ->Place({0.5f, 0}, {0, 16}, {420, 72}, {0.5f, 0});
     if (auto* fundo = validar->GetGameObject().GetComponent<engine::Image>())
         fundo->color = kAcento;
     if (auto* t = validar->Label()) {
-        t->fontSize = 32;
+        t->fontSize = 30;
         t->bold = true;
         t->color = {0.043f, 0.063f, 0.149f, 1};
     }
     popup->btnValidar = validar;
     popup->btnValidarText = validar->Label();
+    // Its own row low on the view, above the help line, clear of the corner boxes and of the
+    // distance over the ship: two lines, the second naming the right answer after a wrong one.
     popup->txtFeedback =
-        Rotulo(hud, "txtFeedback", "", 40, Color::White(), engine::Alignment::MiddleCenter,
-               {0.5f, 1}, {0, -40}, {900, 60}, {0.5f, 1});
+        Rotulo(hud, "txtFeedback", "", 38, Color::White(), engine::Alignment::MiddleCenter,
+               {0.5f, 0}, {0, 64}, {1240, 104}, {0.5f, 0});
     popup->txtFeedback->bold = true;
     // Over the flight view, bright ground included: a dark outline keeps it readable.
     popup->txtFeedback->outlineColor = {0, 0, 0, 0.85f};
     popup->txtFeedback->GetGameObject().SetActive(false);
     r->SetActive(false);
     return popup;
+}
+
+// Escape's and the close button's question, over everything else, and the line that says the
+// mission goes on while the window is out of focus.
+void CriarAbandono(GameObject* missao, GameObject* hud, PerguntaPopupController* popup) {
+    auto* abandono = missao->AddComponent<MissionAbandonPanel>();
+    abandono->popupController = popup;
+    GameObject* coluna = nullptr;
+    abandono->painel = SceneStyle::AddPopup(hud, "PainelAbandonar", &coluna);
+    engine::Text* titulo =
+        SceneStyle::AddHeading(coluna, "txtTituloAbandonar", MissionAbandonPanel::kTitulo);
+    titulo->alignment = engine::Alignment::MiddleCenter;
+    abandono->txtAviso =
+        SceneStyle::AddParagraph(coluna, "txtAvisoAbandonar", MissionAbandonPanel::kAviso);
+    // Over the flight view's dimmed backdrop: an outline keeps both legible on bright ground.
+    titulo->outlineColor = abandono->txtAviso->outlineColor = {0, 0, 0, 0.7f};
+    abandono->btnContinuar = SceneStyle::AddPrimaryButton(coluna, "btnContinuarMissao",
+                                                          MissionAbandonPanel::kCaptionContinuar);
+    abandono->btnAbandonar = SceneStyle::AddSecondaryButton(coluna, "btnAbandonarMissao",
+                                                            MissionAbandonPanel::kCaptionAbandonar);
+
+    engine::Panel* faixa =
+        engine::UiBuilder::AddPanel(hud, "ForaDoJogo", {0.02f, 0.04f, 0.12f, 0.85f});
+    faixa->raycastTarget = false;
+    engine::RectTransform::Of(faixa->GetGameObject())
+        ->Place({0.5f, 0.5f}, {0, -150}, {820, 80}, {0.5f, 0.5f});
+    engine::Text* aviso =
+        Rotulo(&faixa->GetGameObject(), "txtForaDoJogo", MissionAbandonPanel::kForaDoJogo, 34,
+               {1.0f, 0.831f, 0.0f, 1}, engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 0},
+               {800, 70}, {0.5f, 0.5f});
+    aviso->bold = true;
+    abandono->foraDoJogo = &faixa->GetGameObject();
+    faixa->GetGameObject().SetActive(false);
 }
 
 // The mission: its components and its screens over the flight view.
@@ -593,7 +657,22 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
         world.CreateObject(FinalizarMissaoApi::kName)->AddComponent<FinalizarMissaoApi>();
 
     HudTimerAndPoints* pontos = CriarPainelPontos(hud);
+    // The answer's flash lies under the popup; the confetti of a completed mission over it.
+    engine::RectTransform* camadaFlash = engine::UiBuilder::AddRect(hud, "FlashResposta");
+    camadaFlash->Stretch();
+    auto* flash = camadaFlash->GetGameObject().AddComponent<engine::ScreenFlash>();
     PerguntaPopupController* popup = CriarPopup(world, hud);
+    popup->flash = flash;
+    engine::RectTransform* camadaConfetes = engine::UiBuilder::AddRect(hud, "Celebracao");
+    camadaConfetes->Stretch();
+    popup->celebracao = camadaConfetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
+    popup->celebracao->Prepare(60);
+    auto* somPopup = popup->GetGameObject().AddComponent<engine::AudioSource>();
+    popup->audioSource = somPopup;
+    popup->somCerta = engine::AudioClips::Tones("certa", {660, 990}, 0.09f, 0.5f);
+    popup->somErrada = engine::AudioClips::Tones("errada", {220, 165}, 0.16f, 0.5f);
+    popup->somConcluida =
+        engine::AudioClips::Tones("concluida", {523, 659, 784, 1047}, 0.12f, 0.55f);
     popup->hud = pontos;
     popup->flight = cena.ligacao;
     popup->logoutServidor = [&world](std::function<void(bool, const std::string&)> done) {
@@ -633,6 +712,29 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     bootstrap->countdown = countdown;
     bootstrap->pendingResume = resume;
     bootstrap->popup = popup;
+    CriarAbandono(missao, hud, popup);
+
+    // A tall window draws the landscape layout at about half size: what the player reads while
+    // flying grows there by its own factor, and is back to its size in a wide one.
+    struct Peca {
+        engine::Handle<engine::RectTransform> rect;
+        float escalaRetrato;
+    };
+    std::vector<Peca> pecas;
+    for (auto [nome, escala] : {std::pair{"PainelPontos", 1.45f},
+                                {"MolduraPergunta", 1.45f},
+                                {"txtFeedback", 1.3f},
+                                {"ForaDoJogo", 1.45f},
+                                {"PainelAbandonar/Painel", 1.45f}})
+        if (GameObject* o = world.Find(nome, true))
+            pecas.push_back({engine::RectTransform::Of(*o), escala});
+    hud->AddComponent<LayoutPorOrientacao>()->aplicar = [pecas](bool paisagem) {
+        for (const Peca& p : pecas)
+            if (engine::RectTransform* r = p.rect.Get()) {
+                float e = paisagem ? 1.0f : p.escalaRetrato;
+                r->GetGameObject().GetTransform().localScale = {e, e, 1};
+            }
+    };
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ void NaveSphereController::LerInput() {
     }
     mouseXAcumulado += Mathf::Clamp(yaw, -8.0f, 8.0f);
 
+    giroTeclas = 0;
     engine::Vector2f esquerdo = input.Joystick(joystickEsquerdo);
     if (joystickEsquerdo != kSemJoystick &&
         (std::fabs(esquerdo.x) > 0.001f || std::fabs(esquerdo.y) > 0.001f)) {
@@ -100,10 +101,24 @@ void NaveSphereController::LerInput() {
     } else if (movel) {
         mobileHorizontal = 0;
         mobileVertical = 0;
+    } else if (teclasViram) {
+        mobileHorizontal = 0;
+        mobileVertical = input.GetAxis("Vertical");
+        giroTeclas = input.GetAxis("Horizontal");
     } else {
         mobileHorizontal = input.GetAxis("Horizontal");
         mobileVertical = input.GetAxis("Vertical");
     }
+}
+
+float NaveSphereController::FatorAproximacao(Vector3 p) const {
+    const engine::GameObject* alvo = alvoAproximacao.Get();
+    if (!alvo || !alvo->ActiveInHierarchy() || raioAbrandar <= raioAlvo) return 1;
+    float d = (alvo->GetTransform().Position() - p).Magnitude();
+    if (d >= raioAbrandar) return 1;
+    float t = Mathf::Clamp01((d - raioAlvo) / (raioAbrandar - raioAlvo));
+    float minimo = Mathf::Clamp01(fatorAproximacaoMinimo);
+    return minimo + (1 - minimo) * t;
 }
 
 void NaveSphereController::FixedUpdate() {
@@ -122,12 +137,19 @@ void NaveSphereController::FixedUpdate() {
                 .Normalized();
         mouseXAcumulado = 0;
     }
+    if (std::fabs(giroTeclas) > 0.001f)
+        orientacaoAtual =
+            (Quaternion::AngleAxis(
+                 Mathf::Clamp(giroTeclas, -1.0f, 1.0f) * giroTeclasGrausPorSegundo * t, n) *
+             orientacaoAtual)
+                .Normalized();
 
     Vector3 f = FrenteTangente(orientacaoAtual * Vector3::Forward(), n);
     Vector3 s = engine::Cross(n, f).Normalized();
     float h = Mathf::Clamp(mobileHorizontal, -1.0f, 1.0f);
     float v = Mathf::Clamp(mobileVertical, -1.0f, 1.0f);
     float m = zonasTempestadeAtivas >= 1 ? multiplicadorVelocidadeTempestade : 1.0f;
+    m *= FatorAproximacao(p);
 
     // Past a small threshold every input moves at full speed (diagonals included); below it
     // the ship creeps in proportion.

@@ -34,6 +34,18 @@ public:
     float mobileYawMultiplier = 1.7f;
     float mobileHorizontal = 0;
     float mobileVertical = 0;
+    // Desktop keys: A/D or ←/→ (the "Horizontal" axis) turn the ship at this rate, W/S or ↑/↓
+    // thrust; off, they strafe as the left stick does.
+    bool teclasViram = true;
+    float giroTeclasGrausPorSegundo = 100;
+    float giroTeclas = 0;
+    // The approach: within raioAbrandar of the target (the UFO) the speed falls, down to
+    // fatorAproximacaoMinimo of it at raioAlvo (the proximity trigger's reach), so a newcomer
+    // does not fly past it. The top speed is never raised. raioAbrandar 0: no slowing.
+    engine::Handle<engine::GameObject> alvoAproximacao;
+    float raioAbrandar = 24;
+    float raioAlvo = 8;
+    float fatorAproximacaoMinimo = 0.35f;
 
     void SetMobileMoveInput(float x, float y);
     // Turning comes only from the right stick or the mouse: the value is ignored.
@@ -52,6 +64,8 @@ protected:
 
 private:
     void LerInput();
+    // The speed factor of the approach at position p.
+    float FatorAproximacao(engine::Vector3 p) const;
     // The body's pose, or the object's when the ship has no body.
     engine::Vector3 PosicaoCorpo() const;
     void TeleportarCorpo(engine::Vector3 p, engine::Quaternion q);

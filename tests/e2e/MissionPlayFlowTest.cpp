@@ -3,7 +3,7 @@
 // flies the ship to each UFO through the stick's axes and answers through the popup's toggles.
 // The free training to its result; the points running out; the server gone before the finish and
 // the result delivered once at the next login; the game killed on the summary and its result
-// delivered at the next login; and a paid mission left for the background, which the server then
+// delivered at the next login; and a paid mission the player abandons, which the server then
 // counts as played.
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -326,13 +326,20 @@ TEST_F(MissionPlayFlowTest, AProcessStoppedMidMissionIsChargedTheWholeStop) {
     EXPECT_LE(shown, 9.0);
 }
 
-TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSessionOnTheServer) {
+TEST_F(MissionPlayFlowTest, AMissionTheDesktopPlayerAbandonsIsCountedAsPlayedOnTheServer) {
     StartMission("Consola portátil");
+    // Out of focus and minimised, the mission goes on; Escape's panel is the way out.
     ProgramRun run = Play(Flight("r") +
+                          "app focus-lost\n"
                           "app background\n"
-                          "wait-text 20 Missão Abandonada\n"
+                          "wait-text 5 Fora do jogo — o tempo continua a contar\n"
                           "app foreground\n"
-                          "expect-text Missão Abandonada\n"
+                          "app focus-gained\n"
+                          "key escape down\n"
+                          "key escape up\n"
+                          "wait-usable btnAbandonarMissao 5\n"
+                          "click btnAbandonarMissao\n"
+                          "wait-text 20 Missão Abandonada\n"
                           "click btnValidar\n"
                           "wait-scene JogarScene 20\n"
                           "quit\n");
@@ -341,6 +348,7 @@ TEST_F(MissionPlayFlowTest, TheAppSentToTheBackgroundMidMissionCancelsTheSession
                               "cancelada. Uma missão paga abandonada conta como jogada."),
               std::string::npos)
         << run.output;
+    EXPECT_EQ(Count(run.output, "Sessão cancelada com sucesso"), 1u) << "one cancel, the player's";
     // The session is closed: a late finish with its token is refused, and nothing is
     // ranked.
     json late = Answer(

@@ -192,6 +192,10 @@ TEST_F(ResultsFlow, TheDemoWinnerClaimsOnceWhateverTheDeviceOrThePress) {
           "click " +
               card +
               "/btnDetalhes\n"
+              "wait-text 5 Reivindicar o prémio?\n"
+              "expect-text «Bicicleta de montanha» (450,00 €)\n"
+              "click btnConfirmarReivindicar\n"
+              "wait-text 20 Prémio reivindicado\n"
               "wait-text 20 Reivindicado\n"
               "quit\n");
     json claimed = Dump(dir.File("login.json"));
@@ -270,6 +274,14 @@ TEST_F(ResultsFlow, TheMainMenusResultsListTheDemoPrizesAndOpenEachKindOfPage) {
               "wait-scene ResultadosScene2 10\n"
               "wait-text 20 1º  AgenteDemo\n"
               "expect-text Reivindicar\n"
+              // Asked first, then told what was claimed and what comes next.
+              "click btnAcaoTopo\n"
+              "wait-text 5 Reivindicar o prémio?\n"
+              "click btnConfirmarReivindicar\n"
+              "wait-text 20 Prémio reivindicado\n"
+              "expect-text a equipa contacta-o\n"
+              "click btnConfirmarReivindicar\n"
+              "wait-text 10 Reivindicado\n"
               "click btnVoltar\n"
               "wait-scene ResultadosScene 10\n"
               "click btnVoltar\n"

@@ -78,6 +78,15 @@ TEST_F(EventPumpTest, WindowEventsBecomeApplicationEvents) {
     Window(SDL_WINDOWEVENT_RESTORED);
     EXPECT_FALSE(world.AppAway());
     EXPECT_FALSE(world.QuitRequested());
+    // The close button goes to what asks first; the process's own quit (a signal) does not.
+    struct AsksFirst : engine::Component {
+        int asked = 0;
+        bool OnCloseRequested() override { return ++asked > 0; }
+    };
+    auto* asks = world.CreateObject("AsksFirst")->AddComponent<AsksFirst>();
+    Window(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(asks->asked, 1);
+    EXPECT_FALSE(world.QuitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Send(quit);

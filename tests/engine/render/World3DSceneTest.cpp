@@ -357,7 +357,7 @@ TEST_F(World3DSceneTest, AnOpenQuestionShowsTheWorldRoundItAsIfAllWereDrawnUnder
     PerguntasCache::Of(services_->Services()).Carregar5PorLocalizacao(banco);
     World().FindObjectOfType<MissionFlightLink>()->AbrirPergunta("Europa");
     Frames(10);
-    engine::GameObject* painel = World().Find("PerguntaPopup/Painel");
+    engine::GameObject* painel = World().Find("PerguntaPopup/MolduraPergunta/Painel");
     ASSERT_NE(painel, nullptr);
     ASSERT_TRUE(painel->ActiveInHierarchy());
     Pixels skipped = Picture("pergunta");

@@ -121,6 +121,8 @@ TEST_F(LoginPendingResultTest, DeliveredForItsPlayerOrForPlayerZero) {
         EXPECT_EQ(MissionAnswerLog::Of(harness.Services()).GetResposta(1), "");
         EXPECT_EQ(prefs.GetInt("id_usuario"), 5);
         EXPECT_FALSE(prefs.HasKey("login_success_msg"));
+        // The ranking it opens says the result went through.
+        EXPECT_EQ(prefs.GetString("resultado_aviso"), "O resultado pendente foi enviado.");
 
         EXPECT_TRUE(harness.Logs().Contains(
             "[FinalizarMissaoApi] id_premio=12 | token_sessao=[REDACTED] | auth_token=[enviado]"));

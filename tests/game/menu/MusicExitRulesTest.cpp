@@ -169,6 +169,39 @@ TEST_F(ExitRulesTest, TheExitPopupAsksBeforeClosingTheApp) {
     EXPECT_TRUE(harness.Logs().Contains("A sair da aplicação..."));
 }
 
+TEST_F(ExitRulesTest, TheWindowsCloseButtonAsksOnEveryScreenAndQuitsOnlyWhenConfirmed) {
+    LogIn();
+    // A screen with its own exit popup (the main menu), one without (the rules), and a scene with
+    // nothing to draw a question on, which closes at once.
+    for (const char* scene : {"MainMenuScene", "RegrasScene"}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        World().RequestClose();
+        harness.Step();
+        engine::GameObject* popup = World().Find("PopupSair", true);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->ActiveInHierarchy());
+        EXPECT_FALSE(World().QuitRequested());
+        // A second press of the close button asks once, with the same popup.
+        World().RequestClose();
+        harness.Step();
+        EXPECT_EQ(World().FindObjectsOfType<agente::ExitPopupManager>(true).size(), 1u);
+        ASSERT_TRUE(Click("btnCancelarSair"));
+        EXPECT_FALSE(popup->ActiveSelf());
+        EXPECT_FALSE(World().QuitRequested());
+    }
+    World().RequestClose();
+    harness.Step();
+    ASSERT_TRUE(Click("btnConfirmarSair"));
+    EXPECT_TRUE(World().QuitRequested());
+}
+
+TEST_F(ExitRulesTest, ASceneWithNoScreenClosesAtOnce) {
+    Open("Vazia");
+    World().RequestClose();
+    EXPECT_TRUE(World().QuitRequested());
+}
+
 TEST_F(ExitRulesTest, WithoutItsPopupTheExitManagerShowsNothing) {
     auto* manager = World().CreateObject("Sair")->AddComponent<agente::ExitPopupManager>();
     manager->AbrirPopup();

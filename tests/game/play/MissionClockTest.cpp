@@ -4,6 +4,8 @@
 // guard on return.
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -263,6 +265,8 @@ TEST_F(MissionClockTest, TimeAwayIsChargedOnceWhetherTheClockSawItOrNot) {
         {"a suspend the clock did not see", 5, 20, 20},
         {"a device clock set back while away", 20, 1, 20},
     };
+    // The phone's app away: its game stands still (a desktop window's keeps running).
+    ASSERT_TRUE(harness.Services().settings.Set("platform", "phone").ok);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hud->IniciarMissao();

@@ -4,13 +4,19 @@
 // its retry, and abandonment when the app leaves.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/LocalDateTime.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/net/Reachability.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScreenFlash.h"
 #include "game/account/LoginApiService.h"
 #include "game/nav/ResultadosContext.h"
 #include "game/play/HudTimerAndPoints.h"
+#include "game/play/MissionAbandonPanel.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionCountdownStart.h"
 #include "game/play/MissionPersistence.h"
@@ -121,6 +127,24 @@ protected:
         ASSERT_TRUE(popup->btnValidar->Click());
         harness.Step();
     }
+    // The phone build, whose app leaving for the background or losing focus ends the mission.
+    void Phone() { ASSERT_TRUE(harness.Services().settings.Set("platform", "phone").ok); }
+    void PressKey(engine::Key key) {
+        harness.Input().SetKey(key, true);
+        harness.Step();
+        harness.Input().SetKey(key, false);
+        harness.Step();
+    }
+    bool Shown(const char* name) {
+        engine::GameObject* o = harness.World().Find(name, true);
+        return o && o->ActiveInHierarchy();
+    }
+    bool ClickNamed(const char* name) {
+        engine::GameObject* o = harness.World().Find(name, true);
+        bool clicked = o && o->GetComponent<engine::Button>()->Click();
+        harness.Step();
+        return clicked;
+    }
 
     ScriptedServer server;
     GameHarness harness;
@@ -209,6 +233,52 @@ TEST_F(MissionPlayTest, AValidationNeedsAChoiceAndCountsOncePerFrame) {
     EXPECT_GE(MissionAnswerLog::Of(harness.Services()).GetPergunta(1), 100);
 }
 
+// The sounds the game's players are asked to play.
+class RecordingAudio : public engine::AudioBackend {
+public:
+    RecordingAudio() { engine::AudioBackend::Install(this); }
+    ~RecordingAudio() override { engine::AudioBackend::Install(nullptr); }
+    void PlayOneShot(const engine::AudioSource&, const engine::AudioClip& c, float) override {
+        if (c.name != "beep") shots.push_back(c.name);  // the proximity beep aside
+    }
+    std::vector<std::string> shots;
+};
+
+TEST_F(MissionPlayTest, EachAnswerSoundsAndFlashesAWrongOneNamesTheRightAnswerAndTheEndCelebrates) {
+    RecordingAudio audio;
+    OpenAndGo();
+    auto* flash = harness.World().FindObjectOfType<engine::ScreenFlash>();
+    auto* confetti = harness.World().FindObjectOfType<engine::ConfettiBurst>();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_NE(confetti, nullptr);
+    const char* hipoteses[] = {"A — um", "B — dois", "C — três"};
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        bool right = n % 2 == 1;
+        Reach();
+        std::string certa = popup->respostaCerta;
+        audio.shots.clear();
+        Answer(right);
+        if (n == 8) break;
+        EXPECT_EQ(audio.shots, std::vector<std::string>{right ? "certa" : "errada"});
+        EXPECT_TRUE(flash->Flashing());
+        std::string linha = popup->txtFeedback->GetText();
+        if (right)
+            EXPECT_EQ(linha, "✔ Resposta certa! +30000 pontos");
+        else
+            EXPECT_EQ(linha,
+                      std::string("✘ Resposta errada! -30000 pontos\nA resposta certa era ") +
+                          hipoteses[certa[0] - '1']);
+        harness.RunFrames(20);
+        EXPECT_FALSE(flash->Flashing()) << "a flash, not a tint";
+    }
+    EXPECT_EQ(Title(), "Missão Concluída");
+    EXPECT_EQ(audio.shots, (std::vector<std::string>{"errada", "concluida"}));
+    EXPECT_TRUE(confetti->Bursting());
+    harness.RunFrames(90);
+    EXPECT_FALSE(confetti->Bursting());
+}
+
 TEST_F(MissionPlayTest, EightAnswersEndInTheSummaryAndOneFinishWithTheFormInOrder) {
     ScriptedServer::Reply slow = Json(kRegistado);
     slow.hold = true;
@@ -295,7 +365,7 @@ TEST_F(MissionPlayTest, WrongAnswersThatEmptyThePointsEndTheMissionWhereItStands
     for (int n = 1; n <= 5; ++n) {
         Reach();
         Answer(false);
-        EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta errada! -30000 pontos");
+        EXPECT_EQ(popup->txtFeedback->GetText().rfind("✘ Resposta errada! -30000 pontos\n", 0), 0u);
         EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
     }
     Reach();
@@ -492,6 +562,7 @@ TEST_F(MissionPlayTest, AStoredPendingResultTakesTheSceneAndItsRetryLetsTheServe
 }
 
 TEST_F(MissionPlayTest, LeavingTheAppCancelsTheSessionOnceAndTellsThePlayerOnReturn) {
+    Phone();
     ScriptedServer::Reply held =
         Json(R"({"ok":true,"msg":"Sessão cancelada.","missao_paga":true})");
     held.hold = true;
@@ -526,6 +597,7 @@ TEST_F(MissionPlayTest, LeavingTheAppCancelsTheSessionOnceAndTellsThePlayerOnRet
 }
 
 TEST_F(MissionPlayTest, AMissionAbandonedBeforeTheOfficialEndStillSaysWhyItEnded) {
+    Phone();
     // The player stays away past the prize's end: the screen that greets them on return is the
     // abandonment's, whose button leads to the mission list, not the expired mission's.
     Prefs().SetString("premio_atual_data_termino", "2026-06-01 12:10:00");
@@ -543,6 +615,7 @@ TEST_F(MissionPlayTest, AMissionAbandonedBeforeTheOfficialEndStillSaysWhyItEnded
 }
 
 TEST_F(MissionPlayTest, AnEndScreenRightAfterAnAnswerIsNotCoveredByThatAnswersLine) {
+    Phone();
     struct Case {
         const char* name;
         bool leave;  // leaves the app; otherwise the prize's end passes
@@ -570,6 +643,7 @@ TEST_F(MissionPlayTest, AnEndScreenRightAfterAnAnswerIsNotCoveredByThatAnswersLi
 }
 
 TEST_F(MissionPlayTest, ACancelThatFailsKeepsTheSessionAndTheMissionGoesOn) {
+    Phone();
     server.Once("POST", kCancelar, Json("", 500));
     OpenAndGo();
     harness.World().PostAppEvent(engine::AppEvent::FocusLost);
@@ -599,6 +673,116 @@ TEST_F(MissionPlayTest, QuittingMidMissionCancelsTheSessionBeforeTheProcessEnds)
         << "the answer arrived within the quit's grace";
     // A new run reads the session from the store alone.
     EXPECT_FALSE(MissionSessionRuntime().HasActiveSession(Prefs()));
+}
+
+TEST_F(MissionPlayTest, OnTheDesktopAWindowOutOfFocusKeepsItsMissionAndItsClockRunning) {
+    Open();
+    harness.Step();
+    // Out of focus from the countdown on: "GO" still comes.
+    harness.World().PostAppEvent(engine::AppEvent::FocusLost);
+    ASSERT_TRUE(harness.RunUntil([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }));
+    EXPECT_TRUE(Shown("ForaDoJogo"));
+    EXPECT_EQ(harness.World().Find("txtForaDoJogo")->GetComponent<engine::Text>()->GetText(),
+              "Fora do jogo — o tempo continua a contar");
+    double antes = hud->tempoDecorrido;
+    // Minimised too: the time goes on counting and draining, and nothing is cancelled.
+    harness.World().PostAppEvent(engine::AppEvent::Background);
+    harness.RunFrames(60);
+    EXPECT_NEAR(hud->tempoDecorrido - antes, 60 * GameHarness::kFrameDt, 0.05);
+    EXPECT_TRUE(server.RequestsTo(kCancelar).empty());
+    harness.World().PostAppEvent(engine::AppEvent::Foreground);
+    harness.World().PostAppEvent(engine::AppEvent::FocusGained);
+    harness.Step();
+    EXPECT_FALSE(Shown("ForaDoJogo"));
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoAtiva);
+    Reach();
+    EXPECT_EQ(Title(), "Pergunta 1 de 8");
+}
+
+TEST_F(MissionPlayTest, EscapeAsksBeforeAbandoningAndTheClockRunsWhileThePlayerDecides) {
+    ScriptedServer::Reply held = Json(R"({"ok":true,"msg":"Sessão cancelada."})");
+    held.hold = true;
+    server.Once("POST", kCancelar, Json("", 500));
+    server.Once("POST", kCancelar, held);
+    OpenAndGo();
+    PressKey(engine::Key::Escape);
+    ASSERT_TRUE(Shown("PainelAbandonar"));
+    EXPECT_EQ(harness.World().Find("txtAvisoAbandonar")->GetComponent<engine::Text>()->GetText(),
+              MissionAbandonPanel::kAviso);
+    double antes = hud->tempoDecorrido;
+    harness.RunFrames(30);
+    EXPECT_GT(hud->tempoDecorrido, antes + 0.9) << "no pause to think";
+    ASSERT_TRUE(ClickNamed("btnContinuarMissao"));
+    EXPECT_FALSE(Shown("PainelAbandonar"));
+    EXPECT_TRUE(server.RequestsTo(kCancelar).empty());
+    // Escape opens it again and Escape closes it.
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(Shown("PainelAbandonar"));
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(Shown("PainelAbandonar"));
+
+    // The server does not confirm: the panel says so and the mission goes on.
+    PressKey(engine::Key::Escape);
+    ASSERT_TRUE(ClickNamed("btnAbandonarMissao"));
+    ASSERT_TRUE(harness.RunUntil([&] {
+        return harness.World().Find("txtAvisoAbandonar")->GetComponent<engine::Text>()->GetText() ==
+               MissionAbandonPanel::kFalhou;
+    }));
+    EXPECT_TRUE(MissionState::Of(harness.Services()).MissaoAtiva);
+    // Confirmed this time; a second press while it runs sends nothing more.
+    ASSERT_TRUE(ClickNamed("btnAbandonarMissao"));
+    ASSERT_TRUE(harness.RunUntil([&] { return server.HeldCount() == 1; }));
+    ClickNamed("btnAbandonarMissao");
+    ClickNamed("btnContinuarMissao");
+    EXPECT_TRUE(Shown("PainelAbandonar"));
+    server.ReleaseHeld();
+    ASSERT_TRUE(harness.RunUntil([&] { return Title() == "Missão Abandonada"; }));
+    auto sent = server.RequestsTo(kCancelar);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].FormField("motivo"), "Missão abandonada pelo jogador.");
+    EXPECT_EQ(popup->txtPergunta->GetText(), PerguntaPopupController::kMensagemAbandonadaJogador);
+    EXPECT_FALSE(Shown("PainelAbandonar"));
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
+    Press();
+    EXPECT_EQ(Scene(), "JogarScene");
+}
+
+TEST_F(MissionPlayTest, TheCloseButtonMidMissionAsksAndOnlyAConfirmedCloseQuitsAndCancels) {
+    server.Once("POST", kCancelar, Json(R"({"ok":true,"msg":"Missão cancelada."})"));
+    OpenAndGo();
+    Reach();  // a question open under the panel
+    harness.World().RequestClose();
+    harness.Step();
+    ASSERT_TRUE(Shown("PainelAbandonar"));
+    EXPECT_FALSE(harness.World().QuitRequested());
+    EXPECT_EQ(harness.World().Find("txtAvisoAbandonar")->GetComponent<engine::Text>()->GetText(),
+              MissionAbandonPanel::kAvisoFechar);
+    ASSERT_TRUE(ClickNamed("btnContinuarMissao"));
+    EXPECT_EQ(Title(), "Pergunta 1 de 8");
+    Answer(true);
+    harness.World().RequestClose();
+    harness.Step();
+    ASSERT_TRUE(ClickNamed("btnAbandonarMissao"));
+    EXPECT_TRUE(harness.World().QuitRequested());
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.World().QuitSettled(); }));
+    auto sent = server.RequestsTo(kCancelar);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].FormField("motivo"), "Missão abandonada ao fechar a app.");
+}
+
+TEST_F(MissionPlayTest, TheMissionsEndClosesTheAbandonPanelAndTheCloseButtonIsNoLongerItsOwn) {
+    OpenAndGo();
+    PressKey(engine::Key::Escape);
+    ASSERT_TRUE(Shown("PainelAbandonar"));
+    // The points run out under the panel (the clock did not stop for it).
+    hud->AplicarPenalizacaoTempoFora(3600);
+    harness.Step();
+    EXPECT_EQ(Title(), "Missão Incompleta");
+    EXPECT_FALSE(Shown("PainelAbandonar"));
+    // Nothing of the mission's to ask about any more: the close goes on (to the app's exit
+    // popup, or straight out here, where the scene has none).
+    harness.World().RequestClose();
+    EXPECT_TRUE(harness.World().QuitRequested());
 }
 
 }  // namespace

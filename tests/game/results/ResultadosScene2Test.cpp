@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/ServerFeatures.h"
+#include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
+#include "game/results/ReivindicacaoDialogo.h"
 #include "game/results/ResultadoLinhaButton.h"
 #include "game/results/ResultadosManager.h"
 #include "game/results/ResultadosScene2Manager.h"
@@ -337,6 +339,9 @@ TEST_F(ResultadosScene2Test, TheTopBlockClaimsOnceAndStampsTheDateWhenTheServerG
 
     server.On("POST", kClaimPath, Held(R"({"ok":true,"msg":"Prémio reivindicado com sucesso."})"));
     ASSERT_TRUE(acao->Click());
+    EXPECT_TRUE(server.RequestsTo(kClaimPath).empty()) << "asked first";
+    EXPECT_EQ(Label("txtTituloReivindicar"), ReivindicacaoDialogo::kTituloPergunta);
+    ASSERT_TRUE(Click("btnConfirmarReivindicar"));
     ASSERT_TRUE(RunUntil([&] { return server.HeldCount() >= 1; }));
     EXPECT_EQ(RowText("btnAcaoTopo"), "A Reivindicar...");
     EXPECT_FALSE(acao->Click()) << "a second press while it is under way";
@@ -350,6 +355,44 @@ TEST_F(ResultadosScene2Test, TheTopBlockClaimsOnceAndStampsTheDateWhenTheServerG
     EXPECT_EQ(Manager()->respostaCache->vencedores[0]->data_reivindicacao, agora);
     EXPECT_EQ(Manager()->respostaCache->ranking[0]->data_reivindicacao, agora);
     EXPECT_EQ(Manager()->respostaCache->ranking[1]->data_reivindicacao, "");
+    EXPECT_EQ(Label("txtTituloReivindicar"), ReivindicacaoDialogo::kTituloFeito);
+    EXPECT_EQ(Label("txtReivindicar"),
+              ReivindicacaoDialogo::TextoConcluida(Manager()->NomePremio(),
+                                                   Manager()->ValorReivindicado(), false));
+}
+
+// A paid prize the player won celebrates once its ranking is final; a provisional ranking, a
+// prize won by another and the free training do not.
+TEST_F(ResultadosScene2Test, APaidPrizeThePlayerWonCelebratesOnceItsRankingIsFinal) {
+    const std::string meu = Linha(77, kEu, "Eu", 8, 900, 100);
+    const std::string outro = Linha(78, 3, "Outro", 9, 950, 100);
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool provisorio;
+        bool celebrates;
+    } cases[] = {
+        {"won", Ranking("ranking", Lista({meu}), "[" + meu + "]"), false, true},
+        {"provisional", Ranking("ranking", Lista({meu}), "[" + meu + "]"), true, false},
+        {"another won", Ranking("ranking", Lista({outro, meu}), "[" + outro + "]"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AbrirRanking(c.answer, c.provisorio);
+        EXPECT_EQ(Widget<engine::ConfettiBurst>("Celebracao")->Bursting(), c.celebrates);
+    }
+}
+
+// The word an opener leaves for the ranking (a login that delivered the pending result) shows
+// once.
+TEST_F(ResultadosScene2Test, TheOpenersWordShowsOnceOnTheRanking) {
+    Prefs().SetString(ResultadosContext::kChaveAviso, "O resultado pendente foi enviado.");
+    AbrirRanking(Ranking("ranking", "[]"));
+    EXPECT_TRUE(Shown("txtAviso"));
+    EXPECT_EQ(Label("txtAviso"), "O resultado pendente foi enviado.");
+    EXPECT_FALSE(Prefs().HasKey(ResultadosContext::kChaveAviso));
+    AbrirRanking(Ranking("ranking", "[]"));
+    EXPECT_FALSE(Shown("txtAviso"));
 }
 
 TEST_F(ResultadosScene2Test, AFailedClaimIsLoggedAndClaimableAgainAndAClaimedLineShowsClaimed) {
@@ -358,6 +401,7 @@ TEST_F(ResultadosScene2Test, AFailedClaimIsLoggedAndClaimableAgainAndAClaimedLin
     server.On("POST", kClaimPath, Json(R"({"ok":false,"msg":"A missão ainda não terminou."})"));
     harness.Logs().Clear();
     ASSERT_TRUE(Widget<engine::Button>("btnAcaoTopo")->Click());
+    ASSERT_TRUE(Click("btnConfirmarReivindicar"));
     ASSERT_TRUE(RunUntil([&] {
         return harness.Logs().Contains(
             "[ResultadosScene2Manager] Falha ao reivindicar prémio: A missão ainda não terminou.");

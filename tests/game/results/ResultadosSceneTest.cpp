@@ -4,6 +4,7 @@
 
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollView.h"
+#include "game/results/ReivindicacaoDialogo.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosSceneManager.h"
 #include "tests/game/missions/PictureSupport.h"
@@ -125,18 +126,40 @@ TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
     AbrirLista(R"({"ok":true,"premios":[)" + Ganho(12) + "," + Ganho(13) + "]}");
     ResultadoPremioCardUI* card = Cards().at(0);
 
+    // The claim asks first, naming the prize and its value; cancelled, nothing is sent.
+    auto* dialogo = World().FindObjectOfType<ReivindicacaoDialogo>(true);
+    ASSERT_NE(dialogo, nullptr);
+    ASSERT_TRUE(card->btnDetalhes->Click());
+    ASSERT_TRUE(dialogo->Aberto());
+    EXPECT_EQ(Label("txtReivindicar"),
+              ReivindicacaoDialogo::TextoPergunta(card->premioAtual->nome_premio,
+                                                  card->premioAtual->valor_premio));
+    ASSERT_TRUE(Click("btnCancelarReivindicar"));
+    harness.RunFrames(3);
+    EXPECT_FALSE(dialogo->Aberto());
+    EXPECT_TRUE(server.RequestsTo(kClaimPath).empty());
+
     server.On("POST", kClaimPath, Json(R"({"ok":false,"msg":"Só o vencedor."})"));
     harness.Logs().Clear();
     ASSERT_TRUE(card->btnDetalhes->Click());
+    ASSERT_TRUE(Click("btnConfirmarReivindicar"));
     ASSERT_TRUE(RunUntil([&] {
         return harness.Logs().Contains(
             "[ResultadoPremioCardUI] Falha ao reivindicar prémio: Só o vencedor.");
     }));
     EXPECT_EQ(Action(card), "Reivindicar");
     EXPECT_TRUE(card->btnDetalhes->interactable);
+    EXPECT_EQ(Label("txtTituloReivindicar"), ReivindicacaoDialogo::kTituloFalhou);
+    EXPECT_EQ(Label("txtReivindicar"), "Não foi possível reivindicar o prémio: Só o vencedor.");
+    ASSERT_TRUE(Click("btnConfirmarReivindicar"));  // "OK"
+    EXPECT_FALSE(dialogo->Aberto());
 
-    server.On("POST", kClaimPath, Held(R"({"ok":true,"msg":"Prémio reivindicado com sucesso."})"));
+    server.On(
+        "POST", kClaimPath,
+        Held(R"({"ok":true,"msg":"Prémio reivindicado com sucesso.","email_premiado_ok":1})"));
     ASSERT_TRUE(card->btnDetalhes->Click());
+    ASSERT_TRUE(Click("btnConfirmarReivindicar"));
+    EXPECT_FALSE(Click("btnConfirmarReivindicar")) << "the question is gone once answered";
     ASSERT_TRUE(RunUntil([&] { return server.HeldCount() >= 1; }));
     EXPECT_EQ(Action(card), "A Reivindicar...");
     EXPECT_FALSE(card->btnDetalhes->Click());
@@ -145,6 +168,12 @@ TEST_F(ResultadosSceneTest, ACardClaimsOnceAndShowsEachOutcomeOnItsButton) {
     server.ReleaseHeld();
     ASSERT_TRUE(RunUntil([&] { return Action(card) == "Reivindicado"; }));
     EXPECT_EQ(server.RequestsTo(kClaimPath).size(), 2u);
+    // What was claimed and what comes next.
+    EXPECT_TRUE(dialogo->Aberto());
+    EXPECT_EQ(Label("txtTituloReivindicar"), ReivindicacaoDialogo::kTituloFeito);
+    EXPECT_EQ(Label("txtReivindicar"),
+              ReivindicacaoDialogo::TextoConcluida(card->premioAtual->nome_premio,
+                                                   card->premioAtual->valor_premio, true));
     EXPECT_EQ(server.RequestsTo(kClaimPath).back().FormField("id_resultado"), "812");
     EXPECT_EQ(card->premioAtual->vencedores[1]->data_reivindicacao,
               harness.Clock().LocalNow().Format());
@@ -170,6 +199,7 @@ TEST_F(ResultadosSceneTest, AClaimMadeOnACardStaysClaimedWhenItsPageIsShownAgain
               Json(R"({"ok":true,"msg":"Prémio reivindicado.","data_reivindicacao":)"
                    R"("2026-12-24 07:00:00"})"));
     ASSERT_TRUE(Cards().at(0)->btnDetalhes->Click());
+    ASSERT_TRUE(Click("btnConfirmarReivindicar"));
     ASSERT_TRUE(RunUntil([&] { return Action(Cards().at(0)) == "Reivindicado"; }));
 
     ASSERT_TRUE(Widget<engine::Button>("btnProximaPagina")->Click());

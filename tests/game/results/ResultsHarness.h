@@ -94,6 +94,10 @@ public:
         return t ? t->PlainText() : "(sem " + name + ")";
     }
     std::string Header() { return Label("txtHeader"); }
+    bool Click(const std::string& name) {
+        auto* b = Widget<engine::Button>(name);
+        return b && b->Click();
+    }
     // The text of a row, or of a button (the first label on it or under it).
     std::string RowText(const std::string& name) {
         engine::GameObject* o = World().Find(name, true);

@@ -2,6 +2,8 @@
 // inversion, the flight-radius invariant and the re-alignment to the surface.
 #include "tests/game/world/FlightWorld.h"
 
+#include <cmath>
+
 namespace agente::testing {
 namespace {
 
@@ -66,7 +68,7 @@ TEST_F(NaveSphereControllerTest, StickThresholdsAndSpeeds) {
         {"diagonal is not faster", {1, 1}, {}, 1, 0.7071f, 0.7071f},
         {"backward and left", {-0.5f, -0.5f}, {}, 1, -0.7071f, -0.7071f},
         {"at 0.001 the stick is ignored and the keys move", {0.001f, -0.001f}, {0, 1}, 1, 0, 1},
-        {"keys diagonal", {}, {-1, 1}, 1, -0.7071f, 0.7071f},
+        {"keys backward", {}, {0, -1}, 1, 0, -1},
         {"nothing", {}, {}, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -84,6 +86,61 @@ TEST_F(NaveSphereControllerTest, StickThresholdsAndSpeeds) {
             EXPECT_NEAR(engine::Dot(d.Normalized(), right), c.right, 1e-3f);
             EXPECT_NEAR(engine::Dot(d.Normalized(), forward), c.forward, 1e-3f);
         }
+    }
+}
+
+// On the desktop A/D or ←/→ turn the ship (they strafed before, turning needed the mouse), at the
+// keys' own rate; W/S or ↑/↓ thrust.
+TEST_F(NaveSphereControllerTest, TheDesktopsSideKeysTurnTheShipAtTheirRate) {
+    struct Case {
+        const char* name;
+        float horizontal;
+        float degrees;  // turned in one second, positive toward the right
+    } cases[] = {{"right", 1, 100}, {"left", -1, -100}, {"half", 0.5f, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        MakeShip();
+        Frames(1);  // placed on its flight sphere
+        Vector3 before = ShipForward(), right = nave->GetTransform().Right(), pos = ShipPos();
+        services.GetInput().SetAxisOverride("Horizontal", c.horizontal);
+        Frames(50);
+        Vector3 after = engine::ProjectOnPlane(ShipForward(), pos.Normalized()).Normalized();
+        float angle = std::atan2(engine::Dot(after, right), engine::Dot(after, before)) * 57.29578f;
+        EXPECT_NEAR(angle, c.degrees, 3.0f);
+        EXPECT_NEAR((ShipPos() - pos).Magnitude(), 0, 1e-3f) << "turning alone moves nothing";
+    }
+}
+
+// Within the last units before the UFO the ship slows, down to its least speed at the trigger's
+// reach; farther away, or with no UFO shown, it flies at its top speed, never above it.
+TEST_F(NaveSphereControllerTest, TheApproachSlowsInsideTheLastUnitsWithoutRaisingTheTopSpeed) {
+    const float full = 23 * 0.02f;
+    struct Case {
+        const char* name;
+        float distance;
+        bool shown;
+        float speed;  // fraction of full speed
+    } cases[] = {
+        {"far", 60, true, 1},
+        {"at the slowing's edge", 24, true, 1},
+        {"halfway in", 16, true, 0.35f + 0.65f * 0.5f},
+        {"at the trigger's reach", 8, true, 0.35f},
+        {"inside it", 3, true, 0.35f},
+        {"the UFO hidden", 8, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        MakeShip();
+        Frames(1);  // placed on its flight sphere
+        engine::GameObject* ufo = world->CreateObject("UFO");
+        // Beside the ship's path, so the step itself barely changes the distance.
+        ufo->GetTransform().SetPosition(ShipPos() + nave->GetTransform().Right() * c.distance);
+        ufo->SetActive(c.shown);
+        controller->alvoAproximacao = ufo;
+        services.GetInput().SetAxisOverride("Vertical", 1);
+        EXPECT_NEAR(OneStep().Magnitude(), c.speed * full, 0.01f * full);
     }
 }
 

@@ -273,26 +273,35 @@ TEST_F(SampleSceneTest, TheNextUfoIsAtLeast350AwayAndAboutFifteenToTwentySeconds
     EXPECT_GT(perto, kVezes * 2 / 5);
 }
 
-TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
+TEST_F(SampleSceneTest, KeysMoveAndTurnTheShipAndTheMouseTurnsIt) {
     // The ship starts over the Gulf of Guinea heading north; east is toward -x on this globe.
+    // W/S and ↑/↓ fly it forward and back; A/D and ←/→ turn it where it stands.
     struct Caso {
         Key key;
-        Vector3 rumo;  // the expected direction of travel
-    } casos[] = {{Key::W, {0, 1, 0}},     {Key::Up, {0, 1, 0}},  {Key::S, {0, -1, 0}},
-                 {Key::Down, {0, -1, 0}}, {Key::D, {-1, 0, 0}},  {Key::Right, {-1, 0, 0}},
-                 {Key::A, {1, 0, 0}},     {Key::Left, {1, 0, 0}}};
+        Vector3 rumo;     // the expected direction of travel, or none
+        float leste = 0;  // where the nose turns: > 0 toward the east
+    } casos[] = {{Key::W, {0, 1, 0}},     {Key::Up, {0, 1, 0}}, {Key::S, {0, -1, 0}},
+                 {Key::Down, {0, -1, 0}}, {Key::D, {}, 1},      {Key::Right, {}, 1},
+                 {Key::A, {}, -1},        {Key::Left, {}, -1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(engine::KeyName(c.key)));
         Build("desktop");
         Vector3 antes = Pos();
+        Vector3 frente = nave->GetTransform().Forward();
         services.GetInput().SetKey(c.key, true);
         Frames(50);  // one second
         services.GetInput().SetKey(c.key, false);
         Frames(1);
         Vector3 depois = Pos();
         EXPECT_NEAR(depois.Magnitude(), RaioVoo(), 1e-2f);
-        EXPECT_NEAR(Arco(antes, depois), controller->velocidade, 1.0f);
-        EXPECT_GT(engine::Dot((depois - antes).Normalized(), c.rumo), 0.95f);
+        if (c.leste == 0) {
+            EXPECT_NEAR(Arco(antes, depois), controller->velocidade, 1.0f);
+            EXPECT_GT(engine::Dot((depois - antes).Normalized(), c.rumo), 0.95f);
+        } else {
+            EXPECT_LT(Arco(antes, depois), 0.1f) << "a turn, not a slide";
+            Vector3 agora = nave->GetTransform().Forward();
+            EXPECT_LT((agora.x - frente.x) * c.leste, -0.5f) << "turned toward the side";
+        }
     }
 
     Build("desktop");
@@ -301,6 +310,48 @@ TEST_F(SampleSceneTest, KeysMoveTheShipAlongTheSurfaceAndTheMouseTurnsIt) {
     Frames(3);
     Vector3 agora = nave->GetTransform().Forward();
     EXPECT_LT(agora.x, frente.x - 0.1f) << "turned toward the east";
+}
+
+// The points and the time stay in sight and legible while they drain, in a wide window and in a
+// tall one: the question panel covers neither corner box, the answer's line has a row of its
+// own, and the HUD's text is drawn at a size a player reads.
+TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
+    struct Caso {
+        const char* nome;
+        int largura, altura;
+    } casos[] = {{"landscape", 1280, 720}, {"portrait", 720, 1280}};
+    auto rect = [&](const char* nome) {
+        GameObject* o = world->Find(nome, true);
+        EXPECT_NE(o, nullptr) << nome;
+        return o ? engine::RectTransform::Of(*o)->CanvasRect() : engine::UiRect{};
+    };
+    auto cruzam = [](const engine::UiRect& a, const engine::UiRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Build("desktop", true, c.largura, c.altura);
+        Frames(2);
+        // A question open, as the UFO opens it (its zoom reset included).
+        world->FindObjectOfType<PerguntaPopupController>()->AbrirPergunta("Europa");
+        Frames(2);
+        engine::UiRect pontos = rect("PainelPontos"), radar = rect("Radar");
+        engine::UiRect pergunta = rect("PerguntaPopup/MolduraPergunta"),
+                       linha = rect("txtFeedback");
+        EXPECT_FALSE(cruzam(pergunta, pontos)) << "the question covers the points";
+        EXPECT_FALSE(cruzam(pergunta, radar)) << "the question covers the radar";
+        EXPECT_FALSE(cruzam(linha, pontos)) << "the answer's line runs into the points";
+        EXPECT_FALSE(cruzam(linha, radar)) << "the answer's line runs into the radar";
+        auto* canvas = world->Find("HUD")->GetComponent<engine::Canvas>();
+        for (const char* nome : {"txtPontos", "txtTempoTotal", "txtFeedback", "txtPergunta"}) {
+            auto* t = world->Find(nome, true)->GetComponent<engine::Text>();
+            float px = float(t->fontSize) *
+                       engine::RectTransform::Of(t->GetGameObject())->CanvasScale().y *
+                       canvas->ScaleFactor();
+            EXPECT_GE(px, 20.0f) << nome << " is drawn " << px << " px high";
+        }
+    }
 }
 
 TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
@@ -363,7 +414,7 @@ TEST_F(SampleSceneTest, ReachingTheUfoOpensAQuestionOfItsRegionAndAnAnswerMovesI
     EXPECT_GT(hud->pontosAtuais, 180000) << "the right answer refilled the points";
     ASSERT_NE(popup->txtFeedback.Get(), nullptr);
     EXPECT_TRUE(popup->txtFeedback->GetGameObject().ActiveInHierarchy());
-    EXPECT_EQ(popup->txtFeedback->GetText(), "Resposta certa! +30000 pontos");
+    EXPECT_EQ(popup->txtFeedback->GetText(), "✔ Resposta certa! +30000 pontos");
     // And the ship flies on.
     Vector3 antes = Pos();
     services.GetInput().SetKey(Key::W, true);
