@@ -232,7 +232,7 @@ engine::Routine ComprarTokensManager::AbrirPagamento(std::string url, std::strin
         // Real time: the browser takes the focus, and game time stands still without it.
         auto limite = std::chrono::steady_clock::now() +
                       std::chrono::milliseconds(int(esperaNavegadorSegundos * 1000));
-        co_await engine::WaitUntil([&browser, limite] {
+        co_await engine::WaitUntil([&browser, &limite] {
             return browser.LastOpenState() != engine::UrlOpener::OpenState::Pending ||
                    std::chrono::steady_clock::now() >= limite;
         });

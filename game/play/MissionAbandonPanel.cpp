@@ -91,8 +91,10 @@ void MissionAbandonPanel::Abandonar() {
 
 engine::Routine MissionAbandonPanel::EsperarCancelamento() {
     co_await engine::NextFrame();
+    // The predicate refers to the frame's own handle: g++ 12 destroys a closure built inside the
+    // co_await expression twice, and a copy of the handle there released its token once too often.
     engine::Handle<PerguntaPopupController> popup = popupController;
-    co_await engine::WaitUntil([popup] { return !popup || !popup->cancelamentoEmCurso; });
+    co_await engine::WaitUntil([&popup] { return !popup || !popup->cancelamentoEmCurso; });
     abandonando_ = false;
     if (!popup || popup->MissaoAbandonada()) {
         // The popup now says the mission was abandoned, and leads back to the list.

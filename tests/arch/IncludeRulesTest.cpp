@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,6 +215,75 @@ TEST(SharedResult, TheServersStatusAndResultAreTheEnginesWordForWord) {
     };
     const fs::path root = AGENTE_SOURCE_DIR;
     EXPECT_EQ(normalised(root / "engine/core/Result.h"), normalised(root / "server/core/Result.h"));
+}
+
+// GCC 12 destroys a closure built inside a co_await expression twice when the routine is
+// destroyed while it waits (its captured copies lose one count too many: a handle's life token
+// was freed under a live handle this way). Closures there capture by reference; a copy lives in
+// the routine's frame instead.
+std::vector<std::string> ByValueCapturesInCoAwait(const std::string& source) {
+    std::string text;  // without line comments
+    for (size_t at = 0; at < source.size();) {
+        const size_t comment = source.find("//", at);
+        text += source.substr(at, comment == std::string::npos ? comment : comment - at);
+        at = comment == std::string::npos ? source.size() : source.find('\n', comment);
+    }
+    auto trimmed = [](std::string s) {
+        s.erase(0, s.find_first_not_of(" \n\t"));
+        s.erase(s.find_last_not_of(" \n\t") + 1);
+        return s;
+    };
+    std::vector<std::string> found;
+    for (size_t at = 0; (at = text.find("co_await", at)) != std::string::npos; at += 8) {
+        const std::string expr = text.substr(at, text.find(';', at) - at);
+        for (size_t open = 0; (open = expr.find('[', open)) != std::string::npos; ++open) {
+            const size_t close = expr.find_first_of("[]", open + 1);
+            if (close == std::string::npos || expr[close] != ']') continue;
+            const std::string after = trimmed(expr.substr(close + 1));
+            if (after.empty() ||
+                !(after[0] == '(' || after[0] == '{' || after.rfind("mutable", 0) == 0))
+                continue;  // a subscript, not a capture list
+            std::stringstream items(expr.substr(open + 1, close - open - 1));
+            for (std::string item; std::getline(items, item, ',');) {
+                item = trimmed(item);
+                if (!item.empty() && item[0] != '&' && item != "this")
+                    found.push_back(item + " in: " + expr.substr(0, 80));
+            }
+        }
+    }
+    return found;
+}
+
+TEST(CoAwaitClosures, ACaptureByValueInsideTheAwaitIsFound) {
+    struct Case {
+        const char* code;
+        size_t findings;
+    };
+    const Case cases[] = {
+        {"co_await engine::WaitUntil([popup] { return !popup; });", 1},
+        {"co_await WaitUntil([&browser, limite] { return browser.Done(); });", 1},
+        {"co_await WaitUntil([=]() mutable { return done; });", 1},
+        {"co_await WaitUntil([&popup] { return !popup; });", 0},
+        {"co_await WaitUntil([this, &x] { return x; });", 0},
+        {"co_await WaitDone(pedidos[i]); auto f = [copy] { return copy; };", 0},
+        {"// co_await WaitUntil([copy] { return copy; });", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ByValueCapturesInCoAwait(c.code).size(), c.findings) << c.code;
+}
+
+TEST(CoAwaitClosures, NoRoutineOfTheTreeCapturesByValueInsideAnAwait) {
+    const fs::path root = AGENTE_SOURCE_DIR;
+    for (const char* dir : {"engine", "game", "app"})
+        for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            for (const std::string& f : ByValueCapturesInCoAwait(text))
+                ADD_FAILURE() << entry.path().lexically_relative(root).string() << ": " << f;
+        }
 }
 
 }  // namespace
