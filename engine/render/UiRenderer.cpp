@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiWalk.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -151,28 +152,14 @@ Color UiRenderer::TintFor(const Graphic& graphic) const {
     return Color::White();
 }
 
-bool UiRenderer::HasOwnGraphic(const Selectable& control) const {
-    if (control.targetGraphic.Get()) return true;
-    return control.GetGameObject().GetComponent<Graphic>() != nullptr;
-}
-
 float UiRenderer::TextAlpha(const Context& ctx) const {
     return ctx.control && !ctx.control->interactable ? theme::kDisabledTextAlpha : 1.0f;
 }
 
 void UiRenderer::DrawObject(const GameObject& object, Context ctx, bool isRoot) {
-    if (!object.ActiveSelf()) return;
-    if (!isRoot && object.GetComponent<Canvas>()) return;  // a nested canvas draws as its own root
-
-    // The object's first enabled control, found without building a list (once per widget a frame).
-    object.ForEachComponent([&](Component& c) {
-        auto* s = dynamic_cast<Selectable*>(&c);
-        if (!s || !s->Enabled()) return true;
-        ctx.control = s;
-        return false;
-    });
-    ScrollView* view = object.GetComponent<ScrollView>();
-    if (view && !view->Enabled()) view = nullptr;
+    if (!uiwalk::Enters(object, isRoot)) return;
+    if (Selectable* s = uiwalk::FirstEnabledControl(object)) ctx.control = s;
+    ScrollView* view = uiwalk::EnabledScrollView(object);
     if (view) ctx.scroll = view;
 
     const RectTransform* rect = RectTransform::Of(object);
@@ -196,7 +183,7 @@ void UiRenderer::DrawObject(const GameObject& object, Context ctx, bool isRoot) 
             else if (auto* slider = dynamic_cast<Slider*>(c.get()))
                 DrawSlider(*slider, box, ctx);
             else if (auto* button = dynamic_cast<Button*>(c.get());
-                     button && !HasOwnGraphic(*button))
+                     button && !uiwalk::HasOwnGraphic(*button))
                 DrawDefaultButton(*button, box);
         }
         for (const auto& c : components) {
@@ -206,11 +193,7 @@ void UiRenderer::DrawObject(const GameObject& object, Context ctx, bool isRoot) 
     }
 
     // Children of a scroll view's viewport are cut to it.
-    bool clips = false;
-    if (rect && ctx.scroll) {
-        const RectTransform* viewport = ctx.scroll->viewport.Get();
-        clips = viewport ? viewport == rect : view != nullptr;
-    }
+    const bool clips = uiwalk::ClipsChildren(rect, ctx.scroll, view);
     if (clips) {
         ctx.clip = Intersect(ctx.clip, box.min, box.max);
         PushClip(ctx.clip);
@@ -331,7 +314,7 @@ void UiRenderer::DrawInput(const InputField& input, const Box& box, Context ctx)
     const float u = box.units;
     ImVec2 size = box.Size();
     float rounding = Rounding(theme::kControlRounding * u, size);
-    if (!HasOwnGraphic(input)) {
+    if (!uiwalk::HasOwnGraphic(input)) {
         list_->AddRectFilled(box.min, box.max, ToImU32(theme::kField * input.CurrentTint()),
                              rounding);
         list_->AddRect(box.min, box.max, ToImU32(theme::kFieldBorder), rounding, 0,
@@ -437,7 +420,7 @@ void UiRenderer::DrawDropdown(Dropdown& dropdown, const Box& box, const Context&
     const float u = box.units;
     ImVec2 size = box.Size();
     float rounding = Rounding(theme::kControlRounding * u, size);
-    if (!HasOwnGraphic(dropdown)) {
+    if (!uiwalk::HasOwnGraphic(dropdown)) {
         list_->AddRectFilled(box.min, box.max, ToImU32(theme::kField * dropdown.CurrentTint()),
                              rounding);
         list_->AddRect(box.min, box.max, ToImU32(theme::kFieldBorder), rounding, 0,

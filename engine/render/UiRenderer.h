@@ -82,7 +82,6 @@ private:
 
     // The tint a control gives this graphic (white when none targets it).
     Color TintFor(const Graphic& graphic) const;
-    bool HasOwnGraphic(const Selectable& control) const;
     float TextAlpha(const Context& ctx) const;
     void PushClip(const ImVec4& clip);
     void PopClip();

@@ -15,16 +15,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiWalk.h"
 
 namespace engine {
-namespace {
-
-// A button draws its own default look, and takes hits with it, only when it has no graphic.
-bool HasOwnGraphic(const Selectable& control) {
-    return control.targetGraphic.Get() || control.GetGameObject().GetComponent<Graphic>();
-}
-
-}  // namespace
 
 UiHitList::Box UiHitList::Box::Cut(const Box& clip) const {
     return {{std::max(min.x, clip.min.x), std::max(min.y, clip.min.y)},
@@ -105,18 +98,10 @@ void UiHitList::Add(const Box& box, const Context& ctx, Selectable* target,
 }
 
 void UiHitList::Visit(const GameObject& object, Context ctx, bool isRoot) {
-    if (!object.ActiveSelf()) return;
-    if (!isRoot && object.GetComponent<Canvas>()) return;  // a nested canvas is a root of its own
-
+    if (!uiwalk::Enters(object, isRoot)) return;
     // The object's first enabled control: its graphics and its children's lead the pointer there.
-    object.ForEachComponent([&](Component& c) {
-        auto* s = dynamic_cast<Selectable*>(&c);
-        if (!s || !s->Enabled()) return true;
-        ctx.control = s;
-        return false;
-    });
-    ScrollView* view = object.GetComponent<ScrollView>();
-    if (view && !view->Enabled()) view = nullptr;
+    if (Selectable* s = uiwalk::FirstEnabledControl(object)) ctx.control = s;
+    ScrollView* view = uiwalk::EnabledScrollView(object);
     if (view) ctx.scroll = view;
 
     const RectTransform* rect = RectTransform::Of(object);
@@ -136,11 +121,7 @@ void UiHitList::Visit(const GameObject& object, Context ctx, bool isRoot) {
         for (const auto& c : components) {
             if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
             auto* s = dynamic_cast<Selectable*>(c.get());
-            auto* button = dynamic_cast<Button*>(s);
-            bool control = dynamic_cast<InputField*>(s) || dynamic_cast<Toggle*>(s) ||
-                           dynamic_cast<Dropdown*>(s) || dynamic_cast<Slider*>(s) ||
-                           (button && !HasOwnGraphic(*button));
-            if (!control) continue;
+            if (!s || !uiwalk::DrawnAsWidget(*s)) continue;
             size_t before = hits_.size();
             Add(box, ctx, s, object);
             if (auto* slider = dynamic_cast<Slider*>(s); slider && hits_.size() > before)
@@ -156,12 +137,7 @@ void UiHitList::Visit(const GameObject& object, Context ctx, bool isRoot) {
     }
 
     // Children of a scroll view's viewport are cut to it.
-    bool clips = false;
-    if (rect && ctx.scroll) {
-        const RectTransform* viewport = ctx.scroll->viewport.Get();
-        clips = viewport ? viewport == rect : view != nullptr;
-    }
-    if (clips) ctx.clip = ctx.clip.Cut(box);
+    if (uiwalk::ClipsChildren(rect, ctx.scroll, view)) ctx.clip = ctx.clip.Cut(box);
     for (const GameObject* child : object.Children()) Visit(*child, ctx, false);
 }
 
