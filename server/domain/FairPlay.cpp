@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/domain/FlightData.h"
 #include "server/domain/RegionGrid.h"
@@ -28,10 +32,6 @@ Direction DirectionOf(GeoPoint p) {
     return {-std::sin(lon) * std::cos(lat), std::sin(lat), std::cos(lon) * std::cos(lat)};
 }
 
-GeoPoint PointOf(Direction d) {
-    return {std::asin(std::clamp(d.y, -1.0, 1.0)) / kDeg, std::atan2(-d.x, d.z) / kDeg};
-}
-
 // Positions are kept to the micro-degree, as stored: the rules read them as stored.
 GeoPoint Rounded(GeoPoint p) {
     return {std::round(p.latitude * 1e6) / 1e6, std::round(p.longitude * 1e6) / 1e6};
@@ -41,16 +41,63 @@ double Uniform() {
     return randombytes_random() / 4294967296.0;
 }
 
-Direction RandomDirection() {
-    double z = 2.0 * Uniform() - 1.0, phi = 2.0 * kPi * Uniform();
-    double r = std::sqrt(std::max(0.0, 1.0 - z * z));
-    return {r * std::cos(phi), z, r * std::sin(phi)};
-}
-
-// The game's placement limits: away from both poles, and not north of the Arctic's edge.
+// The game's placement limits: away from both poles, and not north of the Arctic's edge (as
+// the heights of a unit direction).
 constexpr double kLimitePoloY = 0.92;
 constexpr double kLimiteNorteY = 0.65;
 constexpr int kTentativas = 4000;
+
+// The grid's cells of one region inside the placement limits, each weighed by its area.
+struct RegionCells {
+    std::string_view region;
+    std::vector<int> cells;          // row * columns + column
+    std::vector<double> cumulative;  // running sum of the cells' areas
+};
+
+// The height range of a grid row inside the placement limits; empty when none of it is.
+std::pair<double, double> PlaceableHeights(int row) {
+    const double north = 90.0 - row, south = north - 1.0;
+    return {std::max(std::sin(south * kDeg), -kLimitePoloY),
+            std::min({std::sin(north * kDeg), kLimitePoloY, kLimiteNorteY})};
+}
+
+// Every region the game can place a UFO in, with its cells: built once from the grid.
+const std::vector<RegionCells>& PlaceableRegions() {
+    static const std::vector<RegionCells> regions = [] {
+        std::map<char, RegionCells> byLetter;
+        for (int row = 0; row < RegionGrid::kRowCount; ++row) {
+            auto [low, high] = PlaceableHeights(row);
+            if (high <= low) continue;
+            for (int col = 0; col < RegionGrid::kColumnCount; ++col) {
+                const char letter = RegionGrid::kRows[row][col];
+                if (RegionGrid::RegionOfLetter(letter).empty()) continue;
+                RegionCells& r = byLetter[letter];
+                r.region = RegionGrid::RegionOfLetter(letter);
+                r.cells.push_back(row * RegionGrid::kColumnCount + col);
+                // A cell's area on the sphere is its width times its range of heights.
+                r.cumulative.push_back((r.cumulative.empty() ? 0.0 : r.cumulative.back()) +
+                                       (high - low));
+            }
+        }
+        std::vector<RegionCells> out;
+        for (auto& [letter, r] : byLetter) out.push_back(std::move(r));
+        return out;
+    }();
+    return regions;
+}
+
+// A place in the region spread evenly over its area: a cell by its area, then a point in it.
+GeoPoint PlaceIn(const RegionCells& r) {
+    const double at = Uniform() * r.cumulative.back();
+    const size_t i = std::min<size_t>(
+        std::upper_bound(r.cumulative.begin(), r.cumulative.end(), at) - r.cumulative.begin(),
+        r.cells.size() - 1);
+    const int row = r.cells[i] / RegionGrid::kColumnCount,
+              col = r.cells[i] % RegionGrid::kColumnCount;
+    auto [low, high] = PlaceableHeights(row);
+    const double height = low + (high - low) * Uniform();
+    return {std::asin(height) / kDeg, -180.0 + col + Uniform()};
+}
 
 }  // namespace
 
@@ -91,17 +138,24 @@ std::vector<FairUfo> FairPlay::Draw(const std::vector<Question>& bank) {
     for (int k = 1; k <= kUfos; ++k) {
         FairUfo ufo;
         ufo.indice = k;
+        // Each region with questions left is as likely as any other, whatever its size: drawn
+        // over the whole sphere, two UFOs in three would fly over the oceans.
+        std::vector<const RegionCells*> open;
+        for (const RegionCells& r : PlaceableRegions()) {
+            auto it = byRegion.find(std::string(r.region));
+            if (it != byRegion.end() && !it->second.empty()) open.push_back(&r);
+        }
         bool placed = false;
-        for (int attempt = 0; attempt < kTentativas && !placed; ++attempt) {
-            Direction d = RandomDirection();
-            if (std::abs(d.y) > kLimitePoloY || d.y > kLimiteNorteY) continue;
-            GeoPoint p = Rounded(PointOf(d));
+        for (int attempt = 0; attempt < kTentativas && !placed && !open.empty(); ++attempt) {
+            const RegionCells& r = *open[randombytes_uniform(static_cast<uint32_t>(open.size()))];
+            GeoPoint p = Rounded(PlaceIn(r));
+            // Kept to the micro-degree, a point on a cell's edge may fall in its neighbour.
+            if (RegionGrid::RegionAt(p.latitude, p.longitude) != r.region) continue;
+            const double y = std::sin(p.latitude * kDeg);
+            if (std::abs(y) > kLimitePoloY || y > kLimiteNorteY) continue;
             if (voo::raioPlaneta * Angle(from, p) < dmin) continue;
-            std::string region(RegionGrid::RegionAt(p.latitude, p.longitude));
+            std::string region(r.region);
             auto& left = byRegion[region];
-            // A region whose questions this session has used up is skipped; the bank has
-            // others.
-            if (left.empty()) continue;
             size_t pick = randombytes_uniform(static_cast<uint32_t>(left.size()));
             ufo.lugar = p;
             ufo.regiao = region;

@@ -80,8 +80,11 @@ public:
 
     // Eight UFOs from `start`: each one on the grid where its question's region is, at least the
     // minimum spacing along the surface from the one before (the first from the start), away
-    // from the poles and north of the Arctic's edge as the game places them, with no question
-    // twice. Empty when the bank has no question. Drawn with the system's secure random source.
+    // from the poles and not north of the Arctic's edge as the game places them, with no
+    // question twice. Each UFO's region is drawn first, every region the game can place one in
+    // and that has questions left as likely as another, then its place spread over the
+    // region's area. Empty when the bank has no question. Drawn with the system's secure random
+    // source.
     static std::vector<FairUfo> Draw(const std::vector<Question>& bank);
 
     // The replay as it stands at `nowMs` (ended or still running).

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
 #include "server/core/DateTime.h"
+#include "server/domain/FairPlay.h"
 #include "server/domain/RegionGrid.h"
 #include "tests/server/ChildServer.h"
 #include "tests/server/ServerFixture.h"
@@ -546,6 +548,61 @@ TEST(RegionGridTest, APointsRegionIsTheCellUnderItOnThePicture) {
         EXPECT_EQ(RegionGrid::RegionAt(r.lat, r.lon), GridRegion({r.lat, r.lon}));
     }
     EXPECT_EQ(RegionGrid::LetterAt(0, 180), RegionGrid::LetterAt(0, -180)) << "round the globe";
+}
+
+// Many draws from a bank with every region: each UFO lies in its question's region, within the
+// game's limits and spaced from the one before; every region the game can place a UFO in gets
+// about its even share, so the oceans no longer take two UFOs in three.
+TEST(FairDrawTest, EveryPlaceableRegionGetsAnEvenShareAndEachUfoLiesInItsQuestionsRegion) {
+    const std::vector<std::string> regions = {
+        "Europa",          "África",        "Ásia",          "América do Norte",
+        "América do Sul",  "Oceânia",       "Antártida",     "Oceano Atlântico",
+        "Oceano Pacífico", "Oceano Índico", "Oceano Ártico", "Oceano Antártico"};
+    std::vector<Question> bank;
+    std::map<int64_t, std::string> regionOf;
+    for (const std::string& region : regions)
+        for (int i = 0; i < 9; ++i) {
+            Question q;
+            q.id = int64_t(bank.size()) + 1;
+            q.localizacao = region;
+            regionOf[q.id] = region;
+            bank.push_back(q);
+        }
+    auto voo = FlightFile();
+    const int draws = 250;
+    std::map<std::string, int> count;
+    for (int n = 0; n < draws; ++n) {
+        std::vector<FairUfo> ufos = FairPlay::Draw(bank);
+        ASSERT_EQ(ufos.size(), size_t(FairPlay::kUfos));
+        Point from{voo.at("inicioLatitude"), voo.at("inicioLongitude")};
+        std::set<int64_t> asked;
+        for (const FairUfo& u : ufos) {
+            SCOPED_TRACE(u.regiao + " at " + std::to_string(u.lugar.latitude) + ", " +
+                         std::to_string(u.lugar.longitude));
+            EXPECT_EQ(regionOf[u.question], u.regiao);
+            EXPECT_EQ(RegionGrid::RegionAt(u.lugar.latitude, u.lugar.longitude), u.regiao);
+            EXPECT_TRUE(asked.insert(u.question).second) << "a question twice";
+            const double y = std::sin(u.lugar.latitude * 3.14159265358979323846 / 180.0);
+            EXPECT_LE(y, 0.65);
+            EXPECT_GE(y, -0.92);
+            Point here{u.lugar.latitude, u.lugar.longitude};
+            EXPECT_GE(voo.at("raioPlaneta") * Angle(from, here),
+                      voo.at("minDistSuperficie") - 1e-3);
+            from = here;
+            ++count[u.regiao];
+        }
+    }
+    EXPECT_EQ(count.count("Oceano Ártico"), 0u) << "north of the Arctic's edge";
+    const double even = double(draws * FairPlay::kUfos) / double(regions.size() - 1);
+    for (const std::string& region : regions) {
+        if (region == "Oceano Ártico") continue;
+        SCOPED_TRACE(region);
+        EXPECT_GT(count[region], 0.6 * even);
+        EXPECT_LT(count[region], 1.4 * even);
+    }
+    int oceans = 0;
+    for (const auto& [region, n] : count) oceans += region.rfind("Oceano", 0) == 0 ? n : 0;
+    EXPECT_LT(oceans, draws * FairPlay::kUfos / 2) << "the oceans take at most half";
 }
 
 }  // namespace
