@@ -134,9 +134,8 @@ std::vector<Option> MakeOptions() {
              std::string_view list = v;
              while (true) {
                  size_t comma = list.find(',');
-                 std::string error;
-                 if (!o.trustedProxies.Add(list.substr(0, comma), error))
-                     return "--trusted-proxy: " + error;
+                 if (Status added = o.trustedProxies.Add(list.substr(0, comma)); !added)
+                     return "--trusted-proxy: " + added.message;
                  if (comma == std::string_view::npos) break;
                  list.remove_prefix(comma + 1);
              }

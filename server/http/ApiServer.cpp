@@ -31,18 +31,18 @@ ApiServer::ApiServer(ServerContext& ctx, Router router, HttpLimits limits)
 
 ApiServer::~ApiServer() = default;
 
-bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCert,
-                     const std::string& tlsKey, std::string& error) {
+Status ApiServer::Bind(const std::string& host, int port, const std::string& tlsCert,
+                       const std::string& tlsKey) {
     listener_ = std::make_unique<HttpListener>(
         limits_, [this](const HttpRequest& req) { return Answer(req); },
         [this] { return ctx_.clock.Now(); });
-    if (!listener_->Bind(host, port, tlsCert, tlsKey, error)) {
+    if (Status bound = listener_->Bind(host, port, tlsCert, tlsKey); !bound) {
         listener_.reset();
-        return false;
+        return bound;
     }
     port_ = listener_->Port();
     tls_ = listener_->Tls();
-    return true;
+    return Status::Ok();
 }
 
 bool ApiServer::Run() {

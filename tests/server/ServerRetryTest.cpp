@@ -21,8 +21,8 @@ namespace {
 TEST(ServerRetry, ARequestThatLosesARaceRunsAgainABoundedNumberOfTimesThenIsRefused) {
     testsupport::TempDir dir("agente-retry");
     ServerContext ctx(1);
-    std::string error;
-    ASSERT_TRUE(ctx.pool.Open(*DatabaseTarget::Parse(dir.File("s.db")), 2, error)) << error;
+    Status opened = ctx.pool.Open(*DatabaseTarget::Parse(dir.File("s.db")), 2);
+    ASSERT_TRUE(opened) << opened.message;
 
     // Each case: how many runs lose the race, whether the route then claims success, and
     // whether its error is a race at all.
@@ -60,7 +60,8 @@ TEST(ServerRetry, ARequestThatLosesARaceRunsAgainABoundedNumberOfTimesThenIsRefu
             false);
     }
     ApiServer server(ctx, std::move(router));
-    ASSERT_TRUE(server.Bind("127.0.0.1", 0, "", "", error)) << error;
+    Status bound = server.Bind("127.0.0.1", 0, "", "");
+    ASSERT_TRUE(bound) << bound.message;
     std::thread serving([&] { server.Run(); });
     while (!server.IsRunning()) std::this_thread::yield();
 
