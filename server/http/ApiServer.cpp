@@ -31,7 +31,7 @@ Reply StorageFailureReply(const Reply& route, int status) {
 // The reply for what the route came to. A storage failure decided nothing: an error status, so
 // that a client keeps what it sent (a finished mission's result) and sends it again, where an
 // `ok:false` would read as a final refusal; the player is told to try again.
-Reply ReplyFor(RouteOutcome outcome, const std::string& path) {
+Reply ReplyFor(RouteOutcome&& outcome, const std::string& path) {
     if (outcome.kind != RouteOutcome::Kind::StorageFailure) return std::move(outcome.reply);
     if (!outcome.conflict) {
         ServerLog::Error("[ApiServer] erro de armazenamento em " + path + ": " +
@@ -88,11 +88,13 @@ Reply ApiServer::Answer(const HttpRequest& req) {
                const Route* route = router_.Find(req.method, req.path, pathKnown)) {
         auto lease = ctx_.pool.Acquire();
         uint64_t statementsBefore = lease->StatementsRun();
-        RouteOutcome outcome;
         for (int attempt = 1;; ++attempt) {
             ApiRequest api(req, *lease, ctx_, ctx_.clock.NowText());
-            outcome = route->Run(api);
-            if (!outcome.MayRunAgain() || attempt == ApiServer::kConflictAttempts) break;
+            RouteOutcome outcome = route->Run(api);
+            if (!outcome.MayRunAgain() || attempt == ApiServer::kConflictAttempts) {
+                reply = ReplyFor(std::move(outcome), req.path);
+                break;
+            }
             // A concurrent transaction (another process, on PostgreSQL) won the race and this
             // one was rolled back whole, or the connection was lost: run the request again (on
             // the connection opened again), and it sees the winner's outcome.
@@ -100,7 +102,6 @@ Reply ApiServer::Answer(const HttpRequest& req) {
             lease->ClearError();
             ConflictPause(attempt);
         }
-        reply = ReplyFor(std::move(outcome), req.path);
         if (ServerLog::Debugging())
             ServerLog::Debug("[ApiServer] " + req.path + ": " +
                              std::to_string(lease->StatementsRun() - statementsBefore) +

@@ -3,18 +3,14 @@
 
 namespace agente::server {
 
+// Built in place: a default Reply would allocate its content type only to drop it, on every
+// request.
 RouteOutcome RouteOutcome::Answer(Reply reply) {
-    RouteOutcome o;
-    o.reply = std::move(reply);
-    return o;
+    return {.kind = Kind::Answer, .reply = std::move(reply)};
 }
 
 RouteOutcome RouteOutcome::Refusal(Reply reply) {
-    RouteOutcome o;
-    o.kind = Kind::Refusal;
-    o.reply = std::move(reply);
-    o.refused = true;
-    return o;
+    return {.kind = Kind::Refusal, .reply = std::move(reply), .refused = true};
 }
 
 RouteOutcome RouteOutcome::OfJson(const Json& record) {
