@@ -14,7 +14,7 @@ RouteOutcome RouteOutcome::Refusal(Reply reply) {
 }
 
 RouteOutcome RouteOutcome::OfJson(const Json& record) {
-    auto ok = record.is_object() ? record.find("ok") : record.end();
+    auto ok = record.find("ok");  // end() for anything but an object
     bool refused = ok != record.end() && ok->is_boolean() && !ok->get<bool>();
     return refused ? Refusal(Reply::FromJson(record)) : Answer(Reply::FromJson(record));
 }
