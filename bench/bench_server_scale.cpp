@@ -210,8 +210,15 @@ bool Measure(const std::string& name, const std::string& db, int processes, doub
         }
     }
     auto target = DatabaseTarget::Parse(db);
-    std::string error;
-    auto conn = target ? target->Open(nullptr, error) : nullptr;
+    std::string error = target.message;
+    std::unique_ptr<Connection> conn;
+    if (target) {
+        auto opened = target->Open(nullptr);
+        if (opened)
+            conn = std::move(*opened);
+        else
+            error = opened.message;
+    }
     Setup setup;
     // Enough open sessions for the finishes of the fastest backend here, with room to spare.
     int sessions = static_cast<int>(30000 * seconds);
@@ -284,9 +291,8 @@ int main() {
     std::string base;
     std::getline(std::ifstream(cluster + "/url"), base);
     auto database = [&](const std::string& name) {
-        std::string error;
-        auto admin = DatabaseTarget::Parse(base)->Open(nullptr, error);
-        if (admin) admin->Exec(("CREATE DATABASE " + name).c_str());
+        auto admin = DatabaseTarget::Parse(base)->Open(nullptr);
+        if (admin) (*admin)->Exec(("CREATE DATABASE " + name).c_str());
         size_t start = base.find(":///"), end = base.find('?');
         return base.substr(0, start + 4) + name + base.substr(end);
     };

@@ -65,9 +65,8 @@ int main(int argc, char** argv) {
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
     };
-    std::string error;
-    if (!app.Start(error)) {
-        std::fprintf(stderr, "agente-server: %s\n", error.c_str());
+    if (Status started = app.Start(); !started) {
+        std::fprintf(stderr, "agente-server: %s\n", started.message.c_str());
         endStopper();
         return 1;
     }

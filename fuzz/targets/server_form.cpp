@@ -59,9 +59,8 @@ void ReadValue(const std::string& value) {
 const TrustedProxies& Proxies() {
     static const TrustedProxies proxies = [] {
         TrustedProxies p;
-        std::string error;
-        p.Add("10.0.0.1", error);
-        p.Add("fd00::7", error);
+        FUZZ_CHECK(p.Add("10.0.0.1"));
+        FUZZ_CHECK(p.Add("fd00::7"));
         return p;
     }();
     return proxies;
@@ -73,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string client = Proxies().ClientOf("10.0.0.1", text);
     TrustedProxies none;
-    std::string error;
-    FUZZ_CHECK(none.Add(client, error));
+    FUZZ_CHECK(none.Add(client));
     // Canonical: read back through a list of one, it is the same text.
     FUZZ_CHECK(Proxies().ClientOf("10.0.0.1", client) == client);
     FormFields fields;

@@ -75,9 +75,8 @@ Server& TheServer() {
         agente::server::ServerLog::SetQuiet(true);
         Server s;
         s.app = std::make_unique<ServerApp>(options);
-        std::string error;
-        if (!s.app->Start(error)) {
-            std::fprintf(stderr, "server_router: %s\n", error.c_str());
+        if (agente::server::Status started = s.app->Start(); !started) {
+            std::fprintf(stderr, "server_router: %s\n", started.message.c_str());
             std::abort();
         }
         agente::server::HttpRequest login("POST", "/api/login.php");

@@ -49,7 +49,7 @@ Json DoGerarPremioGratis(ApiRequest& req) {
 }
 
 // The same for every player, so its body is kept until the prizes or the second change.
-Reply DoGetPremios(ApiRequest& req) {
+RouteOutcome DoGetPremios(ApiRequest& req) {
     Connection& db = req.Db();
     // The route settles due prizes itself (it is registered as not settling), with the check
     // folded into the stamp's statement.
@@ -63,7 +63,7 @@ Reply DoGetPremios(ApiRequest& req) {
     if (auto kept = req.Ctx().catalogue.Find(key)) {
         Reply r;
         r.body = std::move(*kept);
-        return r;
+        return RouteOutcome::Answer(std::move(r));
     }
     Json list = Json::array();
     for (const PrizeRow& p : PrizeRules::Catalogue(db, req.Now()))
@@ -72,7 +72,7 @@ Reply DoGetPremios(ApiRequest& req) {
     j["premios"] = std::move(list);
     Reply r = Reply::FromJson(j);
     if (!db.HasError()) req.Ctx().catalogue.Keep(std::move(key), r.body);
-    return r;
+    return RouteOutcome::Answer(std::move(r));
 }
 
 Json DoGetPremioDetalhe(ApiRequest& req) {
@@ -110,7 +110,7 @@ void CatalogueApi::Register(Router& router) {
     router.AddJson(Method::Get, "/api/get_versao.php", DoGetVersao, false);
     router.AddJson(Method::Get, "/api/get_configuracao_app.php", DoGetConfiguracao, false);
     router.AddJson(Method::Get, "/api/gerar_premio_gratis_diario.php", DoGerarPremioGratis);
-    router.AddPage(Method::Get, "/api/get_premios.php", DoGetPremios, false);
+    router.AddJsonReply(Method::Get, "/api/get_premios.php", DoGetPremios, false);
     router.AddJson(Method::Get, "/api/get_premio_detalhe.php", DoGetPremioDetalhe);
     router.AddJson(Method::Get, "/api/get_perguntas.php", DoGetPerguntas, false);
 }

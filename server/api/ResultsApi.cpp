@@ -134,12 +134,12 @@ Summary Summarise(ApiRequest& req, const PrizeRow& p, bool hasLines) {
 // The whole ranking of a prize. Its lines are the kept JSON text of the ranking, shared by
 // every answer until the prize's results change; only the few fields around them are built
 // here.
-Reply DoGetResultados(ApiRequest& req) {
+RouteOutcome DoGetResultados(ApiRequest& req) {
     auto id = req.PositiveId("id_premio");
-    if (!id) return Reply::FromJson(Reply::Refuse("Identificador de prémio inválido."));
+    if (!id) return RouteOutcome::OfJson(Reply::Refuse("Identificador de prémio inválido."));
     Connection& db = req.Db();
     auto p = PrizeRules::Load(db, *id);
-    if (!p) return Reply::FromJson(Reply::Refuse("Prémio não encontrado."));
+    if (!p) return RouteOutcome::OfJson(Reply::Refuse("Prémio não encontrado."));
     RankingStamp stamp = p->cancelada ? RankingStamp{} : Ranking::Stamp(db, p->id);
     bool hasLines = stamp.maxId > 0;
     Summary summary = Summarise(req, *p, hasLines);
@@ -155,7 +155,7 @@ Reply DoGetResultados(ApiRequest& req) {
     std::string end = tail.dump(-1, ' ', false, Json::error_handler_t::replace);
     end[0] = ',';
     r.shared.push_back(std::make_shared<const std::string>(std::move(end)));
-    return r;
+    return RouteOutcome::Answer(std::move(r));
 }
 
 constexpr int64_t kLinhasPorPagina = 35;
@@ -404,7 +404,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
 
 void ResultsApi::Register(Router& router) {
     router.AddJson(Method::Get, "/api/get_premios_resultados.php", DoGetPremiosResultados);
-    router.AddPage(Method::Get, "/api/get_resultados.php", DoGetResultados, true);
+    router.AddJsonReply(Method::Get, "/api/get_resultados.php", DoGetResultados, true);
     router.AddJson(Method::Get, "/api/get_ranking_pagina.php", DoGetRankingPagina);
     router.AddJson(Method::Post, "/api/reivindicar_premio.php", DoReivindicar);
     router.AddJson(Method::Get, "/api/get_resultado_detalhe.php", DoGetResultadoDetalhe);

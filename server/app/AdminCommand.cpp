@@ -37,20 +37,18 @@ struct Parsed {
     bool Has(const std::string& name) const { return options.count(name) > 0; }
 };
 
-bool ParseArgs(const std::vector<std::string>& args, Parsed& out, std::string& error) {
+Result<Parsed> ParseArgs(const std::vector<std::string>& args) {
+    Parsed out;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) == 0) {
-            if (i + 1 >= args.size()) {
-                error = args[i] + " precisa de um valor";
-                return false;
-            }
+            if (i + 1 >= args.size()) return Result<Parsed>::Fail(args[i] + " precisa de um valor");
             out.options.emplace(args[i].substr(2), args[i + 1]);
             ++i;
         } else {
             out.words.push_back(args[i]);
         }
     }
-    return true;
+    return Result<Parsed>::Ok(std::move(out));
 }
 
 int Fail(const std::string& msg) {
@@ -308,9 +306,9 @@ const char* AdminCommand::Usage() {
 }
 
 int AdminCommand::Run(const std::vector<std::string>& args) {
-    Parsed p;
-    std::string error;
-    if (!ParseArgs(args, p, error)) return Fail(error);
+    auto parsed = ParseArgs(args);
+    if (!parsed) return Fail(parsed.message);
+    const Parsed& p = *parsed;
     if (p.words.empty() || p.words[0] == "help") {
         std::fputs(Usage(), p.words.empty() ? stderr : stdout);
         return p.words.empty() ? 2 : 0;
@@ -320,7 +318,8 @@ int AdminCommand::Run(const std::vector<std::string>& args) {
     if (p.words[0] == "backup") return Backup(p, dbPath);
     if (sodium_init() < 0) return Fail("libsodium não inicializou");
     ServerContext ctx(1);
-    if (!ServerApp::OpenDatabase(ctx, dbPath, 1, error)) return Fail(error);
+    if (Status opened = ServerApp::OpenDatabase(ctx, dbPath, 1); !opened)
+        return Fail(opened.message);
     auto db = ctx.pool.Acquire();
     std::string now = ctx.clock.NowText();
     const std::string& cmd = p.words[0];

@@ -56,33 +56,22 @@ ServerApp::~ServerApp() {
     Stop();
 }
 
-bool ServerApp::OpenDatabase(ServerContext& ctx, const std::string& db, int connections,
-                             std::string& error) {
+Status ServerApp::OpenDatabase(ServerContext& ctx, const std::string& db, int connections) {
     auto target = DatabaseTarget::Parse(db);
-    if (!target) {
-        error = target.message;
-        return false;
-    }
-    if (!ctx.pool.Open(*target, connections, error)) {
-        error = db + ": " + error;
-        return false;
-    }
+    TRY(target);
+    if (Status opened = ctx.pool.Open(*target, connections); !opened)
+        return Status::Fail(db + ": " + opened.message);
     auto lease = ctx.pool.Acquire();
-    if (!Schema::Migrate(*lease, error)) {
-        error = db + ": " + error;
-        return false;
-    }
-    return true;
+    if (Status migrated = Schema::Migrate(*lease); !migrated)
+        return Status::Fail(db + ": " + migrated.message);
+    return Status::Ok();
 }
 
-bool ServerApp::Start(std::string& error) {
-    if (sodium_init() < 0) {
-        error = "libsodium não inicializou";
-        return false;
-    }
+Status ServerApp::Start() {
+    if (sodium_init() < 0) return Status::Fail("libsodium não inicializou");
     ServerLog::SetQuiet(options_.quiet);
     ServerLog::SetDebug(options_.debug);
-    if (!options_.logFile.empty() && !ServerLog::OpenFile(options_.logFile, error)) return false;
+    if (!options_.logFile.empty()) TRY(ServerLog::OpenFile(options_.logFile));
     ctx_ = std::make_unique<ServerContext>(HashParallel());
     ctx_->autoConfirm = options_.autoConfirm;
     ctx_->proxies = options_.trustedProxies;
@@ -97,26 +86,18 @@ bool ServerApp::Start(std::string& error) {
     ctx_->buildVersion = AGENTE_VERSION;
     ctx_->payments = std::make_unique<SimulatedPaymentProvider>();
     ctx_->outbox.SetDirectory(options_.outbox);
-    if (!ctx_->outbox.Prepare(error)) {
-        error = "pasta de saída: " + error;
-        return false;
-    }
+    if (Status prepared = ctx_->outbox.Prepare(); !prepared)
+        return Status::Fail("pasta de saída: " + prepared.message);
     int connections = options_.dbConnections > 0 ? options_.dbConnections : Cores() + 4;
-    if (!OpenDatabase(*ctx_, options_.db, connections, error)) return false;
+    TRY(OpenDatabase(*ctx_, options_.db, connections));
     if (options_.seed == "demo") {
         auto lease = ctx_->pool.Acquire();
         // Processes starting together on one database take turns, so the seed is written once.
-        if (!lease->LockMigrations()) {
-            error = "semente demo: " + lease->ErrorText();
-            return false;
-        }
+        if (!lease->LockMigrations()) return Status::Fail("semente demo: " + lease->ErrorText());
         Status s = DemoSeed::Apply(*lease, ctx_->hasher, ctx_->clock.NowText(),
                                    {options_.demoEmail, options_.demoPassword});
         lease->UnlockMigrations();
-        if (!s) {
-            error = "semente demo: " + s.message;
-            return false;
-        }
+        if (!s) return Status::Fail("semente demo: " + s.message);
     }
     Router router;
     AccountApi::Register(router);
@@ -138,11 +119,10 @@ bool ServerApp::Start(std::string& error) {
     }
     if (limits.ioThreads <= 0) limits.ioThreads = std::clamp(Cores(), 1, 8);
     server_ = std::make_unique<ApiServer>(*ctx_, std::move(router), limits);
-    if (!server_->Bind(options_.host, options_.port, options_.tlsCert, options_.tlsKey, error))
-        return false;
+    TRY(server_->Bind(options_.host, options_.port, options_.tlsCert, options_.tlsKey));
     ctx_->publicUrl = options_.publicUrl.empty() ? BaseUrl() : options_.publicUrl;
     while (!ctx_->publicUrl.empty() && ctx_->publicUrl.back() == '/') ctx_->publicUrl.pop_back();
-    return true;
+    return Status::Ok();
 }
 
 int ServerApp::Port() const {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/app/ServerOptions.h"
+#include "server/core/Result.h"
 #include "server/http/ApiServer.h"
 #include "server/http/ServerContext.h"
 
@@ -16,8 +17,8 @@ public:
     explicit ServerApp(ServerOptions options);
     ~ServerApp();
 
-    // Everything up to listening; false with the reason.
-    bool Start(std::string& error);
+    // Everything up to listening; a failure with the reason.
+    Status Start();
     int Port() const;
     // "http://127.0.0.1:PORT" (https with TLS).
     std::string BaseUrl() const;
@@ -33,8 +34,7 @@ public:
 
     // Opens a connection pool on the --db file or URL and migrates it (also used by the admin
     // commands).
-    static bool OpenDatabase(ServerContext& ctx, const std::string& db, int connections,
-                             std::string& error);
+    static Status OpenDatabase(ServerContext& ctx, const std::string& db, int connections);
 
 private:
     ServerOptions options_;

@@ -19,32 +19,32 @@ namespace {
 
 using Option = ServerOptions::Option;
 
-// A whole number in [least, most] into `out`; otherwise the message `bad` + the value.
-std::string ReadInt(const std::string& v, long long least, long long most, int& out,
-                    const std::string& bad) {
+// A whole number in [least, most] into `out`; otherwise a failure with `bad` + the value.
+Status ReadInt(const std::string& v, long long least, long long most, int& out,
+               const std::string& bad) {
     auto n = Text::ParseInt(v);
-    if (!n || *n < least || *n > most) return bad + v;
+    if (!n || *n < least || *n > most) return Status::Fail(bad + v);
     out = static_cast<int>(*n);
-    return {};
+    return Status::Ok();
 }
 
-std::string ReadSwitch(const std::string& v, bool& out) {
+Status ReadSwitch(const std::string& v, bool& out) {
     if (v == "true") {
         out = true;
     } else if (v == "false") {
         out = false;
     } else {
-        return "esperava true ou false: " + v;
+        return Status::Fail("esperava true ou false: " + v);
     }
-    return {};
+    return Status::Ok();
 }
 
-using Apply = std::function<std::string(ServerOptions&, const std::string&)>;
+using Apply = std::function<Status(ServerOptions&, const std::string&)>;
 
 Apply TextInto(std::string ServerOptions::*field) {
     return [field](ServerOptions& o, const std::string& v) {
         o.*field = v;
-        return std::string();
+        return Status::Ok();
     };
 }
 
@@ -134,13 +134,12 @@ std::vector<Option> MakeOptions() {
              std::string_view list = v;
              while (true) {
                  size_t comma = list.find(',');
-                 std::string error;
-                 if (!o.trustedProxies.Add(list.substr(0, comma), error))
-                     return "--trusted-proxy: " + error;
+                 if (Status added = o.trustedProxies.Add(list.substr(0, comma)); !added)
+                     return Status::Fail("--trusted-proxy: " + added.message);
                  if (comma == std::string_view::npos) break;
                  list.remove_prefix(comma + 1);
              }
-             return std::string();
+             return Status::Ok();
          }},
         {"client-scoring", "", "false",
          "sem jogo justo: o cliente recebe as respostas certas e envia os pontos (o servidor "
@@ -162,9 +161,9 @@ std::vector<Option> MakeOptions() {
          false,
          [](ServerOptions& o, const std::string& v) {
              auto n = Text::ParseInt(v);
-             if (!n) return "desvio de relógio inválido: " + v;
+             if (!n) return Status::Fail("desvio de relógio inválido: " + v);
              o.clockOffsetSeconds = *n;
-             return std::string();
+             return Status::Ok();
          }},
     };
 }
@@ -303,10 +302,10 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
     if (const char* e = std::getenv("AGENTE_DEMO_EMAIL")) o.demoEmail = e;
     if (const char* p = std::getenv("AGENTE_DEMO_PASSWORD")) o.demoPassword = p;
     for (const Given& g : given) {
-        std::string error = g.option->apply(o, g.value);
-        if (error.empty()) continue;
-        if (g.where.empty()) return R::Fail(error);
-        return R::Fail("ficheiro de configuração " + g.where + ": " + error);
+        Status applied = g.option->apply(o, g.value);
+        if (applied) continue;
+        if (g.where.empty()) return R::Fail(applied.message);
+        return R::Fail("ficheiro de configuração " + g.where + ": " + applied.message);
     }
 
     if (o.db.empty()) return R::Fail("falta --db FICHEIRO");

@@ -53,8 +53,8 @@ struct ServerOptions {
         std::string defaultValue;  // as the file writes it; empty when none or derived
         std::string description;
         bool repeatable = false;  // values add up instead of being given once
-        // Applies one value; an error message, or empty.
-        std::function<std::string(ServerOptions&, const std::string& value)> apply;
+        // Applies one value; a failure says why it is refused.
+        std::function<Status(ServerOptions&, const std::string& value)> apply;
     };
     static const std::vector<Option>& Options();
 

@@ -99,20 +99,19 @@ bool ServerLog::Quiet() {
     return quiet;
 }
 
-bool ServerLog::OpenFile(const std::string& path, std::string& error, size_t maxBytes, int keep) {
+Status ServerLog::OpenFile(const std::string& path, size_t maxBytes, int keep) {
     std::lock_guard lock(logMutex);
     if (logFile.file) std::fclose(logFile.file);
     logFile = {};
-    if (path.empty()) return true;
+    if (path.empty()) return Status::Ok();
     logFile.file = OpenAppending(path, logFile.size);
-    if (!logFile.file) {
-        error = "não foi possível abrir o registo " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!logFile.file)
+        return Status::Fail("não foi possível abrir o registo " + path + ": " +
+                            std::strerror(errno));
     logFile.path = path;
     logFile.maxBytes = maxBytes;
     logFile.keep = keep;
-    return true;
+    return Status::Ok();
 }
 
 }  // namespace agente::server

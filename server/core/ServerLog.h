@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/core/Result.h"
+
 namespace agente::server {
 
 class ServerLog {
@@ -23,9 +25,9 @@ public:
     static bool Quiet();
     // Writes to `path` instead of stderr (appending, mode 0600); past `maxBytes` the file
     // becomes PATH.1 (PATH.1 becomes PATH.2 …, the oldest of `keep` dropped) and a new one
-    // begins. False with the reason when it cannot be opened. An empty path is stderr again.
-    static bool OpenFile(const std::string& path, std::string& error, size_t maxBytes = 8u << 20,
-                         int keep = 3);
+    // begins. A failure with the reason when it cannot be opened. An empty path is stderr
+    // again.
+    static Status OpenFile(const std::string& path, size_t maxBytes = 8u << 20, int keep = 3);
 };
 
 }  // namespace agente::server

@@ -15,23 +15,18 @@
 
 namespace agente::server {
 
-bool Outbox::Prepare(std::string& error) {
-    if (dir_.empty()) {
-        error = "sem pasta de saída";
-        return false;
-    }
+Status Outbox::Prepare() {
+    if (dir_.empty()) return Status::Fail("sem pasta de saída");
     // Creates each missing level of the path.
     for (size_t pos = 1; pos <= dir_.size(); ++pos) {
         if (pos == dir_.size() || dir_[pos] == '/') {
             std::string part = dir_.substr(0, pos);
-            if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-                error = part + ": " + std::strerror(errno);
-                return false;
-            }
+            if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+                return Status::Fail(part + ": " + std::strerror(errno));
         }
     }
     chmod(dir_.c_str(), 0700);
-    return true;
+    return Status::Ok();
 }
 
 bool Outbox::Send(std::string_view kind, std::string_view to, std::string_view subject,

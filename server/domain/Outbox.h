@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/core/Result.h"
+
 namespace agente::server {
 
 class Outbox {
@@ -14,7 +16,7 @@ public:
     void SetDirectory(std::string dir) { dir_ = std::move(dir); }
     const std::string& Directory() const { return dir_; }
     // Creates the directory (mode 0700) when missing.
-    bool Prepare(std::string& error);
+    Status Prepare();
     // Writes one message file (mode 0600); false when it could not be written.
     bool Send(std::string_view kind, std::string_view to, std::string_view subject,
               std::string_view body);

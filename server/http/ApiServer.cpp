@@ -8,20 +8,41 @@
 
 #include "server/core/ServerLog.h"
 #include "server/domain/ImageStore.h"
-#include "server/domain/PrizeRules.h"
 #include "server/http/HttpListener.h"
 
 namespace agente::server {
 
 namespace {
 
-constexpr const char* kInternalError = "Erro interno do servidor. Tente novamente mais tarde.";
-constexpr const char* kBusy = "O servidor está ocupado. Tente novamente.";
 // A short random pause, growing with the attempt, so the racing requests do not meet again.
 void ConflictPause(int attempt) {
     thread_local std::minstd_rand random(std::random_device{}());
     int ceilingMs = 1 << std::min(attempt, 6);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (ceilingMs * 1000)));
+}
+
+// A storage failure's error status, in the route's kind of answer (JSON or a page): 503 for
+// repeated conflicts (busy), 500 for any other failure.
+Reply StorageFailureReply(const Reply& route, int status) {
+    if (route.contentType.rfind("application/json", 0) == 0) return Reply::ForStatus(status);
+    return Reply::Html("<p>" + Reply::StatusText(status) + "</p>", status);
+}
+
+// The reply for what the route came to. A storage failure decided nothing: an error status, so
+// that a client keeps what it sent (a finished mission's result) and sends it again, where an
+// `ok:false` would read as a final refusal; the player is told to try again.
+Reply ReplyFor(RouteOutcome&& outcome, const std::string& path) {
+    if (outcome.kind != RouteOutcome::Kind::StorageFailure) return std::move(outcome.reply);
+    if (!outcome.conflict) {
+        ServerLog::Error("[ApiServer] erro de armazenamento em " + path + ": " +
+                         outcome.storageError);
+        return StorageFailureReply(outcome.reply, 500);
+    }
+    ServerLog::Error("[ApiServer] conflitos repetidos em " + path + ": " + outcome.storageError);
+    // The route's own message stays when it gave one.
+    if (!outcome.refused) return StorageFailureReply(outcome.reply, 503);
+    outcome.reply.status = 503;
+    return std::move(outcome.reply);
 }
 
 }  // namespace
@@ -31,18 +52,18 @@ ApiServer::ApiServer(ServerContext& ctx, Router router, HttpLimits limits)
 
 ApiServer::~ApiServer() = default;
 
-bool ApiServer::Bind(const std::string& host, int port, const std::string& tlsCert,
-                     const std::string& tlsKey, std::string& error) {
+Status ApiServer::Bind(const std::string& host, int port, const std::string& tlsCert,
+                       const std::string& tlsKey) {
     listener_ = std::make_unique<HttpListener>(
         limits_, [this](const HttpRequest& req) { return Answer(req); },
         [this] { return ctx_.clock.Now(); });
-    if (!listener_->Bind(host, port, tlsCert, tlsKey, error)) {
+    if (Status bound = listener_->Bind(host, port, tlsCert, tlsKey); !bound) {
         listener_.reset();
-        return false;
+        return bound;
     }
     port_ = listener_->Port();
     tls_ = listener_->Tls();
-    return true;
+    return Status::Ok();
 }
 
 bool ApiServer::Run() {
@@ -68,44 +89,18 @@ Reply ApiServer::Answer(const HttpRequest& req) {
         auto lease = ctx_.pool.Acquire();
         uint64_t statementsBefore = lease->StatementsRun();
         for (int attempt = 1;; ++attempt) {
-            std::string now = ctx_.clock.NowText();
-            if (route->settlesPrizes) PrizeRules::SettleDuePrizes(*lease, now);
-            ApiRequest api(req, *lease, ctx_, now);
-            reply = route->handler(api);
-            if (!lease->HasError() || !lease->Conflicted() ||
-                attempt == ApiServer::kConflictAttempts)
+            ApiRequest api(req, *lease, ctx_, ctx_.clock.NowText());
+            RouteOutcome outcome = route->Run(api);
+            if (!outcome.MayRunAgain() || attempt == ApiServer::kConflictAttempts) {
+                reply = ReplyFor(std::move(outcome), req.path);
                 break;
+            }
             // A concurrent transaction (another process, on PostgreSQL) won the race and this
             // one was rolled back whole, or the connection was lost: run the request again (on
             // the connection opened again), and it sees the winner's outcome.
             lease->Recycle();
             lease->ClearError();
             ConflictPause(attempt);
-        }
-        if (lease->HasError() && lease->Conflicted()) {
-            ServerLog::Error("[ApiServer] conflitos repetidos em " + req.path + ": " +
-                             lease->ErrorText());
-            // Nothing was committed, and nothing was decided: an error status, so that a client
-            // keeps what it sent (a finished mission's result) and sends it again, where an
-            // `ok:false` would read as a final refusal. The route's own message stays when it
-            // gave one.
-            Json answer = Json::parse(reply.body, nullptr, false);
-            bool refusal = answer.is_object() && answer.value("ok", true) == false;
-            if (refusal)
-                reply.status = 503;
-            else if (reply.contentType.rfind("application/json", 0) == 0)
-                reply = Reply::FromJson(Reply::Envelope(false, kBusy), 503);
-            else
-                reply = Reply::Html("<p>" + std::string(kBusy) + "</p>", 503);
-        } else if (lease->HasError()) {
-            // Nothing was committed after the failure: an error status for the same reason, and
-            // the player is told to try again.
-            ServerLog::Error("[ApiServer] erro de armazenamento em " + req.path + ": " +
-                             lease->ErrorText());
-            if (reply.contentType.rfind("application/json", 0) == 0)
-                reply = Reply::FromJson(Reply::Envelope(false, kInternalError), 500);
-            else
-                reply = Reply::Html("<p>" + std::string(kInternalError) + "</p>", 500);
         }
         if (ServerLog::Debugging())
             ServerLog::Debug("[ApiServer] " + req.path + ": " +

@@ -27,8 +27,8 @@ public:
     ~ApiServer();
 
     // Binds host:port (0 picks a free port); with a certificate and key, serves HTTPS.
-    bool Bind(const std::string& host, int port, const std::string& tlsCert,
-              const std::string& tlsKey, std::string& error);
+    Status Bind(const std::string& host, int port, const std::string& tlsCert,
+                const std::string& tlsKey);
     int Port() const { return port_; }
     bool Tls() const { return tls_; }
     // Serves until Stop() has answered every request already accepted; blocks the calling

@@ -71,8 +71,8 @@ HttpListener::~HttpListener() {
     destroying_ = true;
 }
 
-bool HttpListener::Bind(const std::string& host, int port, const std::string& tlsCert,
-                        const std::string& tlsKey, std::string& error) {
+Status HttpListener::Bind(const std::string& host, int port, const std::string& tlsCert,
+                          const std::string& tlsKey) {
     boost::system::error_code ec;
     if (!tlsCert.empty() || !tlsKey.empty()) {
         ssl_.emplace(net::ssl::context::tls_server);
@@ -83,9 +83,8 @@ bool HttpListener::Bind(const std::string& host, int port, const std::string& tl
         if (!ec) ssl_->use_private_key_file(tlsKey, net::ssl::context::pem, ec);
         if (ec) {
             ssl_.reset();
-            error = "não foi possível carregar o certificado TLS (" + tlsCert + ") ou a chave (" +
-                    tlsKey + ")";
-            return false;
+            return Status::Fail("não foi possível carregar o certificado TLS (" + tlsCert +
+                                ") ou a chave (" + tlsKey + ")");
         }
     }
     tcp::endpoint endpoint;
@@ -95,18 +94,15 @@ bool HttpListener::Bind(const std::string& host, int port, const std::string& tl
     } else {
         tcp::resolver resolver(io_);
         auto found = resolver.resolve(host, std::to_string(port), ec);
-        if (ec || found.empty()) {
-            error = "não foi possível escutar em " + host + " (endereço desconhecido)";
-            return false;
-        }
+        if (ec || found.empty())
+            return Status::Fail("não foi possível escutar em " + host + " (endereço desconhecido)");
         endpoint = found.begin()->endpoint();
     }
     auto fail = [&] {
         acceptor_.close(ec);
-        error = port == 0 ? "não foi possível escutar em " + host
-                          : "não foi possível escutar em " + host + ":" + std::to_string(port) +
-                                " (porta ocupada?)";
-        return false;
+        return Status::Fail(port == 0 ? "não foi possível escutar em " + host
+                                      : "não foi possível escutar em " + host + ":" +
+                                            std::to_string(port) + " (porta ocupada?)");
     };
     // Address reuse only: port reuse would let a second server take part of this one's
     // requests to another database.
@@ -121,7 +117,7 @@ bool HttpListener::Bind(const std::string& host, int port, const std::string& tl
     acceptor_.non_blocking(true, ec);
     if (ec) return fail();
     port_ = acceptor_.local_endpoint(ec).port();
-    return true;
+    return Status::Ok();
 }
 
 void HttpListener::Run() {

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/core/Result.h"
 #include "server/http/BodyBudget.h"
 #include "server/http/HttpConnectionBase.h"
 #include "server/http/HttpLimits.h"
@@ -44,8 +45,8 @@ public:
     HttpListener& operator=(const HttpListener&) = delete;
 
     // Binds host:port (0 picks a free port) and listens; with a certificate and key, TLS.
-    bool Bind(const std::string& host, int port, const std::string& tlsCert,
-              const std::string& tlsKey, std::string& error);
+    Status Bind(const std::string& host, int port, const std::string& tlsCert,
+                const std::string& tlsKey);
     int Port() const { return port_; }
     bool Tls() const { return ssl_.has_value(); }
     // Serves until Stop() has drained every connection; blocks the calling thread.

@@ -27,14 +27,11 @@ std::optional<std::string> Canonical(std::string_view text) {
 
 }  // namespace
 
-bool TrustedProxies::Add(std::string_view address, std::string& error) {
+Status TrustedProxies::Add(std::string_view address) {
     auto canonical = Canonical(address);
-    if (!canonical) {
-        error = "endereço inválido: " + std::string(address);
-        return false;
-    }
+    if (!canonical) return Status::Fail("endereço inválido: " + std::string(address));
     if (!Trusted(*canonical)) addresses_.push_back(*canonical);
-    return true;
+    return Status::Ok();
 }
 
 bool TrustedProxies::Trusted(const std::string& canonical) const {

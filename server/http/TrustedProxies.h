@@ -6,14 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "server/core/Result.h"
+
 namespace agente::server {
 
 class TrustedProxies {
 public:
     TrustedProxies() = default;
-    // Each entry is an IPv4 or IPv6 address; false (with the entry in `error`) for one that is
-    // not.
-    bool Add(std::string_view address, std::string& error);
+    // Each entry is an IPv4 or IPv6 address; a failure naming the entry for one that is not.
+    Status Add(std::string_view address);
     bool Empty() const { return addresses_.empty(); }
 
     // The client's address. `peer` is the connection's other end; `forwardedFor` the

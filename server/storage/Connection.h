@@ -3,7 +3,8 @@
 // and PostgreSQL (a URL); DatabaseTarget picks one from --db. SQL is written once, in the form
 // both accept, with ? or ?N placeholders; a backend adapts the little that differs.
 // The first error of a request is kept ("sticky") until the request ends: later steps do
-// nothing and an open transaction rolls back, so a failure never leaves half a write.
+// nothing and an open transaction rolls back, so a failure never leaves half a write. The
+// route's run reads it once, at its end, and returns it as its outcome (a storage failure).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,15 +7,15 @@ ConnectionPool::Lease::~Lease() {
     if (c_) pool_->Release(std::move(c_), start_);
 }
 
-bool ConnectionPool::Open(const DatabaseTarget& target, int size, std::string& error) {
+Status ConnectionPool::Open(const DatabaseTarget& target, int size) {
     std::lock_guard lock(mutex_);
     target_ = target;
     for (int i = 0; i < size; ++i) {
-        auto c = target.Open(&writer_, error);
-        if (!c) return false;
-        idle_.push_back(std::move(c));
+        auto c = target.Open(&writer_);
+        TRY(c);
+        idle_.push_back(std::move(*c));
     }
-    return true;
+    return Status::Ok();
 }
 
 ConnectionPool::Lease ConnectionPool::Acquire() {

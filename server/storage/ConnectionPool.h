@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/core/Result.h"
 #include "server/storage/Connection.h"
 #include "server/storage/DatabaseTarget.h"
 
@@ -31,8 +32,8 @@ public:
         uint64_t start_;
     };
 
-    // Opens `size` connections; false with the reason when the database cannot be used.
-    bool Open(const DatabaseTarget& target, int size, std::string& error);
+    // Opens `size` connections; a failure with the reason when the database cannot be used.
+    Status Open(const DatabaseTarget& target, int size);
     Lease Acquire();
     const DatabaseTarget& Target() const { return target_; }
     // Statements sent by every lease given back so far (see Connection::StatementsRun): a test

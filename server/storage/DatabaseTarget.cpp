@@ -33,10 +33,16 @@ Result<DatabaseTarget> DatabaseTarget::Parse(std::string_view text) {
     return R::Ok({Backend::Postgres, t});
 }
 
-std::unique_ptr<Connection> DatabaseTarget::Open(std::mutex* sqliteWriter,
-                                                 std::string& error) const {
-    if (IsPostgres()) return PgConnection::Open(location, error);
-    return SqliteConnection::Open(location, sqliteWriter, error);
+Result<std::unique_ptr<Connection>> DatabaseTarget::Open(std::mutex* sqliteWriter) const {
+    using R = Result<std::unique_ptr<Connection>>;
+    if (IsPostgres()) {
+        auto c = PgConnection::Open(location);
+        TRY(c);
+        return R::Ok(std::move(*c));
+    }
+    auto c = SqliteConnection::Open(location, sqliteWriter);
+    TRY(c);
+    return R::Ok(std::move(*c));
 }
 
 }  // namespace agente::server

@@ -23,7 +23,7 @@ struct DatabaseTarget {
     bool IsPostgres() const { return backend == Backend::Postgres; }
 
     // A new connection; `sqliteWriter` is the lock the process's SQLite writers queue on.
-    std::unique_ptr<Connection> Open(std::mutex* sqliteWriter, std::string& error) const;
+    Result<std::unique_ptr<Connection>> Open(std::mutex* sqliteWriter) const;
 };
 
 }  // namespace agente::server

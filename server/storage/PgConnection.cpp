@@ -23,22 +23,21 @@ bool IsConflict(const char* sqlState) {
 
 }  // namespace
 
-std::unique_ptr<PgConnection> PgConnection::Open(const std::string& url, std::string& error) {
+Result<std::unique_ptr<PgConnection>> PgConnection::Open(const std::string& url) {
+    using R = Result<std::unique_ptr<PgConnection>>;
     PGconn* conn = PQconnectdb(url.c_str());
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        error = conn ? PQerrorMessage(conn) : "sem memória";
+        std::string error = conn ? PQerrorMessage(conn) : "sem memória";
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
         if (conn) PQfinish(conn);
-        return nullptr;
+        return R::Fail(std::move(error));
     }
     PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     std::unique_ptr<PgConnection> c(new PgConnection(conn));
     if (PQsetClientEncoding(conn, "UTF8") != 0 ||
-        !c->Exec("SET default_transaction_isolation = 'read committed'")) {
-        error = c->HasError() ? c->ErrorText() : "a codificação UTF8 foi recusada";
-        return nullptr;
-    }
-    return c;
+        !c->Exec("SET default_transaction_isolation = 'read committed'"))
+        return R::Fail(c->HasError() ? c->ErrorText() : "a codificação UTF8 foi recusada");
+    return R::Ok(std::move(c));
 }
 
 PgConnection::~PgConnection() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "server/core/Result.h"
 #include "server/storage/Connection.h"
 #include "server/storage/PgStatement.h"
 #include "server/storage/StatementCache.h"
@@ -18,7 +19,7 @@ namespace agente::server {
 
 class PgConnection final : public Connection {
 public:
-    static std::unique_ptr<PgConnection> Open(const std::string& url, std::string& error);
+    static Result<std::unique_ptr<PgConnection>> Open(const std::string& url);
     ~PgConnection() override;
 
     Statement& Prepare(std::string_view sql) override;

@@ -382,44 +382,34 @@ ALTER TABLE sessoes_missao ADD COLUMN id_pedido TEXT NOT NULL DEFAULT '';
 )sql"},
 };
 
-bool ApplyMissing(Connection& db, std::string& error) {
+Status ApplyMissing(Connection& db) {
     // Up to date: nothing is written, so a database that takes no writes (a read-only file)
     // is still served.
-    if (db.SchemaVersion() == Schema::kVersion) return true;
+    if (db.SchemaVersion() == Schema::kVersion) return Status::Ok();
     Transaction tx(db);
     int current = db.SchemaVersion();
-    if (current < 0) {
-        error = db.ErrorText();
-        return false;
-    }
-    if (current > Schema::kVersion) {
-        error = "a base de dados tem o esquema " + std::to_string(current) +
-                ", mais recente do que este servidor (" + std::to_string(Schema::kVersion) + ")";
-        return false;
-    }
+    if (current < 0) return Status::Fail(db.ErrorText());
+    if (current > Schema::kVersion)
+        return Status::Fail("a base de dados tem o esquema " + std::to_string(current) +
+                            ", mais recente do que este servidor (" +
+                            std::to_string(Schema::kVersion) + ")");
     for (int v = current; v < Schema::kVersion; ++v)
         db.ApplyDdl(kMigrations[v].sqlite, kMigrations[v].postgres ? kMigrations[v].postgres : "");
     db.SetSchemaVersion(Schema::kVersion);
-    if (!tx.Commit()) {
-        error = db.ErrorText();
-        return false;
-    }
-    return true;
+    if (!tx.Commit()) return Status::Fail(db.ErrorText());
+    return Status::Ok();
 }
 
 }  // namespace
 
-bool Schema::Migrate(Connection& db, std::string& error) {
+Status Schema::Migrate(Connection& db) {
     static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == kVersion);
     // One starting process at a time reads the version and applies what is missing, so two
     // processes starting on a new database do not both create the tables.
-    if (!db.LockMigrations()) {
-        error = db.ErrorText();
-        return false;
-    }
-    bool ok = ApplyMissing(db, error);
+    if (!db.LockMigrations()) return Status::Fail(db.ErrorText());
+    Status applied = ApplyMissing(db);
     db.UnlockMigrations();
-    return ok;
+    return applied;
 }
 
 }  // namespace agente::server

@@ -1,7 +1,6 @@
 // The database schema and its migrations, applied in order at start, on either backend.
 #pragma once
-#include <string>
-
+#include "server/core/Result.h"
 #include "server/storage/Connection.h"
 
 namespace agente::server {
@@ -9,8 +8,8 @@ namespace agente::server {
 class Schema {
 public:
     static constexpr int kVersion = 6;
-    // Brings the database up to kVersion in one transaction; false with the reason on failure.
-    static bool Migrate(Connection& db, std::string& error);
+    // Brings the database up to kVersion in one transaction; a failure with the reason.
+    static Status Migrate(Connection& db);
 };
 
 }  // namespace agente::server

@@ -12,9 +12,9 @@
 
 namespace agente::server {
 
-std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path,
-                                                         std::mutex* writerLock,
-                                                         std::string& error) {
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::string& path,
+                                                                 std::mutex* writerLock) {
+    using R = Result<std::unique_ptr<SqliteConnection>>;
     // The database holds personal data and password hashes: it is created 0600 (SQLite gives
     // its journal and WAL files the database's mode), and files left wider are narrowed. Only by
     // path, and only a file this call created is closed: closing any other descriptor of the
@@ -36,27 +36,25 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
         sqlite3_open_v2(path.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        return nullptr;
+        return R::Fail(std::move(error));
     }
     std::unique_ptr<SqliteConnection> c(new SqliteConnection(db, writerLock));
     sqlite3_busy_timeout(db, 10000);
-    if (sqlite3_db_readonly(db, "main") == 1) return OpenReadOnly(path, writerLock, error);
+    if (sqlite3_db_readonly(db, "main") == 1) return OpenReadOnly(path, writerLock);
     // FULL: each commit's WAL frames reach the disk before the commit returns, so nothing
     // acknowledged (a token debit, a credit, a result) rolls back after a power cut; NORMAL
     // would only keep the database whole, losing the last commits.
     if (!c->Exec("PRAGMA journal_mode=WAL") || !c->Exec("PRAGMA foreign_keys=ON") ||
-        !c->Exec("PRAGMA synchronous=FULL")) {
-        error = c->ErrorText();
-        return nullptr;
-    }
-    return c;
+        !c->Exec("PRAGMA synchronous=FULL"))
+        return R::Fail(c->ErrorText());
+    return R::Ok(std::move(c));
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::OpenReadOnly(const std::string& path,
-                                                                 std::mutex* writerLock,
-                                                                 std::string& error) {
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::OpenReadOnly(const std::string& path,
+                                                                         std::mutex* writerLock) {
+    using R = Result<std::unique_ptr<SqliteConnection>>;
     // A file (or file system) that takes no writes: reads are served, every write is refused.
     // Without a write-ahead log beside it, nothing is waiting to be checkpointed and the file
     // is read as it is (immutable: no lock files to create); with one, SQLite reads through it.
@@ -76,17 +74,15 @@ std::unique_ptr<SqliteConnection> SqliteConnection::OpenReadOnly(const std::stri
     int rc = sqlite3_open_v2(uri.c_str(), &db,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        return nullptr;
+        return R::Fail(std::move(error));
     }
     std::unique_ptr<SqliteConnection> c(new SqliteConnection(db, writerLock));
     sqlite3_busy_timeout(db, 10000);
-    if (!c->Exec("PRAGMA foreign_keys=ON") || !c->Exec("SELECT count(*) FROM sqlite_schema")) {
-        error = c->ErrorText();
-        return nullptr;
-    }
-    return c;
+    if (!c->Exec("PRAGMA foreign_keys=ON") || !c->Exec("SELECT count(*) FROM sqlite_schema"))
+        return R::Fail(c->ErrorText());
+    return R::Ok(std::move(c));
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "server/core/Result.h"
 #include "server/storage/Connection.h"
 #include "server/storage/SqliteStatement.h"
 #include "server/storage/StatementCache.h"
@@ -18,8 +19,8 @@ namespace agente::server {
 
 class SqliteConnection final : public Connection {
 public:
-    static std::unique_ptr<SqliteConnection> Open(const std::string& path, std::mutex* writerLock,
-                                                  std::string& error);
+    static Result<std::unique_ptr<SqliteConnection>> Open(const std::string& path,
+                                                          std::mutex* writerLock);
     ~SqliteConnection() override;
 
     Statement& Prepare(std::string_view sql) override;
@@ -42,9 +43,8 @@ public:
     void RecordSqliteError(std::string_view where, int rc);
 
 private:
-    static std::unique_ptr<SqliteConnection> OpenReadOnly(const std::string& path,
-                                                          std::mutex* writerLock,
-                                                          std::string& error);
+    static Result<std::unique_ptr<SqliteConnection>> OpenReadOnly(const std::string& path,
+                                                                  std::mutex* writerLock);
     SqliteConnection(sqlite3* db, std::mutex* writerLock) : db_(db), writerLock_(writerLock) {}
     sqlite3* db_;
     StatementCache<SqliteStatement> cache_;

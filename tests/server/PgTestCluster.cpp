@@ -70,8 +70,7 @@ Cluster& Shared() {
     std::call_once(once, [] {
         cluster.url = ReadLine(std::string(AGENTE_BINARY_DIR) + "/pgtest/url");
         if (!cluster.url.empty()) {
-            std::string probe;
-            if (PgConnection::Open(cluster.url, probe)) return;
+            if (PgConnection::Open(cluster.url)) return;
             cluster.url.clear();
         }
         char tmpl[] = "/tmp/agente-pg-XXXXXX";
@@ -102,10 +101,9 @@ std::string WithDatabase(const std::string& url, const std::string& name) {
 }
 
 std::string Run(const std::string& url, const std::string& sql) {
-    std::string error;
-    auto c = PgConnection::Open(url, error);
-    if (!c) return error;
-    if (!c->Exec(sql.c_str())) return c->ErrorText();
+    auto c = PgConnection::Open(url);
+    if (!c) return c.message;
+    if (!(*c)->Exec(sql.c_str())) return (*c)->ErrorText();
     return {};
 }
 

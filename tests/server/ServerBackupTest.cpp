@@ -39,10 +39,9 @@ bool WaitFor(Done done) {
 
 // One number read from a copy.
 int64_t CountIn(const std::string& file, const char* sql) {
-    std::string error;
-    auto db = SqliteConnection::Open(file, nullptr, error);
+    auto db = SqliteConnection::Open(file, nullptr);
     if (!db) return -1;
-    Statement& st = db->Prepare(sql);
+    Statement& st = (*db)->Prepare(sql);
     int64_t n = st.Step() ? st.Int(0) : -1;
     st.Reset();
     return n;

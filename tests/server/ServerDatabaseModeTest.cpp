@@ -36,9 +36,9 @@ TEST(ServerDatabaseMode, ANewOrWiderDatabaseIsOpened0600WithItsWal) {
         }
         {
             agente::server::ServerContext ctx(1);
-            std::string error;
-            ASSERT_TRUE(agente::server::ServerApp::OpenDatabase(ctx, db.string(), 2, error))
-                << error;
+            agente::server::Status opened =
+                agente::server::ServerApp::OpenDatabase(ctx, db.string(), 2);
+            ASSERT_TRUE(opened) << opened.message;
             EXPECT_EQ(Mode(db), 0600u);
             auto wal = db.string() + "-wal";
             if (std::filesystem::exists(wal)) {

@@ -37,8 +37,8 @@ void ServerFixture::SetUp() {
     options_.demoPassword = "agente123";
     Configure(options_);
     app_ = std::make_unique<ServerApp>(options_);
-    std::string error;
-    ASSERT_TRUE(app_->Start(error)) << error;
+    Status started = app_->Start();
+    ASSERT_TRUE(started) << started.message;
     app_->ServeInBackground();
 }
 

@@ -372,8 +372,8 @@ protected:
         options_.http.maxConnectionsPerAddress = perAddress;
         options_.http.maxConnections = total;
         app_ = std::make_unique<ServerApp>(options_);
-        std::string error;
-        ASSERT_TRUE(app_->Start(error)) << error;
+        Status started = app_->Start();
+        ASSERT_TRUE(started) << started.message;
         app_->ServeInBackground();
     }
 };

@@ -274,8 +274,8 @@ void FinishBurst(int port, int who, int round, std::vector<FinishBook::Unanswere
 // Every finish answered with success is in the database as answered, its session's one result.
 void ExpectEveryAcknowledgedFinishStored(const std::string& dbPath, const FinishBook& book) {
     ServerContext ctx(1);
-    std::string error;
-    ASSERT_TRUE(ServerApp::OpenDatabase(ctx, dbPath, 1, error)) << error;
+    Status opened = ServerApp::OpenDatabase(ctx, dbPath, 1);
+    ASSERT_TRUE(opened) << opened.message;
     auto db = ctx.pool.Acquire();
     int lost = 0;
     for (const FinishBook::Acknowledged& a : book.Acked()) {
@@ -394,8 +394,8 @@ TEST_P(ServerKill, TheCheckNamesTheInvariantADatabaseBreaks) {
         }
         if (!c.sql.empty()) {
             ServerContext ctx(1);
-            std::string error;
-            ASSERT_TRUE(ServerApp::OpenDatabase(ctx, db, 1, error)) << error;
+            Status opened = ServerApp::OpenDatabase(ctx, db, 1);
+            ASSERT_TRUE(opened) << opened.message;
             auto conn = ctx.pool.Acquire();
             ASSERT_TRUE(conn->Exec(c.sql.c_str())) << conn->ErrorText();
         }

@@ -18,11 +18,11 @@ namespace {
 TEST(ServerLogFile, AFullLogIsRenamedAndOnlyTheLastFewAreKept) {
     testsupport::TempDir dir;
     std::string path = dir.File("server.log");
-    std::string error;
-    ASSERT_TRUE(ServerLog::OpenFile(path, error, 2000, 2)) << error;
+    Status opened = ServerLog::OpenFile(path, 2000, 2);
+    ASSERT_TRUE(opened) << opened.message;
     for (int i = 0; i < 100; ++i)
         ServerLog::Warn("linha " + std::to_string(i) + std::string(60, '.'));
-    ASSERT_TRUE(ServerLog::OpenFile("", error));
+    ASSERT_TRUE(ServerLog::OpenFile(""));
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         files.push_back(e.path().filename().string());
@@ -37,8 +37,9 @@ TEST(ServerLogFile, AFullLogIsRenamedAndOnlyTheLastFewAreKept) {
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("linha 99."), std::string::npos) << "the newest line is in the file";
-    EXPECT_FALSE(ServerLog::OpenFile(dir.File("nao/existe.log"), error));
-    EXPECT_NE(error.find("nao/existe.log"), std::string::npos);
+    Status missing = ServerLog::OpenFile(dir.File("nao/existe.log"));
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.message.find("nao/existe.log"), std::string::npos);
 }
 
 }  // namespace

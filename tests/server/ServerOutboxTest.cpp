@@ -33,8 +33,8 @@ protected:
 
 TEST_F(ServerOutbox, AMessageIsOneWholePrivateFile) {
     Outbox outbox(dir_.File("saida"));
-    std::string error;
-    ASSERT_TRUE(outbox.Prepare(error)) << error;
+    Status prepared = outbox.Prepare();
+    ASSERT_TRUE(prepared) << prepared.message;
     ASSERT_TRUE(outbox.Send("confirmacao", "ana@t.pt", "Assunto", "Corpo da mensagem"));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_.File("saida"))) {

@@ -363,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Storage, ServerRateLimits, kBackends, BackendName);
 class ServerRateLimitsBehindAProxy : public ServerRateLimits {
 protected:
     void Configure(ServerOptions& options) override {
-        std::string error;
-        ASSERT_TRUE(options.trustedProxies.Add(kHome, error)) << error;
+        Status added = options.trustedProxies.Add(kHome);
+        ASSERT_TRUE(added) << added.message;
     }
 };
 

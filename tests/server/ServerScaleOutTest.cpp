@@ -57,8 +57,9 @@ protected:
         for (auto& t : starting) t.join();
         for (int i = 0; i < kProcesses; ++i) ASSERT_GT(servers_[i]->Port(), 0) << ReadFile(Log(i));
         ASSERT_EQ(started, kProcesses);
-        db_ = PgConnection::Open(url_, error);
-        ASSERT_TRUE(db_) << error;
+        auto opened = PgConnection::Open(url_);
+        ASSERT_TRUE(opened) << opened.message;
+        db_ = std::move(*opened);
     }
 
     void TearDown() override {

@@ -93,8 +93,8 @@ protected:
     }
     void TearDown() override {
         ServerFixture::TearDown();
-        std::string error;
-        ServerLog::OpenFile("", error);
+        // Back to stderr, which always opens.
+        IgnoreResult(ServerLog::OpenFile(""));
         ServerLog::SetDebug(false);
     }
 };

@@ -13,10 +13,11 @@ namespace {
 
 TEST(ServerTrustedProxies, TheClientIsTheFirstUntrustedHopFromTheRight) {
     TrustedProxies proxies;
-    std::string error;
-    ASSERT_TRUE(proxies.Add("10.0.0.1", error)) << error;
-    ASSERT_TRUE(proxies.Add("::ffff:10.0.0.2", error)) << error;  // the same as 10.0.0.2
-    ASSERT_TRUE(proxies.Add("fd00::7", error)) << error;
+    // "::ffff:10.0.0.2" is the same as 10.0.0.2.
+    for (const char* address : {"10.0.0.1", "::ffff:10.0.0.2", "fd00::7"}) {
+        Status added = proxies.Add(address);
+        ASSERT_TRUE(added) << added.message;
+    }
     struct Case {
         const char* peer;
         std::string forwardedFor;
