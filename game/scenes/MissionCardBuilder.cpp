@@ -125,13 +125,14 @@ void AddConteudo(engine::GameObject* root, bool gratis, MissionCardUI& ui) {
                                           SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(detalhes->GetGameObject())
         ->Place({0, 0}, {20, 20}, {272, 56}, {0, 0});
-    engine::Button* resultados = CardButton(card, "btnResultados", MissionCardUI::kRotuloResultados,
-                                            SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
+    engine::Button* resultados =
+        CardButton(card, "btnResultados", MissionCardView::kRotuloResultados,
+                   SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(resultados->GetGameObject())
         ->Place({1, 0}, {-20, 20}, {272, 56}, {1, 0});
 
     ui.conteudo = card;
-    ui.imgPremio = img;
+    if (auto* imagens = ui.imagens.Get()) imagens->imgPremio = img;
     ui.txtNomePremio = titulo;
     ui.txtInicio = inicio;
     ui.txtFim = fim;
@@ -166,7 +167,9 @@ MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
     ui->construirConteudo = [gratis](MissionCardUI& c) {
         AddConteudo(&c.GetGameObject(), gratis, c);
     };
-    ui->placeholderImagem = Placeholder();
+    auto* imagens = card->AddComponent<MissionCardPictures>();
+    imagens->placeholderImagem = Placeholder();
+    ui->imagens = imagens;
     return ui;
 }
 
