@@ -69,7 +69,7 @@ public:
 
     const std::shared_ptr<engine::LifeToken>& Life() const override { return Component::Life(); }
 
-    // The balance label from the session's balance ("numero_tokens", else "tokens", else 0).
+    // The balance label from the session's balance (SessionStore::Saldo).
     void AtualizarTxtTokens() override;
     bool TemInternet() const override;
     std::string ResolverUrlImagem(const std::string& caminho) const;

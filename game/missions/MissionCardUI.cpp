@@ -400,12 +400,7 @@ engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
 
 void MissionCardUI::OnClickDetalhes() {
     if (!premio) return;
-    PremioDetalheContext::Of(Services()).SelectedPremioId = premio->id_premio;
-    engine::Preferences& prefs = Services().preferences;
-    prefs.SetInt(PremioDetalheContext::kChaveId, premio->id_premio);
-    prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 0);
-    if (engine::Status saved = prefs.Save(); !saved)
-        engine::Log::Warning("[MissionCardUI] " + saved.message);
+    PremioDetalheContext::Of(Services()).Definir(Services().preferences, premio->id_premio, false);
     GetWorld().LoadScene(SceneNames::kDetalhesPremioScene);
 }
 
