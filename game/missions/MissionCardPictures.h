@@ -34,6 +34,7 @@ public:
     // Called by the card's Setup: the prize (it lives in the list's catalogue) and whether the
     // card is in view now. Finds the viewer.
     void Setup(const PremioModelDTO* p, bool emVista);
+    bool Preparado() const { return premio_ != nullptr; }
     // Wires the picture control once it exists: makes it clickable and shows the best picture
     // there is (a cached main picture, one loaded already, or the placeholder).
     void AplicarControlos();

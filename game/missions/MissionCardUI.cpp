@@ -60,14 +60,10 @@ void MissionCardUI::Setup(PremioModelDTO* p, IMissionList* lista) {
     dataInicio = premio->GetDataInicio();
     dataTermino = premio->GetDataTermino();
     vista_.DefinirCores(corVermelha, corAmarela, corVerde);
-    if (!imagens.Get()) {
-        imagens = GetGameObject().GetComponent<MissionCardPictures>();
-        if (!imagens.Get()) imagens = GetGameObject().AddComponent<MissionCardPictures>();
-    }
-    imagens->Setup(premio, ConteudoVisivel());
 
     if (!construirConteudo) AplicarControlos();
-    if (ConteudoVisivel()) imagens->StartRoutine(imagens->PrecarregarImagensEmParalelo());
+    if (MissionCardPictures* i = Imagens(); i && ConteudoVisivel())
+        i->StartRoutine(i->PrecarregarImagensEmParalelo());
     StartRoutine(RotinaEstado());
     if (tickRoutine_) StopRoutine(tickRoutine_);
     tickRoutine_ = StartRoutine(Ticking());
@@ -90,7 +86,19 @@ void MissionCardUI::AplicarControlos() {
 
     LigarPainel();
     EsconderConfirmacaoAcao();
-    if (auto* i = imagens.Get()) i->AplicarControlos();
+    if (MissionCardPictures* i = Imagens()) i->AplicarControlos();
+}
+
+MissionCardPictures* MissionCardUI::Imagens() {
+    MissionCardPictures* i = imagens.Get();
+    if (i && i->Preparado()) return i;
+    // Nothing is drawn yet: the pictures come with what the card draws.
+    if (!premio || (construirConteudo && !conteudo.Get())) return nullptr;
+    if (!i) i = GetGameObject().GetComponent<MissionCardPictures>();
+    if (!i) i = GetGameObject().AddComponent<MissionCardPictures>();
+    imagens = i;
+    i->Setup(premio, ConteudoVisivel());
+    return i;
 }
 
 void MissionCardUI::MostrarConteudo(bool visivel) {
@@ -104,7 +112,7 @@ void MissionCardUI::MostrarConteudo(bool visivel) {
     // Out of view the card stood still: it catches up with the clock as it comes back.
     if (chega) {
         AtualizarUI();
-        if (auto* i = imagens.Get()) i->EntrarEmVista();
+        if (MissionCardPictures* i = Imagens()) i->EntrarEmVista();
     }
     if (sai)
         if (auto* i = imagens.Get()) i->SairDeVista();
@@ -166,9 +174,15 @@ engine::Routine MissionCardUI::RotinaEstado() {
 
 void MissionCardUI::AtualizarUI() {
     if (!premio) return;
-    dataInicio = premio->GetDataInicio();
-    dataTermino = premio->GetDataTermino();
+    if (construirConteudo && !conteudo.Get()) {
+        // Nothing drawn yet: the view is worked out once there is something to show it on.
+        dataInicio = premio->GetDataInicio();
+        dataTermino = premio->GetDataTermino();
+        return;
+    }
     vista_.Atualizar(*premio, Jogador(), Services().clock.LocalNow());
+    dataInicio = vista_.dataInicio;
+    dataTermino = vista_.dataTermino;
     Definir(txtInicio.Get(), vista_.inicio);
     Definir(txtFim.Get(), vista_.fim);
     Definir(txtInscritos.Get(), vista_.inscritos);

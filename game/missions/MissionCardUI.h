@@ -47,7 +47,8 @@ public:
     engine::Handle<engine::Button> btnCancelarAcao;
     // Builds the panel and sets the three fields above, when the template leaves it for later.
     std::function<void(MissionCardUI&)> construirPainelConfirmacao;
-    // The card's pictures, on the card's object (added by Setup when the template has none).
+    // The card's pictures, on the card's object: set by the template with what the card draws,
+    // or added by the card when that is there and the template set none.
     engine::Handle<MissionCardPictures> imagens;
     // What the card draws, under the card's own object: the list hides it while the card is
     // scrolled out of view (the card keeps its place; its texts stand still until it is back).
@@ -116,6 +117,8 @@ private:
     void AplicarMensagem();
     void AplicarBotoes();
     MissionCardView::Estado EstadoAgora() const;
+    // The card's pictures, ready for its prize, once what the card draws is there (else none).
+    MissionCardPictures* Imagens();
     void GuardarTokens(int numeroTokens);
 
     MissionCardView vista_;

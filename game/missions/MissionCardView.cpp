@@ -59,10 +59,6 @@ Resposta Confirmar(TipoConfirmacaoAcao tipo, bool limparMensagem) {
 
 }  // namespace
 
-MissionCardView::MissionCardView() {
-    DefinirCores({1, 0, 0, 1}, {1, 0.83f, 0, 1}, {0, 1, 0, 1});
-}
-
 void MissionCardView::DefinirCores(const engine::Color& vermelha, const engine::Color& amarela,
                                    const engine::Color& verde) {
     hexVermelho_ = vermelha.ToHexRgb();
@@ -72,9 +68,14 @@ void MissionCardView::DefinirCores(const engine::Color& vermelha, const engine::
 
 MissionCardView::Estado MissionCardView::DerivarEstado(const PremioModelDTO& p,
                                                        engine::LocalDateTime t) {
+    return DerivarEstado(p, t, p.GetDataInicio(), p.GetDataTermino());
+}
+
+MissionCardView::Estado MissionCardView::DerivarEstado(const PremioModelDTO& p,
+                                                       engine::LocalDateTime t,
+                                                       engine::LocalDateTime inicio,
+                                                       engine::LocalDateTime fim) {
     Estado e;
-    engine::LocalDateTime inicio = p.GetDataInicio();
-    engine::LocalDateTime fim = p.GetDataTermino();
     e.antesInicio = t < inicio;
     e.aDecorrer = !e.antesInicio && t < fim;
     e.terminada = !(t < fim);
@@ -127,7 +128,9 @@ std::string MissionCardView::TextoConfirmacao(TipoConfirmacaoAcao tipo, const Pr
 
 void MissionCardView::Atualizar(const PremioModelDTO& p, const Jogador& j,
                                 engine::LocalDateTime t) {
-    estado = DerivarEstado(p, t);
+    dataInicio = p.GetDataInicio();
+    dataTermino = p.GetDataTermino();
+    estado = DerivarEstado(p, t, dataInicio, dataTermino);
     AtualizarLinhas(p, t);
     AtualizarMensagem(j);
     AtualizarBotoes(j);
@@ -137,8 +140,6 @@ void MissionCardView::Atualizar(const PremioModelDTO& p, const Jogador& j,
 // date, or the time left while it runs.
 void MissionCardView::AtualizarLinhas(const PremioModelDTO& p, engine::LocalDateTime t) {
     const Estado& e = estado;
-    const engine::LocalDateTime dataInicio = p.GetDataInicio();
-    const engine::LocalDateTime dataTermino = p.GetDataTermino();
     if (e.antesInicio && !e.cancelada) {
         inicio.assign("Começa dentro de: <color=#");
         inicio += hexAmarelo_;

@@ -68,8 +68,6 @@ public:
         bool limparMensagem = false;  // the persistent message is cleared first
     };
 
-    MissionCardView();
-
     // The rich-text colours of the lines (the card's template settings).
     void DefinirCores(const engine::Color& vermelha, const engine::Color& amarela,
                       const engine::Color& verde);
@@ -79,6 +77,7 @@ public:
     void Atualizar(const PremioModelDTO& p, const Jogador& j, engine::LocalDateTime t);
 
     // Read after `Atualizar`.
+    engine::LocalDateTime dataInicio, dataTermino;  // the prize's dates, parsed
     Estado estado;
     std::string inicio;     // "Começa dentro de: …", "Estado: …"
     std::string fim;        // "Termina dentro de: …", "Termina a: …", "Terminou a: …"
@@ -115,11 +114,14 @@ public:
     static Resposta AoPremirResultados(const Estado& e);
 
 private:
+    static Estado DerivarEstado(const PremioModelDTO& p, engine::LocalDateTime t,
+                                engine::LocalDateTime inicio, engine::LocalDateTime fim);
     void AtualizarLinhas(const PremioModelDTO& p, engine::LocalDateTime t);
     void AtualizarMensagem(const Jogador& j);
     void AtualizarBotoes(const Jogador& j);
 
-    std::string hexVermelho_, hexAmarelo_, hexVerde_;
+    // The defaults are the card's default colours.
+    std::string hexVermelho_ = "FF0000", hexAmarelo_ = "FFD400", hexVerde_ = "00FF00";
 };
 
 }  // namespace agente

@@ -132,7 +132,11 @@ void AddConteudo(engine::GameObject* root, bool gratis, MissionCardUI& ui) {
         ->Place({1, 0}, {-20, 20}, {272, 56}, {1, 0});
 
     ui.conteudo = card;
-    if (auto* imagens = ui.imagens.Get()) imagens->imgPremio = img;
+    // On the card's own object, so its loads go on while the card is out of view.
+    auto* imagens = root->AddComponent<MissionCardPictures>();
+    imagens->placeholderImagem = Placeholder();
+    imagens->imgPremio = img;
+    ui.imagens = imagens;
     ui.txtNomePremio = titulo;
     ui.txtInicio = inicio;
     ui.txtFim = fim;
@@ -167,9 +171,6 @@ MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
     ui->construirConteudo = [gratis](MissionCardUI& c) {
         AddConteudo(&c.GetGameObject(), gratis, c);
     };
-    auto* imagens = card->AddComponent<MissionCardPictures>();
-    imagens->placeholderImagem = Placeholder();
-    ui->imagens = imagens;
     return ui;
 }
 
