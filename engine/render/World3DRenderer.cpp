@@ -1,5 +1,6 @@
-// The 3D pass: matrices for the left-handed space, shader variants, mesh uploads, culling,
-// sorting and the draw calls.
+// The 3D draw: matrices for the left-handed space, shader variants and mesh uploads; each frame
+// gathers and culls what the camera sees into the sky, opaque and blended passes, then draws each
+// pass in its own function.
 #include "engine/render/World3DRenderer.h"
 
 #include <epoxy/gl.h>
@@ -243,6 +244,83 @@ struct Item {
     bool inside;  // the eye is within the mesh's bounds
 };
 
+// What a frame is drawn from: the eye (where its body is drawn, between physics steps), the
+// matrices, and the view's bounds that culling tests against.
+struct FrameView {
+    Vector3 eye;
+    Quaternion toView;  // world directions into the eye's space
+    Mat4 viewProj;
+    float nearPlane = 0, farPlane = 0, tanX = 0, tanY = 0;
+
+    // Whether a sphere (world space) lies wholly outside the view.
+    bool Outside(Vector3 centre, float radius) const {
+        Vector3 c = toView * (centre - eye);
+        return c.z + radius < nearPlane || c.z - radius > farPlane ||
+               std::fabs(c.x) - radius * std::sqrt(1 + tanX * tanX) > c.z * tanX ||
+               std::fabs(c.y) - radius * std::sqrt(1 + tanY * tanY) > c.z * tanY;
+    }
+
+    // Whether every face of a run faces away from the eye: the direction to any of its points
+    // stays within 90° less the cone's half-angle of the cone's axis.
+    bool FacingAway(Vector3 centre, float radius, Vector3 axis, float coneSin) const {
+        if (coneSin > 1) return false;
+        Vector3 d = centre - eye;
+        float dist = d.Magnitude();
+        if (dist <= radius) return false;
+        float sinB = radius / dist, cosB = std::sqrt(1 - sinB * sinB);
+        float cosA = std::sqrt(std::max(0.0f, 1 - coneSin * coneSin));
+        return Dot(d / dist, axis) >= coneSin * cosB + cosA * sinB;
+    }
+};
+
+FrameView ViewOf(const Camera& camera, int width, int height) {
+    // Bodies that interpolate are drawn between their physics steps, and so is whatever they carry.
+    const Rigidbody::Pose eyePose = Rigidbody::DrawnPose(camera.GetGameObject());
+    FrameView v;
+    v.eye = eyePose.position;
+    v.toView = eyePose.rotation.Inverse();
+    const float aspect = float(width) / float(height);
+    v.nearPlane = std::max(camera.nearClipPlane, 0.001f);
+    v.farPlane = std::max(camera.farClipPlane, v.nearPlane * 2);
+    v.viewProj = Perspective(camera.fieldOfView, aspect, v.nearPlane, v.farPlane) *
+                 View(v.eye, eyePose.rotation);
+    v.tanY = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    v.tanX = v.tanY * aspect;
+    return v;
+}
+
+// The main light as the shaders take it; without one, everything shows at full ambient.
+struct FrameLight {
+    Vector3 direction{0, -1, 0};
+    Color color = Color::Black();
+    Color ambient = Color::White();
+};
+
+FrameLight LightOf(const World& world) {
+    FrameLight l;
+    if (const Light* light = Light::Main(world)) {
+        l.direction = light->Direction().Normalized();
+        l.color = light->color * Color(light->intensity, light->intensity, light->intensity);
+        l.ambient = light->ambient;
+    }
+    return l;
+}
+
+void BlendFor(const MeshMaterial& mat) {
+    if (mat.blend == MeshMaterial::Blend::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// What the passes of one frame share: the view, the light, and the program bound last (a
+// program's frame-wide uniforms are set when it is bound).
+struct DrawState {
+    const FrameView& view;
+    FrameLight light;
+    const Program* bound = nullptr;
+};
+
 }  // namespace
 
 struct World3DRenderer::Impl {
@@ -356,6 +434,23 @@ struct World3DRenderer::Impl {
         return &(meshes[mesh->id] = g);
     }
 
+    // One frame: what the camera sees gathered and culled into the three passes, then each
+    // pass drawn by its own function.
+    void Gather(World& world, const Camera& camera, const FrameView& view);
+    void GatherOne(const MeshRenderer& r, const Camera& camera, const FrameView& view);
+    void KeepVisibleRuns(Item& item, const Mesh& mesh, const MeshMaterial& mat, Vector3 pos,
+                         Quaternion rot, Vector3 scale, float s, const FrameView& view);
+    void SortPasses();
+    // Clears to the camera's background and marks what the UI hides as nearer than anything;
+    // true when something is hidden.
+    bool ClearTarget(Color background, int width, int height, const std::vector<PixelRect>& hidden);
+    void DrawItem(const Item& item, DrawState& state);
+    void DrawSky(DrawState& state, bool anyHidden);
+    void DrawOpaque(DrawState& state);
+    void DrawBlended(DrawState& state);
+    // Leaves the state the UI pass expects, and now and then frees what nothing holds.
+    void EndFrame();
+
     void Collect() {
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.mesh.expired()) {
@@ -402,135 +497,118 @@ void World3DRenderer::Draw(World& world, int width, int height,
     m.stats = {};
     Camera* camera = Camera::Main(world);
     if (!camera || width <= 0 || height <= 0) return;
-    // Bodies that interpolate are drawn between their physics steps, and so is whatever they carry.
-    const Rigidbody::Pose eyePose = Rigidbody::DrawnPose(camera->GetGameObject());
-    const Vector3 eye = eyePose.position;
-    const Quaternion eyeRot = eyePose.rotation;
-    const float aspect = float(width) / float(height);
-    const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
-    const float farPlane = std::max(camera->farClipPlane, nearPlane * 2);
-    const Mat4 viewProj =
-        Perspective(camera->fieldOfView, aspect, nearPlane, farPlane) * View(eye, eyeRot);
-    const float tanY = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
-    const float tanX = tanY * aspect;
-    const Quaternion toView = eyeRot.Inverse();
+    const FrameView view = ViewOf(*camera, width, height);
+    m.Gather(world, *camera, view);
+    m.SortPasses();
+    DrawState state{view, LightOf(world)};
+    bool anyHidden = m.ClearTarget(camera->backgroundColor, width, height, hidden);
+    m.DrawSky(state, anyHidden);
+    m.DrawOpaque(state);
+    m.DrawBlended(state);
+    m.EndFrame();
+}
 
-    // Whether a sphere (world space) lies wholly outside the view.
-    auto outside = [&](Vector3 centre, float radius) {
-        Vector3 c = toView * (centre - eye);
-        return c.z + radius < nearPlane || c.z - radius > farPlane ||
-               std::fabs(c.x) - radius * std::sqrt(1 + tanX * tanX) > c.z * tanX ||
-               std::fabs(c.y) - radius * std::sqrt(1 + tanY * tanY) > c.z * tanY;
-    };
-    // Whether every face of a run faces away from the eye: the direction to any of its points
-    // stays within 90° less the cone's half-angle of the cone's axis.
-    auto facingAway = [&](Vector3 centre, float radius, Vector3 axis, float coneSin) {
-        if (coneSin > 1) return false;
-        Vector3 d = centre - eye;
-        float dist = d.Magnitude();
-        if (dist <= radius) return false;
-        float sinB = radius / dist, cosB = std::sqrt(1 - sinB * sinB);
-        float cosA = std::sqrt(std::max(0.0f, 1 - coneSin * coneSin));
-        return Dot(d / dist, axis) >= coneSin * cosB + cosA * sinB;
-    };
-
-    // Gather what the camera sees.
-    m.sky.clear();
-    m.opaque.clear();
-    m.blended.clear();
-    m.ranges.clear();
+void World3DRenderer::Impl::Gather(World& world, const Camera& camera, const FrameView& view) {
+    sky.clear();
+    opaque.clear();
+    blended.clear();
+    ranges.clear();
     // Room for every renderer in view at once, so that one coming into view for the first time
     // does not grow the lists in the middle of play.
     size_t mostRanges = 0;
     for (const MeshRenderer* r : world.MeshRenderers())
         if (r->mesh) mostRanges += std::max<size_t>(1, r->mesh->submeshes.size());
     const size_t mostItems = world.MeshRenderers().size();
-    for (auto* list : {&m.sky, &m.opaque, &m.blended}) list->reserve(mostItems);
-    m.ranges.reserve(mostRanges);
-    for (const MeshRenderer* r : world.MeshRenderers()) {
-        if (!r->IsActiveAndEnabled() || !r->mesh) continue;
-        if (!camera->DrawsLayer(r->layer)) continue;
-        const MeshMaterial& mat = r->material;
-        if (mat.background && camera->clearFlags != Camera::ClearFlags::Skybox) continue;
-        // Uploaded before it is culled or faded out: a mesh that comes into view later costs
-        // that frame nothing more than the others.
-        const GpuMesh* gpu = m.Upload(r->mesh);
-        if (gpu->count == 0) continue;
-        Color color = mat.color;
-        if (auto* tint = r->GetGameObject().GetComponent<ColorOverride>())
-            color = tint->Apply(color);
-        if (color.a <= 0.002f) continue;
-        const Mesh& mesh = *r->mesh;
-        const Transform& t = r->GetTransform();
-        Vector3 scale = t.LossyScale();
-        Rigidbody::Pose drawn = Rigidbody::DrawnPose(r->GetGameObject());
-        Vector3 pos = drawn.position;
-        Quaternion rot = drawn.rotation;
-        float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        auto toWorld = [&](Vector3 local) { return pos + rot * Scale(local, scale); };
-        float distance = 0;
-        bool inside = false;
-        if (mat.background) {
-            // Around the eye, beyond everything else.
-            pos = eye;
-            scale = Vector3::One() * (farPlane * 0.5f);
-        } else {
-            Vector3 centre = toWorld(mesh.boundsCenter);
-            if (outside(centre, mesh.boundsRadius * s)) {
-                ++m.stats.culled;
-                continue;
-            }
-            distance = (centre - eye).Magnitude();
-            inside = distance < mesh.boundsRadius * s;
+    for (auto* list : {&sky, &opaque, &blended}) list->reserve(mostItems);
+    ranges.reserve(mostRanges);
+    for (const MeshRenderer* r : world.MeshRenderers()) GatherOne(*r, camera, view);
+}
+
+void World3DRenderer::Impl::GatherOne(const MeshRenderer& r, const Camera& camera,
+                                      const FrameView& view) {
+    if (!r.IsActiveAndEnabled() || !r.mesh) return;
+    if (!camera.DrawsLayer(r.layer)) return;
+    const MeshMaterial& mat = r.material;
+    if (mat.background && camera.clearFlags != Camera::ClearFlags::Skybox) return;
+    // Uploaded before it is culled or faded out: a mesh that comes into view later costs that
+    // frame nothing more than the others.
+    const GpuMesh* gpu = Upload(r.mesh);
+    if (gpu->count == 0) return;
+    Color color = mat.color;
+    if (auto* tint = r.GetGameObject().GetComponent<ColorOverride>()) color = tint->Apply(color);
+    if (color.a <= 0.002f) return;
+    const Mesh& mesh = *r.mesh;
+    Vector3 scale = r.GetTransform().LossyScale();
+    Rigidbody::Pose drawn = Rigidbody::DrawnPose(r.GetGameObject());
+    Vector3 pos = drawn.position;
+    Quaternion rot = drawn.rotation;
+    float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    float distance = 0;
+    bool inside = false;
+    if (mat.background) {
+        // Around the eye, beyond everything else.
+        pos = view.eye;
+        scale = Vector3::One() * (view.farPlane * 0.5f);
+    } else {
+        Vector3 centre = pos + rot * Scale(mesh.boundsCenter, scale);
+        if (view.Outside(centre, mesh.boundsRadius * s)) {
+            ++stats.culled;
+            return;
         }
-        Item item{r, gpu, Pose(pos, rot, scale), {}, color, distance, m.ranges.size(), 0, inside};
-        if (mesh.submeshes.empty() || mat.background) {
-            m.ranges.push_back({0, uint32_t(gpu->count)});
-        } else {
-            bool uniform = std::fabs(scale.x - scale.y) < 1e-4f * s &&
-                           std::fabs(scale.x - scale.z) < 1e-4f * s;
-            for (const Submesh& run : mesh.submeshes) {
-                Vector3 centre = toWorld(run.center);
-                float radius = run.radius * s;
-                if (outside(centre, radius)) continue;
-                if (!mat.doubleSided && !mat.volume && uniform &&
-                    facingAway(centre, radius, rot * run.coneAxis, run.coneSin))
-                    continue;
-                if (m.ranges.size() > item.firstRange &&
-                    m.ranges.back().first + m.ranges.back().count == run.firstIndex)
-                    m.ranges.back().count += run.indexCount;
-                else
-                    m.ranges.push_back({run.firstIndex, run.indexCount});
-            }
-        }
-        item.rangeCount = m.ranges.size() - item.firstRange;
-        if (item.rangeCount == 0) {
-            ++m.stats.culled;
+        distance = (centre - view.eye).Magnitude();
+        inside = distance < mesh.boundsRadius * s;
+    }
+    Item item{&r, gpu, Pose(pos, rot, scale), {}, color, distance, ranges.size(), 0, inside};
+    if (mesh.submeshes.empty() || mat.background)
+        ranges.push_back({0, uint32_t(gpu->count)});
+    else
+        KeepVisibleRuns(item, mesh, mat, pos, rot, scale, s, view);
+    item.rangeCount = ranges.size() - item.firstRange;
+    if (item.rangeCount == 0) {
+        ++stats.culled;
+        return;
+    }
+    NormalMatrix(rot, scale, item.normal);
+    if (mat.background)
+        sky.push_back(item);
+    else if (mat.Blended() || color.a < 0.999f)
+        blended.push_back(item);
+    else
+        opaque.push_back(item);
+}
+
+// The runs of a mesh in patches that lie in view and, for a one-sided surface under a uniform
+// scale, face the eye; neighbouring runs merge into one draw.
+void World3DRenderer::Impl::KeepVisibleRuns(Item& item, const Mesh& mesh, const MeshMaterial& mat,
+                                            Vector3 pos, Quaternion rot, Vector3 scale, float s,
+                                            const FrameView& view) {
+    bool uniform =
+        std::fabs(scale.x - scale.y) < 1e-4f * s && std::fabs(scale.x - scale.z) < 1e-4f * s;
+    for (const Submesh& run : mesh.submeshes) {
+        Vector3 centre = pos + rot * Scale(run.center, scale);
+        float radius = run.radius * s;
+        if (view.Outside(centre, radius)) continue;
+        if (!mat.doubleSided && !mat.volume && uniform &&
+            view.FacingAway(centre, radius, rot * run.coneAxis, run.coneSin))
             continue;
-        }
-        NormalMatrix(rot, scale, item.normal);
-        if (mat.background)
-            m.sky.push_back(item);
-        else if (mat.Blended() || color.a < 0.999f)
-            m.blended.push_back(item);
+        if (ranges.size() > item.firstRange &&
+            ranges.back().first + ranges.back().count == run.firstIndex)
+            ranges.back().count += run.indexCount;
         else
-            m.opaque.push_back(item);
+            ranges.push_back({run.firstIndex, run.indexCount});
     }
-    std::sort(m.opaque.begin(), m.opaque.end(),
+}
+
+void World3DRenderer::Impl::SortPasses() {
+    std::sort(opaque.begin(), opaque.end(),
               [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::sort(m.blended.begin(), m.blended.end(),
+    std::sort(blended.begin(), blended.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
 
-    Vector3 lightDir{0, -1, 0};
-    Color lightColor = Color::Black(), ambient = Color::White();
-    if (const Light* light = Light::Main(world)) {
-        lightDir = light->Direction().Normalized();
-        lightColor = light->color * Color(light->intensity, light->intensity, light->intensity);
-        ambient = light->ambient;
-    }
-
+bool World3DRenderer::Impl::ClearTarget(Color bg, int width, int height,
+                                        const std::vector<PixelRect>& hidden) {
     glViewport(0, 0, width, height);
-    const Color bg = camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -554,77 +632,74 @@ void World3DRenderer::Draw(World& world, int width, int height,
         glDisable(GL_SCISSOR_TEST);
     }
     glFrontFace(GL_CW);
-    if (!m.gles) glEnable(GL_PROGRAM_POINT_SIZE);
+    if (!gles) glEnable(GL_PROGRAM_POINT_SIZE);
+    return anyHidden;
+}
 
-    const Program* bound = nullptr;
-    auto draw = [&](const Item& item) {
-        const MeshMaterial& mat = item.renderer->material;
-        unsigned variant = item.gpu->points ? unsigned(kPoints) : 0u;
-        GLuint tex = 0, night = 0, overlay = 0;
-        if (!item.gpu->points) {
-            if (mat.shading == MeshMaterial::Shading::Lit) variant |= kLit;
-            if (mat.texture && (tex = m.textures.Get(mat.texture))) variant |= kTexture;
-            if ((variant & kLit) && (variant & kTexture) && mat.nightTexture &&
-                (night = m.textures.Get(mat.nightTexture)))
-                variant |= kNight;
-            if ((variant & kTexture) && mat.overlay && (overlay = m.Repeating(mat.overlay)))
-                variant |= kOverlay;
+void World3DRenderer::Impl::DrawItem(const Item& item, DrawState& state) {
+    const MeshMaterial& mat = item.renderer->material;
+    unsigned variant = item.gpu->points ? unsigned(kPoints) : 0u;
+    GLuint tex = 0, night = 0, overlay = 0;
+    if (!item.gpu->points) {
+        if (mat.shading == MeshMaterial::Shading::Lit) variant |= kLit;
+        if (mat.texture && (tex = textures.Get(mat.texture))) variant |= kTexture;
+        if ((variant & kLit) && (variant & kTexture) && mat.nightTexture &&
+            (night = textures.Get(mat.nightTexture)))
+            variant |= kNight;
+        if ((variant & kTexture) && mat.overlay && (overlay = Repeating(mat.overlay)))
+            variant |= kOverlay;
+    }
+    auto program = Get(variant);
+    if (!program) {
+        if (frames == 0) Log::Error("[World3DRenderer] " + program.message);
+        return;
+    }
+    const Program& p = **program;
+    if (state.bound != &p) {
+        const FrameView& v = state.view;
+        const FrameLight& l = state.light;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, v.viewProj.m);
+        glUniform3f(p.lightDir, l.direction.x, l.direction.y, l.direction.z);
+        glUniform3f(p.lightColor, l.color.r, l.color.g, l.color.b);
+        glUniform3f(p.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+        glUniform3f(p.camPos, v.eye.x, v.eye.y, v.eye.z);
+        state.bound = &p;
+    }
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+    if (p.normalMat >= 0) glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, item.normal);
+    glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+    if (p.emission >= 0) glUniform3f(p.emission, mat.emission.r, mat.emission.g, mat.emission.b);
+    if (p.specular >= 0) glUniform1f(p.specular, mat.specular);
+    if (p.nightStrength >= 0) glUniform1f(p.nightStrength, mat.nightStrength);
+    if (p.rim >= 0) glUniform4f(p.rim, mat.rim.r, mat.rim.g, mat.rim.b, mat.rim.a);
+    if (p.edgeFade >= 0) glUniform1f(p.edgeFade, mat.edgeFade);
+    if (p.twoSided >= 0) glUniform1f(p.twoSided, mat.doubleSided || mat.volume ? 1.0f : 0.0f);
+    if (p.pointSize >= 0) glUniform1f(p.pointSize, mat.pointSize);
+    if (p.overlayOffset >= 0) glUniform1f(p.overlayOffset, mat.overlayOffsetU);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, overlay);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, night);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(item.gpu->vao);
+    for (size_t i = item.firstRange; i < item.firstRange + item.rangeCount; ++i) {
+        const Range& range = ranges[i];
+        if (item.gpu->points) {
+            glDrawArrays(GL_POINTS, GLint(range.first), GLsizei(range.count));
+        } else {
+            glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(size_t(range.first) * 4));
+            stats.triangles += int(range.count / 3);
         }
-        auto program = m.Get(variant);
-        if (!program) {
-            if (m.frames == 0) Log::Error("[World3DRenderer] " + program.message);
-            return;
-        }
-        const Program& p = **program;
-        if (bound != &p) {
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
-            glUniform3f(p.lightDir, lightDir.x, lightDir.y, lightDir.z);
-            glUniform3f(p.lightColor, lightColor.r, lightColor.g, lightColor.b);
-            glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
-            glUniform3f(p.camPos, eye.x, eye.y, eye.z);
-            bound = &p;
-        }
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
-        if (p.normalMat >= 0) glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, item.normal);
-        glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        if (p.emission >= 0)
-            glUniform3f(p.emission, mat.emission.r, mat.emission.g, mat.emission.b);
-        if (p.specular >= 0) glUniform1f(p.specular, mat.specular);
-        if (p.nightStrength >= 0) glUniform1f(p.nightStrength, mat.nightStrength);
-        if (p.rim >= 0) glUniform4f(p.rim, mat.rim.r, mat.rim.g, mat.rim.b, mat.rim.a);
-        if (p.edgeFade >= 0) glUniform1f(p.edgeFade, mat.edgeFade);
-        if (p.twoSided >= 0) glUniform1f(p.twoSided, mat.doubleSided || mat.volume ? 1.0f : 0.0f);
-        if (p.pointSize >= 0) glUniform1f(p.pointSize, mat.pointSize);
-        if (p.overlayOffset >= 0) glUniform1f(p.overlayOffset, mat.overlayOffsetU);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, overlay);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, night);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glBindVertexArray(item.gpu->vao);
-        for (size_t i = item.firstRange; i < item.firstRange + item.rangeCount; ++i) {
-            const Range& range = m.ranges[i];
-            if (item.gpu->points) {
-                glDrawArrays(GL_POINTS, GLint(range.first), GLsizei(range.count));
-            } else {
-                glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(size_t(range.first) * 4));
-                m.stats.triangles += int(range.count / 3);
-            }
-            ++m.stats.drawCalls;
-        }
-    };
-    auto blendFor = [](const MeshMaterial& mat) {
-        if (mat.blend == MeshMaterial::Blend::Additive)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    };
+        ++stats.drawCalls;
+    }
+}
 
-    // The sky: blended onto the background, writing no depth; tested only against what the UI
-    // hides (it lies nearer than the far plane, so it passes everywhere else).
+// The sky: blended onto the background, writing no depth; tested only against what the UI hides
+// (it lies nearer than the far plane, so it passes everywhere else).
+void World3DRenderer::Impl::DrawSky(DrawState& state, bool anyHidden) {
     if (anyHidden) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -634,47 +709,53 @@ void World3DRenderer::Draw(World& world, int width, int height,
     }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    for (const Item& item : m.sky) {
-        blendFor(item.renderer->material);
-        draw(item);
+    for (const Item& item : sky) {
+        BlendFor(item.renderer->material);
+        DrawItem(item, state);
     }
+}
 
-    // Opaque meshes, nearest first, so hidden fragments fail the depth test early.
+// Opaque meshes, nearest first, so hidden fragments fail the depth test early.
+void World3DRenderer::Impl::DrawOpaque(DrawState& state) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (const Item& item : m.opaque) {
-        if (item.renderer->material.doubleSided)
+    for (const Item& item : opaque) {
+        if (item.renderer->material.doubleSided) {
             glDisable(GL_CULL_FACE);
-        else {
+        } else {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
         }
-        draw(item);
+        DrawItem(item, state);
     }
+}
 
-    // Blended meshes, farthest first, tested against depth but not writing it.
+// Blended meshes, farthest first, tested against depth but not writing it: a volume shows the
+// layer the eye faces (its inner side from inside), a two-sided mesh its far side first.
+void World3DRenderer::Impl::DrawBlended(DrawState& state) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    for (const Item& item : m.blended) {
+    for (const Item& item : blended) {
         const MeshMaterial& mat = item.renderer->material;
-        blendFor(mat);
+        BlendFor(mat);
         if (mat.volume) {
             glCullFace(item.inside ? GL_FRONT : GL_BACK);
-            draw(item);
+            DrawItem(item, state);
             continue;
         }
         if (mat.doubleSided) {
             glCullFace(GL_FRONT);
-            draw(item);
+            DrawItem(item, state);
         }
         glCullFace(GL_BACK);
-        draw(item);
+        DrawItem(item, state);
     }
+}
 
-    // Leave the state the UI pass expects.
+void World3DRenderer::Impl::EndFrame() {
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -683,7 +764,7 @@ void World3DRenderer::Draw(World& world, int width, int height,
     glBindVertexArray(0);
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (++m.frames % 120 == 0) m.Collect();
+    if (++frames % 120 == 0) Collect();
 }
 
 }  // namespace engine

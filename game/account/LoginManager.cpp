@@ -167,8 +167,7 @@ void LoginManager::GuardarSessao(const LoginResponse& resp) {
     prefs.SetString(SessionStore::kNickname, resp.nickname);
     prefs.SetString(SessionStore::kEmailTitle, resp.email);
     prefs.SetString(SessionStore::kEmail, resp.email);
-    prefs.SetInt(SessionStore::kNumeroTokens, resp.numero_tokens);
-    prefs.SetInt(SessionStore::kTokens, resp.numero_tokens);
+    SessionStore(prefs).GuardarSaldo(resp.numero_tokens);
     prefs.SetInt(SessionStore::kSessaoAtiva, 1);
     SessionStore(prefs).SetAuthToken(resp.auth_token);
     if (engine::IsBlank(resp.sessao_expira_em))

@@ -92,7 +92,7 @@ void ComprarTokensManager::Start() {
 }
 
 void ComprarTokensManager::AtualizarSaldo() {
-    int saldo = Services().preferences.GetInt(SessionStore::kNumeroTokens, 0);
+    int saldo = SessionStore(Services().preferences).Saldo();
     if (auto* t = txtTokensAtuais.Get()) t->SetText(SessionStore::TextoSaldo(saldo));
 }
 
@@ -312,8 +312,7 @@ engine::Routine ComprarTokensManager::CapturarOrderApi(std::string orderId) {
     }
     int saldo = holder.answer->numero_tokens;
     auto& prefs = Services().preferences;
-    prefs.SetInt(SessionStore::kNumeroTokens, saldo);
-    prefs.SetInt(SessionStore::kTokens, saldo);
+    SessionStore(prefs).GuardarSaldo(saldo);
     prefs.SaveOrLog();
     AtualizarSaldo();
     paypalOrderIdAtual.clear();

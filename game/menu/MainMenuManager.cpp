@@ -24,7 +24,7 @@ std::string MainMenuManager::TextoBoasVindas(const std::string& nickname) {
 void MainMenuManager::Start() {
     auto& prefs = Services().preferences;
     std::string nickname = prefs.GetString(SessionStore::kNicknameTitle, "");
-    int saldo = prefs.GetInt(SessionStore::kNumeroTokens, 0);
+    int saldo = SessionStore(prefs).Saldo();
     if (auto* t = txtWelcome.Get()) t->SetText(TextoBoasVindas(nickname));
     if (auto* t = txtTokens.Get()) t->SetText(SessionStore::TextoSaldo(saldo));
     if (auto* t = txtMensagem.Get()) t->SetText("");

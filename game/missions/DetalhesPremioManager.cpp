@@ -74,8 +74,7 @@ void DetalhesPremioManager::AplicarSprite(engine::Image* img, const Sprite& s) {
 }
 
 void DetalhesPremioManager::CarregarDetalhe() {
-    int id = PremioDetalheContext::Of(Services()).SelectedPremioId;
-    if (id <= 0) id = Services().preferences.GetInt(PremioDetalheContext::kChaveId, -1);
+    int id = PremioDetalheContext::Of(Services()).Resolver(Services().preferences);
     if (id <= 0) {
         Titulo("Prémio inválido.");
         AplicarSprite(imgGrande.Get(), placeholderGrande);
@@ -127,8 +126,7 @@ void DetalhesPremioManager::OnPremioRecebido(bool ok, std::optional<PremioDetalh
         s->SetVerticalNormalizedPosition(1);
     }
     if (auto* t = txtBtnVoltar.Get())
-        t->SetText(Services().preferences.GetInt(PremioDetalheContext::kChaveVoltarResultados, 0) ==
-                           1
+        t->SetText(PremioDetalheContext::VoltarResultados(Services().preferences)
                        ? "Voltar a Resultados"
                        : "Voltar");
     StartRoutine(CarregarTodasAsImagensEmParalelo());
@@ -240,8 +238,7 @@ engine::Routine DetalhesPremioManager::EsperarEAbrirViewer(uint64_t abertura) {
 }
 
 void DetalhesPremioManager::OnClickVoltar() {
-    bool resultados =
-        Services().preferences.GetInt(PremioDetalheContext::kChaveVoltarResultados, 0) == 1;
+    bool resultados = PremioDetalheContext::VoltarResultados(Services().preferences);
     GetWorld().LoadScene(resultados ? SceneNames::kResultadosScene2 : SceneNames::kJogarScene);
 }
 

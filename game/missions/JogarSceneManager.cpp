@@ -55,14 +55,21 @@ void JogarSceneManager::MostrarCarregamento(bool visivel) {
 void JogarSceneManager::AtualizarTxtTokens() {
     auto* label = txtTokens.Get();
     if (!label) return;
-    engine::Preferences& prefs = Services().preferences;
-    int saldo = prefs.HasKey("numero_tokens") ? prefs.GetInt("numero_tokens", 0)
-                                              : prefs.GetInt("tokens", 0);
-    label->SetText(SessionStore::TextoSaldo(saldo));
+    label->SetText(SessionStore::TextoSaldo(SessionStore(Services().preferences).Saldo()));
 }
 
 bool JogarSceneManager::TemInternet() const {
     return Services().reachability.IsReachable();
+}
+
+engine::Routine JogarSceneManager::IniciarMissao(engine::World& world, int idUsuario, int idPremio,
+                                                 OnInicio onDone) {
+    if (!iniciarMissao) return {};
+    return iniciarMissao(world, idUsuario, idPremio, std::move(onDone));
+}
+
+void JogarSceneManager::AbrirRankingProvisorio(int idPremio) {
+    if (abrirRankingProvisorio) abrirRankingProvisorio(idPremio);
 }
 
 std::string JogarSceneManager::ResolverUrlImagem(const std::string& caminho) const {

@@ -1,7 +1,7 @@
 // The mission list's controller: loads the catalogue (reusing a recent one when allowed), syncs
 // the free training counters one prize at a time, preloads pictures, builds one card per prize
-// in the server's order, and offers the cards the balance label, the connectivity test, the
-// picture URL rule and the queue their mission-state requests go through.
+// in the server's order, and is the list its cards ask (`IMissionList`): the balance label, the
+// connectivity test, the queue their mission-state requests go through, the way into a mission.
 #pragma once
 #include <functional>
 #include <map>
@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/missions/IMissionList.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/RequestSlots.h"
 #include "game/nav/SceneNames.h"
@@ -29,7 +30,7 @@ namespace agente {
 
 class MissionCardUI;
 
-class JogarSceneManager : public engine::Component {
+class JogarSceneManager : public engine::Component, public IMissionList {
 public:
     // How many mission-state requests the cards may have in flight at once.
     static constexpr const char* kPedidosEmCursoSetting = "mission_state_requests_in_flight";
@@ -46,9 +47,8 @@ public:
     std::function<void(int idPremio)> abrirRankingProvisorio;
     // Opens a mission session for the player on the server and stores it, reporting (accepted,
     // message) once; the play room does it, the scene wires it in.
-    using IniciarMissaoFn =
-        std::function<engine::Routine(engine::World&, int idUsuario, int idPremio,
-                                      std::function<void(bool, const std::string&)> onDone)>;
+    using IniciarMissaoFn = std::function<engine::Routine(engine::World&, int idUsuario,
+                                                          int idPremio, IMissionList::OnInicio)>;
     IniciarMissaoFn iniciarMissao;
     engine::Handle<engine::Text> txtTokens;
     // Shown while the catalogue loads and no card is on show yet, so a slow server does not
@@ -67,9 +67,11 @@ public:
 
     JogarSceneManager();
 
-    // The balance label from "numero_tokens", else "tokens", else 0.
-    void AtualizarTxtTokens();
-    bool TemInternet() const;
+    const std::shared_ptr<engine::LifeToken>& Life() const override { return Component::Life(); }
+
+    // The balance label from the session's balance (SessionStore::Saldo).
+    void AtualizarTxtTokens() override;
+    bool TemInternet() const override;
     std::string ResolverUrlImagem(const std::string& caminho) const;
     void AbrirRegras();
     void Voltar();
@@ -81,14 +83,15 @@ public:
     bool PodeJogarPremioGratis(int idPremio) const;
     void RegistarTentativaPremioGratis(int idPremio);
 
-    // The queue the cards' mission-state requests wait in.
-    const std::shared_ptr<RequestSlots>& FilaEstados() const { return filaEstados_; }
+    const std::shared_ptr<RequestSlots>& FilaEstados() const override { return filaEstados_; }
+    int VersaoSaldo() const override { return versaoSaldo_; }
+    void SaldoAlterado() override { ++versaoSaldo_; }
+    bool PodeIniciarMissao() const override { return bool(iniciarMissao); }
+    engine::Routine IniciarMissao(engine::World& world, int idUsuario, int idPremio,
+                                  OnInicio onDone) override;
+    void AbrirRankingProvisorio(int idPremio) override;
     // The cards on show, in list order.
     std::vector<MissionCardUI*> Cards() const;
-    // Bumped whenever a card changes the stored balance itself (a sign-up): a mission-state
-    // answer sent before that carries an older balance and must not overwrite it.
-    int VersaoSaldo() const { return versaoSaldo_; }
-    void SaldoAlterado() { ++versaoSaldo_; }
     // The loading flow has ended (with or without a list).
     bool CarregamentoTerminado() const { return carregamentoTerminado_; }
 

@@ -1,112 +1,69 @@
-// The mission card: its state, lines, message table, action button and panel, sign-up,
-// provisional results, detail, and pictures.
+// The mission card: its controls filled from the view model, the mission-state request, sign-up,
+// mission start, the confirmation panel, provisional results and detail.
 #include "game/missions/MissionCardUI.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
-#include "engine/util/DateParse.h"
-#include "engine/util/DateText.h"
 #include "engine/util/Text.h"
-#include "game/missions/ImageViewerPopup.h"
 #include "game/missions/InscreverMissaoApi.h"
-#include "game/missions/JogarSceneManager.h"
 #include "game/missions/MissaoEstadoApi.h"
 #include "game/missions/PedidoInicio.h"
 #include "game/missions/PremioAtualRuntime.h"
 #include "game/missions/PremioDetalheContext.h"
-#include "game/missions/RemoteImageCache.h"
+#include "game/missions/RequestSlots.h"
 #include "game/missions/TextoAjustado.h"
 #include "game/nav/SceneNames.h"
 #include "game/net/ApiResultHolder.h"
-#include "game/net/NetworkFailureText.h"
-#include "game/net/ServerConfig.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 namespace {
 
-// Two digits at least ("07", "123").
-void AppendNumero(std::string& out, int64_t n) {
-    if (n < 10) out += '0';
-    char digits[24];
-    int len = 0;
-    do {
-        digits[len++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (len > 0) out += digits[--len];
+// Sets the label's text only when it changed (a refresh that changes nothing allocates nothing).
+void Definir(engine::Text* label, std::string_view texto) {
+    if (label && label->GetText() != texto) label->SetText(texto);
 }
 
-// "2 dias 03:04:05", "1 dia 00:00:09", "03:04:05" under a day.
-void AppendContagem(std::string& out, engine::LocalDateTime t, engine::LocalDateTime alvo) {
-    int64_t ms = alvo.ToMillis() - t.ToMillis();
-    int64_t s = ms > 0 ? ms / 1000 : 0;
-    if (int64_t dias = s / 86400; dias > 0) {
-        AppendNumero(out, dias);
-        if (dias < 10) out.erase(out.size() - 2, 1);
-        out += dias == 1 ? " dia " : " dias ";
-    }
-    AppendNumero(out, s / 3600 % 24);
-    out += ':';
-    AppendNumero(out, s / 60 % 60);
-    out += ':';
-    AppendNumero(out, s % 60);
+void Mostrar(engine::GameObject& o, bool visivel) {
+    if (o.ActiveSelf() != visivel) o.SetActive(visivel);
 }
 
 }  // namespace
 
-MissionCardUI::Estado MissionCardUI::DerivarEstado(const PremioModelDTO& p,
-                                                   engine::LocalDateTime t) {
-    Estado e;
-    engine::LocalDateTime inicio = p.GetDataInicio();
-    engine::LocalDateTime fim = p.GetDataTermino();
-    e.antesInicio = t < inicio;
-    e.aDecorrer = !e.antesInicio && t < fim;
-    e.terminada = !(t < fim);
-    e.gratis = p.EhTreinoGratis();
-    bool datasLidas = engine::ParseLocalDateTime(p.data_inicio).has_value() &&
-                      engine::ParseLocalDateTime(p.data_termino).has_value();
-    // The server's flag says it outright. Without it, a paid mission short of its minimum whose
-    // start and end fall on one day was cancelled (the server moves its end to its start), but
-    // only once its start has passed: before it, a one-day mission is still filling up.
-    e.cancelada = !e.gratis && (p.CanceladaSemInscritos() ||
-                                (p.contador_inscricoes < p.numero_inscricoes && datasLidas &&
-                                 !e.antesInicio && inicio.SameDay(fim)));
-    return e;
+MissionCardView::Jogador MissionCardUI::Jogador() const {
+    MissionCardView::Jogador j;
+    j.estadoCarregado = estadoCarregado;
+    j.inscrito = inscrito;
+    j.jaJogou = jaJogou;
+    j.tentativasTreinoCarregadas = tentativasTreinoCarregadas;
+    j.tentativasTreinoRestantes = tentativasTreinoRestantes;
+    j.pedidoEntrarEmCurso = pedidoEntrarEmCurso;
+    j.confirmacaoPendente = confirmacaoPendente;
+    j.confirmacaoAberta = confirmacaoAberta;
+    j.mensagemPersistente = mensagemPersistente;
+    return j;
 }
 
-std::string MissionCardUI::Contagem(engine::LocalDateTime t, engine::LocalDateTime alvo) {
-    std::string out;
-    AppendContagem(out, t, alvo);
-    return out;
+MissionCardView::Estado MissionCardUI::EstadoAgora() const {
+    return MissionCardView::DerivarEstado(*premio, Services().clock.LocalNow());
 }
 
-void MissionCardUI::Definir(engine::Text* label, const std::string& texto) {
-    if (label && label->GetText() != texto) label->SetText(texto);
-}
-
-std::string MissionCardUI::ResolverUrlImagem(const std::string& caminho) const {
-    return RemoteImageCache::ResolverUrlImagem(caminho, ServerConfig::BaseUrl(Services().settings));
-}
-
-void MissionCardUI::Setup(PremioModelDTO* p, JogarSceneManager* manager) {
+void MissionCardUI::Setup(PremioModelDTO* p, IMissionList* lista) {
     premio = p;
-    jogarSceneManager = manager;
+    jogarSceneManager = lista;
     if (!premio) return;
     dataInicio = premio->GetDataInicio();
     dataTermino = premio->GetDataTermino();
-    hexVermelho_ = corVermelha.ToHexRgb();
-    hexAmarelo_ = corAmarela.ToHexRgb();
-    hexVerde_ = corVerde.ToHexRgb();
-    buf_.reserve(96);
-    GarantirPopupViewer();
+    vista_.DefinirCores(corVermelha, corAmarela, corVerde);
 
     if (!construirConteudo) AplicarControlos();
-    if (ConteudoVisivel()) StartRoutine(PrecarregarImagensEmParalelo());
+    if (MissionCardPictures* i = Imagens(); i && ConteudoVisivel())
+        i->StartRoutine(i->PrecarregarImagensEmParalelo());
     StartRoutine(RotinaEstado());
     if (tickRoutine_) StopRoutine(tickRoutine_);
     tickRoutine_ = StartRoutine(Ticking());
@@ -119,10 +76,7 @@ void MissionCardUI::AplicarControlos() {
         TextoAjustado::Definir(t, premio->nome_premio);
         t->color = gratis ? corTreinoTitulo : corMissaoRealTitulo;
     }
-    if (auto* t = txtCusto.Get())
-        t->SetText(gratis
-                       ? "Custo: <color=#6EE7FF>Grátis</color>"
-                       : "Custo: <color=#FFD700>" + TextoTokens(premio->custo_tokens) + "</color>");
+    if (auto* t = txtCusto.Get()) t->SetText(MissionCardView::TextoCusto(*premio));
     // A training has no sign-ups and no minimum.
     if (auto* t = txtInscritos.Get()) t->GetGameObject().SetActive(!gratis);
 
@@ -132,11 +86,19 @@ void MissionCardUI::AplicarControlos() {
 
     LigarPainel();
     EsconderConfirmacaoAcao();
-    ConfigurarCliqueImagem();
-    MostrarImagemPrincipalOMaisRapidoPossivel();
-    // Built after its pictures arrived: the first one there is its picture.
-    std::vector<Sprite> validos = ObterSpritesValidos();
-    if (!validos.empty()) MostrarImagem(spritesPremio[0] ? spritesPremio[0] : validos.front());
+    if (MissionCardPictures* i = Imagens()) i->AplicarControlos();
+}
+
+MissionCardPictures* MissionCardUI::Imagens() {
+    MissionCardPictures* i = imagens.Get();
+    if (i && i->Preparado()) return i;
+    // Nothing is drawn yet: the pictures come with what the card draws.
+    if (!premio || (construirConteudo && !conteudo.Get())) return nullptr;
+    if (!i) i = GetGameObject().GetComponent<MissionCardPictures>();
+    if (!i) i = GetGameObject().AddComponent<MissionCardPictures>();
+    imagens = i;
+    i->Setup(premio, ConteudoVisivel());
+    return i;
 }
 
 void MissionCardUI::MostrarConteudo(bool visivel) {
@@ -146,19 +108,14 @@ void MissionCardUI::MostrarConteudo(bool visivel) {
         AplicarControlos();
     }
     bool sai = !visivel && ConteudoVisivel();
-    if (auto* c = conteudo.Get(); c && c->ActiveSelf() != visivel) c->SetActive(visivel);
+    if (auto* c = conteudo.Get()) Mostrar(*c, visivel);
     // Out of view the card stood still: it catches up with the clock as it comes back.
     if (chega) {
         AtualizarUI();
-        MostrarImagemPrincipalOMaisRapidoPossivel();
-        if (!spritesPremio[0]) StartRoutine(PrecarregarImagensEmParalelo());
+        if (MissionCardPictures* i = Imagens()) i->EntrarEmVista();
     }
-    if (sai) SoltarImagens();
-}
-
-void MissionCardUI::SoltarImagens() {
-    spritesPremio = {};
-    if (auto* img = imgPremio.Get()) img->picture = placeholderImagem;
+    if (sai)
+        if (auto* i = imagens.Get()) i->SairDeVista();
 }
 
 bool MissionCardUI::ConteudoVisivel() const {
@@ -175,14 +132,13 @@ engine::Routine MissionCardUI::Ticking() {
 
 void MissionCardUI::GuardarTokens(int numeroTokens) {
     engine::Preferences& prefs = Services().preferences;
-    prefs.SetInt("numero_tokens", numeroTokens);
-    prefs.SetInt("tokens", numeroTokens);
+    SessionStore(prefs).GuardarSaldo(numeroTokens);
     if (engine::Status saved = prefs.Save(); !saved)
         engine::Log::Warning("[MissionCardUI] " + saved.message);
 }
 
 engine::Routine MissionCardUI::RotinaEstado() {
-    int idUsuario = Services().preferences.GetInt("id_usuario", 0);
+    int idUsuario = SessionStore(Services().preferences).IdUsuario();
     const MissaoEstadoApi* api = MissaoEstadoApi::Instance(GetWorld());
     if (idUsuario > 0 && premio && api) {
         // Through the list's queue: a long list must not open a connection per card at once.
@@ -208,7 +164,7 @@ engine::Routine MissionCardUI::RotinaEstado() {
                 tentativasTreinoRestantes = std::max(0, r.answer->tentativas_restantes);
             }
             // Only a balance newer than the last sign-up of any card on the list.
-            JogarSceneManager* lista = jogarSceneManager.Get();
+            IMissionList* lista = jogarSceneManager.Get();
             if (!lista || lista->VersaoSaldo() == versao) GuardarTokens(r.answer->numero_tokens);
         }
     }
@@ -218,183 +174,88 @@ engine::Routine MissionCardUI::RotinaEstado() {
 
 void MissionCardUI::AtualizarUI() {
     if (!premio) return;
-    dataInicio = premio->GetDataInicio();
-    dataTermino = premio->GetDataTermino();
-    engine::LocalDateTime t = Services().clock.LocalNow();
-    Estado e = DerivarEstado(*premio, t);
-
-    // The start line says when it starts, then what state it is in; the end line gives the end's
-    // date, or the time left while it runs.
-    if (auto* label = txtInicio.Get()) {
-        if (e.antesInicio && !e.cancelada) {
-            buf_.assign("Começa dentro de: <color=#");
-            buf_ += hexAmarelo_;
-            buf_ += '>';
-            AppendContagem(buf_, t, dataInicio);
-        } else {
-            buf_.assign("Estado: <color=#");
-            buf_ += e.aDecorrer && !e.cancelada ? hexVerde_ : hexVermelho_;
-            buf_ += e.cancelada   ? ">Missão cancelada."
-                    : e.aDecorrer ? ">Missão a decorrer."
-                                  : ">Missão terminada.";
-        }
-        buf_ += "</color>";
-        Definir(label, buf_);
-    }
-    if (auto* label = txtFim.Get()) {
-        if (e.aDecorrer && !e.cancelada) {
-            buf_.assign("Termina dentro de: <color=#");
-            buf_ += hexAmarelo_;
-            buf_ += '>';
-            AppendContagem(buf_, t, dataTermino);
-        } else {
-            buf_.assign(e.terminada && !e.cancelada ? "Terminou a: <color=#"
-                                                    : "Termina a: <color=#");
-            buf_ += e.antesInicio && !e.cancelada ? hexAmarelo_ : hexVermelho_;
-            buf_ += '>';
-            if (dataTermino == engine::MinLocalDateTime())
-                buf_ += "data desconhecida";
-            else
-                engine::AppendDateTimePt(buf_, dataTermino);
-        }
-        buf_ += "</color>";
-        Definir(label, buf_);
-    }
-    if (auto* label = txtInscritos.Get()) {
-        buf_.assign("Inscritos: <color=#");
-        buf_ += premio->contador_inscricoes < premio->numero_inscricoes ? hexVermelho_ : hexVerde_;
-        buf_ += '>';
-        std::string_view sinal = premio->contador_inscricoes < 0 ? "-" : "";
-        buf_ += sinal;
-        AppendNumero(buf_, std::llabs(premio->contador_inscricoes));
-        if (std::llabs(premio->contador_inscricoes) < 10) buf_.erase(buf_.size() - 2, 1);
-        buf_ += "</color> / <color=#";
-        buf_ += hexVerde_;
-        buf_ += '>';
-        buf_ += premio->numero_inscricoes < 0 ? "-" : "";
-        AppendNumero(buf_, std::llabs(premio->numero_inscricoes));
-        if (std::llabs(premio->numero_inscricoes) < 10) buf_.erase(buf_.size() - 2, 1);
-        buf_ += "</color> mínimo";
-        Definir(label, buf_);
-    }
-    AtualizarMensagem(e);
-    AtualizarBotaoAcao(e);
-    AtualizarBotaoResultados(e);
-}
-
-void MissionCardUI::AtualizarMensagem(const Estado& e) {
-    engine::Text* label = txtMensagem.Get();
-    if (!label) return;
-    auto show = [&](std::string_view texto, const engine::Color& cor) {
-        if (label->GetText() != texto) label->SetText(std::string(texto));
-        label->color = cor;
-    };
-    if (!engine::IsBlank(mensagemPersistente)) return show(mensagemPersistente, corVermelha);
-    if (!estadoCarregado) return show("A carregar estado da missão...", corVermelha);
-    if (e.cancelada) return show(kMsgCancelada, corVermelha);
-    if (e.gratis) {
-        if (e.terminada) return show("Treino diário terminado.", corVermelha);
-        if (!tentativasTreinoCarregadas)
-            return show("A carregar tentativas de hoje...", corTreinoMensagem);
-        buf_.assign("Tentativas restantes hoje: ");
-        buf_ += tentativasTreinoRestantes < 0 ? "-" : "";
-        AppendNumero(buf_, std::abs(tentativasTreinoRestantes));
-        if (std::abs(tentativasTreinoRestantes) < 10) buf_.erase(buf_.size() - 2, 1);
-        return show(buf_, corTreinoMensagem);
-    }
-    if (e.aDecorrer && !inscrito) return show(kMsgNaoInscrito, corVermelha);
-    if (e.aDecorrer && jaJogou) return show("Já realizou a missão.", corVermelha);
-    if (!e.terminada) {
-        if (inscrito) return show("*** Inscrito ***", corVermelha);
-        if (!label->GetText().empty()) label->SetText("");
+    if (construirConteudo && !conteudo.Get()) {
+        // Nothing drawn yet: the view is worked out once there is something to show it on.
+        dataInicio = premio->GetDataInicio();
+        dataTermino = premio->GetDataTermino();
         return;
     }
-    if (inscrito)
-        return show(jaJogou ? "Já realizou a missão." : "Inscrito mas não realizou a missão!",
-                    corVermelha);
-    show("Missão terminada.", corVermelha);
+    vista_.Atualizar(*premio, Jogador(), Services().clock.LocalNow());
+    dataInicio = vista_.dataInicio;
+    dataTermino = vista_.dataTermino;
+    Definir(txtInicio.Get(), vista_.inicio);
+    Definir(txtFim.Get(), vista_.fim);
+    Definir(txtInscritos.Get(), vista_.inscritos);
+    AplicarMensagem();
+    AplicarBotoes();
 }
 
-void MissionCardUI::AtualizarBotaoAcao(const Estado& e) {
+void MissionCardUI::AplicarMensagem() {
+    engine::Text* label = txtMensagem.Get();
+    if (!label) return;
+    Definir(label, vista_.mensagem);
+    if (vista_.tomMensagem == MissionCardView::Tom::Vermelho) label->color = corVermelha;
+    if (vista_.tomMensagem == MissionCardView::Tom::Treino) label->color = corTreinoMensagem;
+}
+
+void MissionCardUI::AplicarBotoes() {
     engine::Button* botao = btnAcao.Get();
     engine::Text* rotulo = btnAcaoText.Get();
-    if (!botao || !rotulo) return;
-    // A running paid mission the player cannot enter (not signed up, or played already) offers
-    // no button that would only lead to a refusal: the message line says why.
-    bool semEntrada = !e.gratis && e.aDecorrer && estadoCarregado && (!inscrito || jaJogou);
-    if (e.terminada || e.cancelada || semEntrada) {
-        if (confirmacaoAberta) {
+    if (botao && rotulo) {
+        if (vista_.fecharConfirmacao) {
+            // The view was worked out with the panel closed: only the panel is left to close.
             confirmacaoPendente = TipoConfirmacaoAcao::Nenhuma;
             confirmacaoAberta = false;
             if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(false);
         }
-        if (botao->GetGameObject().ActiveSelf()) botao->GetGameObject().SetActive(false);
-        return;
+        Mostrar(botao->GetGameObject(), vista_.acao.visivel);
+        if (vista_.acao.visivel) {
+            botao->interactable = vista_.acao.interactable;
+            Definir(rotulo, vista_.acao.rotulo);
+        }
     }
-    if (!botao->GetGameObject().ActiveSelf()) botao->GetGameObject().SetActive(true);
-    bool pagoAntesInscrito = !e.gratis && e.antesInicio && inscrito;
-    botao->interactable =
-        !pedidoEntrarEmCurso && estadoCarregado && !confirmacaoAberta && !pagoAntesInscrito;
-    const char* texto;
-    if (e.gratis)
-        texto = pedidoEntrarEmCurso ? "A entrar..." : "Treinar";
-    else if (e.antesInicio)
-        texto = inscrito ? "Inscrito" : "Inscrever";
-    else
-        texto = pedidoEntrarEmCurso ? "A entrar..." : "Jogar";
-    if (rotulo->GetText() != texto) rotulo->SetText(texto);
-    if (confirmacaoAberta && !ConfirmacaoAindaValida(e)) EsconderConfirmacaoAcao();
-}
-
-// A confirmation asks about one action: a sign-up only while one is possible (before the start,
-// not signed up), a play or a training only while the mission runs. Past the instant that
-// changes it, the card shows what can be done now instead.
-bool MissionCardUI::ConfirmacaoAindaValida(const Estado& e) const {
-    if (e.terminada || e.cancelada) return false;
-    if (confirmacaoPendente == TipoConfirmacaoAcao::Inscrever)
-        return !e.gratis && e.antesInicio && !inscrito;
-    return e.aDecorrer;
-}
-
-void MissionCardUI::AtualizarBotaoResultados(const Estado& e) {
-    engine::Button* botao = btnResultados.Get();
-    engine::Text* rotulo = btnResultadosText.Get();
-    if (!botao || !rotulo) return;
-    // Only a running mission has a ranking to show.
-    bool mostrar = !e.cancelada && e.aDecorrer;
-    if (botao->GetGameObject().ActiveSelf() != mostrar) botao->GetGameObject().SetActive(mostrar);
-    if (mostrar && rotulo->GetText() != kRotuloResultados) rotulo->SetText(kRotuloResultados);
+    engine::Button* resultados = btnResultados.Get();
+    engine::Text* rotuloResultados = btnResultadosText.Get();
+    if (resultados && rotuloResultados) {
+        Mostrar(resultados->GetGameObject(), vista_.resultados);
+        if (vista_.resultados) Definir(rotuloResultados, MissionCardView::kRotuloResultados);
+    }
 }
 
 void MissionCardUI::DarMensagem(std::string texto) {
     mensagemPersistente = std::move(texto);
     if (!premio) return;
-    AtualizarMensagem(DerivarEstado(*premio, Services().clock.LocalNow()));
+    vista_.Atualizar(*premio, Jogador(), Services().clock.LocalNow());
+    AplicarMensagem();
+}
+
+void MissionCardUI::Responder(const MissionCardView::Resposta& r) {
+    using Tipo = MissionCardView::Resposta::Tipo;
+    if (r.limparMensagem) mensagemPersistente.clear();
+    switch (r.tipo) {
+        case Tipo::Nada:
+            return;
+        case Tipo::Mensagem:
+            return DarMensagem(std::string(r.mensagem));
+        case Tipo::Confirmar:
+            return MostrarConfirmacaoAcao(r.confirmacao);
+        case Tipo::AbrirRanking:
+            if (auto* lista = jogarSceneManager.Get())
+                lista->AbrirRankingProvisorio(premio->id_premio);
+            return;
+    }
 }
 
 void MissionCardUI::OnClickAcao() {
-    if (pedidoEntrarEmCurso || !premio || !estadoCarregado) return;
-    Estado e = DerivarEstado(*premio, Services().clock.LocalNow());
-    if (e.cancelada) return DarMensagem(kMsgCancelada);
-    if (e.antesInicio) {
-        if (e.gratis) return DarMensagem("O treino diário ainda não começou.");
-        if (inscrito) return DarMensagem("Já está inscrito.");
-        return MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Inscrever);
-    }
-    if (e.terminada) return;
-    JogarSceneManager* lista = jogarSceneManager.Get();
-    if (lista && !lista->TemInternet())
-        return DarMensagem(std::string(NetworkFailureText::kSemRede));
-    if (e.gratis) {
-        if (tentativasTreinoCarregadas && tentativasTreinoRestantes <= 0)
-            return DarMensagem("Tentativas esgotadas de hoje.");
-        mensagemPersistente.clear();
-        return MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
-    }
-    if (!inscrito) return DarMensagem(kMsgNaoInscrito);
-    if (jaJogou) return DarMensagem("Já realizou a missão.");
-    mensagemPersistente.clear();
-    MostrarConfirmacaoAcao(TipoConfirmacaoAcao::Treinar);
+    if (!premio) return;
+    IMissionList* lista = jogarSceneManager.Get();
+    Responder(
+        MissionCardView::AoPremirAcao(EstadoAgora(), Jogador(), lista && !lista->TemInternet()));
+}
+
+void MissionCardUI::OnClickResultados() {
+    if (!premio) return;
+    Responder(MissionCardView::AoPremirResultados(EstadoAgora()));
 }
 
 // Makes `op` the button's only click listener, through a handle, so a press after the card is
@@ -420,40 +281,11 @@ void MissionCardUI::MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo) {
     }
     confirmacaoPendente = tipo;
     confirmacaoAberta = true;
-    if (auto* t = txtConfirmacao.Get(); t && premio) t->SetText(TextoConfirmacao(tipo));
+    if (auto* t = txtConfirmacao.Get(); t && premio)
+        t->SetText(MissionCardView::TextoConfirmacao(tipo, *premio, Jogador(),
+                                                     SessionStore(Services().preferences).Saldo()));
     if (auto* p = painelConfirmacaoAcao.Get()) p->SetActive(true);
     AtualizarUI();
-}
-
-std::string MissionCardUI::TextoTokens(int n) {
-    return std::to_string(n) + (n == 1 ? " token" : " tokens");
-}
-
-int MissionCardUI::Saldo() const {
-    const engine::Preferences& prefs = Services().preferences;
-    return prefs.HasKey("numero_tokens") ? prefs.GetInt("numero_tokens", 0)
-                                         : prefs.GetInt("tokens", 0);
-}
-
-// What the player agrees to: a sign-up's cost against the balance, a paid mission's single go,
-// a training's attempts left.
-std::string MissionCardUI::TextoConfirmacao(TipoConfirmacaoAcao tipo) const {
-    if (tipo == TipoConfirmacaoAcao::Inscrever) {
-        int custo = premio->custo_tokens, saldo = Saldo();
-        std::string texto =
-            "A inscrição custa " + TextoTokens(custo) + " e tem " + TextoTokens(saldo) + ".";
-        if (saldo < custo) return texto + " Faltam-lhe tokens: pode comprá-los na loja.";
-        return texto + " Se a missão não reunir o mínimo de inscritos, os tokens são devolvidos.";
-    }
-    if (premio->EhTreinoGratis()) {
-        if (!tentativasTreinoCarregadas) return "Começar o treino agora?";
-        int n = tentativasTreinoRestantes;
-        return "Começar o treino agora? " +
-               std::string(n == 1 ? "Resta 1 tentativa"
-                                  : "Restam " + std::to_string(n) + " tentativas") +
-               " hoje.";
-    }
-    return "Começar a missão agora? Só pode jogá-la uma vez: depois de começar, conta como jogada.";
 }
 
 void MissionCardUI::EsconderConfirmacaoAcao() {
@@ -471,8 +303,7 @@ void MissionCardUI::OnClickConfirmarAcao() {
     TipoConfirmacaoAcao tipo = confirmacaoPendente;
     // The tick runs once a second: a press in the moment after the start (or the end) finds the
     // confirmation open still, and is not what the player can do any more.
-    bool valida =
-        premio && ConfirmacaoAindaValida(DerivarEstado(*premio, Services().clock.LocalNow()));
+    bool valida = premio && MissionCardView::ConfirmacaoAindaValida(EstadoAgora(), Jogador());
     EsconderConfirmacaoAcao();
     if (!valida) return;
     if (pedidoEntrarEmCurso) return;  // a second press while the first still runs
@@ -486,7 +317,7 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
         DarMensagem("Erro: InscreverMissaoApi não encontrado.");
         co_return;
     }
-    int idUsuario = Services().preferences.GetInt("id_usuario", 0);
+    int idUsuario = SessionStore(Services().preferences).IdUsuario();
     if (idUsuario <= 0) {
         DarMensagem("Sessão inválida. Faça login novamente.");
         co_return;
@@ -512,7 +343,8 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
     if (r.message == "SEM_TOKENS") {
         // Said before the shop opens, so the jump has a reason.
         DarMensagem("Não tem tokens suficientes: a inscrição custa " +
-                    TextoTokens(premio->custo_tokens) + ". A abrir a loja de tokens...");
+                    MissionCardView::TextoTokens(premio->custo_tokens) +
+                    ". A abrir a loja de tokens...");
         pedidoEntrarEmCurso = true;
         AtualizarUI();
         co_await engine::WaitSeconds(esperaAntesDaLojaSegundos);
@@ -541,15 +373,15 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
 }
 
 engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
-    JogarSceneManager* lista = jogarSceneManager.Get();
-    if (!lista || !lista->iniciarMissao) {
+    IMissionList* lista = jogarSceneManager.Get();
+    if (!lista || !lista->PodeIniciarMissao()) {
         DarMensagem("Erro: IniciarMissaoApi não encontrado.");
         co_return;
     }
     pedidoEntrarEmCurso = true;
     AtualizarUI();
     engine::Preferences& prefs = Services().preferences;
-    int idUsuario = prefs.GetInt("id_usuario", 0);
+    int idUsuario = SessionStore(prefs).IdUsuario();
     if (idUsuario <= 0) {
         pedidoEntrarEmCurso = false;
         DarMensagem("Sessão inválida. Faça login novamente.");
@@ -557,7 +389,7 @@ engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
     }
     bool aceite = false;
     std::string mensagem;
-    engine::Routine pedido = lista->iniciarMissao(GetWorld(), idUsuario, premio->id_premio,
+    engine::Routine pedido = lista->IniciarMissao(GetWorld(), idUsuario, premio->id_premio,
                                                   [&](bool ok, const std::string& m) {
                                                       aceite = ok;
                                                       mensagem = m;
@@ -580,187 +412,10 @@ engine::Routine MissionCardUI::IniciarMissaoEREntrar() {
     AtualizarUI();
 }
 
-void MissionCardUI::OnClickResultados() {
-    if (!premio) return;
-    Estado e = DerivarEstado(*premio, Services().clock.LocalNow());
-    if (e.cancelada) return DarMensagem(kMsgCancelada);
-    if (e.terminada) return DarMensagem("A missão terminou: já não há resultados provisórios.");
-    if (e.antesInicio)
-        return DarMensagem("Os resultados provisórios abrem quando a missão começar.");
-    mensagemPersistente.clear();
-    auto* lista = jogarSceneManager.Get();
-    if (lista && lista->abrirRankingProvisorio) lista->abrirRankingProvisorio(premio->id_premio);
-}
-
 void MissionCardUI::OnClickDetalhes() {
     if (!premio) return;
-    PremioDetalheContext::Of(Services()).SelectedPremioId = premio->id_premio;
-    engine::Preferences& prefs = Services().preferences;
-    prefs.SetInt(PremioDetalheContext::kChaveId, premio->id_premio);
-    prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 0);
-    if (engine::Status saved = prefs.Save(); !saved)
-        engine::Log::Warning("[MissionCardUI] " + saved.message);
+    PremioDetalheContext::Of(Services()).Definir(Services().preferences, premio->id_premio, false);
     GetWorld().LoadScene(SceneNames::kDetalhesPremioScene);
-}
-
-// --- pictures
-
-void MissionCardUI::GarantirPopupViewer() {
-    if (imageViewerPopup.Get()) return;
-    imageViewerPopup = GetWorld().FindObjectOfType<ImageViewerPopup>(true);
-}
-
-void MissionCardUI::ConfigurarCliqueImagem() {
-    engine::Image* img = imgPremio.Get();
-    if (!img) return;
-    engine::Button* b = img->GetGameObject().GetComponent<engine::Button>();
-    if (!b) b = img->GetGameObject().AddComponent<engine::Button>();
-    b->onClick.RemoveAllListeners();
-    engine::Handle<MissionCardUI> self(this);
-    b->onClick.AddListener([self] {
-        if (auto* c = self.Get()) c->OnClickImagemPremio();
-    });
-    b->colors.SetAll(engine::Color::White());
-    b->transition = engine::Selectable::Transition::None;
-}
-
-void MissionCardUI::MostrarImagem(const Sprite& s) {
-    if (auto* img = imgPremio.Get()) {
-        img->picture = s;
-        img->preserveAspect = true;
-    }
-}
-
-void MissionCardUI::MostrarImagemPrincipalOMaisRapidoPossivel() {
-    if (!imgPremio.Get() || !premio) return;
-    Sprite s;
-    if (RemoteImageCache::Of(Services()).TryGetSprite(ResolverUrlImagem(premio->imagem1), &s)) {
-        MostrarImagem(s);
-        spritesPremio[0] = s;
-    } else if (placeholderImagem) {
-        MostrarImagem(placeholderImagem);
-    }
-}
-
-engine::Routine MissionCardUI::PrecarregarImagensEmParalelo(bool todas) {
-    if (loadingImagens || !premio) co_return;
-    loadingImagens = true;
-    // Cleared on every path, also when the card goes away mid-load.
-    struct Flag {
-        bool& f;
-        ~Flag() { f = false; }
-    } flag{loadingImagens};
-    const std::string* caminhos[] = {&premio->imagem1, &premio->imagem2, &premio->imagem3,
-                                     &premio->imagem4, &premio->imagem5, &premio->imagem6};
-    auto feitos = std::make_shared<std::array<bool, 6>>();
-    engine::Handle<MissionCardUI> self(this);
-    if (!todas) {
-        // The list's card needs one picture: the first that loads, tried in slot order, one
-        // download at a time.
-        for (int i = 0; i < 6; ++i) {
-            std::string url = ResolverUrlImagem(*caminhos[i]);
-            if (url.empty()) continue;
-            Sprite s;
-            if (!RemoteImageCache::Of(Services()).TryGetSprite(url, &s)) {
-                engine::Routine load =
-                    RemoteImageCache::Of(Services())
-                        .LoadSprite(
-                            Services(), url, [&s](Sprite got) { s = std::move(got); },
-                            RemoteImageCache::kTimeoutSeconds);
-                co_await load;
-            }
-            if (!s || s->Empty()) continue;
-            if (!ConteudoVisivel()) co_return;  // out of view meanwhile: it keeps nothing
-            spritesPremio = {};
-            spritesPremio[size_t(i)] = s;
-            MostrarImagem(s);
-            co_return;
-        }
-        if (placeholderImagem && imgPremio.Get()) MostrarImagem(placeholderImagem);
-        co_return;
-    }
-    for (int i = 0; i < 6; ++i) {
-        std::string url = ResolverUrlImagem(*caminhos[i]);
-        Sprite s;
-        if (url.empty()) {
-            (*feitos)[size_t(i)] = true;
-        } else if (RemoteImageCache::Of(Services()).TryGetSprite(url, &s)) {
-            spritesPremio[size_t(i)] = s;
-            if (i == 0 && imgPremio.Get() && imgPremio->picture != s) MostrarImagem(s);
-            (*feitos)[size_t(i)] = true;
-        } else {
-            StartRoutine(RemoteImageCache::Of(Services())
-                             .LoadSprite(
-                                 Services(), url,
-                                 [self, i, feitos](Sprite got) {
-                                     (*feitos)[size_t(i)] = true;
-                                     auto* c = self.Get();
-                                     // A card that went out of view meanwhile keeps nothing.
-                                     if (!c || !c->ConteudoVisivel()) return;
-                                     c->spritesPremio[size_t(i)] = got;
-                                     if (i == 0 && got) c->MostrarImagem(got);
-                                 },
-                                 RemoteImageCache::kTimeoutSeconds));
-        }
-    }
-    // A named awaitable: g++ 12 destroys a co_await temporary twice, which here released the
-    // shared flags one time too many.
-    engine::WaitUntil todasCarregadas([feitos] {
-        for (bool f : *feitos)
-            if (!f) return false;
-        return true;
-    });
-    co_await todasCarregadas;
-    std::vector<Sprite> validos = ObterSpritesValidos();
-    if (!validos.empty())
-        MostrarImagem(validos.front());
-    else if (placeholderImagem && imgPremio.Get())
-        MostrarImagem(placeholderImagem);
-}
-
-std::vector<MissionCardUI::Sprite> MissionCardUI::ObterSpritesValidos() const {
-    std::vector<Sprite> out;
-    for (const Sprite& s : spritesPremio)
-        if (s && !s->Empty()) out.push_back(s);
-    return out;
-}
-
-void MissionCardUI::OnClickImagemPremio() {
-    GarantirPopupViewer();
-    ImageViewerPopup* viewer = imageViewerPopup.Get();
-    if (!viewer) return;
-    uint64_t abertura = viewer->AbrirLoading();
-    // In view the card holds its first picture alone: the viewer takes all six, from the cache
-    // or downloaded again.
-    if (loadingImagens)
-        StartRoutine(EsperarImagensEAbrir(abertura));
-    else
-        StartRoutine(CarregarEAbrir(abertura));
-}
-
-engine::Routine MissionCardUI::CarregarEAbrir(uint64_t abertura) {
-    engine::Routine load = PrecarregarImagensEmParalelo(true);
-    co_await load;
-    engine::Routine wait = EsperarImagensEAbrir(abertura);
-    co_await wait;
-}
-
-// Fills the viewer this card's click opened in its loading state, unless the player closed it
-// or opened it elsewhere meanwhile.
-engine::Routine MissionCardUI::EsperarImagensEAbrir(uint64_t abertura) {
-    float contador = 0;
-    while (true) {
-        ImageViewerPopup* viewer = imageViewerPopup.Get();
-        if (!viewer || viewer->Abertura() != abertura) co_return;
-        std::vector<Sprite> validos = ObterSpritesValidos();
-        if (!validos.empty()) {
-            viewer->Abrir(std::move(validos), 0);
-            co_return;
-        }
-        if (!(contador < 5)) co_return;  // gives up: the viewer stays in its loading state
-        contador += 0.1f;
-        co_await engine::WaitSeconds(0.1);
-    }
 }
 
 }  // namespace agente

@@ -1,57 +1,34 @@
-// One mission card of the list: the prize's picture, title, cost, start and end lines with their
+// One mission card of the list: the prize's title and cost, the start and end lines with their
 // countdowns, the sign-ups against the minimum, a message line, and the action button (sign up,
-// train, play) behind a confirmation panel, the provisional results and the prize detail. It
-// derives its state every second from the prize, the device clock and the player's state that
-// the server reports for this mission.
+// train, play) behind a confirmation panel, the provisional results and the prize detail. What
+// it shows and offers comes from its view model (`MissionCardView`), refreshed every second from
+// the prize, the device clock and the player's state that the server reports for this mission;
+// its pictures are `MissionCardPictures`; what it asks of the list goes through `IMissionList`.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/LocalDateTime.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/missions/IMissionList.h"
+#include "game/missions/MissionCardPictures.h"
+#include "game/missions/MissionCardView.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/missions/TipoConfirmacaoAcao.h"
 
 namespace agente {
 
-class ImageViewerPopup;
-class JogarSceneManager;
-
 class MissionCardUI : public engine::Component {
 public:
-    using Sprite = std::shared_ptr<const engine::Picture>;
-
-    static constexpr const char* kMsgCancelada =
-        "Não houve inscrições suficientes. Tokens devolvidos.";
-    static constexpr const char* kMsgNaoInscrito =
-        "Não se inscreveu antes do início: esta missão já não aceita novos agentes.";
-    static constexpr const char* kRotuloResultados = "Resultados provisórios";
     // How long the card says the balance is short before the token shop opens.
     double esperaAntesDaLojaSegundos = 2.5;
 
-    // "1 token", "5 tokens".
-    static std::string TextoTokens(int n);
-
-    // The state at one instant.
-    struct Estado {
-        bool antesInicio = false;
-        bool aDecorrer = false;
-        bool terminada = false;
-        bool gratis = false;
-        bool cancelada = false;
-    };
-
     // Controls (every one may be missing).
-    engine::Handle<engine::Image> imgPremio;
     engine::Handle<engine::Text> txtNomePremio;
     engine::Handle<engine::Text> txtInicio;
     engine::Handle<engine::Text> txtFim;
@@ -70,8 +47,9 @@ public:
     engine::Handle<engine::Button> btnCancelarAcao;
     // Builds the panel and sets the three fields above, when the template leaves it for later.
     std::function<void(MissionCardUI&)> construirPainelConfirmacao;
-    engine::Handle<ImageViewerPopup> imageViewerPopup;
-    Sprite placeholderImagem;
+    // The card's pictures, on the card's object: set by the template with what the card draws,
+    // or added by the card when that is there and the template set none.
+    engine::Handle<MissionCardPictures> imagens;
     // What the card draws, under the card's own object: the list hides it while the card is
     // scrolled out of view (the card keeps its place; its texts stand still until it is back).
     engine::Handle<engine::GameObject> conteudo;
@@ -88,7 +66,8 @@ public:
 
     std::string mensagemPersistente;
     PremioModelDTO* premio = nullptr;
-    engine::Handle<JogarSceneManager> jogarSceneManager;
+    // The list that created the card.
+    engine::Handle<IMissionList> jogarSceneManager;
     engine::LocalDateTime dataInicio, dataTermino;
     bool pedidoEntrarEmCurso = false;
     bool estadoCarregado = false;
@@ -99,26 +78,18 @@ public:
     TipoConfirmacaoAcao confirmacaoPendente = TipoConfirmacaoAcao::Nenhuma;
     bool confirmacaoAberta = false;
 
-    std::array<Sprite, 6> spritesPremio;
-    bool loadingImagens = false;
-
     // Called once by the list right after creating the card. `p` lives in the list's catalogue.
-    void Setup(PremioModelDTO* p, JogarSceneManager* manager);
+    void Setup(PremioModelDTO* p, IMissionList* lista);
 
     // The refresh every tick runs while the card is in view.
     void AtualizarUI();
+    // The player's state for this mission, as the view model reads it.
+    MissionCardView::Jogador Jogador() const;
     // Shows or hides what the card draws (building it the first time it is shown, and bringing
     // its texts up to date whenever it comes into view).
     void MostrarConteudo(bool visivel);
     // What the card draws is shown (or drawn from the start, without a builder).
     bool ConteudoVisivel() const;
-    // The state of `p` at `t`. Cancelled: a paid mission the server flags with
-    // cancelada_sem_inscritos, or, once its start has passed, one short of its minimum whose two
-    // readable dates fall on one calendar day.
-    static Estado DerivarEstado(const PremioModelDTO& p, engine::LocalDateTime t);
-    // What remains from `t` to `alvo`: "hh:mm:ss", with "1 dia " or "N dias " before it from a
-    // day on (zero when past).
-    static std::string Contagem(engine::LocalDateTime t, engine::LocalDateTime alvo);
 
     void OnClickAcao();
     void OnClickConfirmarAcao();
@@ -128,48 +99,29 @@ public:
     void MostrarConfirmacaoAcao(TipoConfirmacaoAcao tipo);
     void EsconderConfirmacaoAcao();
 
-    // Pictures.
-    void GarantirPopupViewer();
-    void ConfigurarCliqueImagem();
-    void MostrarImagemPrincipalOMaisRapidoPossivel();
-    // The card's pictures from the cache, downloaded when they are not there; the card keeps
-    // the first that loads, and all six only for the viewer (`todas`).
-    engine::Routine PrecarregarImagensEmParalelo(bool todas = false);
-    // Out of view the card lets its pictures go (the cache keeps them within its budget); back
-    // in view it takes them again, downloading what the cache let go.
-    void SoltarImagens();
-    std::vector<Sprite> ObterSpritesValidos() const;
-    void OnClickImagemPremio();
-    std::string ResolverUrlImagem(const std::string& caminho) const;
-
 private:
     engine::Routine RotinaEstado();
     engine::Routine Ticking();
     engine::Routine InscreverNaMissao();
     engine::Routine IniciarMissaoEREntrar();
-    engine::Routine EsperarImagensEAbrir(uint64_t abertura);
-    engine::Routine CarregarEAbrir(uint64_t abertura);
 
     void DarMensagem(std::string texto);
+    // Runs what a press answered: a message, the confirmation, the ranking.
+    void Responder(const MissionCardView::Resposta& r);
     // Fills the controls from the prize and wires them: at Setup, or once they are built.
     void AplicarControlos();
     // The panel's two buttons run the confirm and cancel actions (their listeners replaced).
     void Ligar(engine::Button* button, void (MissionCardUI::*op)());
     void LigarPainel();
-    void AtualizarMensagem(const Estado& e);
-    void AtualizarBotaoAcao(const Estado& e);
-    bool ConfirmacaoAindaValida(const Estado& e) const;
-    void AtualizarBotaoResultados(const Estado& e);
-    void MostrarImagem(const Sprite& s);
+    // Copies the view model's message line, buttons and confirmation into the controls.
+    void AplicarMensagem();
+    void AplicarBotoes();
+    MissionCardView::Estado EstadoAgora() const;
+    // The card's pictures, ready for its prize, once what the card draws is there (else none).
+    MissionCardPictures* Imagens();
     void GuardarTokens(int numeroTokens);
-    // Sets the label's text only when it changed (a refresh that changes nothing allocates
-    // nothing).
-    static void Definir(engine::Text* label, const std::string& texto);
-    std::string TextoConfirmacao(TipoConfirmacaoAcao tipo) const;
-    int Saldo() const;
 
-    std::string hexVermelho_, hexAmarelo_, hexVerde_;
-    std::string buf_;  // scratch for the lines, reused every refresh
+    MissionCardView vista_;
     uint64_t tickRoutine_ = 0;
 };
 

@@ -139,13 +139,7 @@ void ResultadosScene2Manager::AbrirDetalhesPremio() {
                  ? respostaCache->premio->id_premio
                  : ResultadosContext::Of(Services()).SelectedPremioId;
     if (id <= 0) return;
-    PremioDetalheContext::Of(Services()).SelectedPremioId = id;
-    engine::Preferences& prefs = Services().preferences;
-    prefs.SetInt(PremioDetalheContext::kChaveId, id);
-    prefs.SetInt(PremioDetalheContext::kChaveVoltarResultados, 1);
-    if (engine::Status saved = prefs.Save(); !saved)
-        engine::Log::Warning("[ResultadosScene2Manager] preferências não gravadas: " +
-                             saved.message);
+    PremioDetalheContext::Of(Services()).Definir(Services().preferences, id, true);
     GetWorld().LoadScene(kDetalhesPremioScene);
 }
 

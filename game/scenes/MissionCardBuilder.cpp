@@ -125,13 +125,18 @@ void AddConteudo(engine::GameObject* root, bool gratis, MissionCardUI& ui) {
                                           SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(detalhes->GetGameObject())
         ->Place({0, 0}, {20, 20}, {272, 56}, {0, 0});
-    engine::Button* resultados = CardButton(card, "btnResultados", MissionCardUI::kRotuloResultados,
-                                            SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
+    engine::Button* resultados =
+        CardButton(card, "btnResultados", MissionCardView::kRotuloResultados,
+                   SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(resultados->GetGameObject())
         ->Place({1, 0}, {-20, 20}, {272, 56}, {1, 0});
 
     ui.conteudo = card;
-    ui.imgPremio = img;
+    // On the card's own object, so its loads go on while the card is out of view.
+    auto* imagens = root->AddComponent<MissionCardPictures>();
+    imagens->placeholderImagem = Placeholder();
+    imagens->imgPremio = img;
+    ui.imagens = imagens;
     ui.txtNomePremio = titulo;
     ui.txtInicio = inicio;
     ui.txtFim = fim;
@@ -166,7 +171,6 @@ MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
     ui->construirConteudo = [gratis](MissionCardUI& c) {
         AddConteudo(&c.GetGameObject(), gratis, c);
     };
-    ui->placeholderImagem = Placeholder();
     return ui;
 }
 

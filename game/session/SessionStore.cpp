@@ -12,6 +12,20 @@ std::string SessionStore::TextoSaldo(int saldo) {
            "</color>";
 }
 
+int SessionStore::IdUsuario() const {
+    return prefs_.GetInt(kIdUsuario, 0);
+}
+
+int SessionStore::Saldo() const {
+    return prefs_.HasKey(kNumeroTokens) ? prefs_.GetInt(kNumeroTokens, 0)
+                                        : prefs_.GetInt(kTokens, 0);
+}
+
+void SessionStore::GuardarSaldo(int saldo) {
+    prefs_.SetInt(kNumeroTokens, saldo);
+    prefs_.SetInt(kTokens, saldo);
+}
+
 void SessionStore::DeleteSessionKeys() {
     for (auto key : kSessionKeys) prefs_.DeleteKey(key);
     ProtectedPreference(prefs_).Forget(kAuthToken);

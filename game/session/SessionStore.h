@@ -45,6 +45,15 @@ public:
     static constexpr std::string_view kLoginPendingErrorMsg = "login_pending_error_msg";
     static constexpr std::string_view kLoginSuccessMsg = "login_success_msg";
 
+    // The logged-in player's id, 0 when none is stored.
+    int IdUsuario() const;
+    // The balance: "numero_tokens", else its copy "tokens" (a store written by an older
+    // installation), else 0.
+    int Saldo() const;
+    // Stores the balance under "numero_tokens" and its copy "tokens", which always hold the same
+    // value (no save).
+    void GuardarSaldo(int saldo);
+
     // Deletes the eleven session keys, the protected token with them (no save).
     void DeleteSessionKeys();
     // Deletes the eleven session keys and saves: the clearing at the start of every login

@@ -109,7 +109,7 @@ TEST_P(MissionListRenderTest, CardsAreDrawnWithTheirActionButtonsInTheirColours)
         auto cards = m->Cards();
         if (cards.size() != 3) return false;
         for (auto* c : cards)
-            if (!c->estadoCarregado || c->loadingImagens) return false;
+            if (!c->estadoCarregado || c->imagens->loadingImagens) return false;
         return true;
     }));
     if (landscape) {

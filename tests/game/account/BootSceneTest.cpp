@@ -16,7 +16,7 @@
 #include "engine/util/DateParse.h"
 #include "game/account/BootSceneManager.h"
 #include "game/account/PremioGratisDiarioApi.h"
-#include "game/missions/MissionCardUI.h"
+#include "game/missions/MissionCardView.h"
 #include "game/missions/PremioModelDTO.h"
 #include "game/nav/ResultadosContext.h"
 #include "game/net/Capacidades.h"
@@ -223,11 +223,11 @@ TEST_F(BootSceneTest, TheServersTimeSetsTheRunsClockWhenItIsAnnounced) {
         premio.custo_tokens = 0;
         premio.data_inicio = "2026-06-02 11:00:00";
         premio.data_termino = "2026-06-02 12:00:00";
-        MissionCardUI::Estado estado = MissionCardUI::DerivarEstado(premio, clock.LocalNow());
+        MissionCardView::Estado estado = MissionCardView::DerivarEstado(premio, clock.LocalNow());
         EXPECT_TRUE(estado.aDecorrer);
         EXPECT_FALSE(estado.antesInicio);
-        EXPECT_EQ(MissionCardUI::Contagem(clock.LocalNow(),
-                                          *engine::ParseLocalDateTime(premio.data_termino)),
+        EXPECT_EQ(MissionCardView::Contagem(clock.LocalNow(),
+                                            *engine::ParseLocalDateTime(premio.data_termino)),
                   "00:29:59");
         // "Provisional" while the prize runs by the server's time.
         EXPECT_TRUE(ResultadosContext::AindaProvisorio(clock, "2026-06-02 12:00:00"));

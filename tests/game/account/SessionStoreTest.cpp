@@ -136,6 +136,33 @@ TEST_F(SessionStoreTest, ABlankTokenDeletesTheKey) {
     EXPECT_FALSE(SessionStore(harness.Prefs()).HasAuthToken());
 }
 
+// The balance has one writer, which keeps its copy equal, and one reading every screen shares:
+// "numero_tokens", else the copy an older installation may have left alone, else 0.
+TEST_F(SessionStoreTest, TheBalanceIsWrittenUnderBothKeysAndReadOneWay) {
+    engine::Preferences& prefs = harness.Prefs();
+    SessionStore session(prefs);
+    LogIn(0);
+    session.GuardarSaldo(31);
+    EXPECT_EQ(prefs.GetInt("numero_tokens", -1), 31);
+    EXPECT_EQ(prefs.GetInt("tokens", -1), 31);
+    EXPECT_EQ(session.Saldo(), 31);
+    EXPECT_EQ(session.IdUsuario(), 7);
+    const struct {
+        int numero, tokens;  // -1: absent
+        int saldo;
+    } cases[] = {{12, 99, 12}, {0, 99, 0}, {-1, 7, 7}, {-1, -1, 0}};
+    for (const auto& c : cases) {
+        prefs.DeleteKey("numero_tokens");
+        prefs.DeleteKey("tokens");
+        if (c.numero >= 0) prefs.SetInt("numero_tokens", c.numero);
+        if (c.tokens >= 0) prefs.SetInt("tokens", c.tokens);
+        EXPECT_EQ(session.Saldo(), c.saldo) << c.numero << " / " << c.tokens;
+    }
+    session.LocalLogoutKeepingRememberMe();
+    EXPECT_EQ(session.Saldo(), 0);
+    EXPECT_EQ(session.IdUsuario(), 0);
+}
+
 TEST_F(SessionStoreTest, PlainValuesOfAnEarlierInstallationMoveIntoTheProtectedStore) {
     auto& prefs = harness.Prefs();
     prefs.SetString("saved_password", kPassword);

@@ -1,6 +1,6 @@
-// The mission card: the state at each instant (the same-day cancellation rule, the exact start
-// and end), countdown forms, colours, the message table and the action button against the
-// mission state a scripted server reports, and the provisional results and detail buttons.
+// The mission card in a world: its lines, colours, the message table and the action button
+// against the mission state a scripted server reports, the confirmation across the start and the
+// end, a long title, and the provisional results and detail buttons.
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
@@ -10,96 +10,10 @@
 #include "tests/game/missions/MissionsHarness.h"
 
 using agente::MissionCardUI;
-using agente::PremioModelDTO;
-using engine::LocalDateTime;
+using agente::MissionCardView;
 using namespace missionstest;
 
 namespace {
-
-PremioModelDTO Record(int custo, const char* inicio, const char* termino, int contador,
-                      int minimo) {
-    PremioModelDTO p;
-    p.custo_tokens = custo;
-    p.data_inicio = inicio;
-    p.data_termino = termino;
-    p.contador_inscricoes = contador;
-    p.numero_inscricoes = minimo;
-    return p;
-}
-
-TEST(MissionCardState, TheCancellationRuleAndTheExactInstants) {
-    const LocalDateTime t{2026, 6, 2, 12, 0, 0};
-    const struct {
-        PremioModelDTO p;
-        LocalDateTime t;
-        bool antes, decorrer, terminada, cancelada;
-    } cases[] = {
-        // Paid, one day, short of the minimum: still filling up before its start, cancelled
-        // once it has passed.
-        {Record(10, "2026-06-02 14:00:00", "2026-06-02 20:00:00", 3, 5), t, true, false, false,
-         false},
-        {Record(10, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 3, 5), t, false, true, false,
-         true},
-        {Record(10, "2026-06-02 12:00:00", "2026-06-02 12:00:00", 3, 5), t, false, false, true,
-         true},
-        // The same counts over two days: not cancelled.
-        {Record(10, "2026-06-02 14:00:00", "2026-06-03 20:00:00", 3, 5), t, true, false, false,
-         false},
-        // Minimum reached: not cancelled.
-        {Record(10, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 5, 5), t, false, true, false,
-         false},
-        // Free training is never cancelled, whatever its counts.
-        {Record(0, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 0, 5), t, false, true, false,
-         false},
-        {Record(-5, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 0, 5), t, false, true, false,
-         false},
-        // An unreadable date never counts for the rule; an unreadable end means ended.
-        {Record(10, "2026-06-02 08:00:00", "amanhã", 0, 5), t, false, false, true, false},
-        {Record(10, "", "2026-06-02 20:00:00", 0, 5), t, false, true, false, false},
-        // The exact start instant runs; the exact end instant has ended.
-        {Record(10, "2026-06-02 12:00:00", "2026-06-04 12:00:00", 0, 0), t, false, true, false,
-         false},
-        {Record(10, "2026-06-01 12:00:00", "2026-06-02 12:00:00", 0, 0), t, false, false, true,
-         false},
-        {Record(10, "2026-06-02 12:00:00", "2026-06-04 12:00:00", 0, 0),
-         LocalDateTime{2026, 6, 2, 11, 59, 59, 999}, true, false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.p.data_inicio + " .. " + c.p.data_termino + " custo " +
-                     std::to_string(c.p.custo_tokens));
-        MissionCardUI::Estado e = MissionCardUI::DerivarEstado(c.p, c.t);
-        EXPECT_EQ(e.antesInicio, c.antes);
-        EXPECT_EQ(e.aDecorrer, c.decorrer);
-        EXPECT_EQ(e.terminada, c.terminada);
-        EXPECT_EQ(e.cancelada, c.cancelada);
-    }
-    // The server's flag is trusted at any instant, over any dates; 2 is no cancellation.
-    PremioModelDTO flagged = Record(10, "2026-06-03 14:00:00", "2026-06-05 20:00:00", 3, 5);
-    flagged.cancelada_sem_inscritos = 1;
-    EXPECT_TRUE(MissionCardUI::DerivarEstado(flagged, t).cancelada);
-    flagged.cancelada_sem_inscritos = 2;
-    EXPECT_FALSE(MissionCardUI::DerivarEstado(flagged, t).cancelada);
-    PremioModelDTO treino = Record(0, "2026-06-02 08:00:00", "2026-06-02 20:00:00", 0, 5);
-    treino.cancelada_sem_inscritos = 1;
-    EXPECT_FALSE(MissionCardUI::DerivarEstado(treino, t).cancelada);
-}
-
-TEST(MissionCardState, CountdownForms) {
-    const LocalDateTime t{2026, 6, 2, 12, 0, 0};
-    const struct {
-        double seconds;
-        const char* shown;
-    } cases[] = {
-        {86400 + 2 * 3600 + 3 * 60 + 4, "1 dia 02:03:04"},
-        {59.9, "00:00:59"},
-        {0, "00:00:00"},
-        {-3600, "00:00:00"},
-        {123 * 86400.0 + 5, "123 dias 00:00:05"},
-        {2 * 86400.0 + 23 * 3600 + 59 * 60 + 59, "2 dias 23:59:59"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MissionCardUI::Contagem(t, t.AddSeconds(c.seconds)), c.shown) << c.seconds;
-}
 
 class MissionCardTest : public MissionsTest {};
 
@@ -379,7 +293,7 @@ TEST_F(MissionCardTest, ASignUpConfirmationOpenAcrossTheStartSendsNothing) {
             EXPECT_FALSE(card->painelConfirmacaoAcao->ActiveSelf());
             // Started without this player: no button, the reason instead.
             EXPECT_FALSE(card->btnAcao->GetGameObject().ActiveSelf());
-            EXPECT_EQ(card->txtMensagem->GetText(), MissionCardUI::kMsgNaoInscrito);
+            EXPECT_EQ(card->txtMensagem->GetText(), MissionCardView::kMsgNaoInscrito);
         }
         harness.RunFrames(10);
         EXPECT_FALSE(card->confirmacaoAberta);

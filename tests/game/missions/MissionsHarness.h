@@ -100,10 +100,10 @@ public:
         harness.Clock().Set({2026, 6, 2, 12, 0, 0});
     }
     void LogIn(int id = 7, int tokens = 12) {
-        Prefs().SetInt("id_usuario", id);
-        Prefs().SetInt("numero_tokens", tokens);
-        Prefs().SetInt("tokens", tokens);
-        agente::SessionStore(Prefs()).SetAuthToken(kToken);
+        agente::SessionStore session(Prefs());
+        Prefs().SetInt(agente::SessionStore::kIdUsuario, id);
+        session.GuardarSaldo(tokens);
+        session.SetAuthToken(kToken);
         EXPECT_TRUE(Prefs().Save().ok);
     }
 

@@ -50,9 +50,9 @@ public:
 
 TEST_F(PicturesTest, ACardWithoutPicturesShowsThePlaceholderAndTheViewerKeepsLoading) {
     MissionCardUI* card = OpenCard({});
-    ASSERT_TRUE(RunUntil([&] { return !card->loadingImagens; }));
-    EXPECT_EQ(card->imgPremio->picture, card->placeholderImagem);
-    card->OnClickImagemPremio();
+    ASSERT_TRUE(RunUntil([&] { return !card->imagens->loadingImagens; }));
+    EXPECT_EQ(card->imagens->imgPremio->picture, card->imagens->placeholderImagem);
+    card->imagens->OnClickImagemPremio();
     EXPECT_TRUE(Viewer()->Aberto());
     harness.RunFrames(200);  // past the 5 s wait
     EXPECT_TRUE(Viewer()->Aberto());
@@ -64,14 +64,15 @@ TEST_F(PicturesTest, FailedSlotsStayEmptyAndTheOthersShowInSlotOrder) {
     server.On("GET", "/img/b.png", Picture("<html>"));
     server.On("GET", "/img/c.png", Picture(Png(6, 3)));
     MissionCardUI* card = OpenCard({"/img/a.png", "img/b.png", " /img/c.png "});
-    ASSERT_TRUE(RunUntil([&] { return !card->loadingImagens; }));
-    auto validos = card->ObterSpritesValidos();
+    ASSERT_TRUE(RunUntil([&] { return !card->imagens->loadingImagens; }));
+    auto validos = card->imagens->ObterSpritesValidos();
     ASSERT_EQ(validos.size(), 1u);
     EXPECT_EQ(validos[0]->width, 6);
-    EXPECT_EQ(card->imgPremio->picture, validos[0]);  // only imagem3 loaded: it is the picture
-    EXPECT_EQ(card->spritesPremio[0], nullptr);
-    EXPECT_EQ(card->spritesPremio[1], nullptr);
-    ASSERT_TRUE(card->imgPremio->GetGameObject().GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(card->imagens->imgPremio->picture,
+              validos[0]);  // only imagem3 loaded: it is the picture
+    EXPECT_EQ(card->imagens->spritesPremio[0], nullptr);
+    EXPECT_EQ(card->imagens->spritesPremio[1], nullptr);
+    ASSERT_TRUE(card->imagens->imgPremio->GetGameObject().GetComponent<engine::Button>()->Click());
     EXPECT_TRUE(Viewer()->Aberto());
     // The viewer takes the six again (the failed ones are asked for once more).
     ASSERT_TRUE(RunUntil([&] { return !Viewer()->imagens.empty(); }));
@@ -85,11 +86,12 @@ TEST_F(PicturesTest, ACardOutOfViewLetsItsPicturesGoAndTakesThemBackInView) {
     server.On("GET", "/img/a.png", Picture(Png(6, 3)));
     server.On("GET", "/img/b.png", Picture(Png(5, 5)));
     MissionCardUI* card = OpenCard({"/img/a.png", "/img/b.png"});
-    ASSERT_TRUE(RunUntil([&] { return !card->loadingImagens && card->spritesPremio[0]; }));
-    EXPECT_EQ(card->spritesPremio[1], nullptr) << "the card keeps its own picture alone";
+    ASSERT_TRUE(RunUntil(
+        [&] { return !card->imagens->loadingImagens && card->imagens->spritesPremio[0]; }));
+    EXPECT_EQ(card->imagens->spritesPremio[1], nullptr) << "the card keeps its own picture alone";
     card->MostrarConteudo(false);
-    EXPECT_EQ(card->spritesPremio[0], nullptr);
-    EXPECT_EQ(card->imgPremio->picture, card->placeholderImagem);
+    EXPECT_EQ(card->imagens->spritesPremio[0], nullptr);
+    EXPECT_EQ(card->imagens->imgPremio->picture, card->imagens->placeholderImagem);
 
     // Another picture takes the budget meanwhile: the card's own is evicted.
     RemoteImageCache& cache = RemoteImageCache::Of(harness.Services());
@@ -101,9 +103,9 @@ TEST_F(PicturesTest, ACardOutOfViewLetsItsPicturesGoAndTakesThemBackInView) {
     ASSERT_TRUE(RunUntil([&] { return outra; }));
     EXPECT_FALSE(cache.TryGetSprite(server.Url("/img/a.png")));
     card->MostrarConteudo(true);
-    ASSERT_TRUE(RunUntil([&] { return card->spritesPremio[0] != nullptr; }));
-    EXPECT_EQ(card->imgPremio->picture, card->spritesPremio[0]);
-    EXPECT_EQ(card->imgPremio->picture->width, 6);
+    ASSERT_TRUE(RunUntil([&] { return card->imagens->spritesPremio[0] != nullptr; }));
+    EXPECT_EQ(card->imagens->imgPremio->picture, card->imagens->spritesPremio[0]);
+    EXPECT_EQ(card->imagens->imgPremio->picture->width, 6);
     EXPECT_EQ(server.RequestsTo("/img/a.png").size(), 2u);
 }
 
@@ -111,9 +113,9 @@ TEST_F(PicturesTest, TappingWhileLoadingWaitsAndASecondTapStartsNoSecondLoad) {
     server.On("GET", "/img/a.png", Picture(Png(4, 4), true));
     MissionCardUI* card = OpenCard({"/img/a.png"});
     ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
-    EXPECT_TRUE(card->loadingImagens);
-    card->OnClickImagemPremio();
-    card->OnClickImagemPremio();
+    EXPECT_TRUE(card->imagens->loadingImagens);
+    card->imagens->OnClickImagemPremio();
+    card->imagens->OnClickImagemPremio();
     EXPECT_TRUE(Viewer()->txtLoading->GetGameObject().ActiveSelf());
     server.ReleaseHeld();
     ASSERT_TRUE(RunUntil([&] { return !Viewer()->imagens.empty(); }));
@@ -123,8 +125,8 @@ TEST_F(PicturesTest, TappingWhileLoadingWaitsAndASecondTapStartsNoSecondLoad) {
     // Back on the list: the cached main picture is on the card from its first frame.
     World().LoadSceneNow("JogarScene");
     ASSERT_TRUE(RunUntil([&] { return Card(4) != nullptr; }));
-    ASSERT_NE(Card(4)->spritesPremio[0], nullptr);
-    EXPECT_EQ(Card(4)->imgPremio->picture, Card(4)->spritesPremio[0]);
+    ASSERT_NE(Card(4)->imagens->spritesPremio[0], nullptr);
+    EXPECT_EQ(Card(4)->imagens->imgPremio->picture, Card(4)->imagens->spritesPremio[0]);
     EXPECT_EQ(server.RequestsTo("/img/a.png").size(), 1u);
 }
 
@@ -143,18 +145,19 @@ TEST_F(PicturesTest, PicturesArrivingLateNeverReopenTheViewerOrReplaceAnotherCar
                   Json(Catalogue({{.id = 4, .imagem1 = a}, {.id = 5, .imagem1 = b}})));
         World().LoadSceneNow("JogarScene");
         ASSERT_TRUE(RunUntil([&] {
-            return Card(4) && Card(5) && !Card(5)->loadingImagens && server.HeldCount() == 1;
+            return Card(4) && Card(5) && !Card(5)->imagens->loadingImagens &&
+                   server.HeldCount() == 1;
         }));
-        Card(4)->OnClickImagemPremio();
+        Card(4)->imagens->OnClickImagemPremio();
         ASSERT_TRUE(Viewer()->txtLoading->GetGameObject().ActiveSelf());
         if (fechado)
             ASSERT_TRUE(Viewer()->btnFechar->Click());
         else
-            Card(5)->OnClickImagemPremio();
+            Card(5)->imagens->OnClickImagemPremio();
         const bool abertoAntes = Viewer()->Aberto();
         const auto imagensAntes = Viewer()->imagens;
         server.ReleaseHeld();
-        ASSERT_TRUE(RunUntil([&] { return !Card(4)->loadingImagens; }));
+        ASSERT_TRUE(RunUntil([&] { return !Card(4)->imagens->loadingImagens; }));
         harness.RunFrames(10);
         EXPECT_EQ(Viewer()->Aberto(), abertoAntes);
         EXPECT_NE(abertoAntes, fechado);
