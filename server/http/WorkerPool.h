@@ -19,8 +19,11 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Queues `work`; it runs on one of the threads, in the order queued.
-    void Post(std::function<void()> work);
+    // Two queues: a worker that is free takes the first lane's oldest work, and the rest's
+    // only when the first lane is empty.
+    enum class Lane { First, Rest };
+    // Queues `work`; it runs on one of the threads, in the order queued within its lane.
+    void Post(Lane lane, std::function<void()> work);
     // Runs everything already queued, then ends the threads. Later posts are dropped.
     void Shutdown();
 
@@ -31,7 +34,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<std::function<void()>> first_, rest_;
     bool closing_ = false;
     std::atomic<size_t> queued_{0};
     std::atomic<int> spinning_{0};

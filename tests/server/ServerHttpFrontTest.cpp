@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "server/app/ServerOptions.h"
 #include "server/http/ApiServer.h"
 #include "server/http/HttpLimits.h"
+#include "server/http/HttpListener.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/server/SmugglingCases.h"
@@ -545,6 +548,72 @@ TEST_P(HttpFrontTls, KeptAliveRequestsAreServedAndASilentHandshakeIsCutAtTheDead
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontTls, ::testing::Values(Backend::Sqlite), BackendName);
+
+// An address's first few connections are light (a player's client holds one or two); past
+// them, its requests wait for the route workers behind every light connection's. With the only
+// worker kept busy by one address holding many connections, its other requests queue up, and
+// a new client's request is the next to run, not the last.
+TEST(HttpFrontLanes, ANewClientsRequestRunsBeforeTheQueuedRequestsOfABusyAddress) {
+    HttpLimits limits;
+    limits.workers = 1;
+    limits.ioThreads = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    std::vector<std::string> ran;
+    HttpListener listener(limits, [&](const HttpRequest& req) {
+        std::unique_lock lock(mutex);
+        ran.push_back(req.path);
+        changed.notify_all();
+        if (req.path == "/lento") changed.wait(lock, [&] { return open; });
+        Reply reply;
+        reply.body = "{}";
+        return reply;
+    });
+    std::string error;
+    ASSERT_TRUE(listener.Bind("127.0.0.1", 0, "", "", error)) << error;
+    std::thread serving([&] { listener.Run(); });
+    auto ranCount = [&](size_t n) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 5s, [&] { return ran.size() >= n; });
+    };
+
+    // Held idle, the busy address's first connections make its next ones heavy.
+    std::vector<RawConnection> idle, busy;
+    for (int i = 0; i < HttpLimits::kLightConnections; ++i) {
+        idle.emplace_back(listener.Port(), "127.0.0.2");
+        ASSERT_TRUE(idle.back().Connected());
+    }
+    const std::string slow = "GET /lento HTTP/1.1\r\nHost: t\r\n\r\n";
+    for (int i = 0; i < 4; ++i) {
+        busy.emplace_back(listener.Port(), "127.0.0.2");
+        ASSERT_TRUE(busy.back().Send(slow));
+    }
+    // One runs and holds the worker; the server reads the other three meanwhile.
+    ASSERT_TRUE(ranCount(1));
+    std::this_thread::sleep_for(300ms);
+    RawConnection fresh(listener.Port(), "127.0.0.3");
+    ASSERT_TRUE(fresh.Send("GET /versao HTTP/1.1\r\nHost: t\r\n\r\n"));
+    std::this_thread::sleep_for(300ms);
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(StatusOf(fresh.ReadAnswer(5s)), 200);
+    for (auto& c : busy) EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 200);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(ran,
+                  (std::vector<std::string>{"/lento", "/versao", "/lento", "/lento", "/lento"}));
+    }
+    // Closed first, so that the stop has no client to wait for.
+    idle.clear();
+    busy.clear();
+    fresh.Close();
+    listener.Stop();
+    serving.join();
+}
 
 TEST(ServerOptions, TheHttpLimitsAreReadFromTheCommandLine) {
     struct Case {
