@@ -80,7 +80,9 @@ void WorkerPool::Loop() {
             }
             ready_.wait(lock, [&] { return closing_ || !empty(); });
             if (empty()) return;
-            auto& queue = first_.empty() ? rest_ : first_;
+            bool fromRest = first_.empty() || (!rest_.empty() && firstInARow_ >= kFirstInARow);
+            firstInARow_ = fromRest || rest_.empty() ? 0 : firstInARow_ + 1;
+            auto& queue = fromRest ? rest_ : first_;
             work = std::move(queue.front());
             queue.pop_front();
             queued_.store(first_.size() + rest_.size(), std::memory_order_release);

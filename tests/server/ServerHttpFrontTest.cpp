@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +20,7 @@
 #include "server/http/ApiServer.h"
 #include "server/http/HttpLimits.h"
 #include "server/http/HttpListener.h"
+#include "server/http/WorkerPool.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/server/SmugglingCases.h"
@@ -573,6 +575,20 @@ TEST(HttpFrontLanes, ANewClientsRequestRunsBeforeTheQueuedRequestsOfABusyAddress
     std::string error;
     ASSERT_TRUE(listener.Bind("127.0.0.1", 0, "", "", error)) << error;
     std::thread serving([&] { listener.Run(); });
+    // However the test ends: the slow requests let go, the listener stopped (the clients,
+    // declared after this, closed first so that the stop waits for none).
+    struct Ending {
+        std::function<void()> run;
+        ~Ending() { run(); }
+    } ending{[&] {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        listener.Stop();
+        serving.join();
+    }};
     auto ranCount = [&](size_t n) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, 5s, [&] { return ran.size() >= n; });
@@ -607,12 +623,51 @@ TEST(HttpFrontLanes, ANewClientsRequestRunsBeforeTheQueuedRequestsOfABusyAddress
         EXPECT_EQ(ran,
                   (std::vector<std::string>{"/lento", "/versao", "/lento", "/lento", "/lento"}));
     }
-    // Closed first, so that the stop has no client to wait for.
-    idle.clear();
-    busy.clear();
-    fresh.Close();
-    listener.Stop();
-    serving.join();
+}
+
+// One worker, held busy while work of both lanes queues: the first lane's goes first, but
+// after every kFirstInARow of it one of the rest's runs.
+TEST(HttpFrontLanes, TheWorkersTakeTheFirstLaneFirstButNeverStarveTheRest) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool busy = false, open = false;
+    std::vector<std::string> ran;
+    {
+        WorkerPool pool(1);
+        pool.Post(WorkerPool::Lane::Rest, [&] {
+            std::unique_lock lock(mutex);
+            busy = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return open; });
+        });
+        {
+            std::unique_lock lock(mutex);
+            EXPECT_TRUE(changed.wait_for(lock, 5s, [&] { return busy; }));
+        }
+        auto record = [&](std::string name) {
+            return [&, name] {
+                std::lock_guard lock(mutex);
+                ran.push_back(name);
+            };
+        };
+        for (int i = 1; i <= 2; ++i)
+            pool.Post(WorkerPool::Lane::Rest, record("r" + std::to_string(i)));
+        for (int i = 1; i <= 20; ++i)
+            pool.Post(WorkerPool::Lane::First, record("f" + std::to_string(i)));
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        pool.Shutdown();
+    }
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 20; ++i) {
+        expected.push_back("f" + std::to_string(i));
+        if (i == WorkerPool::kFirstInARow) expected.push_back("r1");
+        if (i == 2 * WorkerPool::kFirstInARow) expected.push_back("r2");
+    }
+    EXPECT_EQ(ran, expected);
 }
 
 TEST(ServerOptions, TheHttpLimitsAreReadFromTheCommandLine) {
