@@ -46,12 +46,17 @@ struct PrizeCallOptions {
     bool writes = false;
     // The machine-readable `erro` codes of the refusals (the free-attempts route sends them).
     bool withCodes = false;
+    // A write transaction whose writes check their own conditions, holding the prize's row
+    // against a settlement (PrizeRules::LoadHeld) instead of a snapshot of everything it read.
+    bool holdsPrize = false;
 };
 
 struct PrizeCall {
     Sessions::Authenticated auth;
     PrizeRow prize;
     std::unique_ptr<Transaction> tx;
+    // Held prizes only: the prize is settled (its sign-ups are closed).
+    bool settled = false;
 };
 
 // The call's login and prize; the refusal to answer instead in `refusal` when nothing.
@@ -73,13 +78,19 @@ std::optional<PrizeCall> OpenPrizeCall(ApiRequest& req, const PrizeCallOptions& 
         refusal = Reply::Refuse(kMaintenance);
         return std::nullopt;
     }
-    std::unique_ptr<Transaction> tx = options.writes ? std::make_unique<Transaction>(db) : nullptr;
-    auto p = PrizeRules::Load(db, *id);
+    std::unique_ptr<Transaction> tx;
+    if (options.writes)
+        tx = std::make_unique<Transaction>(db, options.holdsPrize
+                                                   ? Transaction::Isolation::WritesRecheck
+                                                   : Transaction::Isolation::Serializable);
+    bool settled = false;
+    auto p =
+        options.holdsPrize ? PrizeRules::LoadHeld(db, *id, settled) : PrizeRules::Load(db, *id);
     if (!p) {
         refusal = Reply::Refuse(kNoPrize, code("PREMIO"));
         return std::nullopt;
     }
-    return PrizeCall{*auth, std::move(*p), std::move(tx)};
+    return PrizeCall{*auth, std::move(*p), std::move(tx), settled};
 }
 
 // A prize route's session and prize read in one statement with what the route itself needs
@@ -140,18 +151,27 @@ PaidMission PaidMissionOf(Connection& db, int64_t user, int64_t prize, const std
         db, user, prize, DateTime::AddSeconds(now, -MissionApi::kRestartGraceSeconds));
 }
 
+// A sign-up reads nothing a neighbour's sign-up writes: its prize is held shared (a settlement
+// waits for it), the sign-up row meets its unique key, and the debit re-checks the balance. So
+// players signing up to one prize at once never clash on PostgreSQL, where a serializable
+// snapshot of these reads made them fail one another by the dozen; and a copy of one sign-up
+// sent twice finds the first signed up.
 Json DoInscrever(ApiRequest& req) {
     Json refusal;
-    auto call = OpenPrizeCall(req, {.refusesInMaintenance = true, .writes = true}, refusal);
+    auto call = OpenPrizeCall(
+        req, {.refusesInMaintenance = true, .writes = true, .holdsPrize = true}, refusal);
     if (!call) return refusal;
     Connection& db = req.Db();
-    const auto& [auth, p, tx] = *call;
+    const auto& [auth, p, tx, settled] = *call;
     if (p.ativo != 1) return Reply::Refuse(kUnavailable);
     if (p.IsFree()) return Reply::Refuse("O treino diário não precisa de inscrição.");
     if (p.cancelada) return Reply::Refuse(kCancelled);
-    if (p.Started(req.Now())) return Reply::Refuse("As inscrições para esta missão já terminaram.");
-    if (MissionRecords::SignedUp(db, auth.userId, p.id))
-        return Reply::Refuse("Já está inscrito nesta missão.");
+    if (settled || p.Started(req.Now()))
+        return Reply::Refuse("As inscrições para esta missão já terminaram.");
+    // The sign-up is written first and the debit after it; a refusal rolls both back.
+    if (!MissionRecords::AddSignUp(db, auth.userId, p.id, p.custo, req.Now()))
+        return Reply::Refuse(db.HasError() ? "Não foi possível fazer a inscrição."
+                                           : "Já está inscrito nesta missão.");
     auto balance = TokenLedger::Apply(db, auth.userId, -p.custo, "inscricao",
                                       "premio:" + std::to_string(p.id), req.Now());
     if (!balance) {
@@ -159,7 +179,6 @@ Json DoInscrever(ApiRequest& req) {
         // The client opens the token shop on exactly this text.
         return Reply::Refuse("SEM_TOKENS");
     }
-    MissionRecords::AddSignUp(db, auth.userId, p.id, p.custo, req.Now());
     if (!tx->Commit()) return Reply::Refuse("Não foi possível fazer a inscrição.");
     Json j = Reply::Envelope(true, "Inscrição efetuada com sucesso.");
     j["id_usuario"] = auth.userId;
@@ -228,7 +247,7 @@ Json DoGetTentativas(ApiRequest& req) {
     auto call = OpenPrizeCall(req, {.withCodes = true}, refusal);
     if (!call) return refusal;
     Connection& db = req.Db();
-    const auto& [auth, p, tx] = *call;
+    const auto& [auth, p, tx, settled] = *call;
     if (!p.IsFree()) return Reply::Refuse("Este prémio não é um treino grátis.", "PREMIO_PAGO");
     int64_t limit = Settings::GetInt(db, "tentativas_gratis_por_dia");
     int64_t used = MissionRecords::SessionCount(db, auth.userId, p.id);
@@ -248,7 +267,7 @@ Json DoIniciar(ApiRequest& req) {
     auto call = OpenPrizeCall(req, {.refusesInMaintenance = true, .writes = true}, refusal);
     if (!call) return refusal;
     Connection& db = req.Db();
-    const auto& [auth, p, tx] = *call;
+    const auto& [auth, p, tx, settled] = *call;
     std::string origem = Text::Utf8Truncate(Text::Trim(req.Field("origem_inicio")), 32);
     if (!Text::IsValidUtf8(origem)) origem.clear();
     if (p.ativo != 1) return Reply::Refuse(kUnavailable);

@@ -21,13 +21,14 @@ bool MissionRecords::SignedUp(Connection& db, int64_t user, int64_t prize) {
                  prize) > 0;
 }
 
-void MissionRecords::AddSignUp(Connection& db, int64_t user, int64_t prize, int64_t paid,
+bool MissionRecords::AddSignUp(Connection& db, int64_t user, int64_t prize, int64_t paid,
                                const std::string& now) {
     db.Prepare(
-          "INSERT INTO inscricoes (id_usuario, id_premio, custo_pago, data_inscricao) "
+          "INSERT OR IGNORE INTO inscricoes (id_usuario, id_premio, custo_pago, data_inscricao) "
           "VALUES (?, ?, ?, ?)")
         .Bind(user, prize, paid, now)
         .Run();
+    return !db.HasError() && db.Changes() == 1;
 }
 
 int64_t MissionRecords::SessionCount(Connection& db, int64_t user, int64_t prize) {

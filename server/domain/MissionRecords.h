@@ -49,7 +49,10 @@ struct RecordedResult {
 class MissionRecords {
 public:
     static bool SignedUp(Connection& db, int64_t user, int64_t prize);
-    static void AddSignUp(Connection& db, int64_t user, int64_t prize, int64_t paid,
+    // Records the sign-up; false when the player was already signed up (or on a storage
+    // error). It reads nothing first: a check before the insert would make concurrent
+    // sign-ups of different players to one prize clash on PostgreSQL.
+    static bool AddSignUp(Connection& db, int64_t user, int64_t prize, int64_t paid,
                           const std::string& now);
 
     // Mission sessions the player opened for the prize (a free prize's attempts).

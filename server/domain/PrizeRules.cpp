@@ -67,48 +67,61 @@ void PrizeRules::SettleDuePrizes(Connection& db, const std::string& now) {
     due.Reset();
     if (!any) return;
 
-    Transaction tx(db);
+    // Each statement sees what is committed when it runs. The due prizes are taken first: a
+    // sign-up under way holds its prize shared (LoadHeld), so this waits for it to end, and a
+    // later one waits for this settlement and then finds the prize settled. The counts read
+    // after it are then whole, and every write checks its own condition again, so two
+    // processes settling at once settle each prize once.
+    Transaction tx(db, Transaction::Isolation::WritesRecheck);
     struct Due {
-        int64_t id, minimum, count;
+        int64_t id, minimum;
     };
     std::vector<Due> list;
     Statement& st = db.Prepare(
-                          "SELECT p.id_premio, p.numero_inscricoes, "
-                          "(SELECT COUNT(*) FROM inscricoes i WHERE i.id_premio = p.id_premio) "
-                          "FROM premios p WHERE p.liquidado = 0 AND p.data_inicio <= ?")
+                          "SELECT id_premio, numero_inscricoes FROM premios "
+                          "WHERE liquidado = 0 AND data_inicio <= ? ORDER BY id_premio "
+                          "FOR NO KEY UPDATE")
                         .Bind(now);
-    while (st.Step()) list.push_back({st.Int(0), st.Int(1), st.Int(2)});
+    while (st.Step()) list.push_back({st.Int(0), st.Int(1)});
     st.Reset();
     std::vector<int64_t> cancelled;
     for (const Due& d : list) {
-        if (d.count >= d.minimum) {
-            db.Prepare("UPDATE premios SET liquidado = 1 WHERE id_premio = ?").Bind(d.id).Run();
+        Statement& count =
+            db.Prepare("SELECT COUNT(*) FROM inscricoes WHERE id_premio = ?").Bind(d.id);
+        int64_t signUps = count.Step() ? count.Int(0) : 0;
+        count.Reset();
+        if (signUps >= d.minimum) {
+            db.Prepare("UPDATE premios SET liquidado = 1 WHERE id_premio = ? AND liquidado = 0")
+                .Bind(d.id)
+                .Run();
             continue;
         }
         // The card recognises a cancellation by start and end on the same day.
         db.Prepare(
               "UPDATE premios SET liquidado = 2, cancelada_sem_inscritos = 1, "
-              "data_termino = data_inicio WHERE id_premio = ?")
+              "data_termino = data_inicio WHERE id_premio = ? AND liquidado = 0")
             .Bind(d.id)
             .Run();
+        if (db.Changes() != 1) continue;
         struct SignUp {
             int64_t id, user, paid;
         };
-        std::vector<SignUp> signUps;
+        std::vector<SignUp> toRefund;
         Statement& s = db.Prepare(
                              "SELECT id, id_usuario, custo_pago FROM inscricoes "
                              "WHERE id_premio = ? AND tokens_devolvidos = 0")
                            .Bind(d.id);
-        while (s.Step()) signUps.push_back({s.Int(0), s.Int(1), s.Int(2)});
+        while (s.Step()) toRefund.push_back({s.Int(0), s.Int(1), s.Int(2)});
         s.Reset();
-        for (const SignUp& u : signUps) {
-            if (u.paid > 0)
-                TokenLedger::Apply(db, u.user, u.paid, "devolucao_missao_cancelada",
-                                   "premio:" + std::to_string(d.id), now);
+        for (const SignUp& u : toRefund) {
             db.Prepare(
-                  "UPDATE inscricoes SET tokens_devolvidos = ?, data_devolucao = ? WHERE id = ?")
+                  "UPDATE inscricoes SET tokens_devolvidos = ?, data_devolucao = ? "
+                  "WHERE id = ? AND tokens_devolvidos = 0")
                 .Bind(u.paid, now, u.id)
                 .Run();
+            if (db.Changes() == 1 && u.paid > 0)
+                TokenLedger::Apply(db, u.user, u.paid, "devolucao_missao_cancelada",
+                                   "premio:" + std::to_string(d.id), now);
         }
         cancelled.push_back(d.id);
     }
@@ -123,6 +136,18 @@ std::optional<PrizeRow> PrizeRules::Load(Connection& db, int64_t id) {
     Statement& st = db.Prepare(kColumns + "WHERE p.id_premio = ?").Bind(id);
     if (!st.Step()) return std::nullopt;
     PrizeRow p = ReadRow(st, 0);
+    st.Reset();
+    return p;
+}
+
+std::optional<PrizeRow> PrizeRules::LoadHeld(Connection& db, int64_t id, bool& settled) {
+    static const std::string sql = std::string("SELECT ") + kRowColumns +
+                                   ", p.liquidado FROM premios p WHERE p.id_premio = ? "
+                                   "FOR SHARE OF p";
+    Statement& st = db.Prepare(sql).Bind(id);
+    if (!st.Step()) return std::nullopt;
+    PrizeRow p = ReadRow(st, 0);
+    settled = st.Int(kRowColumnCount) != 0;
     st.Reset();
     return p;
 }

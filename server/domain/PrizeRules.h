@@ -18,10 +18,16 @@ public:
 
     // Today's free training prize (00:00:00 to 23:59:59, cost 0), created when missing.
     static int64_t EnsureDailyFreePrize(Connection& db, const std::string& now);
-    // Settles every paid prize whose start has come and that is not settled yet.
+    // Settles every paid prize whose start has come and that is not settled yet. Each such
+    // prize's row is taken first, so that no sign-up of it is under way while its sign-ups are
+    // counted (see LoadHeld), whichever process runs them.
     static void SettleDuePrizes(Connection& db, const std::string& now);
 
     static std::optional<PrizeRow> Load(Connection& db, int64_t id);
+    // The prize read inside a write transaction that holds its row, shared with other sign-ups,
+    // against a settlement until the transaction ends: a sign-up that takes it is counted by
+    // the settlement, or waits for it and sees the prize settled (`settled`).
+    static std::optional<PrizeRow> LoadHeld(Connection& db, int64_t id, bool& settled);
     // A prize row's columns (of `premios p`), for a statement that reads a prize beside other
     // things, and ReadRow reads them from column `first` of its current row.
     static constexpr const char* kRowColumns =

@@ -56,11 +56,12 @@ bool BareLineFeed(const beast::flat_buffer& buffer) {
 
 template <class Stream>
 HttpConnection<Stream>::HttpConnection(HttpListener& listener, Stream stream, uint64_t id,
-                                       std::string address)
+                                       std::string address, bool light)
     : listener_(listener),
       stream_(std::move(stream)),
       id_(id),
       address_(std::move(address)),
+      light_(light),
       buffer_(kBufferBytes),
       budgetTimer_(Tcp().get_executor()) {}
 
@@ -338,13 +339,15 @@ void HttpConnection<Stream>::Dispatch() {
     body = std::string();
     head_ = method_ == "HEAD";
     bool keepAlive = parser_->keep_alive();
-    listener_.Submit(std::move(request),
-                     [self = this->shared_from_this(), keepAlive](Reply reply) mutable {
-                         net::post(self->Tcp().get_executor(),
-                                   [self, keepAlive, reply = std::move(reply)]() mutable {
-                                       self->Respond(std::move(reply), keepAlive);
-                                   });
-                     });
+    listener_.Submit(
+        std::move(request),
+        [self = this->shared_from_this(), keepAlive](Reply reply) mutable {
+            net::post(self->Tcp().get_executor(),
+                      [self, keepAlive, reply = std::move(reply)]() mutable {
+                          self->Respond(std::move(reply), keepAlive);
+                      });
+        },
+        light_);
 }
 
 template <class Stream>

@@ -28,7 +28,9 @@ template <class Stream>
 class HttpConnection : public HttpConnectionBase,
                        public std::enable_shared_from_this<HttpConnection<Stream>> {
 public:
-    HttpConnection(HttpListener& listener, Stream stream, uint64_t id, std::string address);
+    // `light`: see HttpLimits::kLightConnections.
+    HttpConnection(HttpListener& listener, Stream stream, uint64_t id, std::string address,
+                   bool light);
     ~HttpConnection() override;
 
     // Begins serving (the TLS handshake first); call once, right after construction.
@@ -70,6 +72,7 @@ private:
     Stream stream_;
     uint64_t id_;
     std::string address_;
+    bool light_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     bool chunked_ = false;

@@ -15,6 +15,11 @@ struct HttpLimits {
     // Per address, by default a twentieth of the connections: a few addresses cannot take them
     // all. Also a twentieth of them is kept for addresses that hold none.
     static constexpr int kAddressShare = 20;
+    // The connections an address opens while it holds fewer than this are light: a player's
+    // client holds one or two. They are accepted, read and answered on a thread of their own
+    // and their requests go to the route workers before the others' (HttpListener), so that a
+    // few addresses keeping many connections busy cannot make a newcomer wait behind them.
+    static constexpr int kLightConnections = 8;
     // Bytes of bodies still arriving (or waiting for a worker) held at once, in all and from one
     // address; a body of kUncountedBodyBytes or less costs what a head does and is not counted.
     static constexpr size_t kDefaultBodyBudgetBytes = 64 * 1024 * 1024;

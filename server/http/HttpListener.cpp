@@ -1,12 +1,17 @@
 // The network side of the HTTP front.
 #include "server/http/HttpListener.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -53,6 +58,7 @@ HttpListener::HttpListener(HttpLimits limits, Handler handler, Now now)
       retryTimer_(io_),
       drainTimer_(io_) {
     for (auto& io : ios_) guards_.push_back(net::make_work_guard(*io));
+    homeLoad_.assign(ios_.size(), 0);
     limits_.workers = std::max(1, limits_.workers);
     limits_.ioThreads = static_cast<int>(ios_.size());
     if (limits_.maxConnectionsPerAddress <= 0)
@@ -117,6 +123,7 @@ Status HttpListener::Bind(const std::string& host, int port, const std::string& 
     acceptor_.non_blocking(true, ec);
     if (ec) return fail();
     port_ = acceptor_.local_endpoint(ec).port();
+    protocol_ = endpoint.protocol();
     return Status::Ok();
 }
 
@@ -138,68 +145,100 @@ void HttpListener::Stop() {
 }
 
 void HttpListener::Accept() {
-    net::io_context& home = *ios_[nextContext_++ % ios_.size()];
-    acceptor_.async_accept(home, [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor_.async_wait(tcp::acceptor::wait_read, [this](boost::system::error_code ec) {
         if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
-        if (ec) {
-            // Out of descriptors, most likely: held connections end
-            // soon, so try again shortly instead of spinning.
-            ServerLog::Warn("[http] accept: " + ec.message());
-            retryTimer_.expires_after(std::chrono::milliseconds(100));
-            retryTimer_.async_wait([this](boost::system::error_code e) {
-                if (!e && !stopping_) Accept();
-            });
+        // Everything already waiting is taken now (up to a burst, then the wait again): a
+        // burst of clients taken one per turn of this thread would wait in the backlog.
+        for (int i = 0; i < kAcceptBurst && !ec; ++i) {
+            sockaddr_storage peer{};
+            socklen_t length = sizeof peer;
+            int fd = ::accept4(acceptor_.native_handle(), reinterpret_cast<sockaddr*>(&peer),
+                               &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd >= 0) {
+                OnAccept(fd, peer, length);
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;  // the backlog is empty
+            // A client that gave up before it was taken: the next one is still there.
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+            ec = boost::system::error_code(errno, boost::system::system_category());
+        }
+        if (!ec) {
+            Accept();
             return;
         }
-        OnAccept(std::move(socket));
-        // Everything else already waiting is taken now: this handler waits its turn behind
-        // the connections this thread serves, and a burst of clients taken one per turn would
-        // wait seconds in the backlog.
-        for (int i = 0; i < kAcceptBurst; ++i) {
-            tcp::socket more(*ios_[nextContext_++ % ios_.size()]);
-            boost::system::error_code e;
-            acceptor_.accept(more, e);
-            if (e) break;  // would block: the backlog is empty (or the error comes again)
-            OnAccept(std::move(more));
-        }
-        Accept();
+        // Out of descriptors, most likely: held connections end soon, so try again shortly
+        // instead of spinning.
+        ServerLog::Warn("[http] accept: " + ec.message());
+        retryTimer_.expires_after(std::chrono::milliseconds(100));
+        retryTimer_.async_wait([this](boost::system::error_code e) {
+            if (!e && !stopping_) Accept();
+        });
     });
 }
 
-void HttpListener::OnAccept(tcp::socket socket) {
-    boost::system::error_code ec;
-    auto remote = socket.remote_endpoint(ec);
-    if (ec) return;  // already gone
+void HttpListener::OnAccept(int fd, const sockaddr_storage& peer, socklen_t length) {
+    tcp::endpoint remote;
+    size_t size = std::min<size_t>(length, remote.capacity());
+    std::memcpy(remote.data(), &peer, size);
+    remote.resize(size);
     std::string address = remote.address().to_string();
-    // Answers go out in separate writes of head and body; without this, delayed ACKs stall them.
-    socket.set_option(tcp::no_delay(true), ec);
     std::shared_ptr<HttpConnectionBase> held, evicted;
     std::function<void()> start;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
         int& fromThere = perAddress_[address];
-        if (fromThere >= limits_.maxConnectionsPerAddress || !Admit(fromThere, evicted)) {
+        if (stopping_ || fromThere >= limits_.maxConnectionsPerAddress ||
+            !Admit(fromThere, evicted)) {
             if (fromThere == 0) perAddress_.erase(address);
-            Note(refusedConnections_, "ligações recusadas por excesso", address);
-            return;  // the socket closes here: an over-the-cap client costs nothing more
+            if (!stopping_) Note(refusedConnections_, "ligações recusadas por excesso", address);
+            ::close(fd);  // an over-the-cap client costs nothing more
+            return;
         }
+        bool light = fromThere < HttpLimits::kLightConnections;
+        size_t home = HomeFor(light);
+        tcp::socket socket(*ios_[home]);
+        boost::system::error_code ec;
+        socket.assign(protocol_, fd, ec);
+        if (ec) {
+            if (fromThere == 0) perAddress_.erase(address);
+            ::close(fd);
+            return;
+        }
+        // Answers go out in separate writes of head and body; without this, delayed ACKs stall
+        // them.
+        socket.set_option(tcp::no_delay(true), ec);
         ++fromThere;
+        ++homeLoad_[home];
         uint64_t id = nextId_++;
         if (ssl_) {
             auto c = std::make_shared<HttpConnection<TlsStream>>(
-                *this, TlsStream(std::move(socket), *ssl_), id, address);
+                *this, TlsStream(std::move(socket), *ssl_), id, address, light);
             start = [c] { c->Start(); };
             held = std::move(c);
         } else {
             auto c = std::make_shared<HttpConnection<PlainStream>>(
-                *this, PlainStream(std::move(socket)), id, address);
+                *this, PlainStream(std::move(socket)), id, address, light);
             start = [c] { c->Start(); };
             held = std::move(c);
         }
-        connections_[id] = Held{held, held.get(), address};
+        connections_[id] = Held{held, held.get(), address, home};
     }
     start();
+}
+
+size_t HttpListener::HomeFor(bool light) {
+    // The first context, which also accepts, is kept for light connections; the others take
+    // every connection. Among those allowed, the one holding fewest connections, the turn
+    // breaking ties.
+    size_t first = light || ios_.size() == 1 ? 0 : 1;
+    size_t count = ios_.size() - first;
+    size_t best = first + nextContext_++ % count;
+    for (size_t i = 0; i < count; ++i) {
+        size_t k = first + (nextContext_ + i) % count;
+        if (homeLoad_[k] < homeLoad_[best]) best = k;
+    }
+    return best;
 }
 
 bool HttpListener::Admit(int fromThere, std::shared_ptr<HttpConnectionBase>& evicted) {
@@ -230,6 +269,7 @@ bool HttpListener::Admit(int fromThere, std::shared_ptr<HttpConnectionBase>& evi
     if (evicted) evicted->CloseIfIdle();
     auto a = perAddress_.find(oldest->second.address);
     if (a != perAddress_.end() && --a->second <= 0) perAddress_.erase(a);
+    --homeLoad_[oldest->second.home];
     connections_.erase(oldest);
     return static_cast<int>(connections_.size()) < limit;
 }
@@ -249,25 +289,30 @@ void HttpListener::NoteBodyRefused(const std::string& address) {
     Note(refusedBodies_, "pedidos recusados (503): memória para corpos esgotada", address);
 }
 
-void HttpListener::Submit(HttpRequest request, std::function<void(Reply)> done) {
-    workers_->Post([this, request = std::move(request), done = std::move(done)]() mutable {
-        Reply reply;
-        try {
-            reply = handler_(request);
-        } catch (const std::exception& e) {
-            ServerLog::Error("[ApiServer] falha em " + request.path + ": " + e.what());
-            reply = Reply::ForStatus(500);
-        } catch (...) {
-            ServerLog::Error("[ApiServer] falha em " + request.path);
-            reply = Reply::ForStatus(500);
-        }
-        done(std::move(reply));
-    });
+void HttpListener::Submit(HttpRequest request, std::function<void(Reply)> done, bool light) {
+    workers_->Post(
+        light ? WorkerPool::Lane::First : WorkerPool::Lane::Rest,
+        [this, request = std::move(request), done = std::move(done)]() mutable {
+            Reply reply;
+            try {
+                reply = handler_(request);
+            } catch (const std::exception& e) {
+                ServerLog::Error("[ApiServer] falha em " + request.path + ": " + e.what());
+                reply = Reply::ForStatus(500);
+            } catch (...) {
+                ServerLog::Error("[ApiServer] falha em " + request.path);
+                reply = Reply::ForStatus(500);
+            }
+            done(std::move(reply));
+        });
 }
 
 void HttpListener::Release(uint64_t id, const std::string& address) {
     std::lock_guard lock(mutex_);
-    if (connections_.erase(id) == 0) return;
+    auto held = connections_.find(id);
+    if (held == connections_.end()) return;
+    --homeLoad_[held->second.home];
+    connections_.erase(held);
     auto it = perAddress_.find(address);
     if (it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
     if (stopping_ && connections_.empty() && !destroying_)

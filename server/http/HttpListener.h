@@ -5,6 +5,8 @@
 // oldest idle connection for a new one; bounds the bytes of bodies held (BodyBudget). On Stop()
 // it drains: no new connections, every accepted request answered.
 #pragma once
+#include <sys/socket.h>
+
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -62,8 +64,9 @@ public:
     bool Stopping() const { return stopping_; }
     // The `Date` header's text for an answer written now.
     std::string DateHeader() const;
-    // Runs the handler for `request` on a worker, then `done` with its reply.
-    void Submit(HttpRequest request, std::function<void(Reply)> done);
+    // Runs the handler for `request` on a worker, then `done` with its reply; a light
+    // connection's request goes before the others waiting (WorkerPool).
+    void Submit(HttpRequest request, std::function<void(Reply)> done, bool light);
     void Release(uint64_t id, const std::string& address);
     BodyBudget& Budget() { return budget_; }
     // A body refused for want of budget (503): logged with the count, at most once in a while.
@@ -71,7 +74,9 @@ public:
 
 private:
     void Accept();
-    void OnAccept(boost::asio::ip::tcp::socket socket);
+    void OnAccept(int fd, const sockaddr_storage& peer, socklen_t length);
+    // The I/O context a new connection lives on (see the contexts below).
+    size_t HomeFor(bool light);
     void BeginDrain();
     void FinishDrain();
     // Whether a connection from an address that holds `fromThere` may be taken now; when only
@@ -82,6 +87,7 @@ private:
         // Alive as long as the entry: the connection's destructor removes it first.
         HttpConnectionBase* raw = nullptr;
         std::string address;
+        size_t home = 0;
     };
     // Refusals of one kind, logged at most once in a while with their count.
     struct RefusalLog {
@@ -99,6 +105,8 @@ private:
     uint64_t nextId_ = 1;
     std::unordered_map<uint64_t, Held> connections_;
     std::unordered_map<std::string, int> perAddress_;
+    // Connections held on each I/O context.
+    std::vector<int> homeLoad_;
     bool drainFinished_ = false;
     RefusalLog refusedConnections_;
     // Until then (steady milliseconds) a full server looks for no idle connection.
@@ -111,8 +119,13 @@ private:
     std::atomic<bool> destroying_{false};
 
     // One I/O context per I/O thread, each running its own event loop: a connection lives on
-    // one of them (taken in turn), so the threads share no queue and no lock. The first also
-    // holds the listening socket and the timers of the listener.
+    // one of them, so the threads share no queue and no lock. The first holds the listening
+    // socket and the timers of the listener, and with two or more it takes only light
+    // connections (those an address opens while it holds fewer than
+    // HttpLimits::kLightConnections): however busy a few addresses keep the others with their
+    // many connections, a new client is accepted, read and answered on a thread that waits
+    // behind a few connections, not behind hundreds. A connection goes to the allowed context
+    // holding fewest.
     std::vector<std::unique_ptr<boost::asio::io_context>> ios_;
     boost::asio::io_context& io_;
     std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
@@ -123,6 +136,7 @@ private:
     std::optional<boost::asio::ssl::context> ssl_;
     std::unique_ptr<WorkerPool> workers_;
     int port_ = 0;
+    boost::asio::ip::tcp protocol_ = boost::asio::ip::tcp::v4();
 };
 
 }  // namespace agente::server

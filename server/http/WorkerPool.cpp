@@ -27,13 +27,13 @@ WorkerPool::~WorkerPool() {
     Shutdown();
 }
 
-void WorkerPool::Post(std::function<void()> work) {
+void WorkerPool::Post(Lane lane, std::function<void()> work) {
     bool wake;
     {
         std::lock_guard lock(mutex_);
         if (closing_) return;
-        queue_.push_back(std::move(work));
-        queued_.store(queue_.size(), std::memory_order_release);
+        (lane == Lane::First ? first_ : rest_).push_back(std::move(work));
+        queued_.store(first_.size() + rest_.size(), std::memory_order_release);
         wake = spinning_.load(std::memory_order_acquire) == 0;
     }
     if (wake) ready_.notify_one();
@@ -72,18 +72,22 @@ void WorkerPool::Loop() {
         std::function<void()> work;
         {
             std::unique_lock lock(mutex_);
-            if (queue_.empty() && !closing_) {
+            auto empty = [this] { return first_.empty() && rest_.empty(); };
+            if (empty() && !closing_) {
                 lock.unlock();
                 SpinForWork();
                 lock.lock();
             }
-            ready_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            work = std::move(queue_.front());
-            queue_.pop_front();
-            queued_.store(queue_.size(), std::memory_order_release);
+            ready_.wait(lock, [&] { return closing_ || !empty(); });
+            if (empty()) return;
+            bool fromRest = first_.empty() || (!rest_.empty() && firstInARow_ >= kFirstInARow);
+            firstInARow_ = fromRest || rest_.empty() ? 0 : firstInARow_ + 1;
+            auto& queue = fromRest ? rest_ : first_;
+            work = std::move(queue.front());
+            queue.pop_front();
+            queued_.store(first_.size() + rest_.size(), std::memory_order_release);
             // Work queued while this one spun found no sleeper woken for it: pass it on.
-            if (!queue_.empty()) ready_.notify_one();
+            if (!empty()) ready_.notify_one();
         }
         work();
     }

@@ -19,8 +19,13 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Queues `work`; it runs on one of the threads, in the order queued.
-    void Post(std::function<void()> work);
+    // Two queues: a worker that is free takes the first lane's oldest work before the rest's,
+    // except that after kFirstInARow taken from the first lane while the rest waited, it takes
+    // one of the rest, which so never waits for ever.
+    enum class Lane { First, Rest };
+    static constexpr int kFirstInARow = 8;
+    // Queues `work`; it runs on one of the threads, in the order queued within its lane.
+    void Post(Lane lane, std::function<void()> work);
     // Runs everything already queued, then ends the threads. Later posts are dropped.
     void Shutdown();
 
@@ -31,7 +36,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<std::function<void()>> first_, rest_;
+    int firstInARow_ = 0;
     bool closing_ = false;
     std::atomic<size_t> queued_{0};
     std::atomic<int> spinning_{0};

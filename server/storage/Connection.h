@@ -1,7 +1,9 @@
 // One connection to the game's database with its cache of prepared statements: the storage
 // interface every route and rule uses. Two backends implement it, SQLite (a file, the default)
 // and PostgreSQL (a URL); DatabaseTarget picks one from --db. SQL is written once, in the form
-// both accept, with ? or ?N placeholders; a backend adapts the little that differs.
+// both accept, with ? or ?N placeholders; a backend adapts the little that differs (a read's
+// row lock at the end, `FOR SHARE` or `FOR NO KEY UPDATE`, is PostgreSQL's: SQLite's write
+// transaction holds the whole file, and it leaves the clause out).
 // The first error of a request is kept ("sticky") until the request ends: later steps do
 // nothing and an open transaction rolls back, so a failure never leaves half a write. The
 // route's run reads it once, at its end, and returns it as its outcome (a storage failure).

@@ -5,12 +5,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
 #include "server/storage/SqliteStatement.h"
 
 namespace agente::server {
+
+namespace {
+
+// A read's row lock (`FOR SHARE`, `FOR NO KEY UPDATE`, ... with an optional `OF table`) at the
+// end of a statement: PostgreSQL takes it; here a write transaction already holds the whole
+// file against every other writer, so the clause is left out.
+std::string_view WithoutRowLock(std::string_view sql) {
+    size_t at = sql.rfind(" FOR ");
+    if (at == std::string_view::npos) return sql;
+    std::string_view clause = sql.substr(at + 5);
+    bool lock = false;
+    for (std::string_view mode : {"UPDATE", "NO KEY UPDATE", "SHARE", "KEY SHARE"}) {
+        if (clause.rfind(mode, 0) != 0) continue;
+        std::string_view rest = clause.substr(mode.size());
+        if (rest.rfind(" OF ", 0) == 0) {
+            rest.remove_prefix(4);
+            while (!rest.empty() &&
+                   (std::isalnum(static_cast<unsigned char>(rest.front())) || rest.front() == '_' ||
+                    rest.front() == ',' || rest.front() == ' '))
+                rest.remove_prefix(1);
+        }
+        lock = lock || rest.empty();
+    }
+    return lock ? sql.substr(0, at) : sql;
+}
+
+}  // namespace
 
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::string& path,
                                                                  std::mutex* writerLock) {
@@ -96,7 +124,8 @@ Statement& SqliteConnection::Prepare(std::string_view sql) {
         return *kept;
     }
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+    std::string_view text = WithoutRowLock(sql);
+    int rc = sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()),
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         RecordSqliteError(sql, rc);

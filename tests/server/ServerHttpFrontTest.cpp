@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -16,6 +19,8 @@
 #include "server/app/ServerOptions.h"
 #include "server/http/ApiServer.h"
 #include "server/http/HttpLimits.h"
+#include "server/http/HttpListener.h"
+#include "server/http/WorkerPool.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/server/SmugglingCases.h"
@@ -545,6 +550,125 @@ TEST_P(HttpFrontTls, KeptAliveRequestsAreServedAndASilentHandshakeIsCutAtTheDead
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, HttpFrontTls, ::testing::Values(Backend::Sqlite), BackendName);
+
+// An address's first few connections are light (a player's client holds one or two); past
+// them, its requests wait for the route workers behind every light connection's. With the only
+// worker kept busy by one address holding many connections, its other requests queue up, and
+// a new client's request is the next to run, not the last.
+TEST(HttpFrontLanes, ANewClientsRequestRunsBeforeTheQueuedRequestsOfABusyAddress) {
+    HttpLimits limits;
+    limits.workers = 1;
+    limits.ioThreads = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    std::vector<std::string> ran;
+    HttpListener listener(limits, [&](const HttpRequest& req) {
+        std::unique_lock lock(mutex);
+        ran.push_back(req.path);
+        changed.notify_all();
+        if (req.path == "/lento") changed.wait(lock, [&] { return open; });
+        Reply reply;
+        reply.body = "{}";
+        return reply;
+    });
+    Status bound = listener.Bind("127.0.0.1", 0, "", "");
+    ASSERT_TRUE(bound) << bound.message;
+    std::thread serving([&] { listener.Run(); });
+    // However the test ends: the slow requests let go, the listener stopped (the clients,
+    // declared after this, closed first so that the stop waits for none).
+    struct Ending {
+        std::function<void()> run;
+        ~Ending() { run(); }
+    } ending{[&] {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        listener.Stop();
+        serving.join();
+    }};
+    auto ranCount = [&](size_t n) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 5s, [&] { return ran.size() >= n; });
+    };
+
+    // Held idle, the busy address's first connections make its next ones heavy.
+    std::vector<RawConnection> idle, busy;
+    for (int i = 0; i < HttpLimits::kLightConnections; ++i) {
+        idle.emplace_back(listener.Port(), "127.0.0.2");
+        ASSERT_TRUE(idle.back().Connected());
+    }
+    const std::string slow = "GET /lento HTTP/1.1\r\nHost: t\r\n\r\n";
+    for (int i = 0; i < 4; ++i) {
+        busy.emplace_back(listener.Port(), "127.0.0.2");
+        ASSERT_TRUE(busy.back().Send(slow));
+    }
+    // One runs and holds the worker; the server reads the other three meanwhile.
+    ASSERT_TRUE(ranCount(1));
+    std::this_thread::sleep_for(300ms);
+    RawConnection fresh(listener.Port(), "127.0.0.3");
+    ASSERT_TRUE(fresh.Send("GET /versao HTTP/1.1\r\nHost: t\r\n\r\n"));
+    std::this_thread::sleep_for(300ms);
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(StatusOf(fresh.ReadAnswer(5s)), 200);
+    for (auto& c : busy) EXPECT_EQ(StatusOf(c.ReadAnswer(5s)), 200);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(ran,
+                  (std::vector<std::string>{"/lento", "/versao", "/lento", "/lento", "/lento"}));
+    }
+}
+
+// One worker, held busy while work of both lanes queues: the first lane's goes first, but
+// after every kFirstInARow of it one of the rest's runs.
+TEST(HttpFrontLanes, TheWorkersTakeTheFirstLaneFirstButNeverStarveTheRest) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool busy = false, open = false;
+    std::vector<std::string> ran;
+    {
+        WorkerPool pool(1);
+        pool.Post(WorkerPool::Lane::Rest, [&] {
+            std::unique_lock lock(mutex);
+            busy = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return open; });
+        });
+        {
+            std::unique_lock lock(mutex);
+            EXPECT_TRUE(changed.wait_for(lock, 5s, [&] { return busy; }));
+        }
+        auto record = [&](std::string name) {
+            return [&, name] {
+                std::lock_guard lock(mutex);
+                ran.push_back(name);
+            };
+        };
+        for (int i = 1; i <= 2; ++i)
+            pool.Post(WorkerPool::Lane::Rest, record("r" + std::to_string(i)));
+        for (int i = 1; i <= 20; ++i)
+            pool.Post(WorkerPool::Lane::First, record("f" + std::to_string(i)));
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        pool.Shutdown();
+    }
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 20; ++i) {
+        expected.push_back("f" + std::to_string(i));
+        if (i == WorkerPool::kFirstInARow) expected.push_back("r1");
+        if (i == 2 * WorkerPool::kFirstInARow) expected.push_back("r2");
+    }
+    EXPECT_EQ(ran, expected);
+}
 
 TEST(ServerOptions, TheHttpLimitsAreReadFromTheCommandLine) {
     struct Case {

@@ -2,6 +2,7 @@
 // over HTTP: the money and fairness rules, also under concurrent requests.
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -100,6 +101,98 @@ TEST_P(ServerMissions, ConcurrentSignUpsNeverDebitTwiceNorBelowZero) {
     EXPECT_EQ(Scalar("SELECT COALESCE(SUM(delta), 0) FROM movimentos_tokens WHERE id_usuario = ?",
                      two.id),
               0);
+}
+
+// Enough database connections (and so route workers) for many sign-ups to run side by side.
+class ServerSignUpRace : public ServerFixture {
+protected:
+    void Configure(ServerOptions& options) override { options.dbConnections = 48; }
+};
+
+TEST_P(ServerSignUpRace, PlayersSigningUpToOnePrizeAtOnceAreEachSignedUpAndChargedOnce) {
+    // Rounds of every player signing up to one prize at once; one player in ten also sends a
+    // copy of its sign-up (as when the first answer seems lost): one copy signs up, the other
+    // finds the player signed up. Nothing else may come back, however the requests race.
+    constexpr int kPlayers = 400, kCopies = kPlayers / 10, kRounds = 3;
+    std::vector<Player> players;
+    for (int i = 0; i < kPlayers; ++i)
+        players.push_back(NewPlayer("Par" + std::to_string(i), 3 * kRounds + 1));
+    const std::string kSignedUp = "200 {\"ok\":false,\"msg\":\"Já está inscrito nesta missão.\"}";
+    for (int round = 0; round < kRounds; ++round) {
+        int64_t prize = AddPrize({.custo = 3, .minimo = 1});
+        std::atomic<int> next{0};
+        std::mutex mutex;
+        std::vector<std::multiset<std::string>> answers(static_cast<size_t>(kPlayers));
+        Parallel(kPlayers + kCopies, [&] {
+            size_t i = static_cast<size_t>(next++ % kPlayers);
+            HttpAnswer a =
+                Post("/api/inscrever_missao.php",
+                     {{"auth_token", players[i].token}, {"id_premio", std::to_string(prize)}});
+            std::lock_guard lock(mutex);
+            answers[i].insert(a.Ok() ? "ok" : std::to_string(a.status) + " " + a.body);
+            return true;
+        });
+        int wrong = 0;
+        for (size_t i = 0; i < answers.size(); ++i) {
+            std::multiset<std::string> expected = {"ok"};
+            if (i < static_cast<size_t>(kCopies)) expected.insert(kSignedUp);
+            if (answers[i] != expected && ++wrong <= 5)
+                ADD_FAILURE() << "round " << round << ", " << players[i].nickname << ": "
+                              << *answers[i].rbegin();
+        }
+        EXPECT_EQ(wrong, 0) << "round " << round;
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM inscricoes WHERE id_premio = ?", prize), kPlayers);
+    }
+    for (const Player& p : players) {
+        EXPECT_EQ(Balance(p.id), 1) << p.nickname;
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM movimentos_tokens WHERE id_usuario = ? AND "
+                         "motivo = 'inscricao'",
+                         p.id),
+                  kRounds)
+            << p.nickname;
+    }
+}
+
+TEST_P(ServerSignUpRace, SignUpsRacingTheStartAreEachRefundedWhenTooFewCame) {
+    // Sign-ups keep coming while the start passes, and each request may settle the prize (it
+    // needs more players than come): whatever lands before the settlement is refunded with
+    // the rest, once, and nothing lands after it.
+    constexpr int kPlayers = 240;
+    int64_t prize = AddPrize({.startsIn = 60, .custo = 3, .minimo = 1000});
+    std::vector<Player> players;
+    for (int i = 0; i < kPlayers; ++i) players.push_back(NewPlayer("Cor" + std::to_string(i), 3));
+    std::atomic<int> next{0}, signedUp{0}, answered{0};
+    Parallel(kPlayers, [&] {
+        const Player& p = players[static_cast<size_t>(next++)];
+        HttpAnswer a = Post("/api/inscrever_missao.php",
+                            {{"auth_token", p.token}, {"id_premio", std::to_string(prize)}});
+        EXPECT_TRUE(a.Ok() ||
+                    a.json.value("msg", "") == "As inscrições para esta missão já terminaram." ||
+                    a.json.value("msg", "") == "Esta missão foi cancelada por falta de inscrições.")
+            << a.status << " " << a.body;
+        if (a.Ok()) ++signedUp;
+        // The start passes while most sign-ups are still queued or under way.
+        if (++answered == kPlayers / 4) Advance(61);
+        return true;
+    });
+    Get("/api/get_premios.php");
+    // Some came before the start and some after, or the race proved nothing.
+    EXPECT_GT(signedUp, 0);
+    EXPECT_LT(signedUp, kPlayers);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM inscricoes WHERE id_premio = ?", prize), signedUp);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM inscricoes WHERE id_premio = ? AND "
+                     "tokens_devolvidos <> 3",
+                     prize),
+              0);
+    EXPECT_EQ(Scalar("SELECT cancelada_sem_inscritos FROM premios WHERE id_premio = ?", prize), 1);
+    for (const Player& p : players) {
+        EXPECT_EQ(Balance(p.id), 3) << p.nickname;
+        EXPECT_EQ(Scalar("SELECT COALESCE(SUM(delta), 0) FROM movimentos_tokens WHERE "
+                         "id_usuario = ?",
+                         p.id),
+                  3)
+            << p.nickname;
+    }
 }
 
 TEST_P(ServerMissions, TooFewSignUpsAtTheStartCancelTheMissionAndRefundEveryoneOnce) {
@@ -538,6 +631,7 @@ TEST_P(ServerFinish, AResultArrivingAfterThePrizeEndsIsKeptOutOfTheRanking) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerMissions, kBackends, BackendName);
 INSTANTIATE_TEST_SUITE_P(Storage, ServerFinish, kBackends, BackendName);
+INSTANTIATE_TEST_SUITE_P(Storage, ServerSignUpRace, kBackends, BackendName);
 
 }  // namespace
 }  // namespace agente::server::test
