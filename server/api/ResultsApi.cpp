@@ -2,9 +2,8 @@
 #include "server/api/ResultsApi.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
-#include <tuple>
+#include <span>
 #include <unordered_map>
 
 #include "server/core/DateTime.h"
@@ -159,26 +158,6 @@ Reply DoGetResultados(ApiRequest& req) {
 }
 
 constexpr int64_t kLinhasPorPagina = 35;
-constexpr size_t kMaxLinhasPagina = 100;
-
-// Nicknames of up to a page of players, in one statement.
-std::unordered_map<int64_t, std::string> Nicknames(Connection& db,
-                                                   const std::vector<int64_t>& users) {
-    static const std::string sql = [] {
-        std::string q = "SELECT id, nickname FROM utilizadores WHERE id IN (";
-        for (size_t i = 1; i <= kMaxLinhasPagina; ++i)
-            q += (i > 1 ? ", ?" : "?") + std::to_string(i);
-        return q + ")";
-    }();
-    std::array<int64_t, kMaxLinhasPagina> ids{};  // 0 names nobody
-    std::copy_n(users.begin(), std::min(users.size(), ids.size()), ids.begin());
-    Statement& st = db.Prepare(sql);
-    std::apply([&](auto... v) { st.Bind(v...); }, ids);
-    std::unordered_map<int64_t, std::string> out;
-    while (st.Step()) out[st.Int(0)] = st.Text(1);
-    st.Reset();
-    return out;
-}
 
 // One page of a ranking: `limite` lines (at most 100) from the line numbered `desde_posicao`
 // (from 1), or the page of that size that holds the line of `em_torno_de`. Lines carry their
@@ -191,7 +170,7 @@ Json DoGetRankingPagina(ApiRequest& req) {
     if (req.Has("limite")) {
         auto l = req.PositiveId("limite");
         if (!l) return Reply::Refuse("Limite de linhas inválido.");
-        limite = std::min<int64_t>(*l, kMaxLinhasPagina);
+        limite = std::min<int64_t>(*l, RankingStore::kLinhasPagina);
     }
     Connection& db = req.Db();
     auto p = PrizeRules::Load(db, *id);
@@ -230,9 +209,8 @@ Json DoGetRankingPagina(ApiRequest& req) {
 
     size_t from = static_cast<size_t>(std::min(desde - 1, total));
     size_t to = std::min(linhas.size(), from + static_cast<size_t>(limite));
-    std::vector<int64_t> users;
-    for (size_t i = from; i < to; ++i) users.push_back(linhas[i].idUsuario);
-    auto nicknames = Nicknames(db, users);
+    auto nicknames = RankingStore::Nicknames(
+        db, p->id, std::span<const RankEntry>(linhas.data() + from, to - from));
 
     Summary summary = Summarise(req, *p, total > 0);
     Json& j = summary.head;

@@ -380,26 +380,39 @@ CREATE TABLE jogo_justo_ovnis (
     {R"sql(
 ALTER TABLE sessoes_missao ADD COLUMN id_pedido TEXT NOT NULL DEFAULT '';
 )sql"},
+    // The ranking's index carries each line's player and nickname, so a page's names are read
+    // from the few neighbouring index pages that hold its lines (no lookup per line), and the
+    // kept lines are read from the index alone.
+    {R"sql(
+DROP INDEX melhores_ordem;
+CREATE INDEX melhores_ordem ON melhores_resultados(id_premio, numero_respostas_certas DESC,
+    numero_pontos_total DESC, tempo_total_cs, id_resultado, id_usuario, nickname);
+)sql",
+     R"sql(
+DROP INDEX melhores_ordem;
+CREATE INDEX melhores_ordem ON melhores_resultados(id_premio, numero_respostas_certas DESC,
+    numero_pontos_total DESC, tempo_total_cs, id_resultado) INCLUDE (id_usuario, nickname);
+)sql"},
 };
 
-bool ApplyMissing(Connection& db, std::string& error) {
+bool ApplyMissing(Connection& db, int target, std::string& error) {
     // Up to date: nothing is written, so a database that takes no writes (a read-only file)
     // is still served.
-    if (db.SchemaVersion() == Schema::kVersion) return true;
+    if (db.SchemaVersion() == target) return true;
     Transaction tx(db);
     int current = db.SchemaVersion();
     if (current < 0) {
         error = db.ErrorText();
         return false;
     }
-    if (current > Schema::kVersion) {
+    if (current > target) {
         error = "a base de dados tem o esquema " + std::to_string(current) +
-                ", mais recente do que este servidor (" + std::to_string(Schema::kVersion) + ")";
+                ", mais recente do que este servidor (" + std::to_string(target) + ")";
         return false;
     }
-    for (int v = current; v < Schema::kVersion; ++v)
+    for (int v = current; v < target; ++v)
         db.ApplyDdl(kMigrations[v].sqlite, kMigrations[v].postgres ? kMigrations[v].postgres : "");
-    db.SetSchemaVersion(Schema::kVersion);
+    db.SetSchemaVersion(target);
     if (!tx.Commit()) {
         error = db.ErrorText();
         return false;
@@ -409,15 +422,19 @@ bool ApplyMissing(Connection& db, std::string& error) {
 
 }  // namespace
 
-bool Schema::Migrate(Connection& db, std::string& error) {
+bool Schema::Migrate(Connection& db, std::string& error, int target) {
     static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == kVersion);
+    if (target < 0 || target > kVersion) {
+        error = "versão de esquema desconhecida: " + std::to_string(target);
+        return false;
+    }
     // One starting process at a time reads the version and applies what is missing, so two
     // processes starting on a new database do not both create the tables.
     if (!db.LockMigrations()) {
         error = db.ErrorText();
         return false;
     }
-    bool ok = ApplyMissing(db, error);
+    bool ok = ApplyMissing(db, target, error);
     db.UnlockMigrations();
     return ok;
 }
