@@ -4,7 +4,8 @@
 # (the server's peak memory, the login's time, the clients' slowest answer), in rounds from a
 # fresh start; then a page of a prize of RANKING_PAGE_RESULTS results (1,000,000) on SQLite and
 # on PostgreSQL (a throwaway cluster, as the server tests start one) with wrk, one connection,
-# from the middle and around a player, in rounds. With BEFORE_BIN set to another agente-server,
+# from the middle and around a player, in rounds, and beside it a logged-in prize route (the
+# mission state of the day's training). With BEFORE_BIN set to another agente-server,
 # the same is run on it first, in the same run, for the ratio.
 # Usage: bench/ranking_load.sh BUILD_DIR   (./dev bench passes it)
 set -euo pipefail
@@ -191,6 +192,15 @@ pages() {
         "$(awk '/Non-2xx|Socket errors/ {printf "  %s", $0}' "$TMP/wrk.txt")"
     done
   done
+  # A prize route beside the big prize: the logged-in mission state of the day's training.
+  local token training
+  token=$(curl -s -d 'email=demo%40agente.local&password=agente123' "$URL/api/login.php" |
+    sed -n 's/.*"auth_token":"\([0-9a-f]*\)".*/\1/p')
+  training=$(curl -s "$URL/api/gerar_premio_gratis_diario.php" | sed -n 's/.*"id_premio":\([0-9]*\).*/\1/p')
+  wrk -t1 -c1 -d3s --latency -H "Authorization: Bearer $token" \
+    "$URL/api/get_estado_missao_utilizador.php?id_premio=$training" >"$TMP/wrk.txt"
+  printf '%-7s %-10s mission state of another prize beside it: mean %s, p99 %s\n' "$label" "$backend" \
+    "$(awk '/^    Latency/ {print $2}' "$TMP/wrk.txt")" "$(awk '/ 99%/ {print $2}' "$TMP/wrk.txt")"
   stop
 }
 
