@@ -115,10 +115,10 @@ protected:
                 SCOPED_TRACE("desde_posicao " + std::to_string(desde) + ", limite " +
                              std::to_string(limite));
                 uint64_t statements = 0;
-                HttpAnswer a = Page(prize,
-                                    "&desde_posicao=" + std::to_string(desde) +
-                                        "&limite=" + std::to_string(limite),
-                                    &statements);
+                HttpAnswer a = Page(
+                    prize,
+                    "&desde_posicao=" + std::to_string(desde) + "&limite=" + std::to_string(limite),
+                    &statements);
                 size_t from = std::min<size_t>(static_cast<size_t>(desde - 1), whole.size());
                 size_t to = std::min(whole.size(), from + static_cast<size_t>(limite));
                 EXPECT_EQ(Lines(a), std::vector<Line>(whole.begin() + from, whole.begin() + to));
@@ -159,7 +159,8 @@ TEST_P(ServerRankingPages, EveryPageHoldsTheWholeRankingsLinesNamesAndRanks) {
 
     // The page around a player is the page of its size that holds the player's line.
     std::vector<Line> whole = Whole(prize);
-    HttpAnswer around = Page(prize, "&em_torno_de=" + std::to_string(whole[150].user) + "&limite=7");
+    HttpAnswer around =
+        Page(prize, "&em_torno_de=" + std::to_string(whole[150].user) + "&limite=7");
     EXPECT_EQ(around.json["desde_posicao"], 148);
     EXPECT_EQ(around.json["minha_posicao"], whole[150].posicao);
     EXPECT_EQ(Lines(around), std::vector<Line>(whole.begin() + 147, whole.begin() + 154));
@@ -187,8 +188,8 @@ TEST_P(ServerRankingPages, APageOfAnEarlierVersionKeepsTheNameOfAPlayerWhoMovedS
     HttpAnswer now = Page(prize, "&desde_posicao=1&limite=1");
     ASSERT_NE(now.json["versao"], first.json["versao"]);
     EXPECT_EQ(now.json["linhas"][0]["id_usuario"], shown[3].user);
-    HttpAnswer kept = Page(prize, "&desde_posicao=40&limite=10&versao=" +
-                                      first.json["versao"].get<std::string>());
+    HttpAnswer kept = Page(
+        prize, "&desde_posicao=40&limite=10&versao=" + first.json["versao"].get<std::string>());
     EXPECT_EQ(kept.json["versao"], first.json["versao"]);
     EXPECT_EQ(Lines(kept), shown);
 }
