@@ -35,6 +35,13 @@ public:
         "p.imagem5, p.imagem6, p.data_inicio, p.data_termino, p.cancelada_sem_inscritos, "
         "(SELECT 1 FROM melhores_resultados mr WHERE mr.id_premio = p.id_premio ORDER BY "
         "mr.id_resultado DESC LIMIT 1) IS NOT NULL";
+    // The same columns with the two that count (the sign-ups, and whether a result counts for
+    // the ranking) left out, read as 0: for a route that decides by the prize's price, window
+    // and cancellation alone, so that it does not count a popular prize's sign-ups every time.
+    static constexpr const char* kRowColumnsUncounted =
+        "p.id_premio, p.nome_premio, p.descricao, p.numero_inscricoes, 0, p.valor_centimos, "
+        "p.custo_tokens, p.ativo, p.imagem1, p.imagem2, p.imagem3, p.imagem4, p.imagem5, "
+        "p.imagem6, p.data_inicio, p.data_termino, p.cancelada_sem_inscritos, 0";
     static constexpr int kRowColumnCount = 18;
     static PrizeRow ReadRow(const Statement& st, int first);
     // What the mission list shows: today's free prize, then running, open and recently ended
