@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Four agente-server processes against one, on one PostgreSQL: a logged-in player's mission
-# state (get_estado_missao_utilizador) in requests a second. Each process has two cores of its
+# Four agente-server processes against one (and two between), on one PostgreSQL: a logged-in
+# player's mission state (get_estado_missao_utilizador) in requests a second. Each process has two cores of its
 # own (taskset), the database four, the load (four wrk, one thread each) three others, so the
 # parts do not take each other's cores. Beside each figure, the CPU each part used (seconds of
 # CPU per second, read from /proc before and after the run), which says where a process that
@@ -143,10 +143,10 @@ measure() {
         split(times, t, " ");
       }
       for (i = 1; i <= n; i++) { getline line < t[i]; split(line, c, " "); load += c[1] + c[2] }
-      printf "%-20s %7.0f req/s  p99 %6.2f ms  CPU/s: servers %4.2f, PostgreSQL %4.2f, load %4.2f;" \
-        "  waiting for a core/s: servers %4.2f, PostgreSQL %4.2f%s\n",
-        name, rps, p99, s / hz / dur, d / hz / dur, load / dur, sw / 1e9 / dur, dw / 1e9 / dur,
-        bad ? "  non-2xx " bad : "";
+      printf "%-20s %7.0f req/s  p99 %6.2f ms  CPU/s: servers %4.2f, PostgreSQL %4.2f (%2.0f us a" \
+        " request), load %4.2f;  waiting for a core/s: servers %4.2f, PostgreSQL %4.2f%s\n",
+        name, rps, p99, s / hz / dur, d / hz / dur, (rps > 0 ? d / hz / dur / rps * 1e6 : 0),
+        load / dur, sw / 1e9 / dur, dw / 1e9 / dur, bad ? "  non-2xx " bad : "";
       print rps > "/dev/stderr";
     }' 2>"$TMP/rps_$name"
 }
@@ -157,9 +157,12 @@ echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure "1 processo (4-5)" "${PORTS[0]}"
 ONE=$(cat "$TMP/rps_1 processo (4-5)")
 start_server 1 6-7
+measure "2 processos (4-7)" "${PORTS[0]}" "${PORTS[1]}"
+TWO=$(cat "$TMP/rps_2 processos (4-7)")
 start_server 2 8-9
 start_server 3 10-11
 measure "4 processos (4-11)" "${PORTS[@]}"
 FOUR=$(cat "$TMP/rps_4 processos (4-11)")
-awk -v a="$ONE" -v b="$FOUR" 'BEGIN { printf "four against one: %.2fx (goal >= 3.0)\n", b / a }'
+awk -v a="$ONE" -v b="$TWO" -v c="$FOUR" \
+  'BEGIN { printf "two against one: %.2fx; four against one: %.2fx (goal >= 3.0)\n", b / a, c / a }'
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
