@@ -7,8 +7,14 @@
 # from the middle and around a player, in rounds, and beside it a logged-in prize route (the
 # mission state of the day's training). With BEFORE_BIN set to another agente-server,
 # the same is run on it first, in the same run, for the ratio.
+# The run is at a raised priority (bench/priority.bash; BENCH_NICE=0 leaves it), the
+# PostgreSQL cluster's too: a p99 of 2 ms is shorter than the waits for a core that the
+# machine's other work gives a program at normal priority.
 # Usage: bench/ranking_load.sh BUILD_DIR   (./dev bench passes it)
 set -euo pipefail
+# shellcheck source=priority.bash
+. "$(dirname "$0")/priority.bash"
+bench_priority "$0" "$@"
 BUILD_DIR=${1:?usage: ranking_load.sh BUILD_DIR}
 BIN="$BUILD_DIR/server/agente-server"
 RESULTS=${RANKING_RESULTS:-100000}
@@ -111,7 +117,10 @@ SQL
 # PRIZE.
 database() {
   if [ "${4:-}" = pg ]; then
-    [ -f "$TMP/pg/url" ] || "$ROOT/tests/server/pg_cluster.sh" start "$TMP/pg" >/dev/null
+    if [ ! -f "$TMP/pg/url" ]; then
+      "$ROOT/tests/server/pg_cluster.sh" start "$TMP/pg" >/dev/null
+      raise_priority "$(head -1 "$(cat "$TMP/pg/cluster")/data/postmaster.pid")" || true
+    fi
     local name="${3}_$2" base
     base=$(cat "$TMP/pg/url")
     DB=$(echo "$base" | sed "s|///postgres?|///$name?|")
@@ -204,7 +213,7 @@ pages() {
   stop
 }
 
-echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$PRIORITY; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ -n "${BEFORE_BIN:-}" ]; then whole "$BEFORE_BIN" before; fi
 whole "$BIN" now
 pages "$BIN" now

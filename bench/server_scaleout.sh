@@ -1,36 +1,17 @@
 #!/usr/bin/env bash
 # Four agente-server processes against one (and two between), on one PostgreSQL: a logged-in
-# player's mission state (get_estado_missao_utilizador) in requests a second. Each process has two cores of its
-# own (taskset), the database four, the load (four wrk, one thread each) three others, so the
-# parts do not take each other's cores. Beside each figure, the CPU each part used (seconds of
-# CPU per second, read from /proc before and after the run), which says where a process that
-# does not add up waits. Needs 15 cores; this machine's other work shows in the load average
-# printed with the figures.
-# taskset keeps our parts off each other's cores, not other programs off them: on a machine that
-# builds and tests other work meanwhile, the cores given to a part are shared with that work and
-# the figures say more about it than about the server. So the benchmark's processes run at a
-# higher priority (SCALEOUT_NICE, -15 by default; 0 leaves it): as a session of their own, whose
-# scheduling group (the kernel's autogroup, which weighs whole sessions against each other, so
-# that a process's own nice counts only inside its session) gets that nice, as does the
-# database's (pg_ctl starts it as a session of its own). It takes root, or the right to raise
-# priority; without it the run goes on at normal priority and says so.
+# player's mission state (get_estado_missao_utilizador) in requests a second. Each process has
+# two cores of its own (taskset), the database four, the load (four wrk, one thread each) three
+# others, so the parts do not take each other's cores. Beside each figure, the CPU each part
+# used (seconds of CPU per second, read from /proc before and after the run; the database's also
+# per request), which says where a process that does not add up waits. Needs 15 cores; this
+# machine's other work shows in the load average printed with the figures. The run is at a
+# raised priority (bench/priority.bash; BENCH_NICE=0 leaves it), the database's too.
 # Usage: bench/server_scaleout.sh BUILD_DIR   (./dev bench passes it)
 set -euo pipefail
-NICE=${SCALEOUT_NICE:--15}
-if [ "$NICE" != 0 ] && [ -z "${SCALEOUT_SESSION:-}" ] && command -v setsid >/dev/null; then
-  SCALEOUT_SESSION=1 exec setsid -w "$0" "$@"
-fi
-# raise_priority PID: the nice of PID's scheduling group (and of the process itself, which is
-# what counts where the kernel has no autogroups); false when not allowed.
-raise_priority() {
-  [ "$NICE" != 0 ] || return 0
-  renice -n "$NICE" -p "$1" >/dev/null 2>&1 || return 1
-  [ -w "/proc/$1/autogroup" ] || return 0
-  echo "$NICE" >"/proc/$1/autogroup" 2>/dev/null
-}
-PRIORITY="nice $NICE for the benchmark's processes and the database's"
-raise_priority $$ || PRIORITY="normal priority (raising it was refused)"
-[ "$NICE" != 0 ] || PRIORITY="normal priority"
+# shellcheck source=priority.bash
+. "$(dirname "$0")/priority.bash"
+bench_priority "$0" "$@"
 BUILD_DIR=${1:?usage: server_scaleout.sh BUILD_DIR}
 BIN="$BUILD_DIR/server/agente-server"
 DURATION=${SCALEOUT_SECONDS:-8}
@@ -60,7 +41,7 @@ DB=$(cat "$TMP/pg/url")
 PG_DATA=$(cat "$TMP/pg/cluster")/data
 PG_PID=$(head -1 "$PG_DATA/postmaster.pid")
 # The postmaster's children (one per connection) are forked after this.
-raise_priority "$PG_PID" || PRIORITY="$PRIORITY; the database's refused"
+raise_priority "$PG_PID" && [ "$BENCH_NICE" != 0 ] && PRIORITY="$PRIORITY and the database's"
 
 # start_server N CORES: a server on those cores; its port in PORTS[N].
 PORTS=()
