@@ -7,13 +7,20 @@
 # (a database that pg_ctl starts as a session of its own). It takes root, or the right to raise
 # priority; without it the run goes on at normal priority and PRIORITY says so.
 #
-# bench_priority "$0" "$@" first thing in the script: runs it again as its own session (once),
+# bench_priority "$0" "$@" first thing in the script: runs it again as its own session (once;
+# this copy waits for it, passing on an interrupt or a termination, so that its clean-up runs),
 # then raises its priority and sets PRIORITY to the line that says how it runs.
 BENCH_NICE=${BENCH_NICE:--15}
 
 bench_priority() {
   if [ "$BENCH_NICE" != 0 ] && [ -z "${BENCH_SESSION:-}" ] && command -v setsid >/dev/null; then
-    BENCH_SESSION=1 exec setsid -w "$@"
+    BENCH_SESSION=1 setsid "$@" &
+    local run=$! rc=0
+    trap 'kill -TERM "$run" 2>/dev/null' INT TERM
+    wait "$run" || rc=$?
+    # A signal ends the first wait early: wait for the run's own end.
+    while kill -0 "$run" 2>/dev/null; do wait "$run" || rc=$?; done
+    exit "$rc"
   fi
   if [ "$BENCH_NICE" = 0 ]; then
     PRIORITY="normal priority"
