@@ -92,18 +92,19 @@ void AppendLine(std::string& out, const RankingLine& l) {
     out += '}';
 }
 
-// The lines of the ranking's index from the line with these figures and id on, as four ranges
-// of the index (the rest of its tie, of its points, of its right answers, then the lines
-// below), each cut to a page: together they hold the page's lines, read from neighbouring
-// index entries, which carry the nickname. The page's size is written into the text so that
-// PostgreSQL's plan for it does not depend on a value it cannot see.
+// The lines of the ranking's index from the line with these figures and id on (?2 to ?5), as
+// four ranges of the index (the rest of its tie, of its points, of its right answers, then the
+// lines below), each cut to a page: together they hold the page's lines, read from
+// neighbouring index entries, which carry the nickname. The largest page's size is written
+// into the text so that PostgreSQL's plan for it does not depend on a value it cannot see. The
+// ranges are asked in ranking order and the first ?6 rows kept, unsorted: the names are taken
+// by player, so the order only spares reading further (both databases read the parts of a
+// UNION ALL in turn), and a line that were not among them would be looked up by id.
 const std::string& PageFromSql() {
     static const std::string sql = [] {
         const std::string limit = " LIMIT " + std::to_string(RankingStore::kLinhasPagina);
         const std::string columns =
-            "SELECT id_usuario, nickname, numero_respostas_certas AS c, numero_pontos_total AS "
-            "p, tempo_total_cs AS t, id_resultado AS i FROM melhores_resultados WHERE "
-            "id_premio = ?1 AND ";
+            "SELECT id_usuario, nickname FROM melhores_resultados WHERE id_premio = ?1 AND ";
         const char* ranges[][2] = {
             {"numero_respostas_certas = ?2 AND numero_pontos_total = ?3 AND tempo_total_cs = ?4 "
              "AND id_resultado >= ?5",
@@ -123,7 +124,7 @@ const std::string& PageFromSql() {
             q += "SELECT * FROM (" + columns + where + " ORDER BY " + order + limit + ") s" +
                  std::to_string(++n);
         }
-        return q + ") u ORDER BY c DESC, p DESC, t, i" + limit;
+        return q + ") u LIMIT ?6";
     }();
     return sql;
 }
@@ -147,9 +148,9 @@ std::unordered_map<int64_t, std::string> RankingStore::Nicknames(Connection& db,
     if (page.empty()) return out;
     page = page.first(std::min(page.size(), kLinhasPagina));
     const RankEntry& first = page.front();
-    Statement& st =
-        db.Prepare(PageFromSql())
-            .Bind(prizeId, first.certas, first.pontos, first.tempoCs, first.idResultado);
+    Statement& st = db.Prepare(PageFromSql())
+                        .Bind(prizeId, first.certas, first.pontos, first.tempoCs, first.idResultado,
+                              static_cast<int64_t>(page.size()));
     while (st.Step()) out.emplace(st.Int(0), st.Text(1));
     st.Reset();
     // A line the database has moved since this version was kept (a page of an earlier

@@ -58,8 +58,8 @@ TEST(ServerDateTime, LocalTextsReadBackAsTheirInstantsAcrossClockChanges) {
         }
         EXPECT_EQ(mismatches, 0);
         // Lisbon and New York repeat an hour each autumn; São Paulo and UTC keep their clocks.
-        EXPECT_EQ(repeated > 0, std::string(zone) == "Europe/Lisbon" ||
-                                    std::string(zone) == "America/New_York");
+        EXPECT_EQ(repeated > 0,
+                  std::string(zone) == "Europe/Lisbon" || std::string(zone) == "America/New_York");
     }
 }
 
@@ -82,7 +82,8 @@ TEST(ServerDateTime, AddingSecondsStepsOverAClockChange) {
         {"2028-02-28 23:59:59", 1, "2028-02-29 00:00:00"},
         {"não é uma data", 60, "não é uma data"},
     };
-    for (const Case& c : cases) EXPECT_EQ(DateTime::AddSeconds(c.text, c.seconds), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(DateTime::AddSeconds(c.text, c.seconds), c.expected) << c.text;
 }
 
 }  // namespace
