@@ -180,24 +180,6 @@ int64_t RankingSnapshot::IndexOf(int64_t userId, const RankEntry* figures) const
     return -1;
 }
 
-std::optional<RankEntry> RankingStore::LineOf(Connection& db, int64_t prizeId, int64_t userId) {
-    Statement& st = db.Prepare(
-                          "SELECT id_resultado, numero_respostas_certas, numero_pontos_total, "
-                          "tempo_total_cs FROM melhores_resultados WHERE id_premio = ? AND "
-                          "id_usuario = ?")
-                        .Bind(prizeId, userId);
-    std::optional<RankEntry> out;
-    if (st.Step())
-        out = RankEntry{st.Int(0),
-                        userId,
-                        static_cast<int32_t>(st.Int(1)),
-                        static_cast<int32_t>(st.Int(2)),
-                        static_cast<int32_t>(st.Int(3)),
-                        0};
-    st.Reset();
-    return out;
-}
-
 std::shared_ptr<RankingStore::Prize> RankingStore::Entry(int64_t prizeId) {
     std::lock_guard lock(mutex_);
     for (auto it = prizes_.begin(); it != prizes_.end(); ++it)
@@ -212,8 +194,8 @@ std::shared_ptr<RankingStore::Prize> RankingStore::Entry(int64_t prizeId) {
     return e;
 }
 
-std::shared_ptr<const RankingSnapshot> RankingStore::Current(Connection& db, int64_t prizeId) {
-    RankingStamp stamp = Ranking::Stamp(db, prizeId);
+std::shared_ptr<const RankingSnapshot> RankingStore::Current(Connection& db, int64_t prizeId,
+                                                             const RankingStamp& stamp) {
     std::shared_ptr<Prize> e = Entry(prizeId);
     std::lock_guard lock(e->mutex);
     const RankingSnapshot* last = e->versions.empty() ? nullptr : e->versions.back().get();

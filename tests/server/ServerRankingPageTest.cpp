@@ -1,8 +1,8 @@
 // Ranking pages of a prize with many players and many ties, against the whole ranking of the
 // same prize (read by another path: the ordered walk of every line): the same players, names and
 // dense ranks on every page; names that follow a rename; a page of an earlier version whose
-// player has moved since; and a database left by the server before the ranking's index carried
-// the names, upgraded at start.
+// player has moved since; a page that settles the prize it is the first to meet; and a database
+// left by the server before the ranking's index carried the names, upgraded at start.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -192,6 +192,26 @@ TEST_P(ServerRankingPages, APageOfAnEarlierVersionKeepsTheNameOfAPlayerWhoMovedS
         prize, "&desde_posicao=40&limite=10&versao=" + first.json["versao"].get<std::string>());
     EXPECT_EQ(kept.json["versao"], first.json["versao"]);
     EXPECT_EQ(Lines(kept), shown);
+}
+
+// The page reads its prize, the settlement check and the ranking in one statement: a page that
+// is the first request to touch a paid prize after its start settles it (here, cancelled for
+// want of sign-ups, the sign-up refunded) and answers what the settlement made of it.
+TEST_P(ServerRankingPages, APageThatFirstMeetsAStartedPrizeSettlesItFirst) {
+    Player ana = NewPlayer("Ana", 5);
+    int64_t prize = AddPrize({.startsIn = 60, .endsIn = 2 * 86400, .custo = 2, .minimo = 3});
+    ASSERT_TRUE(Post("/api/inscrever_missao.php",
+                     {{"auth_token", ana.token}, {"id_premio", std::to_string(prize)}})
+                    .Ok());
+    EXPECT_EQ(Balance(ana.id), 3);
+    Advance(120);
+    HttpAnswer a = Page(prize, "&desde_posicao=1", nullptr);
+    EXPECT_EQ(a.json["tipo_resultado"], "inscricoes_insuficientes");
+    EXPECT_EQ(a.json["cancelada_sem_inscritos"], 1);
+    ASSERT_EQ(a.json["inscritos"].size(), 1u);
+    EXPECT_EQ(a.json["inscritos"][0]["tokens_devolvidos"], 2);
+    EXPECT_EQ(a.json["total"], 0);
+    EXPECT_EQ(Balance(ana.id), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerRankingPages, kBackends, BackendName);
