@@ -42,13 +42,15 @@ const std::string& Ranking::StampColumns() {
     // window, PostgreSQL cannot tell how much of the prize the bound leaves (it is computed at
     // run time) and scans the whole table for it; the limit is in the text so that its plan,
     // made once, is the one for that size.
+    // The newest id is joined to them rather than asked beside the comparison, where SQLite
+    // asked it again for each of the lines.
+    static const std::string newest =
+        "(SELECT COALESCE(MAX(id_resultado), 0) AS mx FROM melhores_resultados WHERE id_premio = "
+        "p.id_premio)";
     static const std::string columns =
-        "(SELECT COALESCE(MAX(id_resultado), 0) FROM melhores_resultados WHERE id_premio = "
-        "p.id_premio), (SELECT COUNT(*) FROM (SELECT id_resultado FROM melhores_resultados WHERE "
+        newest + ", (SELECT COUNT(*) FROM (SELECT id_resultado FROM melhores_resultados WHERE " +
         "id_premio = p.id_premio ORDER BY id_resultado DESC LIMIT " +
-        std::to_string(kJanelaRecentes) +
-        ") t WHERE t.id_resultado > (SELECT COALESCE(MAX(id_resultado), 0) FROM "
-        "melhores_resultados WHERE id_premio = p.id_premio) - " +
+        std::to_string(kJanelaRecentes) + ") t, " + newest + " m WHERE t.id_resultado > m.mx - " +
         std::to_string(kJanelaRecentes) +
         "), (SELECT COUNT(*) FROM resultados WHERE id_premio = p.id_premio AND "
         "data_reivindicacao IS NOT NULL), (SELECT versao FROM versao_nicknames)";
