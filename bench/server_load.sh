@@ -5,9 +5,13 @@
 # them; get_versao's p99 with 1,000 connections beside 50; then the hot path, get_premios for a
 # logged-in player, beside nginx serving the same body as a static file, both on two cores
 # (two nginx workers, two route workers), wrk with 2 threads and 50 connections, in rounds;
-# last, the peak memory of 200 logins at once.
+# last, the peak memory of 200 logins at once. The run is at a raised priority
+# (bench/priority.bash; BENCH_NICE=0 leaves it), nginx's too.
 # Usage: bench/server_load.sh BUILD_DIR   (./dev bench passes it)
 set -euo pipefail
+# shellcheck source=priority.bash
+. "$(dirname "$0")/priority.bash"
+bench_priority "$0" "$@"
 BUILD_DIR=${1:?usage: server_load.sh BUILD_DIR}
 BIN="$BUILD_DIR/server/agente-server"
 DURATION=${SERVER_LOAD_SECONDS:-8}
@@ -207,7 +211,8 @@ if [ -n "$DEFAULT_PORT" ]; then
   echo "the same with the thread counts the server picks for two cores: $def_rps req/s, p99 $def_p99"
 fi
 echo "(the same $(wc -c <"$TMP/www/api/get_premios.php")-byte body; both with 2 workers" \
-  "${SERVER_CPUS[*]:+on cores 0-1, wrk on 2-5}; wrk -t2 -c50, ${DURATION}s each; both log each request)"
+  "${SERVER_CPUS[*]:+on cores 0-1, wrk on 2-5}; wrk -t2 -c50, ${DURATION}s each; both log each request;" \
+  "$PRIORITY; load average $(cut -d' ' -f1-3 /proc/loadavg))"
 
 # Last, as its queue of hashes outlasts the run: 200 logins at once. Each hash holds 64 MiB
 # while it runs, and the hasher lets only as many run as its memory bound allows, so the peak

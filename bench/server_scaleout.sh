@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Four agente-server processes against one, on one PostgreSQL: a logged-in player's mission
-# state (get_estado_missao_utilizador) in requests a second. Each process has two cores of its
-# own (taskset), the database four, the load (four wrk, one thread each) three others, so the
-# parts do not take each other's cores. Beside each figure, the CPU each part used (seconds of
-# CPU per second, read from /proc before and after the run), which says where a process that
-# does not add up waits. Needs 15 cores; this machine's other work shows in the load average
-# printed with the figures.
+# Four agente-server processes against one (and two between), on one PostgreSQL: a logged-in
+# player's mission state (get_estado_missao_utilizador) in requests a second. Each process has
+# two cores of its own (taskset), the database four, the load (four wrk, one thread each) three
+# others, so the parts do not take each other's cores. Beside each figure, the CPU each part
+# used (seconds of CPU per second, read from /proc before and after the run; the database's also
+# per request), which says where a process that does not add up waits. Needs 15 cores; this
+# machine's other work shows in the load average printed with the figures. The run is at a
+# raised priority (bench/priority.bash; BENCH_NICE=0 leaves it), the database's too.
 # Usage: bench/server_scaleout.sh BUILD_DIR   (./dev bench passes it)
 set -euo pipefail
+# shellcheck source=priority.bash
+. "$(dirname "$0")/priority.bash"
+bench_priority "$0" "$@"
 BUILD_DIR=${1:?usage: server_scaleout.sh BUILD_DIR}
 BIN="$BUILD_DIR/server/agente-server"
 DURATION=${SCALEOUT_SECONDS:-8}
@@ -36,6 +40,8 @@ taskset -c 0-3 "$ROOT/tests/server/pg_cluster.sh" start "$TMP/pg" >/dev/null
 DB=$(cat "$TMP/pg/url")
 PG_DATA=$(cat "$TMP/pg/cluster")/data
 PG_PID=$(head -1 "$PG_DATA/postmaster.pid")
+# The postmaster's children (one per connection) are forked after this.
+raise_priority "$PG_PID" && [ "$BENCH_NICE" != 0 ] && PRIORITY="$PRIORITY and the database's"
 
 # start_server N CORES: a server on those cores; its port in PORTS[N].
 PORTS=()
@@ -118,22 +124,26 @@ measure() {
         split(times, t, " ");
       }
       for (i = 1; i <= n; i++) { getline line < t[i]; split(line, c, " "); load += c[1] + c[2] }
-      printf "%-20s %7.0f req/s  p99 %6.2f ms  CPU/s: servers %4.2f, PostgreSQL %4.2f, load %4.2f;" \
-        "  waiting for a core/s: servers %4.2f, PostgreSQL %4.2f%s\n",
-        name, rps, p99, s / hz / dur, d / hz / dur, load / dur, sw / 1e9 / dur, dw / 1e9 / dur,
-        bad ? "  non-2xx " bad : "";
+      printf "%-20s %7.0f req/s  p99 %6.2f ms  CPU/s: servers %4.2f, PostgreSQL %4.2f (%2.0f us a" \
+        " request), load %4.2f;  waiting for a core/s: servers %4.2f, PostgreSQL %4.2f%s\n",
+        name, rps, p99, s / hz / dur, d / hz / dur, (rps > 0 ? d / hz / dur / rps * 1e6 : 0),
+        load / dur, sw / 1e9 / dur, dw / 1e9 / dur, bad ? "  non-2xx " bad : "";
       print rps > "/dev/stderr";
     }' 2>"$TMP/rps_$name"
 }
 
 echo "get_estado_missao_utilizador (logged in), ${DURATION} s, 4 wrk x 24 connections on cores 12-14;"
-echo "PostgreSQL on cores 0-3; each server on two cores of its own. Load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "PostgreSQL on cores 0-3; each server on two cores of its own; $PRIORITY."
+echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure "1 processo (4-5)" "${PORTS[0]}"
 ONE=$(cat "$TMP/rps_1 processo (4-5)")
 start_server 1 6-7
+measure "2 processos (4-7)" "${PORTS[0]}" "${PORTS[1]}"
+TWO=$(cat "$TMP/rps_2 processos (4-7)")
 start_server 2 8-9
 start_server 3 10-11
 measure "4 processos (4-11)" "${PORTS[@]}"
 FOUR=$(cat "$TMP/rps_4 processos (4-11)")
-awk -v a="$ONE" -v b="$FOUR" 'BEGIN { printf "four against one: %.2fx (goal >= 3.0)\n", b / a }'
+awk -v a="$ONE" -v b="$TWO" -v c="$FOUR" \
+  'BEGIN { printf "two against one: %.2fx; four against one: %.2fx (goal >= 3.0)\n", b / a, c / a }'
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -97,7 +97,8 @@ std::optional<PrizeCall> OpenPrizeCall(ApiRequest& req, const PrizeCallOptions& 
 // (`extra` columns, values from ?4), and the settlement check folded in: the route is
 // registered as not settling, and settles here when the row says a prize is due (then reads
 // again, as the settlement may change the prize). ?1 is the session's digest, ?2 the prize,
-// ?3 now.
+// ?3 now. The prize comes without its counts (PrizeRules::kRowColumnsUncounted): the routes
+// that read it so (the mission state, the finish) show neither.
 struct PrizeCallRow {
     std::optional<Sessions::Authenticated> auth;
     std::optional<PrizeRow> prize;
@@ -107,7 +108,7 @@ constexpr int kDueColumn = kPrizeColumn + PrizeRules::kRowColumnCount;
 constexpr int kExtraColumn = kDueColumn + 1;
 
 std::string PrizeCallSql(std::string_view extra) {
-    return std::string("SELECT ") + Sessions::kColumns + ", " + PrizeRules::kRowColumns +
+    return std::string("SELECT ") + Sessions::kColumns + ", " + PrizeRules::kRowColumnsUncounted +
            ", (SELECT 1 FROM premios WHERE liquidado = 0 AND data_inicio <= ?3 LIMIT 1)" +
            std::string(extra) +
            " FROM sessoes s LEFT JOIN premios p ON p.id_premio = ?2 WHERE s.token_digest = ?1";

@@ -2,9 +2,9 @@
 #include "server/api/ResultsApi.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
-#include <tuple>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "server/core/DateTime.h"
@@ -13,6 +13,7 @@
 #include "server/domain/QuestionBank.h"
 #include "server/domain/Ranking.h"
 #include "server/domain/RankingStore.h"
+#include "server/domain/Sessions.h"
 #include "server/domain/Settings.h"
 #include "server/storage/Transaction.h"
 
@@ -159,31 +160,64 @@ RouteOutcome DoGetResultados(ApiRequest& req) {
 }
 
 constexpr int64_t kLinhasPorPagina = 35;
-constexpr size_t kMaxLinhasPagina = 100;
 
-// Nicknames of up to a page of players, in one statement.
-std::unordered_map<int64_t, std::string> Nicknames(Connection& db,
-                                                   const std::vector<int64_t>& users) {
-    static const std::string sql = [] {
-        std::string q = "SELECT id, nickname FROM utilizadores WHERE id IN (";
-        for (size_t i = 1; i <= kMaxLinhasPagina; ++i)
-            q += (i > 1 ? ", ?" : "?") + std::to_string(i);
-        return q + ")";
-    }();
-    std::array<int64_t, kMaxLinhasPagina> ids{};  // 0 names nobody
-    std::copy_n(users.begin(), std::min(users.size(), ids.size()), ids.begin());
-    Statement& st = db.Prepare(sql);
-    std::apply([&](auto... v) { st.Bind(v...); }, ids);
-    std::unordered_map<int64_t, std::string> out;
-    while (st.Step()) out[st.Int(0)] = st.Text(1);
-    st.Reset();
-    return out;
+// What a page needs besides its lines, read in one statement: the session of the request's
+// token (none: its columns are null), the prize, whether a settlement is due (the page's route
+// is registered as not settling, and settles here when one is, then reads again, as the
+// settlement may change the prize), the ranking's stamp, and the line of the player whose rank
+// is asked (`aroundUser`, else the session's player).
+struct PageHead {
+    std::optional<Sessions::Row> session;
+    PrizeRow prize;
+    RankingStamp stamp;
+    std::optional<RankEntry> line;
+};
+constexpr int kHeadPrize = 4;
+constexpr int kHeadDue = kHeadPrize + PrizeRules::kRowColumnCount;
+constexpr int kHeadStamp = kHeadDue + 1;
+constexpr int kHeadLine = kHeadStamp + Ranking::kStampColumnCount;
+
+std::optional<PageHead> ReadPageHead(ApiRequest& req, int64_t prizeId, int64_t aroundUser) {
+    static const std::string sql =
+        std::string("SELECT ") + Sessions::kColumns + ", " + PrizeRules::kRowColumns +
+        ", (SELECT 1 FROM premios WHERE liquidado = 0 AND data_inicio <= ?2 LIMIT 1), " +
+        Ranking::StampColumns() +
+        ", ml.id_resultado, ml.id_usuario, ml.numero_respostas_certas, ml.numero_pontos_total, "
+        "ml.tempo_total_cs FROM premios p LEFT JOIN sessoes s ON s.token_digest = ?3 LEFT JOIN "
+        "melhores_resultados ml ON ml.id_premio = p.id_premio AND ml.id_usuario = CASE WHEN "
+        "CAST(?4 AS BIGINT) > 0 THEN CAST(?4 AS BIGINT) ELSE s.id_usuario END WHERE "
+        "p.id_premio = ?1";
+    Connection& db = req.Db();
+    const std::string digest = Sessions::DigestOf(req.AuthToken()).value_or("");
+    for (bool settled = false;; settled = true) {
+        Statement& st = db.Prepare(sql).Bind(prizeId, req.Now(), digest, aroundUser);
+        if (!st.Step()) return std::nullopt;
+        if (!st.IsNull(kHeadDue) && !settled) {
+            st.Reset();
+            PrizeRules::SettleDuePrizes(db, req.Now());
+            continue;
+        }
+        PageHead h;
+        if (!st.IsNull(0)) h.session = Sessions::Read(st);
+        h.prize = PrizeRules::ReadRow(st, kHeadPrize);
+        h.stamp = Ranking::ReadStamp(st, kHeadStamp);
+        if (!st.IsNull(kHeadLine))
+            h.line = RankEntry{st.Int(kHeadLine),
+                               st.Int(kHeadLine + 1),
+                               static_cast<int32_t>(st.Int(kHeadLine + 2)),
+                               static_cast<int32_t>(st.Int(kHeadLine + 3)),
+                               static_cast<int32_t>(st.Int(kHeadLine + 4)),
+                               0};
+        st.Reset();
+        return h;
+    }
 }
 
 // One page of a ranking: `limite` lines (at most 100) from the line numbered `desde_posicao`
 // (from 1), or the page of that size that holds the line of `em_torno_de`. Lines carry their
 // dense rank in `posicao`; `versao` names the ranking the page was cut from, and a page asked
-// with that `versao` comes from the same ranking while this process keeps it.
+// with that `versao` comes from the same ranking while this process keeps it. Three
+// statements: the page's head, the page's names, the winners.
 Json DoGetRankingPagina(ApiRequest& req) {
     auto id = req.PositiveId("id_premio");
     if (!id) return Reply::Refuse("Identificador de prémio inválido.");
@@ -191,48 +225,52 @@ Json DoGetRankingPagina(ApiRequest& req) {
     if (req.Has("limite")) {
         auto l = req.PositiveId("limite");
         if (!l) return Reply::Refuse("Limite de linhas inválido.");
-        limite = std::min<int64_t>(*l, kMaxLinhasPagina);
+        limite = std::min<int64_t>(*l, RankingStore::kLinhasPagina);
+    }
+    const bool around = req.Has("em_torno_de");
+    int64_t desde = 1, aroundUser = 0;
+    if (around) {
+        auto user = req.PositiveId("em_torno_de");
+        if (!user) return Reply::Refuse("Identificador de jogador inválido.");
+        aroundUser = *user;
+    } else if (req.Has("desde_posicao")) {
+        auto d = req.PositiveId("desde_posicao");
+        if (!d) return Reply::Refuse("Posição inicial inválida.");
+        desde = *d;
     }
     Connection& db = req.Db();
-    auto p = PrizeRules::Load(db, *id);
-    if (!p) return Reply::Refuse("Prémio não encontrado.");
+    auto head = ReadPageHead(req, *id, aroundUser);
+    if (!head) return Reply::Refuse("Prémio não encontrado.");
+    const PrizeRow* p = &head->prize;
     RankingStore& store = req.Ctx().rankings;
     std::shared_ptr<const RankingSnapshot> ranking;
     std::string versao = req.Field("versao");
     if (!versao.empty()) ranking = store.Kept(p->id, versao);
     if (!ranking)
-        ranking = p->cancelada ? std::make_shared<RankingSnapshot>() : store.Current(db, p->id);
+        ranking = p->cancelada ? std::make_shared<RankingSnapshot>()
+                               : store.Current(db, p->id, head->stamp);
     const auto& linhas = ranking->linhas;
     auto total = static_cast<int64_t>(linhas.size());
 
-    int64_t desde = 1, minha = 0;
-    if (req.Has("em_torno_de")) {
-        auto user = req.PositiveId("em_torno_de");
-        if (!user) return Reply::Refuse("Identificador de jogador inválido.");
-        auto figures = RankingStore::LineOf(db, p->id, *user);
-        int64_t at = figures ? ranking->IndexOf(*user, &*figures) : -1;
+    // Whose rank is asked: `em_torno_de`'s player, else the session's (when it holds).
+    std::optional<int64_t> asked;
+    if (around)
+        asked = aroundUser;
+    else if (head->session)
+        if (auto auth = Sessions::Accept(db, *head->session, req.Now())) asked = auth->userId;
+    int64_t minha = 0;
+    if (asked && head->line) {
+        int64_t at = ranking->IndexOf(*asked, &*head->line);
         if (at >= 0) {
-            desde = at / limite * limite + 1;
+            if (around) desde = at / limite * limite + 1;
             minha = linhas[static_cast<size_t>(at)].posicao;
-        }
-    } else {
-        if (req.Has("desde_posicao")) {
-            auto d = req.PositiveId("desde_posicao");
-            if (!d) return Reply::Refuse("Posição inicial inválida.");
-            desde = *d;
-        }
-        if (auto auth = req.Authenticate()) {
-            auto figures = RankingStore::LineOf(db, p->id, auth->userId);
-            int64_t at = figures ? ranking->IndexOf(auth->userId, &*figures) : -1;
-            if (at >= 0) minha = linhas[static_cast<size_t>(at)].posicao;
         }
     }
 
     size_t from = static_cast<size_t>(std::min(desde - 1, total));
     size_t to = std::min(linhas.size(), from + static_cast<size_t>(limite));
-    std::vector<int64_t> users;
-    for (size_t i = from; i < to; ++i) users.push_back(linhas[i].idUsuario);
-    auto nicknames = Nicknames(db, users);
+    auto nicknames = RankingStore::Nicknames(
+        db, p->id, std::span<const RankEntry>(linhas.data() + from, to - from));
 
     Summary summary = Summarise(req, *p, total > 0);
     Json& j = summary.head;
@@ -405,7 +443,7 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
 void ResultsApi::Register(Router& router) {
     router.AddJson(Method::Get, "/api/get_premios_resultados.php", DoGetPremiosResultados);
     router.AddJsonReply(Method::Get, "/api/get_resultados.php", DoGetResultados, true);
-    router.AddJson(Method::Get, "/api/get_ranking_pagina.php", DoGetRankingPagina);
+    router.AddJson(Method::Get, "/api/get_ranking_pagina.php", DoGetRankingPagina, false);
     router.AddJson(Method::Post, "/api/reivindicar_premio.php", DoReivindicar);
     router.AddJson(Method::Get, "/api/get_resultado_detalhe.php", DoGetResultadoDetalhe);
 }

@@ -14,6 +14,23 @@ bool Digits(std::string_view s, size_t from, size_t n, int& out) {
     }
     return true;
 }
+
+// Days from 1970-01-01 to a day of the (proleptic) Gregorian calendar.
+long long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// The local zone's offset east of UTC at an instant, in seconds.
+long OffsetAt(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm.tm_gmtoff;
+}
 }  // namespace
 
 std::string DateTime::ForPlayers(std::string_view text) {
@@ -74,15 +91,15 @@ std::optional<std::time_t> DateTime::Parse(std::string_view s) {
         !Digits(s, 11, 2, h) || !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, se))
         return std::nullopt;
     if (!IsValidDate(y, mo, d) || h > 23 || mi > 59 || se > 59) return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = se;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    // The wall clock's fields as if they were UTC, less the zone's offset at that instant (asked
+    // twice, so that a time just past a change of offset gets the offset it is under). Not
+    // mktime: it reads the zone's file again on every call, under the C library's one lock for
+    // time zones, which every route worker met several times a request. A time that a clock
+    // change skips or repeats reads as one of the instants next to it.
+    const auto wall =
+        static_cast<std::time_t>(DaysFromCivil(y, mo, d) * 86400LL + h * 3600LL + mi * 60LL + se);
+    const std::time_t guess = wall - OffsetAt(wall);
+    return wall - OffsetAt(guess);
 }
 
 std::string DateTime::DayOf(std::string_view text) {

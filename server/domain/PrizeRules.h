@@ -29,14 +29,25 @@ public:
     // the settlement, or waits for it and sees the prize settled (`settled`).
     static std::optional<PrizeRow> LoadHeld(Connection& db, int64_t id, bool& settled);
     // A prize row's columns (of `premios p`), for a statement that reads a prize beside other
-    // things, and ReadRow reads them from column `first` of its current row.
+    // things, and ReadRow reads them from column `first` of its current row. Whether the prize
+    // has a counting result is whether it has a kept best line, asked as the newest of them in
+    // the order of their index: PostgreSQL reads that from the index whatever its statistics
+    // say, where an EXISTS over the results was planned as a scan of the whole table once one
+    // prize held most of them (60 ms a request at a million).
     static constexpr const char* kRowColumns =
         "p.id_premio, p.nome_premio, p.descricao, p.numero_inscricoes, "
         "(SELECT COUNT(*) FROM inscricoes i WHERE i.id_premio = p.id_premio), "
         "p.valor_centimos, p.custo_tokens, p.ativo, p.imagem1, p.imagem2, p.imagem3, p.imagem4, "
         "p.imagem5, p.imagem6, p.data_inicio, p.data_termino, p.cancelada_sem_inscritos, "
-        "EXISTS (SELECT 1 FROM resultados r WHERE r.id_premio = p.id_premio AND r.conta_ranking "
-        "= 1)";
+        "(SELECT 1 FROM melhores_resultados mr WHERE mr.id_premio = p.id_premio ORDER BY "
+        "mr.id_resultado DESC LIMIT 1) IS NOT NULL";
+    // The same columns with the two that count (the sign-ups, and whether a result counts for
+    // the ranking) left out, read as 0: for a route that decides by the prize's price, window
+    // and cancellation alone, so that it does not count a popular prize's sign-ups every time.
+    static constexpr const char* kRowColumnsUncounted =
+        "p.id_premio, p.nome_premio, p.descricao, p.numero_inscricoes, 0, p.valor_centimos, "
+        "p.custo_tokens, p.ativo, p.imagem1, p.imagem2, p.imagem3, p.imagem4, p.imagem5, "
+        "p.imagem6, p.data_inicio, p.data_termino, p.cancelada_sem_inscritos, 0";
     static constexpr int kRowColumnCount = 18;
     static PrizeRow ReadRow(const Statement& st, int first);
     // What the mission list shows: today's free prize, then running, open and recently ended

@@ -1,6 +1,7 @@
 // Rankings of a prize.
 #include "server/domain/Ranking.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace agente::server {
@@ -35,18 +36,37 @@ std::unordered_map<int64_t, std::string> Claims(Connection& db, int64_t prizeId)
 
 }  // namespace
 
+const std::string& Ranking::StampColumns() {
+    // The recent lines are read as the newest kJanelaRecentes of the index, then cut to the
+    // window: ids are unique, so those hold every id within it. Written as a bare range over the
+    // window, PostgreSQL cannot tell how much of the prize the bound leaves (it is computed at
+    // run time) and scans the whole table for it; the limit is in the text so that its plan,
+    // made once, is the one for that size.
+    // The newest id is joined to them rather than asked beside the comparison, where SQLite
+    // asked it again for each of the lines.
+    static const std::string newest =
+        "(SELECT COALESCE(MAX(id_resultado), 0) AS mx FROM melhores_resultados WHERE id_premio = "
+        "p.id_premio)";
+    static const std::string columns =
+        newest + ", (SELECT COUNT(*) FROM (SELECT id_resultado FROM melhores_resultados WHERE " +
+        "id_premio = p.id_premio ORDER BY id_resultado DESC LIMIT " +
+        std::to_string(kJanelaRecentes) + ") t, " + newest + " m WHERE t.id_resultado > m.mx - " +
+        std::to_string(kJanelaRecentes) +
+        "), (SELECT COUNT(*) FROM resultados WHERE id_premio = p.id_premio AND "
+        "data_reivindicacao IS NOT NULL), (SELECT versao FROM versao_nicknames)";
+    return columns;
+}
+
+RankingStamp Ranking::ReadStamp(const Statement& st, int first) {
+    return {st.Int(first), st.Int(first + 1), st.Int(first + 2), st.Int(first + 3)};
+}
+
 RankingStamp Ranking::Stamp(Connection& db, int64_t prizeId) {
-    Statement& st = db.Prepare(
-                          "SELECT COALESCE(MAX(id_resultado), 0), COUNT(*), "
-                          "(SELECT COUNT(*) FROM resultados WHERE id_premio = ?1 AND "
-                          "data_reivindicacao IS NOT NULL), (SELECT versao FROM "
-                          "versao_nicknames) FROM melhores_resultados "
-                          "WHERE id_premio = ?1 AND id_resultado > (SELECT "
-                          "COALESCE(MAX(id_resultado), 0) FROM melhores_resultados "
-                          "WHERE id_premio = ?1) - ?2")
-                        .Bind(prizeId, kJanelaRecentes);
+    static const std::string sql =
+        "SELECT " + StampColumns() + " FROM premios p WHERE p.id_premio = ?";
+    Statement& st = db.Prepare(sql).Bind(prizeId);
     RankingStamp s;
-    if (st.Step()) s = {st.Int(0), st.Int(1), st.Int(2), st.Int(3)};
+    if (st.Step()) s = ReadStamp(st, 0);
     st.Reset();
     return s;
 }

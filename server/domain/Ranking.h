@@ -44,6 +44,11 @@ public:
     static constexpr int64_t kJanelaRecentes = 1024;
 
     static RankingStamp Stamp(Connection& db, int64_t prizeId);
+    // The stamp as columns of a statement that reads a prize (`premios p`) beside other things,
+    // kStampColumnCount of them; ReadStamp reads them from column `first` of its current row.
+    static const std::string& StampColumns();
+    static constexpr int kStampColumnCount = 4;
+    static RankingStamp ReadStamp(const Statement& st, int first);
     // Every line in ranking order, one at a time, without holding the ranking.
     static void ForEachLine(Connection& db, int64_t prizeId,
                             const std::function<void(const RankingLine&)>& each);

@@ -2,7 +2,9 @@
 #include "server/domain/RankingStore.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <tuple>
 #include <unordered_set>
 
 namespace agente::server {
@@ -90,7 +92,81 @@ void AppendLine(std::string& out, const RankingLine& l) {
     out += '}';
 }
 
+// The lines of the ranking's index from the line with these figures and id on (?2 to ?5), as
+// four ranges of the index (the rest of its tie, of its points, of its right answers, then the
+// lines below), each cut to a page: together they hold the page's lines, read from
+// neighbouring index entries, which carry the nickname. The largest page's size is written
+// into the text so that PostgreSQL's plan for it does not depend on a value it cannot see. The
+// ranges are asked in ranking order and the first ?6 rows kept, unsorted: the names are taken
+// by player, so the order only spares reading further (both databases read the parts of a
+// UNION ALL in turn), and a line that were not among them would be looked up by id.
+const std::string& PageFromSql() {
+    static const std::string sql = [] {
+        const std::string limit = " LIMIT " + std::to_string(RankingStore::kLinhasPagina);
+        const std::string columns =
+            "SELECT id_usuario, nickname FROM melhores_resultados WHERE id_premio = ?1 AND ";
+        const char* ranges[][2] = {
+            {"numero_respostas_certas = ?2 AND numero_pontos_total = ?3 AND tempo_total_cs = ?4 "
+             "AND id_resultado >= ?5",
+             "id_resultado"},
+            {"numero_respostas_certas = ?2 AND numero_pontos_total = ?3 AND tempo_total_cs > ?4",
+             "tempo_total_cs, id_resultado"},
+            {"numero_respostas_certas = ?2 AND numero_pontos_total < ?3",
+             "numero_pontos_total DESC, tempo_total_cs, id_resultado"},
+            {"numero_respostas_certas < ?2",
+             "numero_respostas_certas DESC, numero_pontos_total DESC, tempo_total_cs, "
+             "id_resultado"},
+        };
+        std::string q = "SELECT id_usuario, nickname FROM (";
+        int n = 0;
+        for (const auto& [where, order] : ranges) {
+            if (n) q += " UNION ALL ";
+            q += "SELECT * FROM (" + columns + where + " ORDER BY " + order + limit + ") s" +
+                 std::to_string(++n);
+        }
+        return q + ") u LIMIT ?6";
+    }();
+    return sql;
+}
+
+// Nicknames of up to a page of players by id, in one statement.
+const std::string& ByIdSql() {
+    static const std::string sql = [] {
+        std::string q = "SELECT id, nickname FROM utilizadores WHERE id IN (";
+        for (size_t i = 1; i <= RankingStore::kLinhasPagina; ++i)
+            q += (i > 1 ? ", ?" : "?") + std::to_string(i);
+        return q + ")";
+    }();
+    return sql;
+}
+
 }  // namespace
+
+std::unordered_map<int64_t, std::string> RankingStore::Nicknames(Connection& db, int64_t prizeId,
+                                                                 std::span<const RankEntry> page) {
+    std::unordered_map<int64_t, std::string> out;
+    if (page.empty()) return out;
+    page = page.first(std::min(page.size(), kLinhasPagina));
+    const RankEntry& first = page.front();
+    Statement& st = db.Prepare(PageFromSql())
+                        .Bind(prizeId, first.certas, first.pontos, first.tempoCs, first.idResultado,
+                              static_cast<int64_t>(page.size()));
+    while (st.Step()) out.emplace(st.Int(0), st.Text(1));
+    st.Reset();
+    // A line the database has moved since this version was kept (a page of an earlier
+    // version, or a better result that came meanwhile) is not among them: its player is looked
+    // up by id.
+    std::array<int64_t, kLinhasPagina> missing{};  // 0 names nobody
+    size_t n = 0;
+    for (const RankEntry& e : page)
+        if (!out.count(e.idUsuario)) missing[n++] = e.idUsuario;
+    if (n == 0) return out;
+    Statement& byId = db.Prepare(ByIdSql());
+    std::apply([&](auto... v) { byId.Bind(v...); }, missing);
+    while (byId.Step()) out.emplace(byId.Int(0), byId.Text(1));
+    byId.Reset();
+    return out;
+}
 
 int64_t RankingSnapshot::IndexOf(int64_t userId, const RankEntry* figures) const {
     if (figures) {
@@ -102,24 +178,6 @@ int64_t RankingSnapshot::IndexOf(int64_t userId, const RankEntry* figures) const
     for (size_t i = 0; i < linhas.size(); ++i)
         if (linhas[i].idUsuario == userId) return static_cast<int64_t>(i);
     return -1;
-}
-
-std::optional<RankEntry> RankingStore::LineOf(Connection& db, int64_t prizeId, int64_t userId) {
-    Statement& st = db.Prepare(
-                          "SELECT id_resultado, numero_respostas_certas, numero_pontos_total, "
-                          "tempo_total_cs FROM melhores_resultados WHERE id_premio = ? AND "
-                          "id_usuario = ?")
-                        .Bind(prizeId, userId);
-    std::optional<RankEntry> out;
-    if (st.Step())
-        out = RankEntry{st.Int(0),
-                        userId,
-                        static_cast<int32_t>(st.Int(1)),
-                        static_cast<int32_t>(st.Int(2)),
-                        static_cast<int32_t>(st.Int(3)),
-                        0};
-    st.Reset();
-    return out;
 }
 
 std::shared_ptr<RankingStore::Prize> RankingStore::Entry(int64_t prizeId) {
@@ -136,8 +194,8 @@ std::shared_ptr<RankingStore::Prize> RankingStore::Entry(int64_t prizeId) {
     return e;
 }
 
-std::shared_ptr<const RankingSnapshot> RankingStore::Current(Connection& db, int64_t prizeId) {
-    RankingStamp stamp = Ranking::Stamp(db, prizeId);
+std::shared_ptr<const RankingSnapshot> RankingStore::Current(Connection& db, int64_t prizeId,
+                                                             const RankingStamp& stamp) {
     std::shared_ptr<Prize> e = Entry(prizeId);
     std::lock_guard lock(e->mutex);
     const RankingSnapshot* last = e->versions.empty() ? nullptr : e->versions.back().get();

@@ -10,7 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/domain/Ranking.h"
@@ -42,13 +44,19 @@ public:
     // How many prizes are kept, and how many versions of each.
     static constexpr size_t kPremios = 16;
     static constexpr size_t kVersoes = 3;
+    // The most lines a page holds.
+    static constexpr size_t kLinhasPagina = 100;
 
-    // The prize's ranking as the database has it now.
-    std::shared_ptr<const RankingSnapshot> Current(Connection& db, int64_t prizeId);
+    // The prize's ranking as the database has it now: `stamp` is its stamp as just read
+    // (Ranking::Stamp, or its columns in the caller's own statement).
+    std::shared_ptr<const RankingSnapshot> Current(Connection& db, int64_t prizeId,
+                                                   const RankingStamp& stamp);
     // The version a player was reading, while it is kept; otherwise null.
     std::shared_ptr<const RankingSnapshot> Kept(int64_t prizeId, const std::string& versao);
-    // The player's line in the database now (no line: nullopt), to find it in a snapshot.
-    static std::optional<RankEntry> LineOf(Connection& db, int64_t prizeId, int64_t userId);
+    // The nicknames of a page's players (at most kLinhasPagina consecutive lines of a kept
+    // ranking), by player.
+    static std::unordered_map<int64_t, std::string> Nicknames(Connection& db, int64_t prizeId,
+                                                              std::span<const RankEntry> page);
     // The JSON array of every line (the whole-ranking answer's `ranking`), as of `stamp`.
     std::shared_ptr<const std::string> LinesText(Connection& db, int64_t prizeId,
                                                  const RankingStamp& stamp);

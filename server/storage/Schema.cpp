@@ -380,34 +380,48 @@ CREATE TABLE jogo_justo_ovnis (
     {R"sql(
 ALTER TABLE sessoes_missao ADD COLUMN id_pedido TEXT NOT NULL DEFAULT '';
 )sql"},
+    // The ranking's index carries each line's player and nickname, so a page's names are read
+    // from the few neighbouring index pages that hold its lines (no lookup per line), and the
+    // kept lines are read from the index alone.
+    {R"sql(
+DROP INDEX melhores_ordem;
+CREATE INDEX melhores_ordem ON melhores_resultados(id_premio, numero_respostas_certas DESC,
+    numero_pontos_total DESC, tempo_total_cs, id_resultado, id_usuario, nickname);
+)sql",
+     R"sql(
+DROP INDEX melhores_ordem;
+CREATE INDEX melhores_ordem ON melhores_resultados(id_premio, numero_respostas_certas DESC,
+    numero_pontos_total DESC, tempo_total_cs, id_resultado) INCLUDE (id_usuario, nickname);
+)sql"},
 };
 
-Status ApplyMissing(Connection& db) {
+Status ApplyMissing(Connection& db, int target) {
     // Up to date: nothing is written, so a database that takes no writes (a read-only file)
     // is still served.
-    if (db.SchemaVersion() == Schema::kVersion) return Status::Ok();
+    if (db.SchemaVersion() == target) return Status::Ok();
     Transaction tx(db);
     int current = db.SchemaVersion();
     if (current < 0) return Status::Fail(db.ErrorText());
-    if (current > Schema::kVersion)
+    if (current > target)
         return Status::Fail("a base de dados tem o esquema " + std::to_string(current) +
-                            ", mais recente do que este servidor (" +
-                            std::to_string(Schema::kVersion) + ")");
-    for (int v = current; v < Schema::kVersion; ++v)
+                            ", mais recente do que este servidor (" + std::to_string(target) + ")");
+    for (int v = current; v < target; ++v)
         db.ApplyDdl(kMigrations[v].sqlite, kMigrations[v].postgres ? kMigrations[v].postgres : "");
-    db.SetSchemaVersion(Schema::kVersion);
+    db.SetSchemaVersion(target);
     if (!tx.Commit()) return Status::Fail(db.ErrorText());
     return Status::Ok();
 }
 
 }  // namespace
 
-Status Schema::Migrate(Connection& db) {
+Status Schema::Migrate(Connection& db, int target) {
     static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == kVersion);
+    if (target < 0 || target > kVersion)
+        return Status::Fail("versão de esquema desconhecida: " + std::to_string(target));
     // One starting process at a time reads the version and applies what is missing, so two
     // processes starting on a new database do not both create the tables.
     if (!db.LockMigrations()) return Status::Fail(db.ErrorText());
-    Status applied = ApplyMissing(db);
+    Status applied = ApplyMissing(db, target);
     db.UnlockMigrations();
     return applied;
 }

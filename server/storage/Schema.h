@@ -7,9 +7,10 @@ namespace agente::server {
 
 class Schema {
 public:
-    static constexpr int kVersion = 6;
-    // Brings the database up to kVersion in one transaction; a failure with the reason.
-    static Status Migrate(Connection& db);
+    static constexpr int kVersion = 7;
+    // Brings the database up to `target` (kVersion; an earlier one makes a database as an
+    // earlier server left it) in one transaction; a failure with the reason.
+    static Status Migrate(Connection& db, int target = kVersion);
 };
 
 }  // namespace agente::server

@@ -66,7 +66,17 @@ TEST_P(ServerStatementCount, EachHotRouteSendsItsCountedStatements) {
         {"finalizar_missao",
          [&] { return Finish(ana, treino, session, slots, "4", "80000", "100.00"); }, 10, 10,
          [&] { session = StartMission(ana, treino); }},
-        {"get_ranking_pagina", [&] { return Get(pagina + std::to_string(ana.id)); }, 5, 5},
+        // The page's head (the prize, the settlement check, the ranking's stamp, the session
+        // and the asked player's line) and its names; an ended prize's winners would be one
+        // more.
+        {"get_ranking_pagina, around a player",
+         [&] { return Get(pagina + std::to_string(ana.id)); }, 2, 2},
+        {"get_ranking_pagina, logged in",
+         [&] {
+             return Get("/api/get_ranking_pagina.php?id_premio=" + std::to_string(treino),
+                        rui.token);
+         },
+         2, 2},
         {"login",
          [&] {
              return Post("/api/login.php", {{"email", "eva@teste.pt"}, {"password", "segredo123"}});
