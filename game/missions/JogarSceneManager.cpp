@@ -227,6 +227,36 @@ void JogarSceneManager::Renderizar(const std::shared_ptr<std::vector<PremioModel
     }
     engine::LayoutRebuilder::ForceRebuild(parent->GetGameObject());
     if (auto* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1);
+    if (rotinaTick_) StopRoutine(rotinaTick_);
+    rotinaTick_ = StartRoutine(TicarCards());
+    if (rotinaEstados_) StopRoutine(rotinaEstados_);
+    rotinaEstados_ = filaEstados_ ? StartRoutine(PedirEstados()) : 0;
+}
+
+engine::Routine JogarSceneManager::PedirEstados() {
+    for (size_t i = 0; i < cardsMostrados_.size(); ++i) {
+        RequestSlots::Ticket vez = RequestSlots::Join(filaEstados_);
+        engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
+        co_await suaVez;
+        // A card gone meanwhile gives its turn back as the ticket goes.
+        if (MissionCardUI* card = cardsMostrados_[i].Get()) card->PedirEstado(std::move(vez));
+    }
+}
+
+engine::Routine JogarSceneManager::TicarCards() {
+    while (true) {
+        // The run in view once the view is measured (the rest stand still until they come back
+        // into view); before that, or when the places do not fall down the list, every card that
+        // shows its content.
+        const bool porVista = vistaMedida_ && ordenadas_;
+        const size_t inicio = porVista ? vistos_.first : 0;
+        const size_t fim =
+            porVista ? std::min(vistos_.second, cardsMostrados_.size()) : cardsMostrados_.size();
+        for (size_t i = inicio; i < fim; ++i)
+            if (MissionCardUI* card = cardsMostrados_[i].Get(); card && card->ConteudoVisivel())
+                card->AtualizarUI();
+        co_await engine::WaitSeconds(1);
+    }
 }
 
 void JogarSceneManager::MedirCards() {

@@ -108,6 +108,13 @@ protected:
 
 private:
     void MostrarCarregamento(bool visivel);
+    // The cards' tick: once a second, the refresh of each card in view.
+    engine::Routine TicarCards();
+    uint64_t rotinaTick_ = 0;
+    // The cards' state requests through the queue, in list order: one routine waits for the
+    // turns, not one per card.
+    engine::Routine PedirEstados();
+    uint64_t rotinaEstados_ = 0;
     engine::Routine FluxoCarregamento();
     engine::Routine CarregarDoServidor(bool mostrarFalhaSeNaoHouverNada);
     void RemoverCards();

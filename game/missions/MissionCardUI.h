@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/missions/PremioModelDTO.h"
+#include "game/missions/RequestSlots.h"
 #include "game/missions/TipoConfirmacaoAcao.h"
 
 namespace agente {
@@ -103,9 +104,15 @@ public:
     bool loadingImagens = false;
 
     // Called once by the list right after creating the card. `p` lives in the list's catalogue.
+    // With a list, the list runs the card's tick; without one, the card runs its own.
     void Setup(PremioModelDTO* p, JogarSceneManager* manager);
 
-    // The refresh every tick runs while the card is in view.
+    // Asks the server for the player's state in this mission, holding `vez` (the card's place in
+    // the list's queue, given back when the answer is in) until the answer comes. Setup asks at
+    // once for a card without a list that queues.
+    void PedirEstado(RequestSlots::Ticket vez);
+
+    // The refresh every tick (once a second) runs while the card is in view.
     void AtualizarUI();
     // Shows or hides what the card draws (building it the first time it is shown, and bringing
     // its texts up to date whenever it comes into view).
@@ -143,7 +150,7 @@ public:
     std::string ResolverUrlImagem(const std::string& caminho) const;
 
 private:
-    engine::Routine RotinaEstado();
+    engine::Routine RotinaEstado(RequestSlots::Ticket vez);
     engine::Routine Ticking();
     engine::Routine InscreverNaMissao();
     engine::Routine IniciarMissaoEREntrar();
