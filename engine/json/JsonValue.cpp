@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -174,8 +175,7 @@ size_t JsonMemberWalk::Next(JsonMember* out, size_t capacity) {
     const ObjectIt end = Load<ObjectIt>(end_);
     size_t n = 0;
     for (; n < capacity && it != end; ++it, ++n) {
-        JsonMember* member = new (&out[n]) JsonMember;
-        member->key = it.key();
+        JsonMember* member = new (&out[n]) JsonMember{it.key(), JsonValue(JsonValue::Unset{})};
         const element value = it.value();
         member->value.Assign(&value);
     }

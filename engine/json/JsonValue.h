@@ -34,7 +34,7 @@ public:
     enum class Kind : unsigned char { Absent, Null, Object, Array, String, Bool, Number };
 
     // An absent value: a key or index that is not there.
-    JsonValue() = default;
+    JsonValue() : node_{}, scalar_{.whole = 0}, kind_(Kind::Absent), form_(Form::Signed) {}
 
     Kind GetKind() const { return kind_; }
     bool IsAbsent() const { return kind_ == Kind::Absent; }
@@ -148,10 +148,14 @@ private:
     // The number as a JSON writer would print it, for the messages.
     std::string NumberText() const;
 
-    alignas(8) unsigned char node_[16] = {};  // the parser's element, kept opaque for game code
-    Scalar scalar_{.whole = 0};
-    Kind kind_ = Kind::Absent;
-    Form form_ = Form::Signed;
+    // A view the walk fills at once (Assign): nothing is cleared first.
+    struct Unset {};
+    explicit JsonValue(Unset) {}
+
+    alignas(8) unsigned char node_[16];  // the parser's element, kept opaque for game code
+    Scalar scalar_;
+    Kind kind_;
+    Form form_;
 };
 
 // One member of an object: its key (valid while the document lives) and its value.

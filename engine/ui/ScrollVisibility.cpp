@@ -14,10 +14,10 @@ void ScrollVisibility::Add(UiRect place) {
     if (!places_.empty()) {
         // Both edges the tests use must not rise down the list for the halving to hold.
         const UiRect& before = places_.back();
-        ordered_ = ordered_ &&
-                   place.y + marginBelow_ * place.height <=
-                       before.y + marginBelow_ * before.height &&
-                   place.y - marginAbove_ * place.height <= before.y - marginAbove_ * before.height;
+        ordered_ =
+            ordered_ &&
+            place.y + marginBelow_ * place.height <= before.y + marginBelow_ * before.height &&
+            place.y - marginAbove_ * place.height <= before.y - marginAbove_ * before.height;
     }
     places_.push_back(place);
     measured_ = false;

@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/util/DateText.h"
@@ -244,7 +244,7 @@ engine::GameObject* ResultadosScene2Manager::CriarLinha(engine::GameObject& hold
     engine::RectTransform* rect = engine::UiBuilder::AddRect(&holder, nome);
     engine::GameObject* row = &rect->GetGameObject();
     rect->SetSize({rowWidth, altura});
-    linhas_.push_back({row, texto, cor, ativa});
+    linhas_.push_back({row, texto, cor, altura, ativa});
     return row;
 }
 
@@ -378,12 +378,33 @@ void ResultadosScene2Manager::RestaurarPadding() {
 }
 
 void ResultadosScene2Manager::MedirLinhas(engine::RectTransform& container) {
-    // Every row in the layout, as the page was built, to take their places.
+    vista_.Clear();
+    engine::GameObject& holder = container.GetGameObject();
+    auto* layout = holder.GetComponent<engine::VerticalLayout>();
+    auto* fitter = holder.GetComponent<engine::ContentSizeFitter>();
+    if (layout && layout->Enabled() && layout->columns <= 1 && fitter && fitter->Enabled() &&
+        fitter->verticalFit == engine::ContentSizeFitter::FitMode::PreferredSize) {
+        // A list fitted to its rows, one column: the places follow from the rows' heights, the
+        // spacing and the padding, as the layout will stack them, with no layout pass.
+        if (!paddingProprio_) paddingProprio_ = layout->padding;
+        const engine::Padding& base = *paddingProprio_;
+        float total = base.top + base.bottom;
+        for (const Linha& l : linhas_) total += l.altura;
+        total += layout->spacing * float(linhas_.size() - 1);
+        float topo = base.top;
+        for (const Linha& l : linhas_) {
+            vista_.Add(engine::UiRect{0, total - topo - l.altura, 0, l.altura});
+            topo += l.altura + layout->spacing;
+        }
+        container.SetHeight(total);
+        alturaConteudo_ = total;
+        return;
+    }
+    // Otherwise every row in the layout, as the page was built, to take their places from it.
     for (auto& linha : linhas_)
         if (engine::GameObject* o = linha.lugar.Get(); o && !o->ActiveSelf()) o->SetActive(true);
     RestaurarPadding();
-    engine::LayoutRebuilder::ForceRebuild(container.GetGameObject());
-    vista_.Clear();
+    engine::LayoutRebuilder::ForceRebuild(holder);
     for (auto& linha : linhas_) {
         engine::GameObject* o = linha.lugar.Get();
         auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;

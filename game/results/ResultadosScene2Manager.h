@@ -117,6 +117,7 @@ private:
         engine::Handle<engine::GameObject> lugar;  // the row's place, named after it
         std::string texto;
         engine::Color cor;
+        float altura = 0;
         bool ativa = false;              // its button opens something
         bool minha = false;              // the logged-in player's
         std::optional<int> idResultado;  // the result its button opens

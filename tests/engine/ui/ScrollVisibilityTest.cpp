@@ -68,7 +68,8 @@ TEST(ScrollVisibility, PlacesThatDoNotFallDownTheListAreEachTested) {
     ScrollVisibility v;
     // Two columns side by side: the second column starts again at the top.
     for (int column = 0; column < 2; ++column)
-        for (int i = 0; i < 20; ++i) v.Add(UiRect{float(column * 100), float(10 * (19 - i)), 100, 10});
+        for (int i = 0; i < 20; ++i)
+            v.Add(UiRect{float(column * 100), float(10 * (19 - i)), 100, 10});
     EXPECT_FALSE(v.Ordered());
     Changes c;
     v.Update(50 - 200, 50, c.Recorder());

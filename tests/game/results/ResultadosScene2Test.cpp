@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
 #include "game/results/ResultadoLinhaButton.h"
@@ -193,8 +194,11 @@ TEST_F(ResultadosScene2Test, ALongPageDrawsOnlyTheRowsInView) {
     auto place = [&](const std::string& name) {
         return engine::RectTransform::Of(*World().Find(name, true))->RectInParent();
     };
+    auto* layout = content->GetComponent<engine::VerticalLayout>();
+    ASSERT_NE(layout, nullptr);
     const float height = view->ContentSize().y;
-    const engine::UiRect last = place("Linha_300"), first = place("Linha_1");
+    // At the bottom the last rows sit at the list's foot, the rows above them stand in by the
+    // padding, and the list keeps its height.
     view->SetVerticalNormalizedPosition(0);
     harness.RunFrames(2);
     engine::LayoutRebuilder::ForceRebuild(*content);
@@ -202,14 +206,20 @@ TEST_F(ResultadosScene2Test, ALongPageDrawsOnlyTheRowsInView) {
     EXPECT_TRUE(World().Find("Linha_300", true)->ActiveSelf());
     EXPECT_EQ(RowText("Linha_300").rfind("300º  P300 ", 0), 0u);
     EXPECT_NEAR(view->ContentSize().y, height, 0.5f);
-    EXPECT_NEAR(place("Linha_300").y, last.y, 0.5f);
+    const engine::UiRect last = place("Linha_300"), before = place("Linha_299");
+    EXPECT_NEAR(last.y, layout->padding.bottom, 0.5f);
+    EXPECT_NEAR(before.y, last.y + last.height + layout->spacing, 0.5f);
+    EXPECT_GT(layout->padding.top, height / 2);
     EXPECT_LT(active(), 40);
 
+    // Back at the top: the first row under the list's head again.
     view->SetVerticalNormalizedPosition(1);
     harness.RunFrames(2);
     engine::LayoutRebuilder::ForceRebuild(*content);
     EXPECT_TRUE(World().Find("Linha_1", true)->ActiveSelf());
-    EXPECT_NEAR(place("Linha_1").y, first.y, 0.5f);
+    EXPECT_FALSE(World().Find("Linha_300", true)->ActiveSelf());
+    const engine::UiRect first = place("Linha_1");
+    EXPECT_NEAR(first.y + first.height, height - layout->padding.top, 0.5f);
     EXPECT_NEAR(view->ContentSize().y, height, 0.5f);
 }
 
