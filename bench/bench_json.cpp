@@ -58,6 +58,18 @@ void BM_MapCatalogue(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
 }
 
+// The mapper's own parse step alone (the parser its records are read from), for the share of the
+// mapping that is the walk and the records.
+void BM_DocumentParse(benchmark::State& state) {
+    const std::string& body = CatalogueBody();
+    for (auto _ : state) {
+        engine::JsonDocument document;
+        if (!document.Parse(body, body.capacity() - body.size())) state.SkipWithError("no parse");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+
 void BM_ParserParseOnly(benchmark::State& state) {
     bench::ParseOnly(state, CatalogueBody());
 }
@@ -73,6 +85,7 @@ void BM_WriteCatalogue(benchmark::State& state) {
 
 BENCHMARK(BM_ParserParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapCatalogue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DocumentParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteCatalogue)->Unit(benchmark::kMicrosecond);
 
 // The usual table, then the mapping time as a multiple of the plain parse.
@@ -81,8 +94,13 @@ void PrintRatio(const bench::TimesReporter::Times& times) {
     if (map != times.end() && parse != times.end() && parse->second > 0)
         std::printf(
             "catalogue of 1000 prizes (%zu bytes): mapping %.0f us, plain parse %.0f us, "
-            "ratio %.3f\n",
+            "ratio %.3f (goal <= 0.080)\n",
             CatalogueBody().size(), map->second, parse->second, map->second / parse->second);
+    auto own = times.find("BM_DocumentParse");
+    if (map != times.end() && own != times.end() && own->second > 0)
+        std::printf(
+            "  of the mapping, the mapper's own parse step %.0f us; walk and records %.0f us\n",
+            own->second, map->second - own->second);
 }
 
 }  // namespace

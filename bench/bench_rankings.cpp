@@ -12,10 +12,12 @@
 #include "bench/JsonParseBaseline.h"
 #include "bench/RankingFixture.h"
 #include "bench/TimesReporter.h"
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonMapper.h"
 #include "engine/scene/World.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ScrollView.h"
 #include "game/results/ResultadosApiService.h"
 #include "game/results/ResultadosRanking.h"
 #include "game/results/ResultadosScene2Manager.h"
@@ -94,10 +96,45 @@ void BM_RankingBuildPage(benchmark::State& state) {
         state.SkipWithError("page not shown");
 }
 
+// A frame of the ranking scene with a page of `lines` rows, the list moving a little each frame
+// as a swipe does: the frame should cost what is in view, whatever the page holds.
+void ListFrames(benchmark::State& state, int lines) {
+    engine::ServiceSet services;
+    engine::World world;
+    world.SetServices(&services.Services());
+    agente::BuildResultadosScene2(world);
+    world.Step(1.0 / 60);  // Start: no prize chosen, so nothing is asked of a server
+    auto* m = world.FindObjectOfType<agente::ResultadosScene2Manager>();
+    m->itensPorPagina = lines;
+    m->respostaCache = Mapped();
+    m->totalPaginas = agente::ResultadosRanking::TotalPaginas(kLinhas, m->itensPorPagina);
+    m->IrParaPagina(0);
+    engine::GameObject* canvas = world.Find("Canvas");
+    engine::LayoutRebuilder::ForceRebuild(*canvas);
+    engine::ScrollView* scroll = m->scrollView.Get();
+    for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);
+    int frame = 0;
+    for (auto _ : state) {
+        scroll->Scroll({0, (frame++ / 120) % 2 ? 0.5f : -0.5f});
+        world.Step(1.0 / 60);
+    }
+    if (world.Find("Linha_" + std::to_string(lines), true) == nullptr)
+        state.SkipWithError("page not shown");
+    world.SetServices(nullptr);
+}
+void BM_RankingListFrame10(benchmark::State& state) {
+    ListFrames(state, 10);
+}
+void BM_RankingListFrame10000(benchmark::State& state) {
+    ListFrames(state, 10000);
+}
+
 BENCHMARK(BM_RankingParserParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankingReadAndNormalise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankingDenseRanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankingBuildPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingListFrame10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankingListFrame10000)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::TimesReporter::Times& times) {
     double parse = bench::TimeOf(times, "BM_RankingParserParseOnly");
@@ -114,6 +151,11 @@ void PrintRatios(const bench::TimesReporter::Times& times) {
     }
     std::printf("  one page of 35 rows %.3f ms, %.3f of a 60 fps frame (target <= 0.1)\n", page,
                 page / kFrame);
+    double few = bench::TimeOf(times, "BM_RankingListFrame10");
+    double many = bench::TimeOf(times, "BM_RankingListFrame10000");
+    if (few > 0)
+        std::printf("  list frame, page of 10 lines %.1f us, of 10000 lines %.1f us (ratio %.2f)\n",
+                    few, many, many / few);
 }
 
 }  // namespace

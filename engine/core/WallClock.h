@@ -54,14 +54,24 @@ public:
     // The server's UTC time was `serverUtcMillis` when its answer arrived (now), in a zone
     // `zoneOffsetMinutes` east of UTC.
     void Align(int64_t serverUtcMillis, int zoneOffsetMinutes);
+    // A coarser reading of the server's UTC time now, good to `uncertaintyMillis` either way
+    // (an answer's Date header), for a server that does not tell its time and zone: the device's
+    // zone stays, and the clock is corrected only when it is off by more than the reading can
+    // tell (a device in step with the server is left alone rather than moved by up to a second).
+    // Ignored once Align has set the server's own time. Returns whether the clock moved.
+    bool AlignApproximately(int64_t serverUtcMillis, int64_t uncertaintyMillis);
+    // Set by Align (the server's own time and zone).
     bool Aligned() const { return aligned_; }
-    // How far the server's UTC time is ahead of the device's (0 until aligned).
+    // Corrected by AlignApproximately (the device's zone kept).
+    bool AlignedApproximately() const { return approximate_; }
+    // How far the server's UTC time is ahead of the device's (0 until aligned either way).
     int64_t OffsetMillis() const { return offsetMillis_; }
     int ZoneOffsetMinutes() const { return zoneOffsetMinutes_; }
 
 private:
     const WallClock& device_;
     bool aligned_ = false;
+    bool approximate_ = false;
     int64_t offsetMillis_ = 0;
     int zoneOffsetMinutes_ = 0;
 };

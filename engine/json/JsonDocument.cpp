@@ -33,7 +33,9 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
-Status JsonDocument::Parse(std::string_view text) {
+const size_t JsonDocument::kReadPadding = simdjson::SIMDJSON_PADDING;
+
+Status JsonDocument::Parse(std::string_view text, size_t readableAfter) {
     impl_->empty = true;
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Status::Ok();
@@ -50,9 +52,11 @@ Status JsonDocument::Parse(std::string_view text) {
             pool.pop_back();
         }
     }
-    // realloc_if_needed: the text is copied into a padded buffer unless it already has room.
+    // The parser reads by blocks past the text's end: with room there it reads in place,
+    // otherwise (realloc_if_needed) it copies the text into a padded buffer first.
+    const bool copy = readableAfter < simdjson::SIMDJSON_PADDING;
     simdjson::dom::element root;
-    simdjson::error_code error = impl_->parser->parse(text.data(), text.size(), true).get(root);
+    simdjson::error_code error = impl_->parser->parse(text.data(), text.size(), copy).get(root);
     if (error) return Status::Fail(std::string("parse error: ") + simdjson::error_message(error));
     impl_->root = root;
     impl_->empty = root.is_null();
@@ -64,12 +68,8 @@ bool JsonDocument::IsEmpty() const {
 }
 
 JsonValue JsonDocument::Root() const {
-    JsonValue v;
-    if (IsEmpty()) return v;
-    static_assert(sizeof(simdjson::dom::element) <= sizeof(v.node_));
-    std::memcpy(v.node_, &impl_->root, sizeof(simdjson::dom::element));
-    v.present_ = true;
-    return v;
+    if (IsEmpty()) return {};
+    return JsonValue::Of(&impl_->root);
 }
 
 }  // namespace engine

@@ -32,7 +32,10 @@
 // Writing: an object with the fields in their listed order, absent optionals as null.
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -131,16 +134,130 @@ struct ReadError {
 template <class T>
 bool Read(const JsonValue& value, T& out, ReadError& error);
 
-template <class Record, class R, class M>
-bool ReadField(const JsonValue& object, JsonCursor& cursor, Record& record,
-               const JsonField<R, M>& field, ReadError& error) {
-    JsonValue member = object.Member(field.name, cursor);
-    if (member.IsAbsent() || member.IsNull()) return true;
+// Whether `n` bytes (at most 32) at `a` and `b` are the same: a word at a time, the first and last
+// words overlapping, with no call (keys are short).
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    auto word = [](const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    auto half = [](const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        uint64_t diff = (word(a) ^ word(b)) | (word(a + n - 8) ^ word(b + n - 8));
+        if (n > 16) diff |= (word(a + 8) ^ word(b + 8)) | (word(a + n - 16) ^ word(b + n - 16));
+        return diff == 0;
+    }
+    if (n >= 4) return ((half(a) ^ half(b)) | (half(a + n - 4) ^ half(b + n - 4))) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Where a key finds its field: the record's names in a table built at compile time from its
+// Fields() list, looked up first at the field after the one found last (servers send the
+// members in the listed order, so that guess is nearly always right) and otherwise by a hash of
+// the key's length and a few of its bytes, probing a table twice the list's size.
+template <class T>
+struct FieldTable {
+    static constexpr auto kList = T::Fields();
+    static constexpr size_t kCount = std::tuple_size_v<std::remove_const_t<decltype(kList)>>;
+    static constexpr size_t kNotFound = kCount;
+
+    template <size_t... I>
+    static constexpr std::array<std::string_view, kCount> Names(std::index_sequence<I...>) {
+        return {std::get<I>(kList).name...};
+    }
+    static constexpr std::array<std::string_view, kCount> kNames =
+        Names(std::make_index_sequence<kCount>{});
+
+    static constexpr size_t kSlots = [] {
+        size_t n = 4;
+        while (n < 2 * kCount) n *= 2;
+        return n;
+    }();
+    static constexpr size_t Hash(std::string_view key) {
+        const size_t n = key.size();
+        size_t h = n * 0x9E3779B1u;
+        if (n > 0) {
+            h ^= size_t(static_cast<unsigned char>(key[0])) * 0x85EBCA77u;
+            h ^= size_t(static_cast<unsigned char>(key[n - 1])) * 0xC2B2AE3Du;
+            h ^= size_t(static_cast<unsigned char>(key[n / 2])) * 0x27D4EB2Fu;
+        }
+        return (h ^ (h >> 15)) & (kSlots - 1);
+    }
+    // Each slot holds a field's index + 1, or 0 when empty.
+    static constexpr std::array<uint16_t, kSlots> kSlotsTable = [] {
+        std::array<uint16_t, kSlots> slots{};
+        for (size_t i = 0; i < kCount; ++i) {
+            size_t at = Hash(kNames[i]);
+            while (slots[at] != 0) at = (at + 1) & (kSlots - 1);
+            slots[at] = uint16_t(i + 1);
+        }
+        return slots;
+    }();
+    static constexpr bool NamesAreUnique() {
+        for (size_t i = 0; i < kCount; ++i)
+            for (size_t j = i + 1; j < kCount; ++j)
+                if (kNames[i] == kNames[j]) return false;
+        return true;
+    }
+    static_assert(NamesAreUnique(), "a record lists one JSON key twice");
+    static_assert(kCount < 65535, "too many fields for one record");
+
+    // Each name copied into 32 bytes, so that the word reads of a comparison stay inside it.
+    struct PaddedName {
+        char bytes[32] = {};
+    };
+    static constexpr std::array<PaddedName, kCount> kPadded = [] {
+        std::array<PaddedName, kCount> padded{};
+        for (size_t i = 0; i < kCount; ++i)
+            for (size_t k = 0; k < kNames[i].size() && k < 32; ++k)
+                padded[i].bytes[k] = kNames[i][k];
+        return padded;
+    }();
+
+    static bool Same(std::string_view key, size_t field) {
+        const size_t n = key.size();
+        if (n != kNames[field].size()) return false;
+        if (n > 32) return std::memcmp(key.data(), kNames[field].data(), n) == 0;
+        return SameBytes(key.data(), kPadded[field].bytes, n);
+    }
+    static size_t Find(std::string_view key, size_t guess) {
+        if (guess < kCount && Same(key, guess)) return guess;
+        for (size_t at = Hash(key);; at = (at + 1) & (kSlots - 1)) {
+            const size_t slot = kSlotsTable[at];
+            if (slot == 0) return kNotFound;
+            if (Same(key, slot - 1)) return slot - 1;
+        }
+    }
+};
+
+template <class T, size_t I>
+bool ReadFieldAt(const JsonValue& member, T& record, ReadError& error) {
+    constexpr auto& field = std::get<I>(FieldTable<T>::kList);
+    if (member.IsNull()) return true;
     if (Read(member, record.*field.member, error)) return true;
     error.Within(field.name);
     return false;
 }
 
+// Reads `member` into field `index`: a switch the compiler builds from the list, so that each
+// field's read is inlined in its case instead of reached through a pointer.
+template <class T, size_t... I>
+bool ReadFieldNumber(size_t index, const JsonValue& member, T& record, ReadError& error,
+                     std::index_sequence<I...>) {
+    bool ok = true;
+    ((index == I ? (ok = ReadFieldAt<T, I>(member, record, error), true) : false) || ...);
+    return ok;
+}
+
+// Each member is read once, in the body's order, into the field of its key; keys the record
+// does not list are passed over, and a key sent twice counts the first time only.
 template <class T>
 bool ReadRecord(const JsonValue& value, T& out, ReadError& error) {
     if (!value.IsObject()) {
@@ -149,10 +266,29 @@ bool ReadRecord(const JsonValue& value, T& out, ReadError& error) {
             value.TypeName();
         return false;
     }
-    JsonCursor cursor;
-    return std::apply(
-        [&](const auto&... field) { return (ReadField(value, cursor, out, field, error) && ...); },
-        T::Fields());
+    using Table = FieldTable<T>;
+    std::array<uint64_t, (Table::kCount + 63) / 64 + 1> seen{};
+    size_t guess = 0;
+    JsonMemberWalk walk(value);
+    constexpr size_t kBatch = 24;
+    // Left uninitialised: the walk writes each member it hands out (zeroing a batch per record
+    // cost more than the keys' lookups).
+    alignas(JsonMember) unsigned char storage[kBatch * sizeof(JsonMember)];
+    JsonMember* batch = reinterpret_cast<JsonMember*>(storage);
+    while (size_t n = walk.Next(batch, kBatch)) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = Table::Find(batch[k].key, guess);
+            if (i == Table::kNotFound) continue;
+            const uint64_t bit = uint64_t(1) << (i % 64);
+            if (seen[i / 64] & bit) continue;
+            seen[i / 64] |= bit;
+            guess = i + 1;
+            if (!ReadFieldNumber(i, batch[k].value, out, error,
+                                 std::make_index_sequence<Table::kCount>{}))
+                return false;
+        }
+    }
+    return true;
 }
 
 template <class Slot>
@@ -196,33 +332,31 @@ bool ReadList(const JsonValue& value, T& out, ReadError& error) {
 template <class T>
 bool Read(const JsonValue& value, T& out, ReadError& error) {
     // A scalar's reader says what did not fit; the error keeps it for the field path.
-    auto kept = [&error](Status read) {
-        if (!read) error.message = std::move(read.message);
-        return read.ok;
-    };
     if constexpr (std::is_same_v<T, bool>) {
-        return kept(value.ReadBool(out));
+        return value.ReadBool(out, error.message);
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
         int64_t v = 0;
-        if (!kept(value.ReadInteger(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                                    int(sizeof(T) * 8))))
+        if (!value.ReadInteger(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                               int(sizeof(T) * 8), error.message))
             return false;
         out = T(v);
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         uint64_t v = 0;
-        if (!kept(value.ReadUnsigned(v, std::numeric_limits<T>::max(), int(sizeof(T) * 8))))
+        if (!value.ReadUnsigned(v, std::numeric_limits<T>::max(), int(sizeof(T) * 8),
+                                error.message))
             return false;
         out = T(v);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         double v = 0;
-        if (!kept(value.ReadNumber(v, double(std::numeric_limits<T>::max()), int(sizeof(T) * 8))))
+        if (!value.ReadNumber(v, double(std::numeric_limits<T>::max()), int(sizeof(T) * 8),
+                              error.message))
             return false;
         out = T(v);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return kept(value.ReadString(out));
+        return value.ReadString(out, error.message);
     } else if constexpr (kIsOptional<T>) {
         out.emplace();
         return Read(value, *out, error);
@@ -274,21 +408,22 @@ void Write(JsonWriter& writer, const T& value) {
 
 }  // namespace json_detail
 
-// Reads a record from a JSON body; see the rules above.
-template <JsonRecord T>
-JsonResult<T> FromJson(std::string_view text) {
+namespace json_detail {
+
+template <class T>
+JsonResult<T> FromJsonText(std::string_view text, size_t readableAfter) {
     JsonResult<T> result;
     try {
         JsonDocument document;
-        if (Status parsed = document.Parse(text); !parsed) {
+        if (Status parsed = document.Parse(text, readableAfter); !parsed) {
             result.status = JsonStatus::Failed;
             result.message = std::move(parsed.message);
             return result;
         }
         if (document.IsEmpty()) return result;
         T record{};
-        json_detail::ReadError error;
-        if (!json_detail::ReadRecord(document.Root(), record, error)) {
+        ReadError error;
+        if (!ReadRecord(document.Root(), record, error)) {
             result.status = JsonStatus::Failed;
             result.message = error.Text();
             return result;
@@ -299,6 +434,22 @@ JsonResult<T> FromJson(std::string_view text) {
         result = {JsonStatus::Failed, std::nullopt, e.what()};
     }
     return result;
+}
+
+}  // namespace json_detail
+
+// Reads a record from a JSON body; see the rules above.
+template <JsonRecord T>
+JsonResult<T> FromJson(std::string_view text) {
+    return json_detail::FromJsonText<T>(text, 0);
+}
+
+// The same from a string whose spare capacity lets the parser read past the text's end, as it
+// does by blocks: such a body is parsed where it lies instead of being copied first (answers of
+// the HTTP client keep that room).
+template <JsonRecord T, class S>
+requires std::same_as<S, std::string> JsonResult<T> FromJson(const S& text) {
+    return json_detail::FromJsonText<T>(text, text.capacity() - text.size());
 }
 
 // Writes a record as one compact JSON object, fields in their listed order.

@@ -1,4 +1,5 @@
-// Typed reads over simdjson's DOM values, without exceptions, in the mapper's wording.
+// Views over simdjson's DOM values: walking objects and arrays, decoding scalars, and the messages
+// of a value that does not fit, in the mapper's wording.
 #include "engine/json/JsonValue.h"
 
 #include <simdjson.h>
@@ -6,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace engine {
@@ -31,26 +34,78 @@ void StoreTo(unsigned char* bytes, const T& t) {
     std::memcpy(bytes, static_cast<const void*>(&t), sizeof(T));
 }
 
-std::string TypeMismatch(const char* wanted, const char* actual) {
-    return std::string("[json.exception.type_error.302] type must be ") + wanted + ", but is " +
-           actual;
+bool Fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
 }
 
-// The number as a JSON writer would print it: integers plainly, other numbers in their shortest
-// exact form with ".0" when that looks like an integer.
-std::string NumberText(const element& e) {
+}  // namespace
+
+#define NODE Load<element>(node_)
+
+inline void JsonValue::Assign(const void* parserElement) {
+    std::memcpy(node_, parserElement, sizeof(element));
+    const element e = NODE;
     switch (e.type()) {
+        case element_type::NULL_VALUE:
+            kind_ = Kind::Null;
+            break;
+        case element_type::OBJECT:
+            kind_ = Kind::Object;
+            break;
+        case element_type::ARRAY:
+            kind_ = Kind::Array;
+            break;
+        case element_type::STRING:
+            kind_ = Kind::String;
+            break;
+        case element_type::BOOL:
+            kind_ = Kind::Bool;
+            scalar_.flag = e.get_bool().value_unsafe();
+            break;
         case element_type::INT64:
-            return std::to_string(int64_t(e.get_int64().value_unsafe()));
+            kind_ = Kind::Number;
+            form_ = Form::Signed;
+            scalar_.whole = e.get_int64().value_unsafe();
+            break;
         case element_type::UINT64:
-            return std::to_string(uint64_t(e.get_uint64().value_unsafe()));
-        default:
+            kind_ = Kind::Number;
+            form_ = Form::Unsigned;
+            scalar_.natural = e.get_uint64().value_unsafe();
+            break;
+        case element_type::DOUBLE:
+            kind_ = Kind::Number;
+            form_ = Form::Real;
+            scalar_.real = e.get_double().value_unsafe();
             break;
     }
-    double d = e.get_double().value_unsafe();
-    // Plain digits for magnitudes a person reads that way, the exponent form beyond.
-    double m = std::fabs(d);
-    bool fixed = m == 0 || (m >= 1e-4 && m < 1e15);
+}
+
+JsonValue JsonValue::Of(const void* parserElement) {
+    JsonValue v;
+    v.Assign(parserElement);
+    return v;
+}
+
+void JsonValue::CopyText(std::string& out) const {
+    const std::string_view text = NODE.get_string().value_unsafe();
+    out.assign(text.data(), text.size());
+}
+
+// Integers plainly, other numbers in their shortest exact form with ".0" when that looks like
+// an integer; plain digits for magnitudes a person reads that way, the exponent form beyond.
+std::string JsonValue::NumberText() const {
+    switch (form_) {
+        case Form::Signed:
+            return std::to_string(scalar_.whole);
+        case Form::Unsigned:
+            return std::to_string(scalar_.natural);
+        case Form::Real:
+            break;
+    }
+    const double d = scalar_.real;
+    const double m = std::fabs(d);
+    const bool fixed = m == 0 || (m >= 1e-4 && m < 1e15);
     char buf[400];
     auto [end, ec] = fixed ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
                            : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
@@ -59,71 +114,73 @@ std::string NumberText(const element& e) {
     return s;
 }
 
-std::string OutOfRange(const element& e, int bits, const char* kind) {
-    return "number " + NumberText(e) + " is out of range for a " + std::to_string(bits) + "-bit " +
-           kind;
+bool JsonValue::FailType(const char* wanted, std::string& error) const {
+    return Fail(error, std::string("[json.exception.type_error.302] type must be ") + wanted +
+                           ", but is " + TypeName());
 }
 
-}  // namespace
+bool JsonValue::FailRange(int bits, const char* what, std::string& error) const {
+    return Fail(error, "number " + NumberText() + " is out of range for a " + std::to_string(bits) +
+                           "-bit " + what);
+}
 
-#define NODE Load<element>(node_)
+bool JsonValue::FailFraction(std::string& error) const {
+    return Fail(error, "number " + NumberText() + " is not a whole number");
+}
 
-bool JsonValue::IsNull() const {
-    return present_ && NODE.type() == element_type::NULL_VALUE;
-}
-bool JsonValue::IsObject() const {
-    return present_ && NODE.type() == element_type::OBJECT;
-}
-bool JsonValue::IsArray() const {
-    return present_ && NODE.type() == element_type::ARRAY;
-}
 const char* JsonValue::TypeName() const {
-    if (!present_) return "absent";
-    switch (NODE.type()) {
-        case element_type::NULL_VALUE:
+    switch (kind_) {
+        case Kind::Absent:
+            return "absent";
+        case Kind::Null:
             return "null";
-        case element_type::OBJECT:
+        case Kind::Object:
             return "object";
-        case element_type::ARRAY:
+        case Kind::Array:
             return "array";
-        case element_type::STRING:
+        case Kind::String:
             return "string";
-        case element_type::BOOL:
+        case Kind::Bool:
             return "boolean";
-        default:
-            return "number";
+        case Kind::Number:
+            break;
     }
+    return "number";
 }
 
 JsonValue JsonValue::Member(std::string_view key) const {
-    JsonCursor cursor;
-    return Member(key, cursor);
-}
-
-JsonValue JsonValue::Member(std::string_view key, JsonCursor& cursor) const {
     JsonValue out;
     if (!IsObject()) return out;
     simdjson::dom::object object = NODE.get_object().value_unsafe();
-    const ObjectIt begin = object.begin(), end = object.end();
-    ObjectIt from = cursor.started_ ? Load<ObjectIt>(cursor.at_) : begin;
-    auto found = [&](ObjectIt it) {
-        StoreTo(out.node_, it.value());
-        out.present_ = true;
-        ++it;
-        StoreTo(cursor.at_, it);
-        cursor.started_ = true;
-    };
-    for (ObjectIt it = from; it != end; ++it)
-        if (it.key() == key) {
-            found(it);
-            return out;
-        }
-    for (ObjectIt it = begin; it != from; ++it)
-        if (it.key() == key) {
-            found(it);
-            return out;
+    for (ObjectIt it = object.begin(), end = object.end(); it != end; ++it)
+        if (it.key_equals(key)) {
+            const element value = it.value();
+            out.Assign(&value);
+            break;
         }
     return out;
+}
+
+JsonMemberWalk::JsonMemberWalk(const JsonValue& object) {
+    if (!object.IsObject()) return;
+    simdjson::dom::object o = Load<element>(object.node_).get_object().value_unsafe();
+    StoreTo(at_, o.begin());
+    StoreTo(end_, o.end());
+    open_ = true;
+}
+
+size_t JsonMemberWalk::Next(JsonMember* out, size_t capacity) {
+    if (!open_) return 0;
+    ObjectIt it = Load<ObjectIt>(at_);
+    const ObjectIt end = Load<ObjectIt>(end_);
+    size_t n = 0;
+    for (; n < capacity && it != end; ++it, ++n) {
+        JsonMember* member = new (&out[n]) JsonMember{it.key(), JsonValue(JsonValue::Unset{})};
+        const element value = it.value();
+        member->value.Assign(&value);
+    }
+    StoreTo(at_, it);
+    return n;
 }
 
 size_t JsonValue::Size() const {
@@ -156,117 +213,9 @@ JsonValue JsonValue::Element(size_t index, JsonCursor& cursor) const {
     StoreTo(cursor.at_, it);
     cursor.index_ = at;
     cursor.started_ = true;
-    StoreTo(out.node_, *it);
-    out.present_ = true;
+    const element value = *it;
+    out.Assign(&value);
     return out;
-}
-
-Status JsonValue::ReadBool(bool& out) const {
-    element e = NODE;
-    if (e.type() != element_type::BOOL) {
-        return Status::Fail(TypeMismatch("boolean", TypeName()));
-    }
-    out = e.get_bool().value_unsafe();
-    return Status::Ok();
-}
-
-Status JsonValue::ReadInteger(int64_t& out, int64_t min, int64_t max, int bits) const {
-    element e = NODE;
-    switch (e.type()) {
-        case element_type::UINT64: {
-            uint64_t u = e.get_uint64().value_unsafe();
-            if (max < 0 || u > uint64_t(max)) {
-                return Status::Fail(OutOfRange(e, bits, "integer"));
-            }
-            out = int64_t(u);
-            return Status::Ok();
-        }
-        case element_type::INT64: {
-            int64_t i = e.get_int64().value_unsafe();
-            if (i < min || i > max) {
-                return Status::Fail(OutOfRange(e, bits, "integer"));
-            }
-            out = i;
-            return Status::Ok();
-        }
-        case element_type::DOUBLE: {
-            double d = e.get_double().value_unsafe();
-            if (!std::isfinite(d) || std::trunc(d) != d) {
-                return Status::Fail("number " + NumberText(e) + " is not a whole number");
-            }
-            // double(max) + 1 is exact for 32 bits and rounds to 2^63 for 64: both are the bound.
-            if (d < double(min) || d >= double(max) + 1.0) {
-                return Status::Fail(OutOfRange(e, bits, "integer"));
-            }
-            out = int64_t(d);
-            return Status::Ok();
-        }
-        default:
-            return Status::Fail(TypeMismatch("number", TypeName()));
-    }
-}
-
-Status JsonValue::ReadUnsigned(uint64_t& out, uint64_t max, int bits) const {
-    element e = NODE;
-    switch (e.type()) {
-        case element_type::UINT64:
-        case element_type::INT64: {
-            bool negative = e.type() == element_type::INT64 && e.get_int64().value_unsafe() < 0;
-            uint64_t u = negative ? 0 : e.get_uint64().value_unsafe();
-            if (negative || u > max) {
-                return Status::Fail(OutOfRange(e, bits, "unsigned integer"));
-            }
-            out = u;
-            return Status::Ok();
-        }
-        case element_type::DOUBLE: {
-            double d = e.get_double().value_unsafe();
-            if (!std::isfinite(d) || std::trunc(d) != d) {
-                return Status::Fail("number " + NumberText(e) + " is not a whole number");
-            }
-            if (d < 0 || d >= double(max) + 1.0) {
-                return Status::Fail(OutOfRange(e, bits, "unsigned integer"));
-            }
-            out = uint64_t(d);
-            return Status::Ok();
-        }
-        default:
-            return Status::Fail(TypeMismatch("number", TypeName()));
-    }
-}
-
-Status JsonValue::ReadNumber(double& out, double maxMagnitude, int bits) const {
-    element e = NODE;
-    double d = 0;
-    switch (e.type()) {
-        case element_type::INT64:
-            d = double(e.get_int64().value_unsafe());
-            break;
-        case element_type::UINT64:
-            d = double(e.get_uint64().value_unsafe());
-            break;
-        case element_type::DOUBLE:
-            d = e.get_double().value_unsafe();
-            break;
-        default:
-            return Status::Fail(TypeMismatch("number", TypeName()));
-    }
-    if (!std::isfinite(d) || std::fabs(d) > maxMagnitude) {
-        return Status::Fail("number " + NumberText(e) + " is out of range for a " +
-                            std::to_string(bits) + "-bit float");
-    }
-    out = d;
-    return Status::Ok();
-}
-
-Status JsonValue::ReadString(std::string& out) const {
-    element e = NODE;
-    if (e.type() != element_type::STRING) {
-        return Status::Fail(TypeMismatch("string", TypeName()));
-    }
-    std::string_view s = e.get_string().value_unsafe();
-    out.assign(s.data(), s.size());
-    return Status::Ok();
 }
 
 #undef NODE

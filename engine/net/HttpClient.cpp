@@ -11,6 +11,7 @@
 
 #include "engine/core/Product.h"
 #include "engine/core/Settings.h"
+#include "engine/net/HttpDate.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,11 @@ size_t HttpClient::AppendBody(char* data, size_t size, size_t count, void* trans
         t->bodyTooLarge_ = true;
         return 0;
     }
-    t->response_.body.append(data, n);
+    std::string& body = t->response_.body;
+    const size_t room = n + HttpResponse::kBodyReadRoom;
+    if (body.capacity() - body.size() < room)
+        body.reserve(std::max(body.capacity() * 2, body.size() + room));
+    body.append(data, n);
     return n;
 }
 
@@ -242,6 +247,30 @@ bool HttpClient::Wait(double seconds) {
     return true;
 }
 
+namespace {
+
+// The Date header and when the server wrote it: between the request's send (curl's
+// pre-transfer mark) and the answer's first byte.
+void ReadServerDate(CURL* easy, HttpResponse& r) {
+    curl_header* date = nullptr;
+    if (curl_easy_header(easy, "Date", 0, CURLH_HEADER, -1, &date) != CURLHE_OK || !date ||
+        !date->value)
+        return;
+    r.dateUtcMillis = ParseHttpDate(date->value);
+    if (!r.dateUtcMillis) return;
+    curl_off_t sent = 0, firstByte = 0, total = 0;
+    curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &sent);
+    curl_easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME_T, &firstByte);
+    curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &total);
+    firstByte = std::max(firstByte, sent);
+    total = std::max(total, firstByte);
+    const curl_off_t middle = (sent + firstByte) / 2;  // microseconds from the transfer's start
+    r.dateAgeMillis = int64_t((total - middle) / 1000);
+    r.dateSpreadMillis = int64_t((firstByte - sent) / 2000);
+}
+
+}  // namespace
+
 void HttpClient::Complete(HttpTransfer& t, int curlCode) {
     auto* easy = static_cast<CURL*>(t.easy_);
     long status = 0;
@@ -268,6 +297,7 @@ void HttpClient::Complete(HttpTransfer& t, int curlCode) {
     } else {
         r.ok = true;
     }
+    if (status > 0) ReadServerDate(easy, r);
     Remove(t);
     t.ReleaseHandles();
     t.done_ = true;

@@ -1,4 +1,4 @@
-// Reason phrases for the statuses a game server answers with.
+// Reason phrases for the statuses a game server answers with, and the server time of an answer.
 #include "engine/net/HttpResponse.h"
 
 namespace engine {
@@ -61,6 +61,12 @@ const char* HttpReasonPhrase(long status) {
 
 std::string HttpStatusLine(long status) {
     return "HTTP/1.1 " + std::to_string(status) + " " + HttpReasonPhrase(status);
+}
+
+std::optional<ServerTimeReading> ServerTimeAtAnswer(const HttpResponse& response) {
+    if (!response.dateUtcMillis) return std::nullopt;
+    return ServerTimeReading{*response.dateUtcMillis + 500 + response.dateAgeMillis,
+                             500 + response.dateSpreadMillis};
 }
 
 }  // namespace engine

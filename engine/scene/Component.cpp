@@ -55,7 +55,9 @@ void Component::SetEnabled(bool enabled) {
 
 uint64_t Component::StartRoutine(Routine routine) {
     if (destroyed_ || owner_->Frozen()) return 0;
-    return routines_.Start(std::move(routine), owner_->GetWorld().RoutineTime());
+    uint64_t id = routines_.Start(std::move(routine), owner_->GetWorld().RoutineTime());
+    if (!inRoutinePass_ && routines_.HasEntries()) owner_->GetWorld().JoinRoutinePass(this);
+    return id;
 }
 
 }  // namespace engine

@@ -80,6 +80,9 @@ private:
     // The per-frame passes this component has none of (the base hooks' marks).
     static constexpr uint8_t kSemFixedUpdate = 1, kSemUpdate = 2, kSemLateUpdate = 4;
     uint8_t semPassos_ = 0;
+    // In the world's routine pass: the component has routine entries to resume or sweep.
+    bool inRoutinePass_ = false;
+    uint64_t order_ = 0;  // when it was added to the world, for the passes' order
     RoutineSet routines_;
 };
 

@@ -21,6 +21,8 @@ World::~World() {
     fixedPass_.clear();
     updatePass_.clear();
     latePass_.clear();
+    routinePass_.clear();
+    routinePassJoining_.clear();
     meshRenderers_.clear();
     objects_.clear();
 }
@@ -107,6 +109,7 @@ void World::SetSingleInstance(const std::type_info& type, Component* component) 
 }
 
 void World::Register(Component* c) {
+    c->order_ = nextOrder_++;
     components_.push_back(c);
     startPass_.push_back(c);
     fixedPass_.push_back(c);
@@ -119,7 +122,8 @@ void World::FreeDestroyed() {
     if (!hasDestroyed_) return;
     hasDestroyed_ = false;
     std::erase_if(meshRenderers_, [](MeshRenderer* r) { return r->destroyed_; });
-    for (auto* pass : {&startPass_, &fixedPass_, &updatePass_, &latePass_})
+    for (auto* pass :
+         {&startPass_, &fixedPass_, &updatePass_, &latePass_, &routinePass_, &routinePassJoining_})
         std::erase_if(*pass, [](Component* c) { return c->destroyed_; });
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->destroyed_; }),
@@ -280,16 +284,54 @@ void World::Step(double realDelta) {
 
 void World::PollAndResume() {
     for (auto* s : frameServices_) s->Poll(*this);
-    size_t count = components_.size();
+    inRoutinePass_ = true;
+    size_t count = routinePass_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->routines_.HasEntries() || c->routines_.Empty()) continue;
+        Component* c = routinePass_[i];
+        if (c->routines_.Empty()) continue;
         if (c->destroyed_ || c->owner_->frozen_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
         c->routines_.Resume("routine", &c->owner_->frozen_);
     }
-    for (size_t i = 0; i < count && i < components_.size(); ++i)
-        if (components_[i]->routines_.HasEntries()) components_[i]->routines_.Sweep();
+    // Those whose routines all ended leave the pass until they start another (what a freed
+    // routine's locals start meanwhile joins after the sweep).
+    bool leaving = false;
+    for (size_t i = 0; i < routinePass_.size(); ++i) {
+        Component* c = routinePass_[i];
+        c->routines_.Sweep();
+        if (!c->routines_.HasEntries()) {
+            c->inRoutinePass_ = false;
+            leaving = true;
+        }
+    }
+    inRoutinePass_ = false;
+    if (leaving) std::erase_if(routinePass_, [](Component* c) { return !c->inRoutinePass_; });
+    std::vector<Component*> joining;
+    joining.swap(routinePassJoining_);
+    for (Component* c : joining) InsertInRoutinePass(c);
+    joining.clear();
+    if (routinePassJoining_.empty()) routinePassJoining_.swap(joining);  // keeps its capacity
+}
+
+void World::JoinRoutinePass(Component* c) {
+    c->inRoutinePass_ = true;
+    if (inRoutinePass_)
+        routinePassJoining_.push_back(c);
+    else
+        InsertInRoutinePass(c);
+}
+
+void World::InsertInRoutinePass(Component* c) {
+    if (c->destroyed_) return;
+    if (routinePass_.empty() || routinePass_.back()->order_ < c->order_) {
+        routinePass_.push_back(c);
+        return;
+    }
+    auto at = std::lower_bound(
+        routinePass_.begin(), routinePass_.end(), c,
+        [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    if (at != routinePass_.end() && *at == c) return;  // it never left
+    routinePass_.insert(at, c);
 }
 
 void World::RunCompletions() {

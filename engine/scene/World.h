@@ -162,6 +162,10 @@ private:
     void BuildScene(const std::string& name);
     void RunStarts();
     void PollAndResume();
+    // `c` has routine entries now: it joins the routine pass (in the order components were
+    // added; after the pass when it joins during one).
+    void JoinRoutinePass(Component* c);
+    void InsertInRoutinePass(Component* c);
     // An object was activated, deactivated, moved or destroyed: cached activity is stale.
     void HierarchyChanged() { ++hierarchyVersion_; }
     // Runs a per-frame hook on the components of its pass that can run now, in the order they
@@ -176,6 +180,11 @@ private:
     // The components not started yet, and those that may have FixedUpdate, Update and
     // LateUpdate, each in components_'s order.
     std::vector<Component*> startPass_, fixedPass_, updatePass_, latePass_;
+    // The components with routine entries, in components_'s order (a frame's routine pass costs
+    // what has routines, not every component), and those that got their first while it ran.
+    std::vector<Component*> routinePass_, routinePassJoining_;
+    bool inRoutinePass_ = false;
+    uint64_t nextOrder_ = 0;
     std::vector<MeshRenderer*> meshRenderers_;
     std::map<std::type_index, Handle<Component>> singleInstances_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

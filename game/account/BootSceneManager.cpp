@@ -111,7 +111,7 @@ engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDo
         co_return;
     }
     // What the server adds to the protocol is known before anyone logs in.
-    Capacidades::LerDaVersao(GetWorld(), response.body);
+    Capacidades::LerDaVersao(GetWorld(), response);
     engine::Log::Info("Versão instalada: " + versaoInstalada);
     engine::Log::Info("Versão servidor: " + versao.numero_versao.value_or(""));
     // Exactly the same characters: no trimming, no case folding, no numeric reading.

@@ -222,7 +222,7 @@ void JogarSceneManager::Renderizar(const std::shared_ptr<std::vector<PremioModel
     }
     listaMostrada_ = lista;
     cardsMostrados_.clear();
-    faixas_.clear();
+    vista_.Clear();
     MostrarCarregamento(false);
     auto* parent = contentParent.Get();
     for (PremioModelDTO& p : *lista) {
@@ -234,34 +234,45 @@ void JogarSceneManager::Renderizar(const std::shared_ptr<std::vector<PremioModel
     }
     engine::LayoutRebuilder::ForceRebuild(parent->GetGameObject());
     if (auto* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1);
+    if (rotinaTick_) StopRoutine(rotinaTick_);
+    rotinaTick_ = StartRoutine(TicarCards());
+    if (rotinaEstados_) StopRoutine(rotinaEstados_);
+    rotinaEstados_ = filaEstados_ ? StartRoutine(PedirEstados()) : 0;
+}
+
+engine::Routine JogarSceneManager::PedirEstados() {
+    for (size_t i = 0; i < cardsMostrados_.size(); ++i) {
+        RequestSlots::Ticket vez = RequestSlots::Join(filaEstados_);
+        engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
+        co_await suaVez;
+        // A card gone meanwhile gives its turn back as the ticket goes.
+        if (MissionCardUI* card = cardsMostrados_[i].Get()) card->PedirEstado(std::move(vez));
+    }
+}
+
+engine::Routine JogarSceneManager::TicarCards() {
+    while (true) {
+        // The run in view once the view is measured (the rest stand still until they come back
+        // into view); before that, or when the places do not fall down the list, every card that
+        // shows its content.
+        const bool porVista =
+            vista_.Measured() && vista_.Ordered() && vista_.Count() == cardsMostrados_.size();
+        const size_t inicio = porVista ? vista_.Shown().first : 0;
+        const size_t fim = porVista ? vista_.Shown().second : cardsMostrados_.size();
+        for (size_t i = inicio; i < fim; ++i)
+            if (MissionCardUI* card = cardsMostrados_[i].Get(); card && card->ConteudoVisivel())
+                card->AtualizarUI();
+        co_await engine::WaitSeconds(1);
+    }
 }
 
 void JogarSceneManager::MedirCards() {
-    faixas_.clear();
-    faixas_.reserve(cardsMostrados_.size());
-    ordenadas_ = true;
+    vista_.Clear();
     for (const auto& handle : cardsMostrados_) {
         MissionCardUI* card = handle.Get();
         auto* rect = card ? engine::RectTransform::Of(card->GetGameObject()) : nullptr;
-        engine::UiRect r = rect ? rect->RectInParent() : engine::UiRect{};
-        if (!faixas_.empty()) {
-            const Faixa& antes = faixas_.back();
-            ordenadas_ = ordenadas_ && r.y + 4 * r.height <= antes.y + 4 * antes.altura &&
-                         r.y - r.height <= antes.y - antes.altura;
-        }
-        faixas_.push_back({r.y, r.height});
+        vista_.Add(rect ? rect->RectInParent() : engine::UiRect{});
     }
-    vistos_ = {0, 0};
-    vistaMedida_ = false;
-}
-
-// A card is shown from a little above the view to a few of its heights below it (where a list is
-// read towards), so a fast swipe never shows a gap.
-bool JogarSceneManager::Faixa::AcimaDaVista(float deslocamento, float alturaVista) const {
-    return deslocamento + y - altura > alturaVista;
-}
-bool JogarSceneManager::Faixa::AbaixoDaVista(float deslocamento) const {
-    return deslocamento + y + 4 * altura < 0;
 }
 
 void JogarSceneManager::LateUpdate() {
@@ -272,53 +283,15 @@ void JogarSceneManager::LateUpdate() {
     if (!viewport) viewport = engine::RectTransform::Of(scroll->GetGameObject());
     if (!viewport) return;
     const engine::UiRect dentro = content->RectInParent();  // in the viewport's space
-    const float altura = viewport->RectInParent().height;
     // The cards' places are measured once per list (and again if the list's height changes); a
     // frame whose scroll offset did not move costs nothing more.
-    if (faixas_.size() != cardsMostrados_.size() || dentro.height != alturaConteudo_) {
+    if (vista_.Count() != cardsMostrados_.size() || dentro.height != alturaConteudo_) {
         MedirCards();
         alturaConteudo_ = dentro.height;
     }
-    if (vistaMedida_ && dentro.y == deslocamento_ && altura == alturaVista_) return;
-    deslocamento_ = dentro.y;
-    alturaVista_ = altura;
-
-    auto mostrar = [this](size_t i, bool visivel) {
+    vista_.Update(dentro.y, viewport->RectInParent().height, [this](size_t i, bool visivel) {
         if (MissionCardUI* card = cardsMostrados_[i].Get()) card->MostrarConteudo(visivel);
-    };
-    auto acima = [&](size_t i) { return faixas_[i].AcimaDaVista(dentro.y, altura); };
-    auto abaixo = [&](size_t i) { return faixas_[i].AbaixoDaVista(dentro.y); };
-    if (!ordenadas_) {
-        for (size_t i = 0; i < faixas_.size(); ++i) mostrar(i, !acima(i) && !abaixo(i));
-        vistaMedida_ = true;
-        return;
-    }
-    // Down the list the cards' places fall, so those in view are one run found by halving: from
-    // the first card not above the view to the first below it.
-    auto primeiro = [&](auto&& antes) {
-        size_t lo = 0, hi = faixas_.size();
-        while (lo < hi) {
-            size_t mid = (lo + hi) / 2;
-            if (antes(mid))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
-    size_t inicio = primeiro(acima);
-    size_t fim = primeiro([&](size_t i) { return !abaixo(i); });
-    if (fim < inicio) fim = inicio;
-    if (!vistaMedida_) {
-        for (size_t i = 0; i < faixas_.size(); ++i) mostrar(i, i >= inicio && i < fim);
-    } else {
-        for (size_t i = vistos_.first; i < vistos_.second; ++i)
-            if (i < inicio || i >= fim) mostrar(i, false);
-        for (size_t i = inicio; i < fim; ++i)
-            if (i < vistos_.first || i >= vistos_.second) mostrar(i, true);
-    }
-    vistos_ = {inicio, fim};
-    vistaMedida_ = true;
+    });
 }
 
 engine::Routine JogarSceneManager::PrecarregarImagens(

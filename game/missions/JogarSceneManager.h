@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/ScrollVisibility.h"
 #include "engine/ui/Text.h"
 #include "game/missions/IMissionList.h"
 #include "game/missions/PremioModelDTO.h"
@@ -111,6 +112,13 @@ protected:
 
 private:
     void MostrarCarregamento(bool visivel);
+    // The cards' tick: once a second, the refresh of each card in view.
+    engine::Routine TicarCards();
+    uint64_t rotinaTick_ = 0;
+    // The cards' state requests through the queue, in list order: one routine waits for the
+    // turns, not one per card.
+    engine::Routine PedirEstados();
+    uint64_t rotinaEstados_ = 0;
     engine::Routine FluxoCarregamento();
     engine::Routine CarregarDoServidor(bool mostrarFalhaSeNaoHouverNada);
     void RemoverCards();
@@ -122,21 +130,11 @@ private:
     int versaoSaldo_ = 0;
     std::vector<engine::Handle<MissionCardUI>> cardsMostrados_;
 
-    // A card's place in the list: its lower edge and height in the content's space.
-    struct Faixa {
-        float y = 0;
-        float altura = 0;
-        bool AcimaDaVista(float deslocamento, float alturaVista) const;
-        bool AbaixoDaVista(float deslocamento) const;
-    };
+    // Which cards are in view, from the scroll offset and the cards' places measured once per
+    // list (and again when the list's height changes).
     void MedirCards();
-    std::vector<Faixa> faixas_;
-    bool ordenadas_ = true;      // places fall down the list, so those in view are one run
+    engine::ScrollVisibility vista_;
     float alturaConteudo_ = -1;  // the content's height when the places were measured
-    bool vistaMedida_ = false;   // vistos_, deslocamento_ and alturaVista_ hold
-    std::pair<size_t, size_t> vistos_{0, 0};  // the cards shown: [first, second)
-    float deslocamento_ = 0;
-    float alturaVista_ = 0;
 };
 
 }  // namespace agente

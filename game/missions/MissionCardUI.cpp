@@ -64,9 +64,12 @@ void MissionCardUI::Setup(PremioModelDTO* p, IMissionList* lista) {
     if (!construirConteudo) AplicarControlos();
     if (MissionCardPictures* i = Imagens(); i && ConteudoVisivel())
         i->StartRoutine(i->PrecarregarImagensEmParalelo());
-    StartRoutine(RotinaEstado());
+    // A card of a list with a queue asks for its state when the list gives it its turn.
+    if (!lista || !lista->FilaEstados()) PedirEstado({});
+    // A card of the list is ticked by the list, which ticks only the cards in view: a routine per
+    // card would cost every frame in proportion to the whole list.
     if (tickRoutine_) StopRoutine(tickRoutine_);
-    tickRoutine_ = StartRoutine(Ticking());
+    tickRoutine_ = lista ? 0 : StartRoutine(Ticking());
 }
 
 void MissionCardUI::AplicarControlos() {
@@ -137,17 +140,14 @@ void MissionCardUI::GuardarTokens(int numeroTokens) {
         engine::Log::Warning("[MissionCardUI] " + saved.message);
 }
 
-engine::Routine MissionCardUI::RotinaEstado() {
+void MissionCardUI::PedirEstado(RequestSlots::Ticket vez) {
+    StartRoutine(RotinaEstado(std::move(vez)));
+}
+
+engine::Routine MissionCardUI::RotinaEstado(RequestSlots::Ticket vez) {
     int idUsuario = SessionStore(Services().preferences).IdUsuario();
     const MissaoEstadoApi* api = MissaoEstadoApi::Instance(GetWorld());
     if (idUsuario > 0 && premio && api) {
-        // Through the list's queue: a long list must not open a connection per card at once.
-        RequestSlots::Ticket vez;
-        if (auto* m = jogarSceneManager.Get(); m && m->FilaEstados()) {
-            vez = RequestSlots::Join(m->FilaEstados());
-            engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
-            co_await suaVez;
-        }
         int versao = jogarSceneManager.Get() ? jogarSceneManager->VersaoSaldo() : 0;
         ApiResultHolder<MissaoEstadoResponse> r;
         engine::Routine pedido = api->GetEstado(idUsuario, premio->id_premio, r.Callback());
@@ -358,7 +358,14 @@ engine::Routine MissionCardUI::InscreverNaMissao() {
         bool inscritoAntes = inscrito;
         estadoCarregado = false;
         AtualizarUI();
-        engine::Routine estado = RotinaEstado();
+        // Through the list's queue, as the first ask went.
+        RequestSlots::Ticket vez;
+        if (auto* m = jogarSceneManager.Get(); m && m->FilaEstados()) {
+            vez = RequestSlots::Join(m->FilaEstados());
+            engine::WaitUntil suaVez([&vez] { return vez.Granted(); });
+            co_await suaVez;
+        }
+        engine::Routine estado = RotinaEstado(std::move(vez));
         co_await estado;
         if (inscrito && !inscritoAntes) {
             // The sign-up did land: count the player as an answered sign-up would, and keep

@@ -19,6 +19,7 @@
 #include "game/missions/MissionCardPictures.h"
 #include "game/missions/MissionCardView.h"
 #include "game/missions/PremioModelDTO.h"
+#include "game/missions/RequestSlots.h"
 #include "game/missions/TipoConfirmacaoAcao.h"
 
 namespace agente {
@@ -79,9 +80,15 @@ public:
     bool confirmacaoAberta = false;
 
     // Called once by the list right after creating the card. `p` lives in the list's catalogue.
+    // With a list, the list runs the card's tick; without one, the card runs its own.
     void Setup(PremioModelDTO* p, IMissionList* lista);
 
-    // The refresh every tick runs while the card is in view.
+    // Asks the server for the player's state in this mission, holding `vez` (the card's place in
+    // the list's queue, given back when the answer is in) until the answer comes. Setup asks at
+    // once for a card without a list that queues.
+    void PedirEstado(RequestSlots::Ticket vez);
+
+    // The refresh every tick (once a second) runs while the card is in view.
     void AtualizarUI();
     // The player's state for this mission, as the view model reads it.
     MissionCardView::Jogador Jogador() const;
@@ -100,7 +107,7 @@ public:
     void EsconderConfirmacaoAcao();
 
 private:
-    engine::Routine RotinaEstado();
+    engine::Routine RotinaEstado(RequestSlots::Ticket vez);
     engine::Routine Ticking();
     engine::Routine InscreverNaMissao();
     engine::Routine IniciarMissaoEREntrar();

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/json/JsonMapper.h"
+#include "engine/net/HttpResponse.h"
 #include "engine/net/ServerFeatures.h"
 #include "engine/scene/World.h"
 #include "engine/util/IsoStamp.h"
@@ -65,6 +66,19 @@ void Capacidades::LerDaVersao(engine::World& world, std::string_view corpo) {
     if (features.Has(kHoraServidor)) AcertarRelogio(world, corpo);
     engine::Log::Info("Capacidades do servidor: " +
                       (lista.empty() ? std::string("(nenhuma)") : lista));
+}
+
+void Capacidades::LerDaVersao(engine::World& world, const engine::HttpResponse& resposta) {
+    LerDaVersao(world, resposta.body);
+    if (world.Services().serverFeatures.Has(kHoraServidor)) return;
+    std::optional<engine::ServerTimeReading> hora = engine::ServerTimeAtAnswer(resposta);
+    if (!hora) return;
+    engine::ServerAlignedClock& clock = world.Services().clock;
+    if (clock.AlignApproximately(hora->utcMillis, hora->uncertaintyMillis))
+        engine::Log::Info(
+            "Hora do servidor pelo cabeçalho Date (diferença para o relógio do "
+            "dispositivo: " +
+            std::to_string(clock.OffsetMillis() / 1000) + " s)");
 }
 
 bool Capacidades::Tem(const engine::World& world, std::string_view nome) {

@@ -7,7 +7,8 @@
 
 namespace engine {
 class World;
-}
+struct HttpResponse;
+}  // namespace engine
 
 namespace agente {
 
@@ -26,6 +27,10 @@ public:
     // read, and logs it; when the server's time is announced, sets the run's clock to it (every
     // countdown, the official end watch and the "provisional" flag then read the server's time).
     static void LerDaVersao(engine::World& world, std::string_view corpo);
+    // The same from the version answer itself: a server that does not announce its time has the
+    // run's clock set from the answer's Date header instead (to the second, in the device's
+    // zone), when the device's clock is further off than that reading can tell.
+    static void LerDaVersao(engine::World& world, const engine::HttpResponse& resposta);
     static bool Tem(const engine::World& world, std::string_view nome);
 };
 

@@ -10,8 +10,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/util/DateText.h"
 #include "engine/util/MoneyText.h"
 #include "engine/util/Text.h"
@@ -246,28 +247,43 @@ engine::GameObject* ResultadosScene2Manager::CriarLinha(engine::GameObject& hold
                                                         const std::string& texto, engine::Color cor,
                                                         float altura, bool ativa) {
     if (!rowTemplate) return nullptr;
-    engine::GameObject* row = rowTemplate(&holder);
-    if (!row) return nullptr;
-    row->SetName(nome);
-    if (auto* rect = engine::RectTransform::Of(*row)) rect->SetSize({rowWidth, altura});
-    auto* layout = row->GetComponent<engine::LayoutElement>();
-    if (!layout) layout = row->AddComponent<engine::LayoutElement>();
-    layout->minHeight = altura;
-    layout->preferredHeight = altura;
+    // The row's place in the list, under its name; what it draws (the template's row) is made
+    // inside it when it first comes into view.
+    // (The list's layout takes the rectangle's height as the row's: one component a place.)
+    engine::RectTransform* rect = engine::UiBuilder::AddRect(&holder, nome);
+    engine::GameObject* row = &rect->GetGameObject();
+    rect->SetSize({rowWidth, altura});
+    linhas_.push_back({row, texto, cor, altura, ativa});
+    return row;
+}
+
+void ResultadosScene2Manager::ConstruirLinha(size_t indice) {
+    Linha& l = linhas_[indice];
+    if (l.construida) return;
+    l.construida = true;
+    engine::GameObject* lugar = l.lugar.Get();
+    engine::GameObject* row = lugar && rowTemplate ? rowTemplate(lugar) : nullptr;
+    if (!row) return;
+    if (auto* rect = engine::RectTransform::Of(*row)) rect->Stretch();
     auto* linha = row->GetComponent<ResultadoLinhaButton>();
     engine::Text* label =
         linha ? linha->texto.Get() : row->GetComponentInChildren<engine::Text>(true);
     engine::Button* button =
         linha ? linha->button.Get() : row->GetComponentInChildren<engine::Button>(true);
     if (label) {
-        label->SetText(texto);
-        label->color = cor;
+        label->SetText(l.texto);
+        label->color = l.cor;
     }
     if (button) {
         button->onClick.RemoveAllListeners();
-        button->interactable = ativa;
+        button->interactable = l.ativa;
     }
-    return row;
+    if (l.minha && corFundoMeuUser)
+        if (auto* fundo = linha ? linha->fundo.Get() : nullptr) fundo->color = *corFundoMeuUser;
+    if (l.idResultado && button) {
+        int id = *l.idResultado;
+        button->onClick.ReplaceListeners([this, id] { AbrirDetalheResultado(id); });
+    }
 }
 
 void ResultadosScene2Manager::LinhaMensagem(engine::GameObject& holder, const std::string& texto) {
@@ -275,12 +291,22 @@ void ResultadosScene2Manager::LinhaMensagem(engine::GameObject& holder, const st
 }
 
 void ResultadosScene2Manager::MostrarPagina() {
+    MontarPagina();
+    AtualizarVista();
+}
+
+void ResultadosScene2Manager::MontarPagina() {
     if (rotinaScroll_) {
         StopRoutine(rotinaScroll_);
         rotinaScroll_ = 0;
     }
     minhaLinhaRect.Reset();
     minhaLinhaIndexNaPagina = -1;
+    linhas_.clear();
+    vista_.Clear();
+    RestaurarPadding();
+    framePagina_ = GetWorld().Time().frameCount;
+    porOcultar_ = true;
     engine::RectTransform* container = content.Get();
     if (!container) return;
     engine::GameObject& holder = container->GetGameObject();
@@ -343,22 +369,134 @@ void ResultadosScene2Manager::MostrarRanking(engine::GameObject& holder) {
             CriarLinha(holder, "Linha_" + std::to_string(linhasDesde_ + i + 1),
                        TextoLinha(ranks_[i], l), cor, rowHeight, podeAbrir);
         if (!row) continue;
-        if (meu && corFundoMeuUser) {
-            auto* linha = row->GetComponent<ResultadoLinhaButton>();
-            if (auto* fundo = linha ? linha->fundo.Get() : nullptr) fundo->color = *corFundoMeuUser;
-        }
+        linhas_.back().minha = meu;
+        if (podeAbrir) linhas_.back().idResultado = l.id_resultado;
         if (meu && !minhaLinhaRect) {
             minhaLinhaRect = engine::RectTransform::Of(*row);
             minhaLinhaIndexNaPagina = indiceNaPagina;
         }
-        if (!podeAbrir) continue;
-        auto* linha = row->GetComponent<ResultadoLinhaButton>();
-        engine::Button* b =
-            linha ? linha->button.Get() : row->GetComponentInChildren<engine::Button>(true);
-        int id = l.id_resultado;
-        if (b) b->onClick.ReplaceListeners([this, id] { AbrirDetalheResultado(id); });
     }
     rotinaScroll_ = StartRoutine(ScrollParaJogador());
+}
+
+void ResultadosScene2Manager::RestaurarPadding() {
+    engine::RectTransform* container = content.Get();
+    auto* layout =
+        container ? container->GetGameObject().GetComponent<engine::VerticalLayout>() : nullptr;
+    if (layout && paddingProprio_) layout->padding = *paddingProprio_;
+}
+
+void ResultadosScene2Manager::MedirLinhas(engine::RectTransform& container) {
+    vista_.Clear();
+    engine::GameObject& holder = container.GetGameObject();
+    auto* layout = holder.GetComponent<engine::VerticalLayout>();
+    auto* fitter = holder.GetComponent<engine::ContentSizeFitter>();
+    if (layout && layout->Enabled() && layout->columns <= 1 && fitter && fitter->Enabled() &&
+        fitter->verticalFit == engine::ContentSizeFitter::FitMode::PreferredSize) {
+        // A list fitted to its rows, one column: the places follow from the rows' heights, the
+        // spacing and the padding, as the layout will stack them, with no layout pass.
+        if (!paddingProprio_) paddingProprio_ = layout->padding;
+        const engine::Padding& base = *paddingProprio_;
+        float total = base.top + base.bottom;
+        for (const Linha& l : linhas_) total += l.altura;
+        total += layout->spacing * float(linhas_.size() - 1);
+        float topo = base.top;
+        for (const Linha& l : linhas_) {
+            vista_.Add(engine::UiRect{0, total - topo - l.altura, 0, l.altura});
+            topo += l.altura + layout->spacing;
+        }
+        container.SetHeight(total);
+        alturaConteudo_ = total;
+        return;
+    }
+    // Otherwise every row in the layout, as the page was built, to take their places from it.
+    for (auto& linha : linhas_)
+        if (engine::GameObject* o = linha.lugar.Get(); o && !o->ActiveSelf()) o->SetActive(true);
+    RestaurarPadding();
+    engine::LayoutRebuilder::ForceRebuild(holder);
+    for (auto& linha : linhas_) {
+        engine::GameObject* o = linha.lugar.Get();
+        auto* rect = o ? engine::RectTransform::Of(*o) : nullptr;
+        vista_.Add(rect ? rect->RectInParent() : engine::UiRect{});
+    }
+    alturaConteudo_ = container.RectInParent().height;
+}
+
+void ResultadosScene2Manager::AjustarPadding() {
+    engine::RectTransform* container = content.Get();
+    auto* layout =
+        container ? container->GetGameObject().GetComponent<engine::VerticalLayout>() : nullptr;
+    if (!layout || vista_.Count() == 0) return;
+    if (!paddingProprio_) paddingProprio_ = layout->padding;
+    // The stacked extent of the rows left out above and below the run in view (each row's height
+    // and the spacing after it), from the places measured with every row in.
+    const size_t n = vista_.Count();
+    auto [de, ate] = vista_.Shown();
+    const engine::UiRect& primeira = vista_.Place(0);
+    const engine::UiRect& ultima = vista_.Place(n - 1);
+    float acima = 0, abaixo = 0;
+    if (de >= ate) {
+        acima = primeira.y + primeira.height - ultima.y;
+    } else {
+        const engine::UiRect& topo = vista_.Place(de);
+        acima = (primeira.y + primeira.height) - (topo.y + topo.height);
+        abaixo = vista_.Place(ate - 1).y - ultima.y;
+    }
+    layout->padding = *paddingProprio_;
+    layout->padding.top += acima;
+    layout->padding.bottom += abaixo;
+}
+
+void ResultadosScene2Manager::LateUpdate() {
+    AtualizarVista();
+}
+
+void ResultadosScene2Manager::AtualizarVista() {
+    if (linhas_.empty()) return;
+    engine::ScrollView* view = scrollView.Get();
+    engine::RectTransform* container = content.Get();
+    engine::RectTransform* viewport = view ? view->viewport.Get() : nullptr;
+    if (view && !viewport) viewport = engine::RectTransform::Of(view->GetGameObject());
+    if (!container || !viewport) {
+        // No view to scroll: every row is drawn.
+        for (size_t i = 0; i < linhas_.size(); ++i) ConstruirLinha(i);
+        return;
+    }
+    // Measured again when the page's height changes (the padding keeps it, to a rounding, while
+    // rows come and go).
+    if (vista_.Count() != linhas_.size() ||
+        std::fabs(container->RectInParent().height - alturaConteudo_) > 0.5f)
+        MedirLinhas(*container);
+    if (!vista_.Ordered()) {  // places that do not fall down the list: every row stays in
+        for (size_t i = 0; i < linhas_.size(); ++i) ConstruirLinha(i);
+        return;
+    }
+    // A new page's places first go through one whole frame in view (so that they start and leave
+    // the per-frame passes, which a place never out of view would stay in); then those out of
+    // view leave the layout.
+    const bool recente = GetWorld().Time().frameCount < framePagina_ + 2;
+    bool mudou = false;
+    vista_.Update(container->RectInParent().y, viewport->RectInParent().height,
+                  [this, &mudou, recente](size_t i, bool visivel) {
+                      engine::GameObject* o = linhas_[i].lugar.Get();
+                      if (!o) return;
+                      if (visivel) ConstruirLinha(i);
+                      if (o->ActiveSelf() == visivel || (!visivel && recente)) return;
+                      o->SetActive(visivel);
+                      mudou = true;
+                  });
+    if (!recente && porOcultar_) {
+        porOcultar_ = false;
+        auto [de, ate] = vista_.Shown();
+        for (size_t i = 0; i < linhas_.size(); ++i) {
+            engine::GameObject* o = linhas_[i].lugar.Get();
+            if (o && (i < de || i >= ate) && o->ActiveSelf()) {
+                o->SetActive(false);
+                mudou = true;
+            }
+        }
+    }
+    if (mudou) AjustarPadding();
 }
 
 engine::Routine ResultadosScene2Manager::ScrollParaJogador() {

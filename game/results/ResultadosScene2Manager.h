@@ -18,7 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/ScrollVisibility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/results/ResultadoBotaoEstilo.h"
 #include "game/results/ResultadoPremioResumoApi.h"
 #include "game/results/ResultadoRankingPaginaApi.h"
@@ -92,6 +94,10 @@ public:
 
 protected:
     void Start() override;
+    // Only the rows in view (and a margin) take part in the layout and the drawing, from the
+    // scroll offset and the rows' places measured once per page: a frame costs what moved into
+    // or out of view, whatever the page's length.
+    void LateUpdate() override;
 
 private:
     void Carregar();
@@ -110,6 +116,33 @@ private:
     void PedirPagina(int desdePosicao, int emTornoDe);
     void OnPagina(uint64_t pedido, bool ok, std::optional<ResultadoRankingPaginaApi> pagina,
                   const std::string& msg);
+
+    // The page's rows in order, which of them are in view, and the content layout's own padding:
+    // the rows out of view leave the layout, and the padding stands in for them so the rows in
+    // view keep their places and the list its height. A row's place is made with the page; what
+    // it draws, the first time it comes into view.
+    struct Linha {
+        engine::Handle<engine::GameObject> lugar;  // the row's place, named after it
+        std::string texto;
+        engine::Color cor;
+        float altura = 0;
+        bool ativa = false;              // its button opens something
+        bool minha = false;              // the logged-in player's
+        std::optional<int> idResultado;  // the result its button opens
+        bool construida = false;         // what it draws was made
+    };
+    void MontarPagina();
+    void AtualizarVista();
+    void ConstruirLinha(size_t indice);
+    void MedirLinhas(engine::RectTransform& container);
+    void AjustarPadding();
+    void RestaurarPadding();
+    std::vector<Linha> linhas_;
+    int64_t framePagina_ = 0;  // the frame the page was made in
+    bool porOcultar_ = false;  // its places out of view are still in the layout
+    engine::ScrollVisibility vista_;
+    float alturaConteudo_ = -1;
+    std::optional<engine::Padding> paddingProprio_;
 
     std::vector<int> ranks_;  // dense ranks of respostaCache's ranking
     bool porPaginas_ = false;

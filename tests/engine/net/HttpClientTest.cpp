@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Settings.h"
+#include "engine/json/JsonDocument.h"
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/AwaitTransfer.h"
 #include "tests/support/ScriptedServer.h"
@@ -186,6 +187,22 @@ TEST_F(HttpClientTest, BinaryBodyArrivesByteForByte) {
     ASSERT_TRUE(AwaitTransfer(http, *t));
     EXPECT_TRUE(t->Response().ok);
     EXPECT_TRUE(t->Response().body == picture);
+}
+
+// Whatever its size or the pieces it came in, a body keeps the room past its end that lets the
+// JSON reader parse it where it lies.
+TEST_F(HttpClientTest, BodiesKeepRoomForTheJsonReader) {
+    static_assert(engine::HttpResponse::kBodyReadRoom >= 64);
+    ASSERT_GE(engine::HttpResponse::kBodyReadRoom, engine::JsonDocument::kReadPadding);
+    for (size_t bytes : {size_t(1), size_t(15), size_t(16384), size_t(16385), size_t(700001)}) {
+        SCOPED_TRACE(bytes);
+        server.On("GET", "/api/get_premios.php", {200, std::string(bytes, 'x')});
+        auto t = Get(server.Url("/api/get_premios.php"));
+        ASSERT_TRUE(AwaitTransfer(http, *t));
+        const std::string& body = t->Response().body;
+        ASSERT_EQ(body.size(), bytes);
+        EXPECT_GE(body.capacity() - body.size(), engine::HttpResponse::kBodyReadRoom);
+    }
 }
 
 TEST_F(HttpClientTest, ConnectionRefusedFailsWithTheTransportText) {

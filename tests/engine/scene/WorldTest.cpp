@@ -172,6 +172,54 @@ TEST_F(WorldTest, KeptObjectsSurviveAndWaitSecondsCountsGameTime) {
     EXPECT_NE(world.Find("Kept"), nullptr);
 }
 
+Routine NoteFrames(std::string tag, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        if (journal) journal->push_back(tag);
+    }
+}
+
+Routine StartOnNextFrame(Component* other, std::string tag) {
+    co_await NextFrame();
+    if (journal) journal->push_back(tag);
+    other->StartRoutine(NoteFrames(tag + "'", 1));
+}
+
+// Routines resume in the order their components were added, whenever each started its first,
+// and a component whose routines ended is left out of the pass until it starts another. One
+// that gets its first routine while the pass runs is resumed from the next frame on.
+TEST_F(WorldTest, RoutinesResumeInTheOrderTheirComponentsWereAdded) {
+    World world;
+    auto* a = world.CreateObject("A")->AddComponent<Counter>();
+    auto* b = world.CreateObject("B")->AddComponent<Counter>();
+    auto* c = world.CreateObject("C")->AddComponent<Counter>();
+    world.Step(0.02);
+    c->StartRoutine(NoteFrames("c", 3));
+    a->StartRoutine(NoteFrames("a", 1));
+    b->StartRoutine(NoteFrames("b", 2));
+    world.Step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a", "b", "c"}));
+    events.clear();
+    world.Step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"b", "c"}));
+    events.clear();
+    // `a` is back with a new routine; `c` starts one on `a` during the pass.
+    a->StartRoutine(NoteFrames("a2", 2));
+    world.Step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a2", "c"}));
+    events.clear();
+    c->StartRoutine(StartOnNextFrame(a, "c2"));
+    world.Step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a2", "c2"}));
+    events.clear();
+    world.Step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"c2'"}));
+    events.clear();
+    for (int i = 0; i < 3; ++i) world.Step(0.02);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(a->HasRoutines() || b->HasRoutines() || c->HasRoutines());
+}
+
 // A scene places each shared instance under a parent object; the scene change takes the parent.
 TEST_F(WorldTest, ASharedInstancePlacedUnderAParentIsKeptAtTheTopLevel) {
     World world;

@@ -242,6 +242,56 @@ TEST_F(BootSceneTest, TheServersTimeSetsTheRunsClockWhenItIsAnnounced) {
     }
 }
 
+// A server that does not tell its time still dates its answers: the boot reads the version
+// answer's Date header and corrects the device's clock by it, keeping the device's zone, unless
+// the server announced its own time, or the header cannot be read.
+TEST_F(BootSceneTest, TheDateHeaderSetsTheClockOfAServerThatDoesNotTellItsTime) {
+    const engine::LocalDateTime device{2026, 6, 1, 12, 0, 0};  // UTC+1: 11:00 UTC
+    const std::string v = "\"numero_versao\":\"" + Installed() + "\"";
+    const std::string hora = R"("hora_servidor":"2026-06-02T11:30:00.000-03:00")";
+    const int64_t date = engine::LocalDateTime{2026, 6, 2, 14, 30, 0}.ToMillis();
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* dateHeader;
+        bool byDate;     // the Date is in force
+        bool announced;  // the server's own time is
+    };
+    const Case cases[] = {
+        {"plain server", R"({"ok":true,)" + v + "}", "Tue, 02 Jun 2026 14:30:00 GMT", true, false},
+        {"announced time wins",
+         R"({"ok":true,"capacidades":["hora_servidor"],)" + hora + "," + v + "}",
+         "Mon, 01 Jun 2026 00:00:00 GMT", false, true},
+        {"unreadable header", R"({"ok":true,)" + v + "}", "amanhã", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness run(server.BaseUrl());
+        RegisterGameScenes(run.World());
+        run.Clock().Set(device);
+        ScriptedServer::Reply reply = Json(c.body);
+        reply.headers = {{"Date", c.dateHeader}};
+        server.Once("GET", kVersaoPath, reply);
+        run.World().LoadSceneNow(kBootSceneName);
+        ASSERT_TRUE(run.RunUntil([&] { return run.World().CurrentSceneName() == "LoginScene"; }));
+        const engine::ServerAlignedClock& clock = run.Services().clock;
+        EXPECT_EQ(clock.AlignedApproximately(), c.byDate);
+        EXPECT_EQ(clock.Aligned(), c.announced);
+        if (!c.byDate) {
+            if (!c.announced) {
+                EXPECT_EQ(clock.LocalNow(), run.Clock().LocalNow());
+            }
+            continue;
+        }
+        // The Date's second, read at its middle, a few of the boot's frames ago; the device's
+        // zone (UTC+1) kept for local time.
+        const int64_t since = int64_t(device.SecondsUntil(run.Clock().LocalNow()) * 1000);
+        EXPECT_GE(clock.UtcMillis(), date + 500);
+        EXPECT_LE(clock.UtcMillis(), date + 1500 + since);
+        EXPECT_EQ(clock.LocalNow().ToMillis() - clock.UtcMillis(), 60 * 60000);
+    }
+}
+
 TEST_F(BootSceneTest, OnlyAFailedFreePrizeRequestStopsTheBoot) {
     server.Once("GET", kPremioPath, Json(R"({"ok":false,"msg":"Sem prémio hoje."})"));
     Boot();

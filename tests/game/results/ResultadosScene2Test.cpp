@@ -6,8 +6,11 @@
 #include "engine/net/ServerFeatures.h"
 #include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/missions/PremioDetalheContext.h"
 #include "game/missions/RemoteImageCache.h"
 #include "game/results/ReivindicacaoDialogo.h"
@@ -162,6 +165,64 @@ TEST_F(ResultadosScene2Test, AnAnnouncedPageRequestBringsOnlyThePageShown) {
     harness.RunFrames(10);
     EXPECT_EQ(RowNames(), std::vector<std::string>{"Linha_700001"});
     EXPECT_EQ(m->paginaAtual, 20000);
+}
+
+// A long page keeps a place for every row, but only the rows in view (and a margin) draw and
+// take part in the layout; the padding stands in for the others, so the rows keep their places
+// and the list its height as the view moves.
+TEST_F(ResultadosScene2Test, ALongPageDrawsOnlyTheRowsInView) {
+    std::vector<std::string> linhas;
+    for (int i = 1; i <= 300; ++i)
+        linhas.push_back(Linha(i, 100 + i, "P" + std::to_string(i), 8, 900 - i, 100));
+    AbrirRanking(Ranking("ranking", Lista(linhas)));
+    ResultadosScene2Manager* m = Manager();
+    m->itensPorPagina = 300;
+    m->IrParaPagina(0);
+    harness.RunFrames(3);
+    auto* view = Widget<engine::ScrollView>("Scroll");
+    engine::GameObject* content = World().Find("Scroll/Viewport/Content", true);
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(RowNames().size(), 300u);
+    auto active = [&] {
+        int n = 0;
+        for (auto* c : content->Children()) n += c->ActiveSelf();
+        return n;
+    };
+    EXPECT_GT(active(), 5);
+    EXPECT_LT(active(), 40);
+    EXPECT_EQ(RowText("Linha_1").rfind("1º  P1 ", 0), 0u);
+    EXPECT_EQ(RowText("Linha_300"), "(sem Linha_300)") << "a row never in view draws nothing";
+
+    auto place = [&](const std::string& name) {
+        return engine::RectTransform::Of(*World().Find(name, true))->RectInParent();
+    };
+    auto* layout = content->GetComponent<engine::VerticalLayout>();
+    ASSERT_NE(layout, nullptr);
+    const float height = view->ContentSize().y;
+    // At the bottom the last rows sit at the list's foot, the rows above them stand in by the
+    // padding, and the list keeps its height.
+    view->SetVerticalNormalizedPosition(0);
+    harness.RunFrames(2);
+    engine::LayoutRebuilder::ForceRebuild(*content);
+    EXPECT_FALSE(World().Find("Linha_1", true)->ActiveSelf());
+    EXPECT_TRUE(World().Find("Linha_300", true)->ActiveSelf());
+    EXPECT_EQ(RowText("Linha_300").rfind("300º  P300 ", 0), 0u);
+    EXPECT_NEAR(view->ContentSize().y, height, 0.5f);
+    const engine::UiRect last = place("Linha_300"), before = place("Linha_299");
+    EXPECT_NEAR(last.y, layout->padding.bottom, 0.5f);
+    EXPECT_NEAR(before.y, last.y + last.height + layout->spacing, 0.5f);
+    EXPECT_GT(layout->padding.top, height / 2);
+    EXPECT_LT(active(), 40);
+
+    // Back at the top: the first row under the list's head again.
+    view->SetVerticalNormalizedPosition(1);
+    harness.RunFrames(2);
+    engine::LayoutRebuilder::ForceRebuild(*content);
+    EXPECT_TRUE(World().Find("Linha_1", true)->ActiveSelf());
+    EXPECT_FALSE(World().Find("Linha_300", true)->ActiveSelf());
+    const engine::UiRect first = place("Linha_1");
+    EXPECT_NEAR(first.y + first.height, height - layout->padding.top, 0.5f);
+    EXPECT_NEAR(view->ContentSize().y, height, 0.5f);
 }
 
 TEST_F(ResultadosScene2Test, RowsOpenNothingWhileTheServerHidesTheDetail) {
