@@ -116,6 +116,7 @@ engine::Routine MissionCountdownStart::Contagem() {
     Mostrar("GO", alphaGo);
     Tocar(beepFinal);
     MissionState::Of(Services()).MissaoAtiva = true;
+    if (aoGo) aoGo();
     if (IMissionFlight* f = Flight()) {
         f->SetSetaVisivel(true);
         f->SetUfoVisivel(true);

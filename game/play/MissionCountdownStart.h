@@ -45,6 +45,8 @@ public:
     // clock now (ms since the epoch). Set, they replace the fixed count and its wait.
     std::function<std::optional<int64_t>()> instanteGo;
     std::function<int64_t()> agoraServidor;
+    // Called when "GO" falls, before anything is released.
+    std::function<void()> aoGo;
     // The line shown under a fair mission's countdown (each optional).
     engine::Handle<engine::Text> txtAviso;
     std::string aviso;

@@ -58,14 +58,19 @@ double MissionFairPlay::ProximaEspera(double& espera) const {
 }
 
 void MissionFairPlay::Iniciar() {
-    auto& prefs = Services().preferences;
     JogoJustoEstado& estado = JogoJustoEstado::Of(Services());
     estado = {};
     estado.ativa = true;
+    engine::Log::Info(
+        "[MissionFairPlay] Missão em jogo justo: o servidor conta o tempo e as "
+        "respostas.");
+    StartRoutine(PedirGo(false));
+}
+
+void MissionFairPlay::GuardarRegisto() {
+    auto& prefs = Services().preferences;
     MissionSessionRuntime& sessao = MissionSessionRuntime::Of(Services());
     sessao.EnsureLoaded(prefs);
-    // Kept from before GO: a game killed from here on leaves the session to settle at the next
-    // login (its unacknowledged answers sent, then the server's result).
     MissionPendingData record;
     record.existeResultadoPendente = true;
     record.jogoJusto = true;
@@ -76,9 +81,6 @@ void MissionFairPlay::Iniciar() {
     record.ultimoTimestampUtc = engine::FormatIsoUtc(Services().clock.UtcMillis());
     MissionPersistence::GuardarDonoAtual(prefs);
     MissionPersistence::Save(prefs, record);
-    engine::Log::Info("[MissionFairPlay] Missão em jogo justo: o servidor conta o tempo e as "
-                      "respostas.");
-    StartRoutine(PedirGo(false));
 }
 
 void MissionFairPlay::PorConfirmar(int k, const std::string& escolha, bool guardar) {
@@ -138,8 +140,7 @@ engine::Routine MissionFairPlay::PedirGo(bool adiada) {
             if (erro == "PERGUNTAS") {
                 // Nothing to play: the countdown holds, the player reads why and may ask again.
                 if (auto* p = popup.Get())
-                    p->MostrarSemPerguntas(holder.message,
-                                           [this] { StartRoutine(PedirGo(true)); });
+                    p->MostrarSemPerguntas(holder.message, [this] { StartRoutine(PedirGo(true)); });
                 co_return;
             }
         }
@@ -194,7 +195,8 @@ engine::Routine MissionFairPlay::PedirPergunta(int k,
                 co_return;
             }
             // Too early for the ship's top speed: asked again when the server says it may be.
-            if (r.erro == "CEDO" || r.erro == "ANTES_GO") esperaMs = std::max<int64_t>(0, r.espera_ms);
+            if (r.erro == "CEDO" || r.erro == "ANTES_GO")
+                esperaMs = std::max<int64_t>(0, r.espera_ms);
         }
         if (esperaMs > 0) {
             espera = primeiraEsperaSegundos;
@@ -244,8 +246,8 @@ engine::Routine MissionFairPlay::EnviarResposta(
             }
             // Over on the server (TERMINADA), or an answer it will never count: the mission has
             // ended for this device, and the summary asks the server for its result.
-            engine::Log::Warning("[MissionFairPlay] Resposta " + std::to_string(k) +
-                                 " recusada (" + r.erro + "): " + holder.message);
+            engine::Log::Warning("[MissionFairPlay] Resposta " + std::to_string(k) + " recusada (" +
+                                 r.erro + "): " + holder.message);
             TerminadaNoServidor(r.resultado);
             co_return;
         }

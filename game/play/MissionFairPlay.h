@@ -1,8 +1,8 @@
 // A fair mission in the gameplay scene: the server draws it, serves each question without its
 // key, times every answer and records the score it replays, so this side only asks and shows.
-// It keeps the mission's pending record from before GO (the session and the answers the server
-// has not acknowledged, never a figure), asks for GO, fetches question k when the ship has
-// reached UFO k and sends each answer when it is given. A request that gets no answer is sent
+// It asks for GO, keeps the mission's pending record from GO on (the session and the answers the
+// server has not acknowledged, never a figure), fetches question k when the ship has reached UFO
+// k and sends each answer when it is given. A request that gets no answer is sent
 // again while the mission runs; the server's refusals that end the mission go to the popup.
 #pragma once
 #include <cstdint>
@@ -34,8 +34,11 @@ public:
     double primeiraEsperaSegundos = 0.5;
     double esperaMaximaSegundos = 4;
 
-    // Marks the run's mission as fair, keeps its pending record and asks the server for GO.
+    // Marks the run's mission as fair and asks the server for GO.
     void Iniciar();
+    // At GO: the pending record, from which a game killed from then on settles the session at
+    // the next login (its unacknowledged answers sent, then the server's result asked for).
+    void GuardarRegisto();
     bool Ativa() const;
     // GO on the server's clock (ms since the epoch), once the server has fixed it.
     std::optional<int64_t> InstanteGo() const;
@@ -53,8 +56,9 @@ public:
 private:
     engine::Routine PedirGo(bool adiada);
     engine::Routine PedirPergunta(int k, std::function<void(const PerguntaDTO&)> pronta);
-    engine::Routine EnviarResposta(int k, std::string escolha,
-                                   std::function<void(const JogoJustoRespostaResponse&)> respondida);
+    engine::Routine EnviarResposta(
+        int k, std::string escolha,
+        std::function<void(const JogoJustoRespostaResponse&)> respondida);
     // The server closed the session: its result, when the answer carried it.
     void TerminadaNoServidor(const std::optional<FinalizarMissaoResponse>& resultado);
     void SessaoRecusada(const std::string& mensagem);

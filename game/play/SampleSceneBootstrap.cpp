@@ -78,6 +78,9 @@ void SampleSceneBootstrap::Comecar(bool justa) {
             };
             c->agoraServidor = [fair]() -> int64_t { return fair ? fair->AgoraServidorMs() : 0; };
             c->aviso = MissionFairPlay::kAvisoLigacao;
+            c->aoGo = [fair] {
+                if (fair) fair->GuardarRegisto();
+            };
         }
     } else if (c && !c->prontoParaComecar) {
         c->prontoParaComecar = [this] { return PodeComecar(); };

@@ -187,8 +187,9 @@ TEST_F(DriveScriptTest, RefusesMalformedLinesNamingTheLine) {
           Case{"quit now", "line 1: quit takes nothing after it"},
           Case{"steer-to-ufo", "line 1: expected \"steer-to-ufo TIMEOUT\""},
           Case{"steer-to-ufo soon", "line 1: TIMEOUT must be a number of seconds, not \"soon\""},
-          Case{"answer maybe", "line 1: expected \"answer right|wrong\", not \"maybe\""},
-          Case{"answer", "line 1: expected \"answer right|wrong\""},
+          Case{"answer maybe", "line 1: expected \"answer A|B|C|right|wrong\", not \"maybe\""},
+          Case{"answer a", "line 1: expected \"answer A|B|C|right|wrong\", not \"a\""},
+          Case{"answer", "line 1: expected \"answer A|B|C|right|wrong\""},
           Case{"dance", "line 1: unknown step \"dance\""}}) {
         auto r = DriveScript::Parse(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
