@@ -209,6 +209,11 @@ int RunAgente(int argc, char** argv) {
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
+            // Checked before a frame runs: no mission request goes out first.
+            if (o.fast && Capacidades::Tem(world, Capacidades::kJogoJusto)) {
+                exitCode = Fail(kFastAgainstFairPlay);
+                break;
+            }
             if (o.fast) {
                 fastClock.Advance(1.0 / 60);
                 world.Step(1.0 / 60);
@@ -225,10 +230,6 @@ int RunAgente(int argc, char** argv) {
                 last = now;
             }
 
-            if (o.fast && Capacidades::Tem(world, Capacidades::kJogoJusto)) {
-                exitCode = Fail(kFastAgainstFairPlay);
-                break;
-            }
             if (drive && !quitAsked) {
                 auto state = drive->Tick(world, wall());
                 if (state == DriveScript::State::Failed) {

@@ -154,6 +154,7 @@ void HudTimerAndPoints::FimPorPontosEsgotados() {
         cs = std::max(cs, int64_t(std::ceil(zero * 100 - 1e-7)));
     }
     tempoFinalFixado = double(cs) / 100;
+    FixarRespostas();
     AtualizarHudFixo();
     if (PerguntaPopupController* popup = Popup())
         popup->ForcarFimPorPontosZero();
@@ -171,7 +172,13 @@ void HudTimerAndPoints::TerminarMissaoFixarResultado() {
     missaoAtiva = false;
     terminou = true;
     tempoPausado = true;
+    FixarRespostas();
     AtualizarHudFixo();
+}
+
+void HudTimerAndPoints::FixarRespostas() {
+    certasFixadas_ = MissionRun::Of(Services()).RespostasCertas;
+    erradasFixadas_ = MissionAnswerLog::Of(Services()).GetErradas(certasFixadas_);
 }
 
 void HudTimerAndPoints::PararTempoMissao() {
@@ -217,10 +224,10 @@ void HudTimerAndPoints::Mostrar(double pontos, double tempo) {
         t->SetText(bufTempo_);
     }
     if (auto* t = txtRespostasCertas.Get()) {
-        int n = std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d",
-                              MissionRun::Of(Services()).RespostasCertas,
-                              MissionAnswerLog::Of(Services())
-                                  .GetErradas(MissionRun::Of(Services()).RespostasCertas));
+        int certas = terminou ? certasFixadas_ : MissionRun::Of(Services()).RespostasCertas;
+        int erradas =
+            terminou ? erradasFixadas_ : MissionAnswerLog::Of(Services()).GetErradas(certas);
+        int n = std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d", certas, erradas);
         bufRespostas_.assign(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
         t->SetText(bufRespostas_);
     }

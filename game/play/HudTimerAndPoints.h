@@ -107,6 +107,10 @@ private:
     // Whether the stock at zero ends the mission now (see ReterFim).
     bool FimPermitido() const;
 
+    // The answers as they stood when the result was fixed (the answer log goes once the result
+    // is delivered, while the summary may still be showing).
+    int32_t certasFixadas_ = 0, erradasFixadas_ = 0;
+    void FixarRespostas();
     // Reused text buffers: a frame of the running clock formats without allocating.
     std::string bufPontos_, bufTempo_, bufRespostas_;
 };

@@ -20,6 +20,8 @@ struct JogoJustoEstado {
     // The server's clock less the run's, measured when GO was answered.
     int64_t desvioMs = 0;
     std::optional<JogoJustoUfo> ufo;
+    // The answers the server has counted, as its answers to them said.
+    int32_t respondidas = 0;
     std::optional<FinalizarMissaoResponse> resultado;
 
     // The run's fair mission.

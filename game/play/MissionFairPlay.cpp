@@ -114,13 +114,17 @@ engine::Routine MissionFairPlay::PedirGo(bool adiada) {
         JogoJustoApi* api = JogoJustoApi::GetOrCreateInstance(GetWorld());
         if (!api) co_return;
         ApiResultHolder<JogoJustoGoResponse> holder;
+        const int64_t enviado = Services().clock.UtcMillis();
         engine::Routine pedido = api->PedirGo(token, holder.Callback());
         co_await pedido;
         if (!holder.finished) co_return;  // the login was refused: the guard took over
         if (holder.ok && holder.answer && holder.answer->ufo) {
             const JogoJustoGoResponse& go = *holder.answer;
             JogoJustoEstado& estado = JogoJustoEstado::Of(Services());
-            estado.desvioMs = go.agora_ms - Services().clock.UtcMillis();
+            // The server's "now" fell between the request's going and its answer's coming: its
+            // middle, as clocks are compared over a network.
+            const int64_t recebido = Services().clock.UtcMillis();
+            estado.desvioMs = go.agora_ms - (enviado + recebido) / 2;
             estado.ufo = go.ufo;
             estado.goMs = go.go_ms;
             engine::Log::Info("[MissionFairPlay] GO dentro de " +

@@ -286,6 +286,7 @@ void PerguntaPopupController::RespostaDoServidor(int n, const std::string& escol
     if (h) h->ReterFim(false);
     if (MissionState::Of(Services()).MissaoTerminada) return;
     MissionAnswerLog::Of(Services()).SetResposta(n, escolha);
+    ++JogoJustoEstado::Of(Services()).respondidas;
     respostaCerta = r.resposta_certa;
     MostrarFeedback(r.certa, true, TextoRespostaCerta());
     if (r.certa) {
@@ -434,8 +435,8 @@ void PerguntaPopupController::LinhasDoResultado() {
         SetLinhas(kTextoAObterResultado, "", "");
         return;
     }
-    int respondidas = MissionAnswerLog::Of(Services()).GetTotalRespondidas();
-    int erradas = std::max(0, respondidas - r->numero_respostas_certas);
+    int erradas =
+        std::max(0, JogoJustoEstado::Of(Services()).respondidas - r->numero_respostas_certas);
     SetLinhas(
         "Respostas: " + engine::Contagem(r->numero_respostas_certas, "certa", "certas") + " e " +
             engine::Contagem(erradas, "errada", "erradas"),

@@ -81,11 +81,11 @@ protected:
     void StartMission(const std::string& paidName = "") {
         using nlohmann::json;
         ASSERT_TRUE(server.Started()) << server.Error();
-        ProgramRun login = loginflow::RunGame(
-            server.BaseUrl(), data,
-            loginflow::LoginScript(testsupport::kDemoEmail, testsupport::kDemoPassword,
-                                   "MainMenuScene"),
-            dir.File("login.json"));
+        ProgramRun login =
+            loginflow::RunGame(server.BaseUrl(), data,
+                               loginflow::LoginScript(testsupport::kDemoEmail,
+                                                      testsupport::kDemoPassword, "MainMenuScene"),
+                               dir.File("login.json"));
         ASSERT_EQ(login.exitCode, 0) << login.output;
         json premio = loginflow::Answer(http.Get("/api/gerar_premio_gratis_diario.php"));
         if (!paidName.empty()) {

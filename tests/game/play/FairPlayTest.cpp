@@ -173,7 +173,8 @@ TEST_F(FairPlayTest, GoQuestionAndAnswerAreTheServersAndTheDeviceOnlyShowsThem) 
     ASSERT_TRUE(RunRealTime([&] { return Fair().goMs.has_value(); }, 5));
     auto* countdown = harness.World().Find("Countdown")->GetComponent<engine::Text>();
     auto* aviso = harness.World().Find("txtAvisoLigacao", true)->GetComponent<engine::Text>();
-    ASSERT_TRUE(RunRealTime([&] { return countdown->GetText() == "5" || countdown->GetText() == "4"; }, 3));
+    ASSERT_TRUE(
+        RunRealTime([&] { return countdown->GetText() == "5" || countdown->GetText() == "4"; }, 3));
     EXPECT_TRUE(Shown("txtAvisoLigacao"));
     EXPECT_NE(aviso->GetText().find("ligação à internet"), std::string::npos) << aviso->GetText();
     EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
@@ -265,7 +266,8 @@ TEST_F(FairPlayTest, APendingFairRecordSendsItsAnswerThenAsksForTheResultWithout
     json pergunta = json::object();
     for (int i = 0; i < 400 && !pergunta.value("ok", false); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pergunta = Post("/api/jogo_justo_pergunta.php", {{"token_sessao", sessao}, {"indice", "1"}});
+        pergunta =
+            Post("/api/jogo_justo_pergunta.php", {{"token_sessao", sessao}, {"indice", "1"}});
     }
     ASSERT_TRUE(pergunta.value("ok", false)) << pergunta.dump();
 
@@ -283,14 +285,14 @@ TEST_F(FairPlayTest, APendingFairRecordSendsItsAnswerThenAsksForTheResultWithout
     auto deliver = [&] {
         MissionDelivery::Result out;
         bool done = false;
-        host->StartRoutine([](engine::World& w, MissionDelivery::Result& out,
-                              bool& done) -> engine::Routine {
-            MissionDelivery delivery(w);
-            MissionDelivery::Delivery envio =
-                delivery.Deliver(MissionPersistence::Load(w.Services().preferences));
-            out = co_await envio;
-            done = true;
-        }(harness.World(), out, done));
+        host->StartRoutine(
+            [](engine::World& w, MissionDelivery::Result& out, bool& done) -> engine::Routine {
+                MissionDelivery delivery(w);
+                MissionDelivery::Delivery envio =
+                    delivery.Deliver(MissionPersistence::Load(w.Services().preferences));
+                out = co_await envio;
+                done = true;
+            }(harness.World(), out, done));
         EXPECT_TRUE(harness.RunUntil([&] { return done; }, 20));
         return out;
     };
