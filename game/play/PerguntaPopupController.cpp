@@ -118,6 +118,10 @@ void PerguntaPopupController::SetLinhas(const std::string& a, const std::string&
     if (auto* l = txtC.Get()) l->SetText(c);
 }
 
+void PerguntaPopupController::SetLinhas(const std::array<std::string, 3>& linhas) {
+    SetLinhas(linhas[0], linhas[1], linhas[2]);
+}
+
 void PerguntaPopupController::MostrarPopup(bool mostrar) {
     if (auto* p = popup.Get()) p->SetActive(mostrar);
 }
@@ -211,7 +215,10 @@ void PerguntaPopupController::PerguntaRecebida(int n, const PerguntaDTO& pergunt
     MostrarToggles(true);
     SetTogglesInteractable(true);
     if (auto* b = btnValidar.Get()) b->interactable = true;
+    // As when a question opens: the answers' group, first shown now, turns its first toggle on
+    // when it starts (a question that came between two frames comes before that).
     LimparSelecao();
+    StartRoutine(NoProximoFrame([this] { LimparSelecao(); }));
 }
 
 void PerguntaPopupController::Validar() {
@@ -393,6 +400,29 @@ void PerguntaPopupController::PararMundo() {
     }
 }
 
+void PerguntaPopupController::MostrarEcraFim(EcraFim ecra) {
+    if (ecra.terminar) {
+        MissionState::Of(Services()) = {
+            .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
+        aReceberPergunta_ = aEnviarResposta_ = false;
+        PararMundo();
+        // The last answer's line would sit over the screen's title.
+        OcultarFeedback();
+    }
+    if (ecra.pararRelogio)
+        if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
+    if (ecra.esconderUfo)
+        if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
+    mostrandoFim = true;
+    SetTitulo(ecra.titulo);
+    SetTexto(ecra.texto);
+    MostrarToggles(false);
+    if (ecra.linhas) SetLinhas(*ecra.linhas);
+    SetAcao(std::move(ecra.acao), ecra.caption);
+    MostrarPopup(true);
+    FocarBotaoValidar();
+}
+
 void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
                                                  const std::string& titulo) {
     engine::Log::Info("MOSTRAR RESUMO FINAL");
@@ -403,45 +433,31 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     // Kept from the moment it is fixed: a game closed on this screen delivers it at the next
     // login.
     GuardarResultadoPendente();
-    PararMundo();
-    // The summary's own lines say how it went.
-    OcultarFeedback();
-    mostrandoFim = true;
-    aReceberPergunta_ = aEnviarResposta_ = false;
-    SetTitulo(titulo);
-    SetTexto(mensagem);
-    MostrarToggles(false);
-    SetAcao([this] { StartRoutine(IrParaResultados()); }, kCaptionVoltarBase);
-    if (JogoJustoAtivo()) {
+    const bool justo = JogoJustoAtivo();
+    std::array<std::string, 3> linhas;
+    if (justo) {
         // The server's result is the mission's: shown once it is known, asked for at once.
-        LinhasDoResultado();
-        StartRoutine(ObterResultadoDoServidor());
+        linhas = LinhasDoResultado();
     } else {
         int certas = MissionRun::Of(Services()).RespostasCertas;
-        SetLinhas("Respostas: " + engine::Contagem(certas, "certa", "certas") + " e " +
+        linhas = {"Respostas: " + engine::Contagem(certas, "certa", "certas") + " e " +
                       engine::Contagem(MissionAnswerLog::Of(Services()).GetErradas(certas),
                                        "errada", "erradas"),
                   "Nº total de pontos: " + std::to_string(h ? h->GetPontosFinais() : 0),
                   "Tempo total da missão: " +
-                      HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0));
+                      HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0)};
     }
-    MostrarPopup(true);
-    FocarBotaoValidar();
+    MostrarEcraFim({.titulo = titulo, .texto = mensagem, .linhas = linhas, .acao = [this] {
+                        StartRoutine(IrParaResultados());
+                    }});
+    if (justo) StartRoutine(ObterResultadoDoServidor());
 }
 
-void PerguntaPopupController::LinhasDoResultado() {
+std::array<std::string, 3> PerguntaPopupController::LinhasDoResultado() {
     const std::optional<FinalizarMissaoResponse>& r = JogoJustoEstado::Of(Services()).resultado;
-    if (!r) {
-        SetLinhas(kTextoAObterResultado, "", "");
-        return;
-    }
+    if (!r) return {kTextoAObterResultado, "", ""};
     int erradas =
         std::max(0, JogoJustoEstado::Of(Services()).respondidas - r->numero_respostas_certas);
-    SetLinhas(
-        "Respostas: " + engine::Contagem(r->numero_respostas_certas, "certa", "certas") + " e " +
-            engine::Contagem(erradas, "errada", "erradas"),
-        "Nº total de pontos: " + std::to_string(r->numero_pontos_total),
-        "Tempo total da missão: " + HudTimerAndPoints::TextoTempoPopup(r->tempo_total / 100.0));
     if (HudTimerAndPoints* h = Hud())
         engine::Log::Info(
             "[PerguntaPopupController] Resultado do servidor: " +
@@ -450,6 +466,10 @@ void PerguntaPopupController::LinhasDoResultado() {
             "; no HUD: " + std::to_string(h->GetPontosFinais()) + " pontos em " +
             HudTimerAndPoints::TextoTempoPopup(h->GetTempoTotalFloat()) + " (diferença: " +
             std::to_string(h->GetPontosFinais() - r->numero_pontos_total) + " pontos)");
+    return {"Respostas: " + engine::Contagem(r->numero_respostas_certas, "certa", "certas") +
+                " e " + engine::Contagem(erradas, "errada", "erradas"),
+            "Nº total de pontos: " + std::to_string(r->numero_pontos_total),
+            "Tempo total da missão: " + HudTimerAndPoints::TextoTempoPopup(r->tempo_total / 100.0)};
 }
 
 engine::Routine PerguntaPopupController::ObterResultadoDoServidor() {
@@ -466,7 +486,7 @@ engine::Routine PerguntaPopupController::ObterResultadoDoServidor() {
         case MissionDelivery::Outcome::Delivered:
             entregaJusta_ = entrega;
             if (entrega.servidor) JogoJustoEstado::Of(Services()).resultado = entrega.servidor;
-            LinhasDoResultado();
+            SetLinhas(LinhasDoResultado());
             break;
         case MissionDelivery::Outcome::Refused:
             entregaJusta_ = entrega;
@@ -485,17 +505,9 @@ void PerguntaPopupController::TerminadaPeloServidor() {
 }
 
 void PerguntaPopupController::RecusadaPeloServidor(const std::string& mensagem) {
-    MissionState::Of(Services()) = {
-        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
-    aReceberPergunta_ = aEnviarResposta_ = false;
-    if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
-    PararMundo();
-    OcultarFeedback();
     // The server knows no such session: there is nothing left to send.
     MissionEnd::Forget(Services(), MissionEnd::Pending::Clear);
-    MostrarToggles(false);
-    SetLinhas("", "", "");
-    MostrarRecusa(mensagem);
+    MostrarRecusa(mensagem, true);
 }
 
 void PerguntaPopupController::ForcarFimPorPontosZero() {
@@ -505,22 +517,13 @@ void PerguntaPopupController::ForcarFimPorPontosZero() {
 
 void PerguntaPopupController::InterromperMissaoPorFimDeTempoOficial() {
     engine::Log::Info("[PerguntaPopupController] InterromperMissaoPorFimDeTempoOficial()");
-    MissionState::Of(Services()) = {
-        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     perguntaAtual.reset();
-    mostrandoFim = true;
     enviandoResultado = false;
-    if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
-    PararMundo();
-    // The last answer's line would sit over this screen's title.
-    OcultarFeedback();
-    MostrarPopup(true);
-    SetTitulo(kTituloTerminada);
-    SetTexto(kMensagemTerminada);
-    MostrarToggles(false);
-    SetLinhas("", "", "");
-    SetAcao([this] { VoltarSemRegistarResultado(); }, "Voltar");
-    FocarBotaoValidar();
+    MostrarEcraFim({.titulo = kTituloTerminada,
+                    .texto = kMensagemTerminada,
+                    .acao = [this] { VoltarSemRegistarResultado(); },
+                    .caption = "Voltar",
+                    .pararRelogio = true});
 }
 
 void PerguntaPopupController::VoltarSemRegistarResultado() {
@@ -537,18 +540,11 @@ void PerguntaPopupController::VoltarSemRegistarResultado() {
 }
 
 void PerguntaPopupController::MostrarSemMissao() {
-    MissionState::Of(Services()) = {
-        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
-    mostrandoFim = true;
-    PararMundo();
-    if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
-    MostrarPopup(true);
-    SetTitulo(kTituloSemMissao);
-    SetTexto(kMensagemSemMissao);
-    MostrarToggles(false);
-    SetLinhas("", "", "");
-    SetAcao([this] { GetWorld().LoadScene(SceneNames::kMainMenuScene); }, "Voltar ao Menu");
-    FocarBotaoValidar();
+    MostrarEcraFim({.titulo = kTituloSemMissao,
+                    .texto = kMensagemSemMissao,
+                    .acao = [this] { GetWorld().LoadScene(SceneNames::kMainMenuScene); },
+                    .caption = "Voltar ao Menu",
+                    .esconderUfo = true});
 }
 
 void PerguntaPopupController::MostrarSemPerguntas(const std::string& motivo,
@@ -582,17 +578,17 @@ void PerguntaPopupController::FecharSemPerguntas() {
     MostrarPopup(false);
 }
 
-void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
+void PerguntaPopupController::MostrarRecusa(const std::string& mensagem, bool terminar) {
     // The server refused the result for good (a cancelled session, for instance): the delivery
-    // kept nothing to send again, and the player is told why.
-    mostrandoFim = true;
-    SetTitulo(kTituloRecusado);
-    SetTexto(engine::IsBlank(mensagem) ? "O servidor não aceitou o resultado desta missão."
-                                       : mensagem);
-    MostrarToggles(false);
-    SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
-    MostrarPopup(true);
-    FocarBotaoValidar();
+    // kept nothing to send again, and the player is told why. After a summary its lines stay.
+    MostrarEcraFim({.titulo = kTituloRecusado,
+                    .texto = engine::IsBlank(mensagem)
+                                 ? "O servidor não aceitou o resultado desta missão."
+                                 : mensagem,
+                    .linhas = terminar ? std::optional(std::array<std::string, 3>{}) : std::nullopt,
+                    .acao = [this] { GetWorld().LoadScene(SceneNames::kJogarScene); },
+                    .terminar = terminar,
+                    .pararRelogio = terminar});
 }
 
 engine::Routine PerguntaPopupController::IrParaResultados() {
@@ -646,12 +642,15 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
 }
 
 void PerguntaPopupController::MostrarPendente(const MissionDelivery::Result& entrega) {
-    SetTitulo(kTituloPendente);
-    SetTexto(entrega.kept == MissionDelivery::Kept::TokenUnreadable
-                 ? std::string(MissionDelivery::kTokenIlegivel)
-                 : std::string(kMensagemPendente));
-    SetAcao([this] { StartRoutine(FazerLogoutParaLogin()); }, "Voltar");
-    FocarBotaoValidar();
+    // The summary's lines stay: they are the result that waits.
+    MostrarEcraFim({.titulo = kTituloPendente,
+                    .texto = entrega.kept == MissionDelivery::Kept::TokenUnreadable
+                                 ? std::string(MissionDelivery::kTokenIlegivel)
+                                 : std::string(kMensagemPendente),
+                    .linhas = std::nullopt,
+                    .acao = [this] { StartRoutine(FazerLogoutParaLogin()); },
+                    .caption = "Voltar",
+                    .terminar = false});
 }
 
 void PerguntaPopupController::GuardarResultadoPendente() {
@@ -680,29 +679,26 @@ void PerguntaPopupController::GuardarResultadoPendente() {
 }
 
 void PerguntaPopupController::MostrarResultadoPendenteParaEnvio(const MissionPendingData& record) {
-    MissionState::Of(Services()) = {
-        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
-    mostrandoFim = true;
     enviandoResultado = false;
-    PararMundo();
-    if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
-    MostrarPopup(true);
-    SetTitulo(kTituloPendente);
-    MostrarToggles(false);
+    EcraFim ecra{.titulo = kTituloPendente,
+                 .acao = [this, record] { StartRoutine(TentarEnviarResultadoPendente(record)); },
+                 .caption = "Validar",
+                 .esconderUfo = true};
     if (record.jogoJusto) {
         // The server holds its figures: the device has only the answers it has not confirmed.
-        SetTexto(kMensagemPendenteJusta);
-        SetLinhas("Respostas por confirmar: " + std::to_string(record.respostasPorConfirmar.size()),
-                  "", "");
+        ecra.texto = kMensagemPendenteJusta;
+        ecra.linhas = std::array<std::string, 3>{
+            "Respostas por confirmar: " + std::to_string(record.respostasPorConfirmar.size()), "",
+            ""};
     } else {
-        SetTexto(
-            "Existe um resultado pendente de envio. Clique em validar para tentar registá-lo.");
-        SetLinhas("Respostas certas: " + std::to_string(record.respostasCertas),
-                  "Pontos: " + std::to_string(record.pontosAtuais),
-                  "Tempo total: " + HudTimerAndPoints::TextoTempoPopup(record.tempoDecorrido));
+        ecra.texto =
+            "Existe um resultado pendente de envio. Clique em validar para tentar registá-lo.";
+        ecra.linhas = std::array<std::string, 3>{
+            "Respostas certas: " + std::to_string(record.respostasCertas),
+            "Pontos: " + std::to_string(record.pontosAtuais),
+            "Tempo total: " + HudTimerAndPoints::TextoTempoPopup(record.tempoDecorrido)};
     }
-    SetAcao([this, record] { StartRoutine(TentarEnviarResultadoPendente(record)); }, "Validar");
-    FocarBotaoValidar();
+    MostrarEcraFim(std::move(ecra));
 }
 
 engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPendingData record) {
@@ -786,22 +782,13 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
         // A fair mission's record goes with its cancelled session.
         MissionEnd::Forget(
             Services(), JogoJustoAtivo() ? MissionEnd::Pending::Clear : MissionEnd::Pending::Keep);
-        MissionState::Of(Services()).MissaoAtiva = false;
-        MissionState::Of(Services()).MissaoTerminada = true;
         missaoAbandonada_ = true;
         // The player who comes back sees why the mission ended.
-        MissionState::Of(Services()).PerguntaAberta = true;
-        mostrandoFim = true;
-        if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
-        PararMundo();
-        OcultarFeedback();
-        MostrarPopup(true);
-        SetTitulo(kTituloAbandonada);
-        SetTexto(motivo == kMotivoJogador ? kMensagemAbandonadaJogador : kMensagemAbandonada);
-        MostrarToggles(false);
-        SetLinhas("", "", "");
-        SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
-        FocarBotaoValidar();
+        MostrarEcraFim(
+            {.titulo = kTituloAbandonada,
+             .texto = motivo == kMotivoJogador ? kMensagemAbandonadaJogador : kMensagemAbandonada,
+             .acao = [this] { GetWorld().LoadScene(SceneNames::kJogarScene); },
+             .pararRelogio = true});
     } else {
         engine::Log::Warning("[PerguntaPopupController] Falha ao cancelar sessão abandonada: " +
                              holder.message);

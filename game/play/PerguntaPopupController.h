@@ -8,6 +8,7 @@
 // given and the server's answer says whether it was right and which answer was; the summary
 // shows the result the server recorded.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -168,6 +169,23 @@ protected:
     void OnApplicationEvent(engine::AppEvent event) override;
 
 private:
+    // One end screen as data: its title, text, the three lines (none: those shown stay), the
+    // button's action and caption, and what ends with it. Every end screen is shown by
+    // MostrarEcraFim.
+    struct EcraFim {
+        std::string titulo;
+        std::string texto;
+        std::optional<std::array<std::string, 3>> linhas = std::array<std::string, 3>{};
+        std::function<void()> acao;
+        const char* caption = kCaptionVoltarBase;
+        // The mission over: its flags (not active, the popup up, over), the world still and the
+        // answer's line gone. Off for a screen that follows another end screen.
+        bool terminar = true;
+        bool pararRelogio = false;
+        bool esconderUfo = false;
+    };
+    void MostrarEcraFim(EcraFim ecra);
+
     // What the popup does once when it first comes to life: the button's action and the toggle
     // group. Run by Start, or by whichever call reaches the popup first on the scene's first
     // frame, so a screen set up then is never overwritten.
@@ -179,10 +197,12 @@ private:
     void SetTitulo(const std::string& t);
     void SetTexto(const std::string& t);
     void SetLinhas(const std::string& a, const std::string& b, const std::string& c);
+    void SetLinhas(const std::array<std::string, 3>& linhas);
     void MostrarPopup(bool mostrar);
     void PararMundo();
     void OcultarFeedback();
-    void MostrarRecusa(const std::string& mensagem);
+    // `terminar`: the refusal ends the mission itself (otherwise it follows an end screen).
+    void MostrarRecusa(const std::string& mensagem, bool terminar = false);
     // After an answer has been scored: the summary after the last question, or the flight on to
     // the next UFO.
     void SeguirDepoisDaResposta(bool ultima);
@@ -190,7 +210,7 @@ private:
     void PerguntaRecebida(int n, const PerguntaDTO& pergunta);
     void RespostaDoServidor(int n, const std::string& escolha, const JogoJustoRespostaResponse& r);
     // The summary's three lines from the server's result, or the wait for it.
-    void LinhasDoResultado();
+    std::array<std::string, 3> LinhasDoResultado();
     // A fair summary's delivery, started when it shows: the server's result for its lines.
     engine::Routine ObterResultadoDoServidor();
     // The "Resultado Pendente" screen of a result that could not be delivered now.

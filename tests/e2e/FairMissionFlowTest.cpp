@@ -75,8 +75,8 @@ protected:
         if (window) {
             // The first question as it stands, once it has come.
             size_t first = flight.find("answer");
-            flight.insert(first, "wait-usable toggleA 60\nscreenshot " + dir.File("question.png") +
-                                     "\n");
+            flight.insert(first,
+                          "wait-usable toggleA 60\nscreenshot " + dir.File("question.png") + "\n");
         }
         std::string script = shots + flight +
                              "wait-text 20 Missão Concluída\n"
@@ -87,10 +87,12 @@ protected:
                              "wait-scene ResultadosScene2 30\n"
                              "quit\n";
         ProgramRun run = ChildProcess::Run(RealTime(script, server.BaseUrl(), window), 290);
-        ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 6000 ? run.output.size() - 6000 : 0);
+        ASSERT_EQ(run.exitCode, 0)
+            << run.output.substr(run.output.size() > 6000 ? run.output.size() - 6000 : 0);
 
         // The summary showed the server's result, which the ranking holds.
-        long servidor = LoggedNumber(run.output, "[PerguntaPopupController] Resultado do servidor: ");
+        long servidor =
+            LoggedNumber(run.output, "[PerguntaPopupController] Resultado do servidor: ");
         long hud = LoggedNumber(run.output, "; no HUD: ");
         ASSERT_GT(servidor, 0) << run.output;
         auto lines = loginflow::RankingLinesOf(http, prize, demo);
@@ -112,13 +114,23 @@ protected:
         EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
         EXPECT_EQ(stores.Prefs().GetInt("resultado_selected_premio_id"), prize);
 
-        if (window)
+        if (window) {
             for (const char* shot : {"countdown.png", "question.png", "summary.png"}) {
                 auto picture = engine::ImageDecoder::DecodeFile(dir.File(shot));
                 ASSERT_TRUE(picture) << shot << ": " << picture.message;
                 EXPECT_EQ((*picture)->width, 1280) << shot;
                 EXPECT_EQ((*picture)->height, 720) << shot;
             }
+            // The question as it came: no answer chosen for the player. A's round check sits at
+            // (270, 421) of the 1280 × 720 view; on, it is filled with the accent's yellow.
+            auto question = engine::ImageDecoder::DecodeFile(dir.File("question.png"));
+            ASSERT_TRUE(question) << question.message;
+            const engine::Picture& p = **question;
+            const uint8_t* a = &p.rgba[(size_t(421) * size_t(p.width) + 270) * 4];
+            bool yellow = a[0] > 200 && a[1] > 160 && a[2] < 90;
+            EXPECT_FALSE(yellow) << "answer A shown chosen: " << int(a[0]) << "," << int(a[1])
+                                 << "," << int(a[2]);
+        }
     }
 };
 
@@ -136,7 +148,8 @@ TEST_F(FairMissionRenderTest, RealTimeAWholeFairMissionPlayedInAWindow) {
 
 TEST_F(FairMissionFlowTest, AFastRunAgainstAFairServerStopsSayingWhy) {
     StartMission();
-    ProgramRun run = ChildProcess::Run(Argv("steer-to-ufo 60\nanswer A\nquit\n", server.BaseUrl()), 60);
+    ProgramRun run =
+        ChildProcess::Run(Argv("steer-to-ufo 60\nanswer A\nquit\n", server.BaseUrl()), 60);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("agente: --fast não serve com um servidor de jogo justo"),
               std::string::npos)
@@ -191,7 +204,8 @@ TEST_F(FairMissionFlowTest, AGameKilledWithAnAnswerOnItsWaySettlesAtTheNextLogin
         RealTime("steer-to-ufo 120\nanswer A\nwait 120\nquit\n", proxy.BaseUrl()), out);
     ASSERT_GT(pid, 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    bool lost = WaitForOutput(out, "[MissionFairPlay] Resposta 1 sem resposta do servidor", deadline);
+    bool lost =
+        WaitForOutput(out, "[MissionFairPlay] Resposta 1 sem resposta do servidor", deadline);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -211,11 +225,11 @@ TEST_F(FairMissionFlowTest, AGameKilledWithAnAnswerOnItsWaySettlesAtTheNextLogin
     EXPECT_TRUE(loginflow::RankingLinesOf(http, prize, demo).empty());
 
     proxy.HoldAnswers("", 0, 0);
-    ProgramRun login = loginflow::RunGame(
-        proxy.BaseUrl(), data,
-        loginflow::LoginScript(testsupport::kDemoEmail, testsupport::kDemoPassword,
-                               "ResultadosScene2"),
-        dir.File("login-after-kill.json"));
+    ProgramRun login =
+        loginflow::RunGame(proxy.BaseUrl(), data,
+                           loginflow::LoginScript(testsupport::kDemoEmail,
+                                                  testsupport::kDemoPassword, "ResultadosScene2"),
+                           dir.File("login-after-kill.json"));
     ASSERT_EQ(login.exitCode, 0) << login.output;
     EXPECT_NE(login.output.find("[MissionDelivery] Resposta 1 confirmada pelo servidor."),
               std::string::npos)
