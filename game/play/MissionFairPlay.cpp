@@ -127,6 +127,8 @@ engine::Routine MissionFairPlay::PedirGo(bool adiada) {
             estado.desvioMs = go.agora_ms - (enviado + recebido) / 2;
             estado.ufo = go.ufo;
             estado.goMs = go.go_ms;
+            // A "no question" screen from an earlier ask goes: the countdown follows.
+            if (auto* p = popup.Get()) p->FecharSemPerguntas();
             engine::Log::Info("[MissionFairPlay] GO dentro de " +
                               std::to_string(go.go_ms - go.agora_ms) + " ms (relógio do servidor)");
             co_return;

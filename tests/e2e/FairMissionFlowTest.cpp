@@ -222,6 +222,12 @@ TEST_F(FairMissionFlowTest, AGameKilledWithAnAnswerOnItsWaySettlesAtTheNextLogin
         EXPECT_EQ(record.pontosAtuais, 0);
         EXPECT_EQ(record.tempoDecorrido, 0.0f);
     }
+    // The record's session token is kept in the protected store, never in the clear.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(ChildProcess::ReadFile(entry.path().string()).find(sessao), std::string::npos)
+            << entry.path();
+    }
     EXPECT_TRUE(loginflow::RankingLinesOf(http, prize, demo).empty());
 
     proxy.HoldAnswers("", 0, 0);

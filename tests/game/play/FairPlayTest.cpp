@@ -131,6 +131,7 @@ protected:
         hud = harness.World().FindObjectOfType<HudTimerAndPoints>();
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(hud, nullptr);
+        harness.Step();  // the first frame resets the mission's flags
     }
     JogoJustoEstado& Fair() { return JogoJustoEstado::Of(harness.Services()); }
     engine::LatLon UfoOfServer() {
@@ -167,7 +168,6 @@ protected:
 
 TEST_F(FairPlayTest, GoQuestionAndAnswerAreTheServersAndTheDeviceOnlyShowsThem) {
     Open();
-    harness.Step();
     // No bank is asked for: its keys would be on the device.
     EXPECT_TRUE(Fair().ativa);
     ASSERT_TRUE(RunRealTime([&] { return Fair().goMs.has_value(); }, 5));
@@ -254,6 +254,72 @@ TEST_F(FairPlayTest, GoQuestionAndAnswerAreTheServersAndTheDeviceOnlyShowsThem) 
     ASSERT_EQ(Fair().ufo->indice, 2);
     EXPECT_LT((UfoShown() - engine::MeshShapes::DirectionOf(UfoOfServer())).Magnitude(), 1e-3f);
     EXPECT_EQ(proxy.Sent().find("get_perguntas"), std::string::npos) << "the bank was never asked";
+}
+
+// A bank with nothing in play: GO is refused, the mission does not start and the player is told
+// why; asked again once the bank is back, GO comes and the countdown runs to it.
+TEST_F(FairPlayTest, AnEmptyBankHoldsTheMissionUntilGoIsAskedAgain) {
+    std::string why;
+    ASSERT_TRUE(testsupport::SetBankInPlay(server.DbPath(), false, why)) << why;
+    Open();
+    ASSERT_TRUE(RunRealTime([&] { return Shown("PerguntaPopup"); }, 5));
+    EXPECT_EQ(popup->txtTitulo->GetText(), PerguntaPopupController::kTituloSemPerguntas);
+    EXPECT_FALSE(Fair().goMs.has_value());
+    RunRealTime([] { return false; }, 1);
+    EXPECT_FALSE(MissionState::Of(harness.Services()).MissaoAtiva);
+
+    ASSERT_TRUE(testsupport::SetBankInPlay(server.DbPath(), true, why)) << why;
+    ASSERT_TRUE(popup->btnValidar->Click());  // "Tentar de novo"
+    ASSERT_TRUE(RunRealTime([&] { return Fair().goMs.has_value(); }, 5));
+    EXPECT_FALSE(Shown("PerguntaPopup")) << "the screen goes once GO is fixed";
+    ASSERT_TRUE(RunRealTime([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }, 8));
+}
+
+// The device's own stock runs out (here its clocks jump three minutes and more): the summary
+// asks the server, which closes the session by its rules and tells the result shown.
+TEST_F(FairPlayTest, AStockRunOutOnTheDeviceShowsTheResultTheServerRecorded) {
+    Open();
+    ASSERT_TRUE(RunRealTime([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }, 12));
+    harness.Step(200);
+    harness.Step(0.01);
+    EXPECT_EQ(popup->txtTitulo->GetText(), PerguntaPopupController::kTituloIncompleta);
+    ASSERT_TRUE(RunRealTime(
+        [&] { return popup->txtB->GetText().rfind("Nº total de pontos: ", 0) == 0; }, 10))
+        << popup->txtA->GetText();
+    EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: 0");
+    EXPECT_EQ(popup->txtC->GetText(), "Tempo total da missão: 03:00.00");
+    EXPECT_FALSE(MissionPersistence::Load(harness.Prefs()).existeResultadoPendente);
+    httplib::Client http("127.0.0.1", server.Port());
+    json ranking =
+        json::parse(http.Get("/api/get_resultados.php?id_premio=" + std::to_string(prize))->body);
+    bool found = false;
+    for (const json& line : ranking.value("ranking", json::array()))
+        if (line.value("id_usuario", 0) == user) {
+            found = true;
+            EXPECT_EQ(line.value("numero_pontos_total", -1), 0);
+            EXPECT_EQ(line.value("tempo_total", -1), 18000);
+        }
+    EXPECT_TRUE(found) << ranking.dump();
+}
+
+// A device whose clock stands still while the server's runs on (the server's clock moved five
+// minutes here): the stock ran out on the server, which closed the session itself; the next ask
+// for a question gets that result, and the summary shows it.
+TEST_F(FairPlayTest, ASessionTheServerClosedItselfEndsTheMissionWithItsResult) {
+    Open();
+    ASSERT_TRUE(RunRealTime([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }, 12));
+    server.Restart({"--auto-confirm", "--clock-offset", "300"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    proxy.SetUpstream(server.Port());
+    Reach();
+    ASSERT_TRUE(RunRealTime(
+        [&] { return popup->txtTitulo->GetText() == PerguntaPopupController::kTituloIncompleta; },
+        10))
+        << popup->txtTitulo->GetText() << " | " << popup->txtPergunta->GetText();
+    ASSERT_TRUE(Fair().resultado.has_value()) << "the result came with the refusal";
+    EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: 0");
+    EXPECT_EQ(popup->txtC->GetText(), "Tempo total da missão: 03:00.00");
+    EXPECT_TRUE(harness.Logs().Contains("[MissionFairPlay] O servidor terminou a missão."));
 }
 
 // A fair pending record whose answer never reached the server: offline it stays as it is; online
