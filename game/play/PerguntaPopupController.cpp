@@ -476,17 +476,18 @@ engine::Routine PerguntaPopupController::ObterResultadoDoServidor() {
     if (enviandoResultado || entregaJusta_) co_return;
     MissionPendingData record = MissionPersistence::Load(Services().preferences);
     if (!record.jogoJusto || !record.existeResultadoPendente) co_return;
-    enviandoResultado = true;
+    enviandoResultado = entregaJustaEmCurso_ = true;
     MissionDelivery delivery(GetWorld());
     MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
     MissionDelivery::Result entrega = co_await envio;
-    enviandoResultado = false;
+    enviandoResultado = entregaJustaEmCurso_ = false;
     if (entrega.kept == MissionDelivery::Kept::LoginLost) co_return;
     switch (entrega.outcome) {
         case MissionDelivery::Outcome::Delivered:
             entregaJusta_ = entrega;
             if (entrega.servidor) JogoJustoEstado::Of(Services()).resultado = entrega.servidor;
             SetLinhas(LinhasDoResultado());
+            if (abrirAoEntregar_) delivery.AbrirResultados(entrega);
             break;
         case MissionDelivery::Outcome::Refused:
             entregaJusta_ = entrega;
@@ -593,6 +594,11 @@ void PerguntaPopupController::MostrarRecusa(const std::string& mensagem, bool te
 
 engine::Routine PerguntaPopupController::IrParaResultados() {
     engine::Log::Info("IrParaResultados FOI CHAMADO");
+    // A fair summary's delivery still under way: the ranking opens once it has delivered.
+    if (enviandoResultado && entregaJustaEmCurso_) {
+        abrirAoEntregar_ = true;
+        co_return;
+    }
     if (enviandoResultado) co_return;
     // A fair summary already delivered: the server holds the result the summary shows.
     if (entregaJusta_ && entregaJusta_->outcome == MissionDelivery::Outcome::Delivered) {

@@ -227,8 +227,11 @@ private:
     bool preparado_ = false;
     bool aReceberPergunta_ = false;
     bool aEnviarResposta_ = false;
-    // A fair summary's delivery, once it has been settled.
+    // A fair summary's delivery, once it has been settled; while it runs, whether its button was
+    // pressed (the ranking then opens as soon as it has delivered).
     std::optional<MissionDelivery::Result> entregaJusta_;
+    bool entregaJustaEmCurso_ = false;
+    bool abrirAoEntregar_ = false;
     bool missaoAbandonada_ = false;
     bool mostrandoSemPerguntas_ = false;
     uint64_t vezFeedback_ = 0;

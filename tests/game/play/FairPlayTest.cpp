@@ -276,18 +276,23 @@ TEST_F(FairPlayTest, AnEmptyBankHoldsTheMissionUntilGoIsAskedAgain) {
 }
 
 // The device's own stock runs out (here its clocks jump three minutes and more): the summary
-// asks the server, which closes the session by its rules and tells the result shown.
+// asks the server, which closes the session by its rules and tells the result shown; its button
+// pressed meanwhile opens the ranking once the result is in.
 TEST_F(FairPlayTest, AStockRunOutOnTheDeviceShowsTheResultTheServerRecorded) {
     Open();
     ASSERT_TRUE(RunRealTime([&] { return MissionState::Of(harness.Services()).MissaoAtiva; }, 12));
+    proxy.HoldAnswers("finalizar_missao", 1, 1.5);
     harness.Step(200);
     harness.Step(0.01);
     EXPECT_EQ(popup->txtTitulo->GetText(), PerguntaPopupController::kTituloIncompleta);
-    ASSERT_TRUE(RunRealTime(
-        [&] { return popup->txtB->GetText().rfind("Nº total de pontos: ", 0) == 0; }, 10))
-        << popup->txtA->GetText();
-    EXPECT_EQ(popup->txtB->GetText(), "Nº total de pontos: 0");
-    EXPECT_EQ(popup->txtC->GetText(), "Tempo total da missão: 03:00.00");
+    EXPECT_EQ(popup->txtA->GetText(), PerguntaPopupController::kTextoAObterResultado);
+    ASSERT_TRUE(popup->btnValidar->Click());
+    harness.Step(0.01);
+    EXPECT_EQ(harness.World().CurrentSceneName(), "SampleScene") << "the result is not in yet";
+    ASSERT_TRUE(
+        RunRealTime([&] { return harness.World().CurrentSceneName() == "ResultadosScene2"; }, 10));
+    EXPECT_TRUE(harness.Logs().Contains(
+        "[PerguntaPopupController] Resultado do servidor: 0 pontos em 03:00.00"));
     EXPECT_FALSE(MissionPersistence::Load(harness.Prefs()).existeResultadoPendente);
     httplib::Client http("127.0.0.1", server.Port());
     json ranking =
