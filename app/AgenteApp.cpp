@@ -27,6 +27,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiDump.h"
 #include "game/account/PlainSecretSweep.h"
+#include "game/net/BackendRequest.h"
+#include "game/net/Capacidades.h"
 #include "game/net/ServerConfig.h"
 #include "game/scenes/GameScenes.h"
 
@@ -70,6 +72,34 @@ engine::Status Prepare(const AppOptions& o, engine::ServiceSet& services) {
     if (o.offline) services.GetReachability().SetOverride(false);
     return engine::Status::Ok();
 }
+
+// A scene opened directly skips the boot, which is where the server's additions are read: they
+// are read here the same way (the boot's request, waited for at most a few seconds) before the
+// scene is built, so it speaks the protocol the boot would have chosen. No answer: none.
+void ReadServerAdditions(engine::World& world, engine::ServiceSet& services) {
+    if (!services.GetReachability().IsReachable()) return;
+    constexpr double kLimitSeconds = 3;
+    engine::HttpClient& http = services.GetHttp();
+    std::unique_ptr<engine::HttpTransfer> transfer = http.Send(BackendRequest::Build(
+        world.Services(), Capacidades::PedidoVersao(Capacidades::kUrlVersao, kLimitSeconds)));
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kLimitSeconds + 0.5);
+    while (!transfer->Done() && std::chrono::steady_clock::now() < deadline) {
+        http.Wait(0.05);
+        http.Poll();
+    }
+    if (transfer->Done() && transfer->Response().ok)
+        Capacidades::LerDaVersao(world, transfer->Response());
+    else
+        engine::Log::Warning("[agente] Sem resposta da versão do servidor: cena sem adições.");
+}
+
+// What a run with --fast cannot be played against: a server that times the mission by its own
+// clock, which frames run back to back do not move.
+constexpr const char* kFastAgainstFairPlay =
+    "--fast não serve com um servidor de jogo justo (\"jogo_justo\" em capacidades): o servidor "
+    "mede cada voo e cada resposta pelo seu relógio, que não corre mais depressa. Jogue em tempo "
+    "real (sem --fast) ou use um servidor iniciado com --client-scoring.";
 
 // The names the engine shows or files things under for this program.
 engine::Product::Names AgenteNames() {
@@ -160,6 +190,7 @@ int RunAgente(int argc, char** argv) {
         if (!o.scene.empty()) {
             if (!world.HasScene(o.scene)) return Fail("cena desconhecida: " + o.scene);
             CreateBootKeptObjects(world);
+            ReadServerAdditions(world, services);
             world.LoadSceneNow(o.scene);
         } else {
             world.LoadSceneNow(kBootSceneName);
@@ -178,6 +209,11 @@ int RunAgente(int argc, char** argv) {
         auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
         bool quitAsked = false;
         for (;;) {
+            // Checked before a frame runs: no mission request goes out first.
+            if (o.fast && Capacidades::Tem(world, Capacidades::kJogoJusto)) {
+                exitCode = Fail(kFastAgainstFairPlay);
+                break;
+            }
             if (o.fast) {
                 fastClock.Advance(1.0 / 60);
                 world.Step(1.0 / 60);

@@ -298,11 +298,17 @@ Status FileName(const Args& a, Step& s) {
     s.name = std::string(a.rest);
     return Status::Ok();
 }
-Status RightWrong(const Args& a, Step& s) {
+// A letter A, B or C (number 1 to 3), or right / wrong (number 0, `on` for right).
+Status AnswerChoice(const Args& a, Step& s) {
     TRY(a.Count(1));
-    if (a.words[0] != "right" && a.words[0] != "wrong")
-        return Status::Fail("expected \"answer right|wrong\", not " + Quoted(a.words[0]));
-    s.on = a.words[0] == "right";
+    std::string_view w = a.words[0];
+    if (w == "A" || w == "B" || w == "C") {
+        s.number = w[0] - 'A' + 1;
+        return Status::Ok();
+    }
+    if (w != "right" && w != "wrong")
+        return Status::Fail("expected \"answer " + std::string(a.usage) + "\", not " + Quoted(w));
+    s.on = w == "right";
     return Status::Ok();
 }
 
@@ -514,7 +520,11 @@ Result<Outcome> SteerToUfoAction(const Ctx& c) {
         input.ClearAxisOverride("Horizontal");
         input.ClearAxisOverride("Vertical");
     };
-    if (missao.PerguntaAberta && !missao.MissaoTerminada) {
+    auto* popup = c.world.FindObjectOfType<PerguntaPopupController>();
+    // A fair mission's answer still on its way keeps the last question open: the stick stays
+    // still until the server has answered and the next UFO is there.
+    bool answering = popup && popup->AEnviarResposta();
+    if (missao.PerguntaAberta && !missao.MissaoTerminada && !answering) {
         release();
         return Ctx::Done();
     }
@@ -534,7 +544,7 @@ Result<Outcome> SteerToUfoAction(const Ctx& c) {
         return Ctx::Fail(nave ? "there is no UFO in this scene" : "there is no ship in this scene");
     }
     // Before "GO" the UFO is hidden: the stick stays still until there is something to fly to.
-    if (!ufo->ActiveInHierarchy() || !missao.MissaoAtiva) {
+    if (!ufo->ActiveInHierarchy() || !missao.MissaoAtiva || answering) {
         input.SetAxisOverride("Horizontal", 0);
         input.SetAxisOverride("Vertical", 0);
         return Ctx::Wait();
@@ -551,14 +561,32 @@ Result<Outcome> SteerToUfoAction(const Ctx& c) {
     return Ctx::Wait();
 }
 
+// How long `answer` waits for a fair mission's question to arrive, as a person would.
+constexpr double kAnswerWaitSeconds = 60;
+
 Result<Outcome> AnswerAction(const Ctx& c) {
     auto* popup = c.world.FindObjectOfType<PerguntaPopupController>();
     if (!popup) return Ctx::Fail("there is no question popup in this scene");
     if (!MissionState::Of(c.world.Services()).PerguntaAberta || popup->mostrandoFim)
         return Ctx::Fail("no question is open");
-    // The right answer as the loaded question has it ("1" for A when none could be drawn).
-    int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;
-    int escolha = c.step.on ? certa : certa % 3 + 1;
+    if (popup->AEnviarResposta()) return Ctx::Fail("the answer is already on its way");
+    if (popup->AReceberPergunta()) {
+        if (c.elapsed >= kAnswerWaitSeconds)
+            return Ctx::Fail("the question did not arrive within " +
+                             SecondsText(kAnswerWaitSeconds));
+        return Ctx::Wait();
+    }
+    int escolha = int(c.step.number);
+    if (escolha == 0) {
+        // In fair play the key stays on the server until the question is answered.
+        if (popup->JogoJustoAtivo())
+            return Ctx::Fail(
+                "in fair play the device does not know which answer is right (the server "
+                "keeps the key until the question is answered): answer A, B or C");
+        // The right answer as the loaded question has it ("1" for A when none could be drawn).
+        int certa = popup->respostaCerta == "2" ? 2 : popup->respostaCerta == "3" ? 3 : 1;
+        escolha = c.step.on ? certa : certa % 3 + 1;
+    }
     engine::Toggle* toggles[] = {popup->toggleA.Get(), popup->toggleB.Get(), popup->toggleC.Get()};
     const char* nomes[] = {"toggleA", "toggleB", "toggleC"};
     engine::Toggle* toggle = toggles[escolha - 1];
@@ -606,7 +634,7 @@ constexpr StepEntry kSteps[] = {
     {"quit", "", Kind::Quit, NoArgs, QuitAction},
     {"screenshot", "FILE", Kind::Screenshot, FileName, ScreenshotAction},
     {"steer-to-ufo", "TIMEOUT", Kind::SteerToUfo, SecondsOnly, SteerToUfoAction},
-    {"answer", "right|wrong", Kind::Answer, RightWrong, AnswerAction},
+    {"answer", "A|B|C|right|wrong", Kind::Answer, AnswerChoice, AnswerAction},
 };
 
 const StepEntry* EntryOf(Kind kind) {

@@ -26,9 +26,12 @@
 //   scroll-to NAME TIMEOUT          (wheel steps on NAME's scroll view until NAME is in view)
 //   expect-text TEXT      quit (delivers the quit event)    screenshot FILE (needs the window)
 //   steer-to-ufo TIMEOUT  steers the ship toward the UFO through the "Horizontal" and "Vertical"
-//                         axes, as a player's stick does, until the question popup opens
-//   answer right|wrong    clicks the open question's right (or a wrong) answer toggle on and
-//                         then "btnValidar", as click does
+//                         axes, as a player's stick does, until the question popup opens (after
+//                         a fair mission's last answer has had the server's reply)
+//   answer A|B|C          clicks that answer's toggle on and then "btnValidar", as click does;
+//                         a fair mission's question still on its way is waited for (up to 60 s)
+//   answer right|wrong    the same with the open question's right (or a wrong) answer; in fair
+//                         play the device does not know it, and the step fails saying so
 // NAME is an object name or a path A/B/C: an object named A, then one named B anywhere below it,
 // then C anywhere below that ("Card_7/btnAcao"). Acting on a hidden widget, or on one that is
 // not interactable, fails as it would for a person.
@@ -74,7 +77,7 @@ public:
         std::string source;  // the line as written
         std::string name;    // NAME, SCENE, AXIS or FILE
         std::string text;    // TEXT
-        double number = 0;   // SECONDS, TIMEOUT, VALUE or INDEX
+        double number = 0;   // SECONDS, TIMEOUT, VALUE, INDEX or an answer's letter (1 to 3)
         bool on = false;     // on / down / right
         engine::Key key = engine::Key::Unknown;
         engine::AppEvent event = engine::AppEvent::Background;

@@ -16,7 +16,7 @@
 
 namespace agente {
 
-BootSceneManager::BootSceneManager() : urlGetVersao("/api/get_versao.php") {}
+BootSceneManager::BootSceneManager() : urlGetVersao(Capacidades::kUrlVersao) {}
 
 void BootSceneManager::Start() {
     versaoInstalada = ServerConfig::InstalledVersion();
@@ -78,15 +78,12 @@ bool BootSceneManager::TemInternet() const {
 engine::Routine BootSceneManager::VerificarVersao(std::function<void(bool)> onDone) {
     engine::HttpResponse response;
     bool received = false;
-    engine::Routine send = BackendRequest::Send(GetWorld(),
-                                                ApiRequest::Get(urlGetVersao)
-                                                    .LogUrl("URL get_versao.php: ")
-                                                    .LogAnswer("Resposta get_versao.php: ")
-                                                    .Timeout(tempoLimitePedidoSegundos),
-                                                {true, true}, [&](const engine::HttpResponse& r) {
-                                                    response = r;
-                                                    received = true;
-                                                });
+    engine::Routine send = BackendRequest::Send(
+        GetWorld(), Capacidades::PedidoVersao(urlGetVersao, tempoLimitePedidoSegundos),
+        {true, true}, [&](const engine::HttpResponse& r) {
+            response = r;
+            received = true;
+        });
     co_await send;
     auto report = [&](bool ok, const char* erro) {
         if (!ok) MostrarErro(erro);

@@ -81,6 +81,13 @@ void Capacidades::LerDaVersao(engine::World& world, const engine::HttpResponse& 
             std::to_string(clock.OffsetMillis() / 1000) + " s)");
 }
 
+ApiRequest Capacidades::PedidoVersao(std::string url, double tempoLimiteSegundos) {
+    return ApiRequest::Get(std::move(url))
+        .LogUrl("URL get_versao.php: ")
+        .LogAnswer("Resposta get_versao.php: ")
+        .Timeout(tempoLimiteSegundos);
+}
+
 bool Capacidades::Tem(const engine::World& world, std::string_view nome) {
     return world.HasServices() && world.Services().serverFeatures.Has(nome);
 }

@@ -3,7 +3,10 @@
 // is announced, and otherwise keeps to the plain protocol; a server that announces nothing, or an
 // answer whose list cannot be read, announces nothing. Kept in the run's services.
 #pragma once
+#include <string>
 #include <string_view>
+
+#include "game/net/ApiRequest.h"
 
 namespace engine {
 class World;
@@ -22,6 +25,15 @@ public:
     static constexpr std::string_view kRankingPagina = "ranking_pagina";
     // A mission start may carry `id_pedido`: sent again with the same id, it is the same start.
     static constexpr std::string_view kIdPedido = "id_pedido";
+    // Fair play: the server draws the mission, serves each question without its key when the
+    // ship could have reached its UFO, times every answer by its own clock and records the score
+    // it replays ("/api/jogo_justo_go.php", "…_pergunta.php", "…_resposta.php").
+    static constexpr std::string_view kJogoJusto = "jogo_justo";
+
+    static constexpr const char* kUrlVersao = "/api/get_versao.php";
+    // The version request to `url` (its URL and answer logged) that the additions are read from:
+    // the boot sends it, and so does a program opened on a scene without the boot.
+    static ApiRequest PedidoVersao(std::string url, double tempoLimiteSegundos);
 
     // Takes the announced list from the version answer's body, replacing what an earlier boot
     // read, and logs it; when the server's time is announced, sets the run's clock to it (every

@@ -30,14 +30,17 @@ engine::Routine FinalizarMissaoApi::FinalizarMissao(const MissionPendingData& re
     ApiRequest request = ApiRequest::Post(finalizarMissaoUrl);
     request.Auth(AuthStyle::FormField)
         .Field("id_premio", std::to_string(idPremio))
-        .Field("token_sessao", resultado.tokenSessao.value_or(""))
-        .Field("numero_respostas_certas", std::to_string(resultado.respostasCertas))
-        .Field("numero_pontos_total", std::to_string(resultado.pontosAtuais))
-        .Field("tempo_total", FormatarTempo(resultado.tempoDecorrido));
-    for (size_t slot = 0; slot < resultado.perguntaIds.size(); ++slot) {
-        std::string n = std::to_string(slot + 1);
-        request.Field("id_pergunta" + n, std::to_string(resultado.perguntaIds[slot]));
-        request.Field("resposta_dada" + n, resultado.respostasDadas[slot]);
+        .Field("token_sessao", resultado.tokenSessao.value_or(""));
+    // A fair mission's result is the server's own: the finish only asks for it.
+    if (!resultado.jogoJusto) {
+        request.Field("numero_respostas_certas", std::to_string(resultado.respostasCertas))
+            .Field("numero_pontos_total", std::to_string(resultado.pontosAtuais))
+            .Field("tempo_total", FormatarTempo(resultado.tempoDecorrido));
+        for (size_t slot = 0; slot < resultado.perguntaIds.size(); ++slot) {
+            std::string n = std::to_string(slot + 1);
+            request.Field("id_pergunta" + n, std::to_string(resultado.perguntaIds[slot]));
+            request.Field("resposta_dada" + n, resultado.respostasDadas[slot]);
+        }
     }
     request.LogUrl("[FinalizarMissaoApi] URL -> ")
         .LogLine("[FinalizarMissaoApi] id_premio=" + std::to_string(idPremio) +

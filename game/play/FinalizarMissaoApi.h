@@ -17,7 +17,8 @@ public:
 
     // POST auth_token, the result's id_premio, token_sessao, totals (the time with two decimals
     // and a point) and its eight answer slots (id_pergunta1, resposta_dada1, …). The player's id
-    // is not sent. Neither token reaches the log.
+    // is not sent. Neither token reaches the log. A fair mission's record sends the first three
+    // alone: the server closes the session, or answers the result it recorded.
     engine::Routine FinalizarMissao(const MissionPendingData& resultado,
                                     ApiDone<FinalizarMissaoResponse> onDone) const;
 

@@ -45,7 +45,7 @@ PerguntaPopupController* HudTimerAndPoints::Popup() {
     return popupController.Get();
 }
 
-void HudTimerAndPoints::IniciarMissao() {
+void HudTimerAndPoints::IniciarMissao(double segundosDesdeGo) {
     Popup();
     tempoDecorrido = 0;
     bonusPontosTotal = 0;
@@ -54,10 +54,12 @@ void HudTimerAndPoints::IniciarMissao() {
     terminou = jaDisparouFim = tempoPausado = false;
     taxaDecrescimoPorSegundo =
         duracaoBaseSegundos > 0.01f ? double(pontosIniciais) / duracaoBaseSegundos : 0;
-    inicioNanos_ = GetWorld().Services().steadyClock.BootNanos();
+    inicioNanos_ = GetWorld().Services().steadyClock.BootNanos() -
+                   int64_t(std::max(0.0, segundosDesdeGo) * 1e9);
     acrescimo_ = 0;
     ajuste_ = 0;
     saidaSegundos_ = -1;
+    reterFim_ = false;
     engine::Log::Info("[HudTimerAndPoints] Relógio da missão a contar.");
     AtualizarHud();
 }
@@ -93,7 +95,12 @@ void HudTimerAndPoints::Update() {
     if (!missaoAtiva || tempoPausado || GetWorld().GameTimeStopped()) return;
     Avancar();
     AtualizarHud();
-    if (pontosAtuais <= 0 || tempoDecorrido >= TempoTotalDinamico()) FimPorPontosEsgotados();
+    if ((pontosAtuais <= 0 || tempoDecorrido >= TempoTotalDinamico()) && FimPermitido())
+        FimPorPontosEsgotados();
+}
+
+bool HudTimerAndPoints::FimPermitido() const {
+    return !reterFim_ || PontosAos(tempoDecorrido) + pontosPorRespostaCerta <= 0;
 }
 
 void HudTimerAndPoints::OnApplicationEvent(engine::AppEvent event) {
@@ -127,7 +134,8 @@ void HudTimerAndPoints::AplicarPenalizacaoTempoFora(double segundosFora) {
     if (segundosFora > visto) acrescimo_ += segundosFora - visto;
     Avancar();
     AtualizarHud();
-    if (pontosAtuais <= 0 || tempoDecorrido >= TempoTotalDinamico()) FimPorPontosEsgotados();
+    if ((pontosAtuais <= 0 || tempoDecorrido >= TempoTotalDinamico()) && FimPermitido())
+        FimPorPontosEsgotados();
 }
 
 void HudTimerAndPoints::FimPorPontosEsgotados() {
@@ -146,6 +154,7 @@ void HudTimerAndPoints::FimPorPontosEsgotados() {
         cs = std::max(cs, int64_t(std::ceil(zero * 100 - 1e-7)));
     }
     tempoFinalFixado = double(cs) / 100;
+    FixarRespostas();
     AtualizarHudFixo();
     if (PerguntaPopupController* popup = Popup())
         popup->ForcarFimPorPontosZero();
@@ -163,7 +172,13 @@ void HudTimerAndPoints::TerminarMissaoFixarResultado() {
     missaoAtiva = false;
     terminou = true;
     tempoPausado = true;
+    FixarRespostas();
     AtualizarHudFixo();
+}
+
+void HudTimerAndPoints::FixarRespostas() {
+    certasFixadas_ = MissionRun::Of(Services()).RespostasCertas;
+    erradasFixadas_ = MissionAnswerLog::Of(Services()).GetErradas(certasFixadas_);
 }
 
 void HudTimerAndPoints::PararTempoMissao() {
@@ -209,10 +224,10 @@ void HudTimerAndPoints::Mostrar(double pontos, double tempo) {
         t->SetText(bufTempo_);
     }
     if (auto* t = txtRespostasCertas.Get()) {
-        int n = std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d",
-                              MissionRun::Of(Services()).RespostasCertas,
-                              MissionAnswerLog::Of(Services())
-                                  .GetErradas(MissionRun::Of(Services()).RespostasCertas));
+        int certas = terminou ? certasFixadas_ : MissionRun::Of(Services()).RespostasCertas;
+        int erradas =
+            terminou ? erradasFixadas_ : MissionAnswerLog::Of(Services()).GetErradas(certas);
+        int n = std::snprintf(buf, sizeof buf, "Certas: %d | Erradas: %d", certas, erradas);
         bufRespostas_.assign(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
         t->SetText(bufRespostas_);
     }

@@ -46,8 +46,13 @@ public:
     int32_t pontosFinalFixado = 0;
     double tempoFinalFixado = 0;
 
-    // Starts the clock at "GO".
-    void IniciarMissao();
+    // Starts the clock at "GO"; `segundosDesdeGo`: how long ago GO fell (a fair mission's GO is
+    // the server's instant, which the countdown may meet a frame or more late).
+    void IniciarMissao(double segundosDesdeGo = 0);
+    // While an answer is on its way to the server (fair play), a stock that reaches zero ends
+    // the mission only once that answer could not keep it above zero any more: the server may
+    // have counted it.
+    void ReterFim(bool reter) { reterFim_ = reter; }
     void AdicionarPontosRespostaCerta();
     // A fall to zero ends the mission at once.
     void SubtrairPontosRespostaErrada();
@@ -98,7 +103,14 @@ private:
     double ajuste_ = 0;
     // The clock's reading when the app last left, until the charge on its return (< 0: none).
     double saidaSegundos_ = -1;
+    bool reterFim_ = false;
+    // Whether the stock at zero ends the mission now (see ReterFim).
+    bool FimPermitido() const;
 
+    // The answers as they stood when the result was fixed (the answer log goes once the result
+    // is delivered, while the summary may still be showing).
+    int32_t certasFixadas_ = 0, erradasFixadas_ = 0;
+    void FixarRespostas();
     // Reused text buffers: a frame of the running clock formats without allocating.
     std::string bufPontos_, bufTempo_, bufRespostas_;
 };

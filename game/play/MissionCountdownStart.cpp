@@ -1,6 +1,9 @@
 // The start countdown.
 #include "game/play/MissionCountdownStart.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/World.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/IMissionFlight.h"
@@ -45,23 +48,67 @@ void MissionCountdownStart::Iniciar() {
     StartRoutine(Contagem());
 }
 
-engine::Routine MissionCountdownStart::Contagem() {
-    for (int i = startFrom; i > 0; --i) {
-        Mostrar(std::to_string(i), alphaNumeros);
-        Tocar(beepNormal);
-        if (i == 1) {
-            if (IMissionFlight* f = Flight()) f->MoverUfo();
-        }
-        co_await engine::WaitSeconds(tempoEntreNumeros);
+void MissionCountdownStart::MostrarAviso(bool mostrar) {
+    if (auto* t = txtAviso.Get()) {
+        if (mostrar) t->SetText(aviso);
+        t->GetGameObject().SetActive(mostrar && !aviso.empty());
     }
-    if (prontoParaComecar && !prontoParaComecar()) {
-        Mostrar(kTextoCarregar, alphaNumeros);
-        engine::WaitUntil pronto([this] { return prontoParaComecar(); });
-        co_await pronto;
+}
+
+engine::Routine MissionCountdownStart::ContagemAteGo(double& segundosDesdeGo) {
+    Mostrar(kTextoLigar, alphaNumeros);
+    MostrarAviso(true);
+    engine::WaitUntil conhecido([this] {
+        return instanteGo().has_value() || MissionState::Of(Services()).MissaoTerminada;
+    });
+    co_await conhecido;
+    if (MissionState::Of(Services()).MissaoTerminada) co_return;
+    const int64_t go = *instanteGo();
+    int mostrado = 0;
+    bool ufoColocado = false;
+    for (int64_t falta = go - agoraServidor(); falta > 0; falta = go - agoraServidor()) {
+        int n = std::clamp(int((falta + 999) / 1000), 1, std::max(1, startFrom));
+        if (n != mostrado) {
+            mostrado = n;
+            Mostrar(std::to_string(n), alphaNumeros);
+            Tocar(beepNormal);
+            if (n == 1 && !ufoColocado) {
+                if (IMissionFlight* f = Flight()) f->MoverUfo();
+                ufoColocado = true;
+            }
+        }
+        co_await engine::NextFrame();
+    }
+    // A GO that had already fallen when it was known: the UFO still goes where the server put it.
+    if (!ufoColocado)
+        if (IMissionFlight* f = Flight()) f->MoverUfo();
+    segundosDesdeGo = double(agoraServidor() - go) / 1000.0;
+}
+
+engine::Routine MissionCountdownStart::Contagem() {
+    double segundosDesdeGo = 0;
+    if (instanteGo && agoraServidor) {
+        engine::Routine numeros = ContagemAteGo(segundosDesdeGo);
+        co_await numeros;
+    } else {
+        for (int i = startFrom; i > 0; --i) {
+            Mostrar(std::to_string(i), alphaNumeros);
+            Tocar(beepNormal);
+            if (i == 1) {
+                if (IMissionFlight* f = Flight()) f->MoverUfo();
+            }
+            co_await engine::WaitSeconds(tempoEntreNumeros);
+        }
+        if (prontoParaComecar && !prontoParaComecar()) {
+            Mostrar(kTextoCarregar, alphaNumeros);
+            engine::WaitUntil pronto([this] { return prontoParaComecar(); });
+            co_await pronto;
+        }
     }
     // An end screen that came up meanwhile (the official end passing) keeps the world still.
     if (MissionState::Of(Services()).MissaoTerminada) {
         if (auto* root = countdownRoot.Get()) root->SetActive(false);
+        MostrarAviso(false);
         emContagem_ = false;
         terminou_ = true;
         co_return;
@@ -69,6 +116,7 @@ engine::Routine MissionCountdownStart::Contagem() {
     Mostrar("GO", alphaGo);
     Tocar(beepFinal);
     MissionState::Of(Services()).MissaoAtiva = true;
+    if (aoGo) aoGo();
     if (IMissionFlight* f = Flight()) {
         f->SetSetaVisivel(true);
         f->SetUfoVisivel(true);
@@ -76,7 +124,7 @@ engine::Routine MissionCountdownStart::Contagem() {
         f->SetControloNave(true);
         f->CapturarPonteiro();
     }
-    if (auto* h = hud.Get()) h->IniciarMissao();
+    if (auto* h = hud.Get()) h->IniciarMissao(segundosDesdeGo);
     if (IMissionFlight* f = Flight()) {
         f->SetProximidade(true);
         f->SetBipProximidade(true);
@@ -84,6 +132,7 @@ engine::Routine MissionCountdownStart::Contagem() {
     co_await engine::WaitSeconds(tempoEntreNumeros);
     if (auto* root = countdownRoot.Get()) root->SetActive(false);
     if (auto* t = txtCountdown.Get()) t->GetGameObject().SetActive(false);
+    MostrarAviso(false);
     if (IMissionFlight* f = Flight(); f && !MissionState::Of(Services()).MissaoTerminada) {
         f->SetProximidade(true);
         f->SetBipProximidade(true);

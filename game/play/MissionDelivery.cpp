@@ -13,7 +13,9 @@
 #include "game/net/ApiResultHolder.h"
 #include "game/net/NetworkFailureText.h"
 #include "game/play/FinalizarMissaoApi.h"
+#include "game/play/JogoJustoApi.h"
 #include "game/play/MissionEnd.h"
+#include "game/play/MissionPersistence.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -76,6 +78,12 @@ engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result)
         result.message = NetworkFailureText::kSemRede;
         co_return;
     }
+    if (record.jogoJusto) {
+        bool seguir = false;
+        engine::Routine confirmar = ConfirmarRespostas(record, result, seguir);
+        co_await confirmar;
+        if (!seguir) co_return;
+    }
     const double inicio = world_.Time().realTime;
     double espera = policy_.primeiraEsperaSegundos;
     for (int tentativa = 1;; ++tentativa) {
@@ -98,6 +106,7 @@ engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result)
         if (holder.answer) {
             if (holder.ok && holder.answer->ok) {
                 result.outcome = Outcome::Delivered;
+                result.servidor = holder.answer;
                 result.provisorio = ResultadosContext::AindaProvisorio(
                     world_.Services().clock, record.dataTerminoRaw.value_or(""));
                 MissionEnd::Forget(world_.Services(), MissionEnd::Pending::Clear);
@@ -115,21 +124,85 @@ engine::Routine MissionDelivery::Send(MissionPendingData record, Result& result)
             }
             co_return;
         }
-        double gasto = world_.Time().realTime - inicio;
-        if (tentativa >= policy_.tentativas || gasto + espera > policy_.orcamentoSegundos) {
-            engine::Log::Warning("[MissionDelivery] Sem resposta do servidor após " +
-                                 std::to_string(tentativa) +
-                                 " tentativa(s): o resultado fica guardado. " + holder.message);
+        if (!OutraTentativa(tentativa, inicio, espera, holder.message,
+                            "o resultado fica guardado")) {
             result.kept = Kept::NoAnswer;
             co_return;
         }
-        engine::Log::Warning("[MissionDelivery] Tentativa " + std::to_string(tentativa) + " de " +
-                             std::to_string(policy_.tentativas) + " sem resposta (" +
-                             holder.message + "); nova tentativa dentro de " + Segundos(espera) +
-                             " s.");
         co_await engine::WaitSeconds(espera);
         espera *= policy_.fatorEspera;
     }
+}
+
+bool MissionDelivery::OutraTentativa(int tentativa, double inicio, double espera,
+                                     const std::string& motivo, std::string_view oQue) const {
+    double gasto = world_.Time().realTime - inicio;
+    if (tentativa >= policy_.tentativas || gasto + espera > policy_.orcamentoSegundos) {
+        engine::Log::Warning("[MissionDelivery] Sem resposta do servidor após " +
+                             std::to_string(tentativa) + " tentativa(s): " + std::string(oQue) +
+                             ". " + motivo);
+        return false;
+    }
+    engine::Log::Warning("[MissionDelivery] Tentativa " + std::to_string(tentativa) + " de " +
+                         std::to_string(policy_.tentativas) + " sem resposta (" + motivo +
+                         "); nova tentativa dentro de " + Segundos(espera) + " s.");
+    return true;
+}
+
+engine::Routine MissionDelivery::ConfirmarRespostas(MissionPendingData& record, Result& result,
+                                                    bool& seguir) {
+    engine::Preferences& prefs = world_.Services().preferences;
+    const std::string token = record.tokenSessao.value_or("");
+    seguir = false;
+    while (!record.respostasPorConfirmar.empty()) {
+        const RespostaPorConfirmar resposta = record.respostasPorConfirmar.front();
+        const double inicio = world_.Time().realTime;
+        double espera = policy_.primeiraEsperaSegundos;
+        for (int tentativa = 1;; ++tentativa) {
+            JogoJustoApi* api = JogoJustoApi::GetOrCreateInstance(world_);
+            if (!api) {
+                result.kept = Kept::NoClient;
+                co_return;
+            }
+            result.tentativas = tentativa;
+            ApiResultHolder<JogoJustoRespostaResponse> holder;
+            engine::Routine envio =
+                api->Responder(token, resposta.indice, resposta.resposta, holder.Callback());
+            co_await envio;
+            if (!holder.finished) {
+                result.kept = Kept::LoginLost;
+                co_return;
+            }
+            result.message = holder.message;
+            // The storage's own trouble ("ERRO") is no answer: it is tried again.
+            if (holder.answer && holder.answer->erro != "ERRO") {
+                if (holder.answer->erro == "SESSAO_JOGO") {
+                    result.outcome = Outcome::Refused;
+                    MissionEnd::Forget(world_.Services(), MissionEnd::Pending::Clear);
+                    engine::Log::Warning("[MissionDelivery] Sessão de jogo recusada: " +
+                                         holder.message);
+                    co_return;
+                }
+                // Counted, or refused for good (late, or for a slot the server closed): either
+                // way the server has had its say on it.
+                engine::Log::Info("[MissionDelivery] Resposta " + std::to_string(resposta.indice) +
+                                  (holder.ok ? " confirmada pelo servidor."
+                                             : " recusada pelo servidor (" + holder.answer->erro +
+                                                   "): " + holder.message));
+                break;
+            }
+            if (!OutraTentativa(tentativa, inicio, espera, holder.message,
+                                "a resposta fica guardada")) {
+                result.kept = Kept::NoAnswer;
+                co_return;
+            }
+            co_await engine::WaitSeconds(espera);
+            espera *= policy_.fatorEspera;
+        }
+        record.respostasPorConfirmar.erase(record.respostasPorConfirmar.begin());
+        MissionPersistence::Save(prefs, record);
+    }
+    seguir = true;
 }
 
 }  // namespace agente

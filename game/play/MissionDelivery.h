@@ -2,13 +2,19 @@
 // call, tried again (with a growing wait) while no answer comes back, and settled by what the
 // server said. Every place that hands a result over (the summary, the in-game retry, the login,
 // the start of another mission) goes through it; the record it is given is all it sends.
+//
+// A fair mission's record first sends the answers the server has not acknowledged (each one
+// leaves the stored record once the server has answered it), then the finish with the session
+// alone: the server closes the session, or answers the result it already recorded.
 #pragma once
 #include <coroutine>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/async/Routine.h"
+#include "game/play/FinalizarMissaoResponse.h"
 #include "game/play/MissionPendingData.h"
 
 namespace engine {
@@ -45,6 +51,8 @@ public:
         int idUsuario = 0;
         bool provisorio = false;
         int tentativas = 0;
+        // Delivered: the result as the server recorded it (a fair mission's summary shows it).
+        std::optional<FinalizarMissaoResponse> servidor;
     };
     // How often one delivery sends the finish while no answer comes back. The finish is
     // idempotent per session on the server, so a try whose answer was lost costs nothing.
@@ -99,6 +107,13 @@ public:
 
 private:
     engine::Routine Send(MissionPendingData record, Result& result);
+    // The fair record's unacknowledged answers, oldest first; `seguir` stays true when every
+    // one was answered by the server (acknowledged, or refused for good) and the finish may go.
+    engine::Routine ConfirmarRespostas(MissionPendingData& record, Result& result, bool& seguir);
+    // After try `tentativa` without an answer (the first started at `inicio`): whether the policy
+    // allows another after `espera` seconds; logs either way (`oQue`: what stays on the device).
+    bool OutraTentativa(int tentativa, double inicio, double espera, const std::string& motivo,
+                        std::string_view oQue) const;
 
     engine::World& world_;
     RetryPolicy policy_;

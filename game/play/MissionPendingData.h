@@ -1,16 +1,33 @@
 // The pending record: a finished mission's result that the finish call did not deliver (and the
 // pause guard's last time stamp), stored as one JSON object under "mission_pending_data".
+//
+// A fair mission's record is kept from before its GO to its settling, and holds no figures: the
+// session (token, player, prize) and the answers the server has not acknowledged yet. Its
+// delivery sends those answers, then asks the server to close the session or tell its result;
+// it never sends points. Records written before these fields existed read as plain ones.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/json/JsonMapper.h"
 
 namespace agente {
 
 class MissionAnswerLog;
+
+// An answer of a fair mission given on the device and not yet acknowledged by the server.
+struct RespostaPorConfirmar {
+    int32_t indice = 0;
+    std::string resposta;  // "1", "2" or "3"
+
+    static constexpr auto Fields() {
+        return engine::JsonFields(engine::Field("indice", &RespostaPorConfirmar::indice),
+                                  engine::Field("resposta", &RespostaPorConfirmar::resposta));
+    }
+};
 
 struct MissionPendingData {
     bool existeMissaoAtiva = false;  // always written false
@@ -26,6 +43,9 @@ struct MissionPendingData {
     int32_t respostasCertas = 0;
     std::array<int32_t, 8> perguntaIds{};
     std::array<std::string, 8> respostasDadas{};
+    // A fair mission's record (the figures above stay 0 and are never sent).
+    bool jogoJusto = false;
+    std::vector<RespostaPorConfirmar> respostasPorConfirmar;
 
     // The answer log's eight slots into the record (the record alone is sent afterwards).
     void CopiarDoAnswerLog(const MissionAnswerLog& log);
@@ -43,7 +63,9 @@ struct MissionPendingData {
             engine::Field("pontosAtuais", &R::pontosAtuais),
             engine::Field("respostasCertas", &R::respostasCertas),
             engine::Field("perguntaIds", &R::perguntaIds),
-            engine::Field("respostasDadas", &R::respostasDadas));
+            engine::Field("respostasDadas", &R::respostasDadas),
+            engine::Field("jogoJusto", &R::jogoJusto),
+            engine::Field("respostasPorConfirmar", &R::respostasPorConfirmar));
     }
 };
 

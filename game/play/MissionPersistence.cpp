@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/util/Text.h"
+#include "game/missions/PremioAtualRuntime.h"
 #include "game/session/ProtectedPreference.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -49,6 +51,11 @@ void MissionPersistence::Clear(engine::Preferences& prefs) {
 void MissionPersistence::GuardarDono(engine::Preferences& prefs, const Dono& dono) {
     prefs.SetString(kChaveNicknameDono, dono.nickname);
     prefs.SetString(kChaveNomePremio, dono.nomePremio);
+}
+
+void MissionPersistence::GuardarDonoAtual(engine::Preferences& prefs) {
+    GuardarDono(prefs, {prefs.GetString(SessionStore::kNickname, ""),
+                        prefs.GetString(PremioAtualRuntime::kChaveNome, "")});
 }
 
 MissionPersistence::Dono MissionPersistence::LerDono(const engine::Preferences& prefs) {

@@ -39,6 +39,8 @@ public:
     static void Clear(engine::Preferences& prefs);
     // Writes the owner's names beside the record (saved by the record's Save).
     static void GuardarDono(engine::Preferences& prefs, const Dono& dono);
+    // The same with the logged-in player's nickname and the current prize's name.
+    static void GuardarDonoAtual(engine::Preferences& prefs);
     static Dono LerDono(const engine::Preferences& prefs);
 };
 

@@ -3,6 +3,7 @@
 // services). State a mission needs beyond these (a new kind of session, say) is a member here,
 // not a holder of its own.
 #pragma once
+#include "game/play/JogoJustoEstado.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionRun.h"
 #include "game/play/MissionSessionRuntime.h"
@@ -25,6 +26,7 @@ struct MissionPlay {
     MissionTimeRuntime time;
     PerguntasCache perguntas;
     PerguntasRuntimeStore perguntasPorId;
+    JogoJustoEstado jogoJusto;
 
     // The run's mission play.
     static MissionPlay& Of(engine::EngineServices& services);

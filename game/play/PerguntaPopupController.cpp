@@ -17,9 +17,11 @@
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
 #include "game/play/IMissionFlight.h"
+#include "game/play/JogoJustoEstado.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionDelivery.h"
 #include "game/play/MissionEnd.h"
+#include "game/play/MissionFairPlay.h"
 #include "game/play/MissionPersistence.h"
 #include "game/play/MissionRun.h"
 #include "game/play/MissionSessionRuntime.h"
@@ -55,6 +57,15 @@ HudTimerAndPoints* PerguntaPopupController::Hud() {
     return hud.Get();
 }
 
+MissionFairPlay* PerguntaPopupController::JogoJusto() {
+    if (!jogoJusto) jogoJusto = GetWorld().FindObjectOfType<MissionFairPlay>();
+    return jogoJusto.Get();
+}
+
+bool PerguntaPopupController::JogoJustoAtivo() {
+    return JogoJustoEstado::Of(Services()).ativa && JogoJusto();
+}
+
 void PerguntaPopupController::Preparar() {
     if (preparado_) return;
     preparado_ = true;
@@ -85,7 +96,10 @@ void PerguntaPopupController::Start() {
 
 void PerguntaPopupController::SetAcao(std::function<void()> acao, const char* caption) {
     Preparar();
-    if (auto* b = btnValidar.Get()) b->onClick.ReplaceListeners(std::move(acao));
+    if (auto* b = btnValidar.Get()) {
+        b->onClick.ReplaceListeners(std::move(acao));
+        b->interactable = true;
+    }
     if (auto* t = btnValidarText.Get()) t->SetText(caption);
 }
 
@@ -102,6 +116,10 @@ void PerguntaPopupController::SetLinhas(const std::string& a, const std::string&
     if (auto* l = txtA.Get()) l->SetText(a);
     if (auto* l = txtB.Get()) l->SetText(b);
     if (auto* l = txtC.Get()) l->SetText(c);
+}
+
+void PerguntaPopupController::SetLinhas(const std::array<std::string, 3>& linhas) {
+    SetLinhas(linhas[0], linhas[1], linhas[2]);
 }
 
 void PerguntaPopupController::MostrarPopup(bool mostrar) {
@@ -155,6 +173,19 @@ void PerguntaPopupController::AbrirPergunta(const std::string& localizacao) {
     SetTitulo("Pergunta " + std::to_string(MissionRun::Of(Services()).PerguntaAtual) + " de " +
               std::to_string(MissionRun::Of(Services()).TotalPerguntas));
 
+    if (MissionFairPlay* justo = JogoJustoAtivo() ? JogoJusto() : nullptr) {
+        // The server serves the question when the ship could have got here; the clock runs.
+        respostaCerta.clear();
+        aReceberPergunta_ = true;
+        SetTexto(kTextoAReceber);
+        SetLinhas("", "", "");
+        MostrarToggles(false);
+        if (auto* b = btnValidar.Get()) b->interactable = false;
+        LimparSelecao();
+        int n = MissionRun::Of(Services()).PerguntaAtual;
+        justo->ReceberPergunta(n, [this, n](const PerguntaDTO& p) { PerguntaRecebida(n, p); });
+        return;
+    }
     perguntaAtual = PerguntasCache::Of(Services()).SorteiaNaoRepetida(localizacao);
     if (perguntaAtual) {
         respostaCerta = perguntaAtual->resposta_certa;
@@ -167,6 +198,25 @@ void PerguntaPopupController::AbrirPergunta(const std::string& localizacao) {
         SetTexto("Sem perguntas para: " + localizacao);
         SetLinhas("A - ...", "B - ...", "C - ...");
     }
+    LimparSelecao();
+    StartRoutine(NoProximoFrame([this] { LimparSelecao(); }));
+}
+
+void PerguntaPopupController::PerguntaRecebida(int n, const PerguntaDTO& pergunta) {
+    if (MissionState::Of(Services()).MissaoTerminada || !aReceberPergunta_ ||
+        n != MissionRun::Of(Services()).PerguntaAtual)
+        return;
+    aReceberPergunta_ = false;
+    perguntaAtual = pergunta;
+    MissionAnswerLog::Of(Services()).SetPergunta(n, pergunta.id_pergunta);
+    SetTexto(pergunta.pergunta);
+    SetLinhas("A - " + pergunta.hipotese1, "B - " + pergunta.hipotese2,
+              "C - " + pergunta.hipotese3);
+    MostrarToggles(true);
+    SetTogglesInteractable(true);
+    if (auto* b = btnValidar.Get()) b->interactable = true;
+    // As when a question opens: the answers' group, first shown now, turns its first toggle on
+    // when it starts (a question that came between two frames comes before that).
     LimparSelecao();
     StartRoutine(NoProximoFrame([this] { LimparSelecao(); }));
 }
@@ -197,11 +247,24 @@ void PerguntaPopupController::Validar() {
         return;
     }
     int n = MissionRun::Of(Services()).PerguntaAtual;
+    HudTimerAndPoints* h = Hud();
+    if (MissionFairPlay* justo = JogoJustoAtivo() ? JogoJusto() : nullptr) {
+        if (aReceberPergunta_ || aEnviarResposta_ || !perguntaAtual) return;
+        // Counted where it arrives: the server's answer says whether it was right.
+        aEnviarResposta_ = true;
+        SetTogglesInteractable(false);
+        if (auto* b = btnValidar.Get()) b->interactable = false;
+        if (auto* t = btnValidarText.Get()) t->SetText(kCaptionAEnviar);
+        if (h) h->ReterFim(true);
+        justo->Responder(n, escolha, [this, n, escolha](const JogoJustoRespostaResponse& r) {
+            RespostaDoServidor(n, escolha, r);
+        });
+        return;
+    }
     MissionAnswerLog::Of(Services())
         .SetPergunta(n, perguntaAtual ? perguntaAtual->id_pergunta : -1);
     MissionAnswerLog::Of(Services()).SetResposta(n, escolha);
 
-    HudTimerAndPoints* h = Hud();
     MostrarFeedback(escolha == respostaCerta, !perguntaDeRecurso_, TextoRespostaCerta());
     if (perguntaDeRecurso_) {
         // No question was drawn: the server never counts a slot without a question, so the
@@ -220,7 +283,43 @@ void PerguntaPopupController::Validar() {
         engine::Log::Info("Missão terminada durante Validar(). A interromper continuação normal.");
         return;
     }
-    if (MissionRun::Of(Services()).EstaNaUltimaPergunta()) {
+    SeguirDepoisDaResposta(MissionRun::Of(Services()).EstaNaUltimaPergunta());
+}
+
+void PerguntaPopupController::RespostaDoServidor(int n, const std::string& escolha,
+                                                 const JogoJustoRespostaResponse& r) {
+    aEnviarResposta_ = false;
+    HudTimerAndPoints* h = Hud();
+    if (h) h->ReterFim(false);
+    if (MissionState::Of(Services()).MissaoTerminada) return;
+    MissionAnswerLog::Of(Services()).SetResposta(n, escolha);
+    ++JogoJustoEstado::Of(Services()).respondidas;
+    respostaCerta = r.resposta_certa;
+    MostrarFeedback(r.certa, true, TextoRespostaCerta());
+    if (r.certa) {
+        MissionRun::Of(Services()).Acertou();
+        if (h) h->AdicionarPontosRespostaCerta();
+    } else if (h) {
+        h->SubtrairPontosRespostaErrada();
+    }
+    engine::Log::Info("[PerguntaPopupController] Resposta " + std::to_string(n) + " " +
+                      (r.certa ? "certa" : "errada") +
+                      " pelo servidor; pontos à chegada: " + std::to_string(r.pontos) +
+                      " no servidor, " + std::to_string(h ? h->GetPontosFinais() : 0) + " no HUD.");
+    // The HUD's own stock may have run out with it: its summary then stands.
+    if (MissionState::Of(Services()).MissaoTerminada) return;
+    if (r.terminada) {
+        if (n >= MissionRun::Of(Services()).TotalPerguntas && r.pontos > 0)
+            SeguirDepoisDaResposta(true);
+        else
+            MostrarResumoFinal(kMensagemIncompleta, kTituloIncompleta);
+        return;
+    }
+    SeguirDepoisDaResposta(false);
+}
+
+void PerguntaPopupController::SeguirDepoisDaResposta(bool ultima) {
+    if (ultima) {
         MostrarResumoFinal(kMensagemConcluida, kTituloConcluida);
         Tocar(somConcluida);
         if (engine::ConfettiBurst* c = celebracao.Get()) c->Burst();
@@ -301,6 +400,29 @@ void PerguntaPopupController::PararMundo() {
     }
 }
 
+void PerguntaPopupController::MostrarEcraFim(EcraFim ecra) {
+    if (ecra.terminar) {
+        MissionState::Of(Services()) = {
+            .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
+        aReceberPergunta_ = aEnviarResposta_ = false;
+        PararMundo();
+        // The last answer's line would sit over the screen's title.
+        OcultarFeedback();
+    }
+    if (ecra.pararRelogio)
+        if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
+    if (ecra.esconderUfo)
+        if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
+    mostrandoFim = true;
+    SetTitulo(ecra.titulo);
+    SetTexto(ecra.texto);
+    MostrarToggles(false);
+    if (ecra.linhas) SetLinhas(*ecra.linhas);
+    SetAcao(std::move(ecra.acao), ecra.caption);
+    MostrarPopup(true);
+    FocarBotaoValidar();
+}
+
 void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
                                                  const std::string& titulo) {
     engine::Log::Info("MOSTRAR RESUMO FINAL");
@@ -311,23 +433,82 @@ void PerguntaPopupController::MostrarResumoFinal(const std::string& mensagem,
     // Kept from the moment it is fixed: a game closed on this screen delivers it at the next
     // login.
     GuardarResultadoPendente();
-    PararMundo();
-    // The summary's own lines say how it went.
-    OcultarFeedback();
-    mostrandoFim = true;
-    SetTitulo(titulo);
-    SetTexto(mensagem);
-    MostrarToggles(false);
-    int certas = MissionRun::Of(Services()).RespostasCertas;
-    SetLinhas("Respostas: " + engine::Contagem(certas, "certa", "certas") + " e " +
-                  engine::Contagem(MissionAnswerLog::Of(Services()).GetErradas(certas), "errada",
-                                   "erradas"),
-              "Nº total de pontos: " + std::to_string(h ? h->GetPontosFinais() : 0),
-              "Tempo total da missão: " +
-                  HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0));
-    SetAcao([this] { StartRoutine(IrParaResultados()); }, kCaptionVoltarBase);
-    MostrarPopup(true);
-    FocarBotaoValidar();
+    const bool justo = JogoJustoAtivo();
+    std::array<std::string, 3> linhas;
+    if (justo) {
+        // The server's result is the mission's: shown once it is known, asked for at once.
+        linhas = LinhasDoResultado();
+    } else {
+        int certas = MissionRun::Of(Services()).RespostasCertas;
+        linhas = {"Respostas: " + engine::Contagem(certas, "certa", "certas") + " e " +
+                      engine::Contagem(MissionAnswerLog::Of(Services()).GetErradas(certas),
+                                       "errada", "erradas"),
+                  "Nº total de pontos: " + std::to_string(h ? h->GetPontosFinais() : 0),
+                  "Tempo total da missão: " +
+                      HudTimerAndPoints::TextoTempoPopup(h ? h->GetTempoTotalFloat() : 0)};
+    }
+    MostrarEcraFim({.titulo = titulo, .texto = mensagem, .linhas = linhas, .acao = [this] {
+                        StartRoutine(IrParaResultados());
+                    }});
+    if (justo) StartRoutine(ObterResultadoDoServidor());
+}
+
+std::array<std::string, 3> PerguntaPopupController::LinhasDoResultado() {
+    const std::optional<FinalizarMissaoResponse>& r = JogoJustoEstado::Of(Services()).resultado;
+    if (!r) return {kTextoAObterResultado, "", ""};
+    int erradas =
+        std::max(0, JogoJustoEstado::Of(Services()).respondidas - r->numero_respostas_certas);
+    if (HudTimerAndPoints* h = Hud())
+        engine::Log::Info(
+            "[PerguntaPopupController] Resultado do servidor: " +
+            std::to_string(r->numero_pontos_total) + " pontos em " +
+            HudTimerAndPoints::TextoTempoPopup(r->tempo_total / 100.0) +
+            "; no HUD: " + std::to_string(h->GetPontosFinais()) + " pontos em " +
+            HudTimerAndPoints::TextoTempoPopup(h->GetTempoTotalFloat()) + " (diferença: " +
+            std::to_string(h->GetPontosFinais() - r->numero_pontos_total) + " pontos)");
+    return {"Respostas: " + engine::Contagem(r->numero_respostas_certas, "certa", "certas") +
+                " e " + engine::Contagem(erradas, "errada", "erradas"),
+            "Nº total de pontos: " + std::to_string(r->numero_pontos_total),
+            "Tempo total da missão: " + HudTimerAndPoints::TextoTempoPopup(r->tempo_total / 100.0)};
+}
+
+engine::Routine PerguntaPopupController::ObterResultadoDoServidor() {
+    if (enviandoResultado || entregaJusta_) co_return;
+    MissionPendingData record = MissionPersistence::Load(Services().preferences);
+    if (!record.jogoJusto || !record.existeResultadoPendente) co_return;
+    enviandoResultado = entregaJustaEmCurso_ = true;
+    MissionDelivery delivery(GetWorld());
+    MissionDelivery::Delivery envio = delivery.Deliver(std::move(record));
+    MissionDelivery::Result entrega = co_await envio;
+    enviandoResultado = entregaJustaEmCurso_ = false;
+    if (entrega.kept == MissionDelivery::Kept::LoginLost) co_return;
+    switch (entrega.outcome) {
+        case MissionDelivery::Outcome::Delivered:
+            entregaJusta_ = entrega;
+            if (entrega.servidor) JogoJustoEstado::Of(Services()).resultado = entrega.servidor;
+            SetLinhas(LinhasDoResultado());
+            if (abrirAoEntregar_) delivery.AbrirResultados(entrega);
+            break;
+        case MissionDelivery::Outcome::Refused:
+            entregaJusta_ = entrega;
+            MostrarRecusa(entrega.message);
+            break;
+        case MissionDelivery::Outcome::Kept:
+            MostrarPendente(entrega);
+            break;
+    }
+}
+
+void PerguntaPopupController::TerminadaPeloServidor() {
+    if (MissionState::Of(Services()).MissaoTerminada) return;
+    if (HudTimerAndPoints* h = Hud()) h->ReterFim(false);
+    MostrarResumoFinal(kMensagemIncompleta, kTituloIncompleta);
+}
+
+void PerguntaPopupController::RecusadaPeloServidor(const std::string& mensagem) {
+    // The server knows no such session: there is nothing left to send.
+    MissionEnd::Forget(Services(), MissionEnd::Pending::Clear);
+    MostrarRecusa(mensagem, true);
 }
 
 void PerguntaPopupController::ForcarFimPorPontosZero() {
@@ -337,22 +518,13 @@ void PerguntaPopupController::ForcarFimPorPontosZero() {
 
 void PerguntaPopupController::InterromperMissaoPorFimDeTempoOficial() {
     engine::Log::Info("[PerguntaPopupController] InterromperMissaoPorFimDeTempoOficial()");
-    MissionState::Of(Services()) = {
-        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
     perguntaAtual.reset();
-    mostrandoFim = true;
     enviandoResultado = false;
-    if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
-    PararMundo();
-    // The last answer's line would sit over this screen's title.
-    OcultarFeedback();
-    MostrarPopup(true);
-    SetTitulo(kTituloTerminada);
-    SetTexto(kMensagemTerminada);
-    MostrarToggles(false);
-    SetLinhas("", "", "");
-    SetAcao([this] { VoltarSemRegistarResultado(); }, "Voltar");
-    FocarBotaoValidar();
+    MostrarEcraFim({.titulo = kTituloTerminada,
+                    .texto = kMensagemTerminada,
+                    .acao = [this] { VoltarSemRegistarResultado(); },
+                    .caption = "Voltar",
+                    .pararRelogio = true});
 }
 
 void PerguntaPopupController::VoltarSemRegistarResultado() {
@@ -362,23 +534,18 @@ void PerguntaPopupController::VoltarSemRegistarResultado() {
         prefs.GetInt(PremioAtualRuntime::kChaveId, MissionSessionRuntime::Of(Services()).IdPremio);
     int usuario = prefs.GetInt(kChaveIdUsuario, MissionSessionRuntime::Of(Services()).IdUsuario);
     ResultadosContext::Of(Services()).Definir(Services().preferences, premio, usuario, false);
-    MissionEnd::Forget(Services(), MissionEnd::Pending::Keep);
+    // A fair mission's record goes with it: the mission is void, nothing is left to settle.
+    MissionEnd::Forget(Services(),
+                       JogoJustoAtivo() ? MissionEnd::Pending::Clear : MissionEnd::Pending::Keep);
     GetWorld().LoadScene(ResultadosContext::kRankingScene);
 }
 
 void PerguntaPopupController::MostrarSemMissao() {
-    MissionState::Of(Services()) = {
-        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
-    mostrandoFim = true;
-    PararMundo();
-    if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
-    MostrarPopup(true);
-    SetTitulo(kTituloSemMissao);
-    SetTexto(kMensagemSemMissao);
-    MostrarToggles(false);
-    SetLinhas("", "", "");
-    SetAcao([this] { GetWorld().LoadScene(SceneNames::kMainMenuScene); }, "Voltar ao Menu");
-    FocarBotaoValidar();
+    MostrarEcraFim({.titulo = kTituloSemMissao,
+                    .texto = kMensagemSemMissao,
+                    .acao = [this] { GetWorld().LoadScene(SceneNames::kMainMenuScene); },
+                    .caption = "Voltar ao Menu",
+                    .esconderUfo = true});
 }
 
 void PerguntaPopupController::MostrarSemPerguntas(const std::string& motivo,
@@ -412,22 +579,32 @@ void PerguntaPopupController::FecharSemPerguntas() {
     MostrarPopup(false);
 }
 
-void PerguntaPopupController::MostrarRecusa(const std::string& mensagem) {
+void PerguntaPopupController::MostrarRecusa(const std::string& mensagem, bool terminar) {
     // The server refused the result for good (a cancelled session, for instance): the delivery
-    // kept nothing to send again, and the player is told why.
-    mostrandoFim = true;
-    SetTitulo(kTituloRecusado);
-    SetTexto(engine::IsBlank(mensagem) ? "O servidor não aceitou o resultado desta missão."
-                                       : mensagem);
-    MostrarToggles(false);
-    SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
-    MostrarPopup(true);
-    FocarBotaoValidar();
+    // kept nothing to send again, and the player is told why. After a summary its lines stay.
+    MostrarEcraFim({.titulo = kTituloRecusado,
+                    .texto = engine::IsBlank(mensagem)
+                                 ? "O servidor não aceitou o resultado desta missão."
+                                 : mensagem,
+                    .linhas = terminar ? std::optional(std::array<std::string, 3>{}) : std::nullopt,
+                    .acao = [this] { GetWorld().LoadScene(SceneNames::kJogarScene); },
+                    .terminar = terminar,
+                    .pararRelogio = terminar});
 }
 
 engine::Routine PerguntaPopupController::IrParaResultados() {
     engine::Log::Info("IrParaResultados FOI CHAMADO");
+    // A fair summary's delivery still under way: the ranking opens once it has delivered.
+    if (enviandoResultado && entregaJustaEmCurso_) {
+        abrirAoEntregar_ = true;
+        co_return;
+    }
     if (enviandoResultado) co_return;
+    // A fair summary already delivered: the server holds the result the summary shows.
+    if (entregaJusta_ && entregaJusta_->outcome == MissionDelivery::Outcome::Delivered) {
+        MissionDelivery(GetWorld()).AbrirResultados(*entregaJusta_);
+        co_return;
+    }
     enviandoResultado = true;
     // The summary stored the result as it was fixed: that record is what goes.
     MissionPendingData record = MissionPersistence::Load(Services().preferences);
@@ -467,15 +644,24 @@ engine::Routine PerguntaPopupController::IrParaResultados() {
         MostrarRecusa(entrega.message);
         co_return;
     }
-    SetTitulo(kTituloPendente);
-    SetTexto(entrega.kept == MissionDelivery::Kept::TokenUnreadable
-                 ? std::string(MissionDelivery::kTokenIlegivel)
-                 : std::string(kMensagemPendente));
-    SetAcao([this] { StartRoutine(FazerLogoutParaLogin()); }, "Voltar");
-    FocarBotaoValidar();
+    MostrarPendente(entrega);
+}
+
+void PerguntaPopupController::MostrarPendente(const MissionDelivery::Result& entrega) {
+    // The summary's lines stay: they are the result that waits.
+    MostrarEcraFim({.titulo = kTituloPendente,
+                    .texto = entrega.kept == MissionDelivery::Kept::TokenUnreadable
+                                 ? std::string(MissionDelivery::kTokenIlegivel)
+                                 : std::string(kMensagemPendente),
+                    .linhas = std::nullopt,
+                    .acao = [this] { StartRoutine(FazerLogoutParaLogin()); },
+                    .caption = "Voltar",
+                    .terminar = false});
 }
 
 void PerguntaPopupController::GuardarResultadoPendente() {
+    // A fair mission's record has been kept since GO, and holds no figure to fix.
+    if (JogoJustoAtivo()) return;
     auto& prefs = Services().preferences;
     MissionSessionRuntime::Of(Services()).EnsureLoaded(prefs);
     // Without a mission session there is nothing the server could take: a record kept anyway
@@ -494,27 +680,31 @@ void PerguntaPopupController::GuardarResultadoPendente() {
     record.respostasCertas = MissionRun::Of(Services()).RespostasCertas;
     record.ultimoTimestampUtc = engine::FormatIsoUtc(Services().clock.UtcMillis());
     record.CopiarDoAnswerLog(MissionAnswerLog::Of(Services()));
-    MissionPersistence::GuardarDono(prefs, {prefs.GetString(SessionStore::kNickname, ""),
-                                            prefs.GetString(PremioAtualRuntime::kChaveNome, "")});
+    MissionPersistence::GuardarDonoAtual(prefs);
     MissionPersistence::Save(prefs, record);
 }
 
 void PerguntaPopupController::MostrarResultadoPendenteParaEnvio(const MissionPendingData& record) {
-    MissionState::Of(Services()) = {
-        .MissaoAtiva = false, .PerguntaAberta = true, .MissaoTerminada = true};
-    mostrandoFim = true;
     enviandoResultado = false;
-    PararMundo();
-    if (IMissionFlight* f = Flight()) f->SetUfoVisivel(false);
-    MostrarPopup(true);
-    SetTitulo(kTituloPendente);
-    SetTexto("Existe um resultado pendente de envio. Clique em validar para tentar registá-lo.");
-    MostrarToggles(false);
-    SetLinhas("Respostas certas: " + std::to_string(record.respostasCertas),
-              "Pontos: " + std::to_string(record.pontosAtuais),
-              "Tempo total: " + HudTimerAndPoints::TextoTempoPopup(record.tempoDecorrido));
-    SetAcao([this, record] { StartRoutine(TentarEnviarResultadoPendente(record)); }, "Validar");
-    FocarBotaoValidar();
+    EcraFim ecra{.titulo = kTituloPendente,
+                 .acao = [this, record] { StartRoutine(TentarEnviarResultadoPendente(record)); },
+                 .caption = "Validar",
+                 .esconderUfo = true};
+    if (record.jogoJusto) {
+        // The server holds its figures: the device has only the answers it has not confirmed.
+        ecra.texto = kMensagemPendenteJusta;
+        ecra.linhas = std::array<std::string, 3>{
+            "Respostas por confirmar: " + std::to_string(record.respostasPorConfirmar.size()), "",
+            ""};
+    } else {
+        ecra.texto =
+            "Existe um resultado pendente de envio. Clique em validar para tentar registá-lo.";
+        ecra.linhas = std::array<std::string, 3>{
+            "Respostas certas: " + std::to_string(record.respostasCertas),
+            "Pontos: " + std::to_string(record.pontosAtuais),
+            "Tempo total: " + HudTimerAndPoints::TextoTempoPopup(record.tempoDecorrido)};
+    }
+    MostrarEcraFim(std::move(ecra));
 }
 
 engine::Routine PerguntaPopupController::TentarEnviarResultadoPendente(MissionPendingData record) {
@@ -595,23 +785,16 @@ engine::Routine PerguntaPopupController::TentarCancelarSessaoAbandonada(std::str
     if (holder.finished && holder.ok) {
         engine::Log::Info("[PerguntaPopupController] Sessão cancelada com sucesso: " +
                           holder.message);
-        MissionEnd::Forget(Services(), MissionEnd::Pending::Keep);
-        MissionState::Of(Services()).MissaoAtiva = false;
-        MissionState::Of(Services()).MissaoTerminada = true;
+        // A fair mission's record goes with its cancelled session.
+        MissionEnd::Forget(
+            Services(), JogoJustoAtivo() ? MissionEnd::Pending::Clear : MissionEnd::Pending::Keep);
         missaoAbandonada_ = true;
         // The player who comes back sees why the mission ended.
-        MissionState::Of(Services()).PerguntaAberta = true;
-        mostrandoFim = true;
-        if (HudTimerAndPoints* h = Hud()) h->PararTempoMissao();
-        PararMundo();
-        OcultarFeedback();
-        MostrarPopup(true);
-        SetTitulo(kTituloAbandonada);
-        SetTexto(motivo == kMotivoJogador ? kMensagemAbandonadaJogador : kMensagemAbandonada);
-        MostrarToggles(false);
-        SetLinhas("", "", "");
-        SetAcao([this] { GetWorld().LoadScene(SceneNames::kJogarScene); }, kCaptionVoltarBase);
-        FocarBotaoValidar();
+        MostrarEcraFim(
+            {.titulo = kTituloAbandonada,
+             .texto = motivo == kMotivoJogador ? kMensagemAbandonadaJogador : kMensagemAbandonada,
+             .acao = [this] { GetWorld().LoadScene(SceneNames::kJogarScene); },
+             .pararRelogio = true});
     } else {
         engine::Log::Warning("[PerguntaPopupController] Falha ao cancelar sessão abandonada: " +
                              holder.message);

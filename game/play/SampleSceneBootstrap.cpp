@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "game/net/ApiResultHolder.h"
+#include "game/net/Capacidades.h"
+#include "game/play/JogoJustoEstado.h"
 #include "game/play/LocalizacaoMapper.h"
 #include "game/play/MissionAnswerLog.h"
 #include "game/play/MissionCountdownStart.h"
 #include "game/play/MissionEndWatcher.h"
+#include "game/play/MissionFairPlay.h"
 #include "game/play/MissionPendingResume.h"
 #include "game/play/MissionRun.h"
 #include "game/play/MissionSessionRuntime.h"
@@ -27,6 +31,11 @@ void SampleSceneBootstrap::ReporEstado() {
     MissionAnswerLog::Of(Services()).ResetLog();
     MissionRun::Of(Services()).ResetRun();
     MissionRun::Of(Services()).TotalPerguntas = totalPerguntas;
+    JogoJustoEstado::Of(Services()) = {};
+}
+
+bool SampleSceneBootstrap::ServidorJusto() const {
+    return jogoJusto && Capacidades::Tem(GetWorld(), Capacidades::kJogoJusto);
 }
 
 void SampleSceneBootstrap::Start() {
@@ -34,7 +43,10 @@ void SampleSceneBootstrap::Start() {
     if (!countdown) countdown = GetWorld().FindObjectOfType<MissionCountdownStart>();
     if (!pendingResume) pendingResume = GetWorld().FindObjectOfType<MissionPendingResume>();
     if (!popup) popup = GetWorld().FindObjectOfType<PerguntaPopupController>();
-    StartRoutine(CarregarPerguntas());
+    if (!jogoJusto) jogoJusto = GetWorld().FindObjectOfType<MissionFairPlay>();
+    // The additions the server announced decide the protocol; a fair mission never asks for the
+    // bank (its key would be in it).
+    if (!ServidorJusto()) StartRoutine(CarregarPerguntas());
 
     // A stored result comes first: it is shown and nothing of a new mission starts, so a second
     // mission can never overwrite it.
@@ -51,10 +63,29 @@ void SampleSceneBootstrap::Start() {
         return;
     }
     escolha_ = Arranque::Missao;
-    if (auto* c = countdown.Get()) {
-        if (!c->prontoParaComecar) c->prontoParaComecar = [this] { return PodeComecar(); };
-        c->Iniciar();
+    Comecar(ServidorJusto());
+}
+
+void SampleSceneBootstrap::Comecar(bool justa) {
+    jogoJustoEscolhido_ = justa;
+    MissionCountdownStart* c = countdown.Get();
+    if (MissionFairPlay* f = justa ? jogoJusto.Get() : nullptr) {
+        f->Iniciar();
+        if (c) {
+            engine::Handle<MissionFairPlay> fair = f;
+            c->instanteGo = [fair]() -> std::optional<int64_t> {
+                return fair ? fair->InstanteGo() : std::nullopt;
+            };
+            c->agoraServidor = [fair]() -> int64_t { return fair ? fair->AgoraServidorMs() : 0; };
+            c->aviso = MissionFairPlay::kAvisoLigacao;
+            c->aoGo = [fair] {
+                if (fair) fair->GuardarRegisto();
+            };
+        }
+    } else if (c && !c->prontoParaComecar) {
+        c->prontoParaComecar = [this] { return PodeComecar(); };
     }
+    if (c) c->Iniciar();
 }
 
 void SampleSceneBootstrap::PararVigia() {

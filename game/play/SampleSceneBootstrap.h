@@ -1,6 +1,9 @@
 // The gameplay scene's first frame, in a fixed order: the run reset and the question bank
 // requested; then a stored pending result takes the screen (no countdown, no UFO); failing that,
 // a scene opened without a mission session says so; only then does the countdown start.
+//
+// A server that announces fair play gets a fair mission: no bank (the server serves each
+// question), GO asked of the server and the countdown to it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,6 +15,7 @@
 namespace agente {
 
 class MissionCountdownStart;
+class MissionFairPlay;
 class MissionPendingResume;
 class PerguntaPopupController;
 
@@ -21,6 +25,7 @@ public:
     engine::Handle<MissionCountdownStart> countdown;
     engine::Handle<MissionPendingResume> pendingResume;
     engine::Handle<PerguntaPopupController> popup;
+    engine::Handle<MissionFairPlay> jogoJusto;
 
     enum class EstadoPerguntas { AGuardar, Carregadas, Falhou };
     EstadoPerguntas Estado() const { return estado_; }
@@ -40,8 +45,10 @@ public:
     enum class Arranque { Missao, ResultadoPendente, SemMissao };
     Arranque Escolha() const { return escolha_; }
 
-    // The run reset: answer log, flags, counters.
+    // The run reset: answer log, flags, counters, the fair mission.
     void ReporEstado();
+    // Whether the mission started in fair play (known once the countdown has started).
+    bool JogoJusto() const { return jogoJustoEscolhido_; }
 
 protected:
     void Start() override;
@@ -49,11 +56,16 @@ protected:
 private:
     // `adiada`: from the next frame (a retry asked by a click runs outside the click).
     engine::Routine CarregarPerguntas(bool adiada = false);
+    // The countdown started, for a fair mission or with the bank.
+    void Comecar(bool justa);
+    // Whether a mission started now speaks fair play.
+    bool ServidorJusto() const;
     void PararVigia();
 
     EstadoPerguntas estado_ = EstadoPerguntas::AGuardar;
     std::string motivoFalha_;
     Arranque escolha_ = Arranque::Missao;
+    bool jogoJustoEscolhido_ = false;
 };
 
 }  // namespace agente

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +41,11 @@
 #include "game/net/LogoutApiService.h"
 #include "game/play/FinalizarMissaoApi.h"
 #include "game/play/HudTimerAndPoints.h"
+#include "game/play/JogoJustoEstado.h"
 #include "game/play/MissionAbandonPanel.h"
 #include "game/play/MissionCountdownStart.h"
 #include "game/play/MissionEndWatcher.h"
+#include "game/play/MissionFairPlay.h"
 #include "game/play/MissionPauseGuard.h"
 #include "game/play/MissionPendingResume.h"
 #include "game/play/PerguntaPopupController.h"
@@ -345,6 +348,12 @@ void CriarJogo(engine::World& world, Cena& cena) {
     spawn->raioZonaGraus = 15;
     spawn->minDistSuperficie = voo::minDistSuperficie;
     spawn->CarregarAnchors();
+    // A fair mission's UFO stands where the server drew it.
+    spawn->lugarDado = [&world]() -> std::optional<LatLon> {
+        const JogoJustoEstado& justo = JogoJustoEstado::Of(world.Services());
+        if (!justo.ativa || !justo.ufo) return std::nullopt;
+        return LatLon{float(justo.ufo->latitude), float(justo.ufo->longitude)};
+    };
 
     auto* trigger = jogo->AddComponent<UfoProximityTrigger>();
     trigger->nave = cena.nave;
@@ -691,6 +700,12 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     contagem->outlineColor = {0, 0, 0, 0.6f};
     contagem->outlineWidth = 3;
     contagem->GetGameObject().SetActive(false);
+    // Under the countdown of a fair mission: it needs the connection while it is played.
+    engine::Text* avisoLigacao =
+        Rotulo(hud, "txtAvisoLigacao", "", 28, Color::White(), engine::Alignment::MiddleCenter,
+               {0.5f, 0.5f}, {0, -40}, {1100, 80}, {0.5f, 0.5f});
+    avisoLigacao->outlineColor = {0, 0, 0, 0.85f};
+    avisoLigacao->GetGameObject().SetActive(false);
 
     GameObject* missao = world.CreateObject("Missao");
     auto* som = missao->AddComponent<engine::AudioSource>();
@@ -702,6 +717,10 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     countdown->beepFinal = engine::AudioClips::SineBeep("partida", 990, 0.35f, 0.7f);
     countdown->hud = pontos;
     countdown->flight = cena.ligacao;
+    countdown->txtAviso = avisoLigacao;
+    auto* justo = missao->AddComponent<MissionFairPlay>();
+    justo->popup = popup;
+    popup->jogoJusto = justo;
     missao->AddComponent<MissionEndWatcher>()->perguntaPopupController = popup;
     auto* resume = missao->AddComponent<MissionPendingResume>();
     resume->popupController = popup;
@@ -712,6 +731,7 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     bootstrap->countdown = countdown;
     bootstrap->pendingResume = resume;
     bootstrap->popup = popup;
+    bootstrap->jogoJusto = justo;
     CriarAbandono(missao, hud, popup);
 
     // A tall window draws the landscape layout at about half size: what the player reads while

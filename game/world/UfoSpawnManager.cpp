@@ -93,6 +93,17 @@ bool UfoSpawnManager::NomeExcluido(const std::string& nome) {
     return false;
 }
 
+void UfoSpawnManager::Colocar(Vector3 c, std::string localizacao) {
+    float h = usarAlturaDaNave && naveController ? naveController->altura : ufoAltura;
+    Vector3 centro = planetaCentro->GetTransform().Position();
+    ufo->GetTransform().SetPositionAndRotation(
+        centro + c * (RaioPlaneta() + h), engine::Quaternion::FromToRotation(Vector3::Up(), c));
+    LocalizacaoAtual = std::move(localizacao);
+    // By index and up to the count at the start: a listener may add listeners.
+    for (size_t i = 0, n = OnLocalizacaoMudou.size(); i < n; ++i)
+        if (OnLocalizacaoMudou[i]) OnLocalizacaoMudou[i](LocalizacaoAtual);
+}
+
 void UfoSpawnManager::RespawnUfo() {
     if (anchors.empty()) CarregarAnchors();
     auto* centre = planetaCentro.Get();
@@ -102,6 +113,14 @@ void UfoSpawnManager::RespawnUfo() {
         engine::Log::Warning("[UfoSpawnManager] RespawnUfo sem " + Ligacoes().message + ".");
         return;
     }
+    if (lugarDado)
+        if (std::optional<engine::LatLon> lugar = lugarDado()) {
+            Colocar(engine::MeshShapes::DirectionOf(*lugar), "");
+            if (mostrarDebug)
+                engine::Log::Info("UFO Spawn: lugar dado " + std::to_string(lugar->latitude) +
+                                  ", " + std::to_string(lugar->longitude));
+            return;
+        }
     float r = RaioPlaneta();
     Vector3 s = NormalDaPosicao(naveObj->GetTransform().Position());
     float dMin = std::min(minDistSuperficie, r * 3.1415927f * 0.95f);
@@ -143,15 +162,7 @@ void UfoSpawnManager::RespawnUfo() {
         if (c.y > kNorteMaximo) c = Vector3{c.x, 0.3f, c.z}.Normalized();
     }
 
-    float h = usarAlturaDaNave && naveController ? naveController->altura : ufoAltura;
-    Vector3 centro = centre->GetTransform().Position();
-    ufoObj->GetTransform().SetPositionAndRotation(
-        centro + c * (r + h), engine::Quaternion::FromToRotation(Vector3::Up(), c));
-
-    LocalizacaoAtual = escolhido ? escolhido->Name() : kAleatorio;
-    // By index and up to the count at the start: a listener may add listeners.
-    for (size_t i = 0, n = OnLocalizacaoMudou.size(); i < n; ++i)
-        if (OnLocalizacaoMudou[i]) OnLocalizacaoMudou[i](LocalizacaoAtual);
+    Colocar(c, escolhido ? escolhido->Name() : kAleatorio);
 
     if (mostrarDebug) {
         char linha[256];

@@ -1,10 +1,12 @@
 // Places the single UFO on the planet, far enough from the ship along the surface, near one of
 // the named region anchors, and records that region's name (the key the question popup draws
 // from). Polar and Arctic/Antarctic regions are avoided; a last resort opposite the ship always
-// yields a place.
+// yields a place. Where the place was decided elsewhere (a fair mission's server drew it), the
+// UFO goes there instead, with no region name: the server chose its question.
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/MeshShapes.h"
 #include "game/world/IPremioAtual.h"
 #include "game/world/NaveSphereController.h"
 
@@ -48,6 +51,9 @@ public:
     std::shared_ptr<IPremioAtual> premioAtual;
     // The random source; the process-wide one unless a test or scene sets its own.
     engine::Random* aleatorio = &engine::Random::Shared();
+    // Where the next UFO stands when it was decided elsewhere; none (or no function): the
+    // spawner's own draw.
+    std::function<std::optional<engine::LatLon>()> lugarDado;
 
     void RespawnUfo();
     void CarregarAnchors();
@@ -68,6 +74,8 @@ protected:
 private:
     // Whether every scene link is set; the failure names the missing ones, comma separated.
     engine::Status Ligacoes() const;
+    // Stands the UFO over the direction `c` from the planet's centre and tells the listeners.
+    void Colocar(engine::Vector3 c, std::string localizacao);
 };
 
 }  // namespace agente

@@ -8,6 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/play/JogoJustoEstado.h"
+#include "game/play/MissionSessionRuntime.h"
+#include "game/play/MissionState.h"
+#include "game/play/PerguntaPopupController.h"
+#include "game/scenes/SceneBuilders.h"
 
 #include <cstdio>
 #include <fstream>
@@ -187,8 +192,9 @@ TEST_F(DriveScriptTest, RefusesMalformedLinesNamingTheLine) {
           Case{"quit now", "line 1: quit takes nothing after it"},
           Case{"steer-to-ufo", "line 1: expected \"steer-to-ufo TIMEOUT\""},
           Case{"steer-to-ufo soon", "line 1: TIMEOUT must be a number of seconds, not \"soon\""},
-          Case{"answer maybe", "line 1: expected \"answer right|wrong\", not \"maybe\""},
-          Case{"answer", "line 1: expected \"answer right|wrong\""},
+          Case{"answer maybe", "line 1: expected \"answer A|B|C|right|wrong\", not \"maybe\""},
+          Case{"answer a", "line 1: expected \"answer A|B|C|right|wrong\", not \"a\""},
+          Case{"answer", "line 1: expected \"answer A|B|C|right|wrong\""},
           Case{"dance", "line 1: unknown step \"dance\""}}) {
         auto r = DriveScript::Parse(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
@@ -449,3 +455,46 @@ TEST_F(DriveScriptCardsTest, WaitUsableWaitsForAControlAPersonCouldUse) {
 }
 
 }  // namespace
+
+// The answer steps on the gameplay popup: by letter, the toggle of that letter; in fair play,
+// where the key stays on the server until the question is answered, "right" and "wrong" fail
+// saying the device cannot know.
+class DriveAnswerTest : public DriveScriptTest {
+protected:
+    void SetUp() override {
+        world.SetServices(&services.Services());
+        world.RegisterScene("SampleScene", agente::BuildSampleScene);
+        agente::MissionSessionRuntime::Of(services.Services())
+            .Set(services.GetPreferences(), 5, 9, "sess-drive-answer");
+        world.LoadSceneNow("SampleScene");
+        world.Step(1.0 / 30);
+        popup = world.FindObjectOfType<agente::PerguntaPopupController>();
+        ASSERT_NE(popup, nullptr);
+        // A question open, its toggles shown.
+        popup->AbrirPergunta("Europa");
+        world.Step(1.0 / 30);
+        ASSERT_TRUE(agente::MissionState::Of(services.Services()).PerguntaAberta);
+    }
+    agente::PerguntaPopupController* popup = nullptr;
+};
+
+TEST_F(DriveAnswerTest, ALetterTurnsItsToggleOnAndRightOrWrongFailInFairPlay) {
+    DriveScript b = Parsed("answer B");
+    EXPECT_EQ(b.Steps()[0].number, 2);
+    // What the button does is the popup's: here it only has to be pressed.
+    bool validated = false;
+    popup->btnValidar->onClick.ReplaceListeners([&] { validated = popup->toggleB->IsOn(); });
+    EXPECT_EQ(Drive(b, wall + 5), State::Finished) << b.FailureMessage();
+    EXPECT_TRUE(validated) << "B on, then the button";
+
+    agente::JogoJustoEstado::Of(services.Services()).ativa = true;
+    for (const char* step : {"answer right", "answer wrong"}) {
+        DriveScript s = Parsed(step);
+        EXPECT_EQ(Drive(s, wall + 5), State::Failed);
+        EXPECT_EQ(s.FailureMessage(),
+                  "line 1 \"" + std::string(step) +
+                      "\" failed: in fair play the device does not know which answer is right "
+                      "(the server keeps the key until the question is answered): answer A, B "
+                      "or C");
+    }
+}

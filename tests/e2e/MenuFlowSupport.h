@@ -35,7 +35,12 @@ using testsupport::RecordingBrowser;
 
 class MenuFlow : public ::testing::Test {
 public:
-    MenuFlow() : harness(server.BaseUrl(), &browser) {}
+    // `scoring`: a fair server unless the flow plays a mission at the harness's pace (frames of a
+    // fixed step, faster than the server's clock, the ship put over each UFO), which speaks the
+    // plain protocol.
+    explicit MenuFlow(
+        testsupport::ServerProcess::Scoring scoring = testsupport::ServerProcess::Scoring::Fair)
+        : server({"--auto-confirm"}, scoring), harness(server.BaseUrl(), &browser) {}
 
     void SetUp() override {
         ASSERT_TRUE(server.Started()) << server.Error();

@@ -4,7 +4,8 @@
 // The free training to its result; the points running out; the server gone before the finish and
 // the result delivered once at the next login; the game killed on the summary and its result
 // delivered at the next login; and a paid mission the player abandons, which the server then
-// counts as played.
+// counts as played. These speak the plain protocol (the figures are the client's); a fair
+// mission is flown in real time by FairMissionFlowTest.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -26,6 +27,7 @@
 #include "game/play/MissionSessionRuntime.h"
 #include "game/session/SessionStore.h"
 #include "tests/e2e/LoginFlowSupport.h"
+#include "tests/e2e/MissionPlaySupport.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ServerProcess.h"
 
@@ -37,46 +39,7 @@ using testsupport::ProgramRun;
 
 namespace {
 
-// The number after `prefix` on the last line of `output` that has it; -1 when none does.
-long LoggedNumber(const std::string& output, const std::string& prefix) {
-    size_t at = output.rfind(prefix);
-    if (at == std::string::npos) return -1;
-    return std::strtol(output.c_str() + at + prefix.size(), nullptr, 10);
-}
-
-// Whether `text` shows in the output file `out` before `deadline`.
-bool WaitForOutput(const std::string& out, const std::string& text,
-                   std::chrono::steady_clock::time_point deadline) {
-    while (ChildProcess::ReadFile(out).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-// The lines of `log` that show one of the bank's right answers: a resposta_certa member whose
-// value is anything but the mask.
-std::vector<std::string> LinesShowingTheKey(const std::string& log) {
-    const std::string masked = "resposta_certa\":\"[REDACTED]\"";
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        for (size_t at = line.find("resposta_certa"); at != std::string::npos;
-             at = line.find("resposta_certa", at + 1)) {
-            if (line.compare(at, masked.size(), masked) != 0) {
-                out.push_back(line.substr(0, 200));
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using namespace missionplay;
 
 // "steer-to-ufo" and "answer" for each of `answers` ("r" right, "w" wrong).
 std::string Flight(const std::string& answers) {
@@ -86,63 +49,14 @@ std::string Flight(const std::string& answers) {
     return s;
 }
 
-class MissionPlayFlowTest : public ::testing::Test {
+// Frames run back to back (--fast) outrun any server's clock: these flows speak the plain
+// protocol, against a server that scores by the client's figures.
+class MissionPlayFlowTest : public MissionPlayFixture {
 protected:
-    MissionPlayFlowTest() : http("127.0.0.1", server.Port()) {}
-
-    // Logs the demo player in through the game, then opens a session of the daily free prize as
-    // the mission card does and stores it with the current prize.
-    // `paidName`: the demo seed's running paid mission of that name, which the demo player
-    // signed up for, instead of the daily free training.
-    void StartMission(const std::string& paidName = "") {
-        ASSERT_TRUE(server.Started()) << server.Error();
-        ProgramRun login =
-            RunGame(server.BaseUrl(), data, LoginScript(kDemoEmail, kDemoPassword, "MainMenuScene"),
-                    dir.File("login.json"));
-        ASSERT_EQ(login.exitCode, 0) << login.output;
-        json premio = Answer(http.Get("/api/gerar_premio_gratis_diario.php"));
-        if (!paidName.empty()) {
-            json catalogue = Answer(http.Get("/api/get_premios.php"));
-            for (const json& p : catalogue.value("premios", json::array()))
-                if (p.value("nome_premio", "") == paidName) premio = p;
-            ASSERT_EQ(premio.value("nome_premio", ""), paidName) << catalogue.dump();
-            ASSERT_GT(premio.value("custo_tokens", 0), 0);
-        }
-        prize = premio.value("id_premio", 0);
-        ASSERT_GT(prize, 0) << premio.dump();
-        DataDirStores stores(data);
-        auto& prefs = stores.Prefs();
-        demo = prefs.GetInt("id_usuario");
-        ASSERT_GT(demo, 0);
-        json started =
-            StartMissionOnServer(http, SessionStore(stores.Prefs()).AuthToken(), prize, "Linux");
-        ASSERT_TRUE(started.value("ok", false)) << started.dump();
-        sessao = started.value("token_sessao", "");
-        authToken = SessionStore(stores.Prefs()).AuthToken();
-        MissionSessionRuntime().Set(prefs, demo, prize, sessao);
-        prefs.SetInt("premio_atual_id", prize);
-        prefs.SetString("premio_atual_nome", premio.value("nome_premio", ""));
-        prefs.SetString("premio_atual_data_termino", premio.value("data_termino", ""));
-        EXPECT_TRUE(prefs.Save().ok);
-    }
-
-    std::vector<std::string> Argv(const std::string& script, const std::string& url) {
-        std::string file = dir.File("mission.drive.txt");
-        std::ofstream(file, std::ios::binary) << script;
-        setenv(engine::CredentialStore::kBackendVariable, "file", 1);
-        return {Agente(), "--headless", "--fast",      "--server-url", url, "--data-dir",
-                data,     "--scene",    "SampleScene", "--drive",      file};
-    }
+    MissionPlayFlowTest() : MissionPlayFixture(testsupport::ServerProcess::Scoring::Client) {}
     ProgramRun Play(const std::string& script) {
         return ChildProcess::Run(Argv(script, server.BaseUrl()), 180);
     }
-
-    testsupport::ServerProcess server;
-    httplib::Client http;
-    testsupport::TempDir dir;
-    std::string data = dir.File("data");
-    int prize = 0, demo = 0;
-    std::string sessao, authToken;
 };
 
 TEST_F(MissionPlayFlowTest, TheFreeTrainingFlownToItsEightUfosEndsInOneResultOnTheServer) {
@@ -286,44 +200,6 @@ TEST_F(MissionPlayFlowTest, AGameKilledOnTheSummaryDeliversItsResultAtTheNextLog
     EXPECT_EQ(lines[0].value("numero_respostas_certas", -1), 6);
     DataDirStores stores(data);
     EXPECT_FALSE(MissionPersistence::Load(stores.Prefs()).existeResultadoPendente);
-}
-
-// The game program in real time (not --fast) stopped by SIGSTOP for four seconds
-// mid-mission: the mission clock charges the whole stop, where a sum of clamped frame times
-// charged a third of a second for it.
-TEST_F(MissionPlayFlowTest, AProcessStoppedMidMissionIsChargedTheWholeStop) {
-    StartMission();
-    std::string out = dir.File("stopped.out"), ui = dir.File("stopped.ui.json");
-    std::vector<std::string> argv = Argv("wait-text 30 GO\nwait 6\nquit\n", server.BaseUrl());
-    argv.erase(std::find(argv.begin(), argv.end(), "--fast"));
-    argv.insert(argv.end(), {"--dump-ui", ui});
-    int pid = ChildProcess::Spawn(argv, out);
-    ASSERT_GT(pid, 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ChildProcess::ReadFile(out).find("[HudTimerAndPoints] Relógio da missão a contar.") ==
-               std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_NE(ChildProcess::ReadFile(out).find("Relógio da missão a contar."), std::string::npos)
-        << ChildProcess::ReadFile(out);
-    ASSERT_EQ(kill(pid, SIGSTOP), 0);
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    ASSERT_EQ(kill(pid, SIGCONT), 0);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ChildProcess::ReadFile(out);
-    // The HUD's last reading, "Tempo Total: mm:ss.cc", from the UI the program left.
-    std::string dump = ChildProcess::ReadFile(ui);
-    size_t at = dump.find("Tempo Total: ");
-    ASSERT_NE(at, std::string::npos) << dump.substr(0, 500);
-    int minutes = 0, seconds = 0, centis = 0;
-    ASSERT_EQ(std::sscanf(dump.c_str() + at, "Tempo Total: %d:%d.%d", &minutes, &seconds, &centis),
-              3);
-    double shown = minutes * 60 + seconds + centis / 100.0;
-    // Six seconds of waiting from GO, four of them stopped, and the frames to quit.
-    EXPECT_GE(shown, 5.9);
-    EXPECT_LE(shown, 9.0);
 }
 
 TEST_F(MissionPlayFlowTest, AMissionTheDesktopPlayerAbandonsIsCountedAsPlayedOnTheServer) {

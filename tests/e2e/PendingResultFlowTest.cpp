@@ -34,7 +34,9 @@ std::string DataFileBytes(const std::string& dir) {
 }
 
 TEST(PendingResultFlowTest, AResultLeftPendingIsDeliveredAtTheNextLoginAndRankedOnce) {
-    testsupport::ServerProcess server;
+    // The plain protocol's record, with the figures the device fixed: a server that ranks them.
+    testsupport::ServerProcess server({"--auto-confirm"},
+                                      testsupport::ServerProcess::Scoring::Client);
     ASSERT_TRUE(server.Started()) << server.Error();
     httplib::Client http("127.0.0.1", server.Port());
     testsupport::TempDir dir;

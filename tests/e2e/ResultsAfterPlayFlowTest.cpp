@@ -30,6 +30,9 @@ namespace {
 
 class ResultsAfterPlayFlow : public menuflow::MenuFlow {
 protected:
+    // Eight UFOs reached at once and answered by the bank's key: the plain protocol's pace.
+    ResultsAfterPlayFlow() : MenuFlow(testsupport::ServerProcess::Scoring::Client) {}
+
     // The ship put over the UFO, until the popup asks.
     void Reach() { testsupport::ReachUfo(harness, 10); }
     void Answer(PerguntaPopupController* popup, bool right) {

@@ -56,6 +56,9 @@ json PrizeNamed(httplib::Client& http, const std::string& name) {
 
 class ResultsFlow : public ::testing::Test {
 protected:
+    explicit ResultsFlow(
+        testsupport::ServerProcess::Scoring scoring = testsupport::ServerProcess::Scoring::Fair)
+        : server({"--auto-confirm"}, scoring) {}
     void SetUp() override { ASSERT_TRUE(server.Started()) << server.Error(); }
 
     // Logs the demo account in through the login scene; its session stays in `data`.
@@ -71,7 +74,14 @@ protected:
     ProgramRun last;
 };
 
-TEST_F(ResultsFlow, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrizesEnd) {
+// Its ranking is made by a finish sent with chosen figures, which only a server that scores by
+// the client's figures ranks (a fair one replays real flights, minutes of them).
+class ResultsFlowOfSentFigures : public ResultsFlow {
+protected:
+    ResultsFlowOfSentFigures() : ResultsFlow(testsupport::ServerProcess::Scoring::Client) {}
+};
+
+TEST_F(ResultsFlowOfSentFigures, AFinishedMissionRanksThePlayerAndItsDetailOpensAfterThePrizesEnd) {
     std::string data = dir.File("data");
     LogIn(data);
     httplib::Client http("127.0.0.1", server.Port());

@@ -91,6 +91,10 @@ std::string UnreachableUrl() {
 
 class SecretsFlowTest : public MenuFlow {
 protected:
+    // Its mission is flown at the harness's pace and answered by the bank's key: the plain
+    // protocol. A fair mission's record is searched for the session token by its own tests.
+    SecretsFlowTest() : MenuFlow(testsupport::ServerProcess::Scoring::Client) {}
+
     ~SecretsFlowTest() override {
         agente::MissionState::Of(harness.Services()).MissaoAtiva =
             agente::MissionState::Of(harness.Services()).PerguntaAberta =

@@ -65,8 +65,15 @@ void LoopbackProxy::HoldAnswers(std::string marker, int count, double seconds) {
     seconds_ = seconds;
 }
 
-bool LoopbackProxy::TakeHold(const std::string& request, double& seconds) {
+std::string LoopbackProxy::Sent() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    return sent_;
+}
+
+bool LoopbackProxy::TakeHold(const std::string& request, bool holdingNow, double& seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_ += request;
+    if (holdingNow) return false;
     if (count_ <= 0 || request.find(marker_) == std::string::npos) return false;
     --count_;
     seconds = seconds_;
@@ -101,7 +108,8 @@ void LoopbackProxy::Relay(int client) {
             ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
             if (n <= 0) break;
             double seconds = 0;
-            if (!holding && TakeHold(std::string(buffer, static_cast<size_t>(n)), seconds)) {
+            std::string bytes(buffer, static_cast<size_t>(n));
+            if (TakeHold(bytes, holding, seconds)) {
                 holding = true;
                 dropping = seconds < 0;
                 releaseAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(

@@ -1,7 +1,7 @@
 // A TCP proxy on 127.0.0.1 (port 0) in front of a loopback server, for what a client does when an
 // answer is lost or late: the answers to the first requests whose bytes contain a marker are held
 // back for a while, or dropped (the client's connection closed once the server has answered).
-// Everything else passes both ways unchanged.
+// Everything else passes both ways unchanged; what the clients sent is kept for the test.
 #pragma once
 #include <atomic>
 #include <mutex>
@@ -29,19 +29,23 @@ public:
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     // Answers held back or dropped so far.
     int Held() const { return held_; }
+    // Every byte the clients have sent so far (requests, heads and bodies), in arrival order.
+    std::string Sent() const;
 
 private:
     void Accept();
     void Relay(int client);
-    // Whether the request bytes just read ask for their answer to be held: its delay then.
-    bool TakeHold(const std::string& request, double& seconds);
+    // Keeps the request bytes just read; whether they ask for their answer to be held (never
+    // while the connection holds one already): its delay then.
+    bool TakeHold(const std::string& request, bool holdingNow, double& seconds);
 
     std::atomic<int> upstream_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> held_{0};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::string sent_;
     std::string marker_;
     int count_ = 0;
     double seconds_ = 0;

@@ -14,7 +14,8 @@ std::string ServerProcess::BinaryPath() {
     return std::string(AGENTE_BINARY_DIR) + "/server/agente-server";
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
+ServerProcess::ServerProcess(std::vector<std::string> extraArgs, Scoring scoring)
+    : scoring_(scoring) {
     db_ = dir_.File("server.db");
     outbox_ = dir_.File("outbox");
     Launch(extraArgs);
@@ -35,10 +36,9 @@ std::string ServerProcess::Output() const {
 void ServerProcess::Launch(const std::vector<std::string>& extraArgs) {
     // The server's output goes to a file (a pipe left unread would stall or kill it).
     std::string outPath = dir_.File("server.out");
-    // The game speaks the protocol of a server that scores by the client's figures until it
-    // speaks fair play: its flows run against --client-scoring.
-    std::vector<std::string> args{BinaryPath(), "--port", "0",        "--db",  db_,
-                                  "--seed",     "demo",   "--outbox", outbox_, "--client-scoring"};
+    std::vector<std::string> args{BinaryPath(), "--port", "0",        "--db", db_,
+                                  "--seed",     "demo",   "--outbox", outbox_};
+    if (scoring_ == Scoring::Client) args.push_back("--client-scoring");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = ChildProcess::Spawn(args, outPath);
     if (pid_ < 0) {

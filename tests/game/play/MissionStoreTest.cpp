@@ -124,7 +124,8 @@ TEST_F(MissionStoreTest, AMissingOrUnreadableRecordLoadsFresh) {
               R"({"existeMissaoAtiva":false,"existeResultadoPendente":false,"idUsuario":0,)"
               R"("idPremio":0,"tokenSessao":null,"dataTerminoRaw":null,"ultimoTimestampUtc":null,)"
               R"("tempoDecorrido":0.0,"pontosAtuais":0,"respostasCertas":0,)"
-              R"("perguntaIds":[0,0,0,0,0,0,0,0],"respostasDadas":["","","","","","","",""]})");
+              R"("perguntaIds":[0,0,0,0,0,0,0,0],"respostasDadas":["","","","","","","",""],)"
+              R"("jogoJusto":false,"respostasPorConfirmar":[]})");
     auto& prefs = harness.Prefs();
     EXPECT_EQ(engine::ToJson(MissionPersistence::Load(harness.Prefs())), fresh);
     for (const char* text : {"", "   ", "{nada", R"({"idUsuario":"cinco"})", "[1,2]"}) {
