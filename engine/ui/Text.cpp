@@ -3,6 +3,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/TextScale.h"
 
 namespace engine {
 
@@ -32,14 +33,20 @@ void Text::SetText(std::string_view text) {
     SetOneSpan(raw_, text_);
 }
 
+int Text::ShownFontSize() const {
+    return TextScale::Apply(*this, fontSize);
+}
+
 float Text::PreferredHeight() const {
     auto* rect = Rect();
     float width = wrap && rect ? rect->Size().x : 0;
-    return TextMeasurer::Current().Measure(PlainText(), fontSize, bold, lineSpacing, width).y;
+    return TextMeasurer::Current()
+        .Measure(PlainText(), ShownFontSize(), bold, lineSpacing, width)
+        .y;
 }
 
 float Text::PreferredWidth() const {
-    return TextMeasurer::Current().Measure(PlainText(), fontSize, bold, lineSpacing, 0).x;
+    return TextMeasurer::Current().Measure(PlainText(), ShownFontSize(), bold, lineSpacing, 0).x;
 }
 
 }  // namespace engine

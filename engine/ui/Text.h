@@ -35,6 +35,9 @@ public:
     const std::vector<RichText::Span>& Spans() const { return richText ? parsed_.spans : raw_; }
     bool HasMarkup() const { return richText && parsed_.hadMarkup; }
 
+    // fontSize at the run's text size (TextScale): what the text is measured and drawn at.
+    int ShownFontSize() const;
+
     // The height the text needs at the rectangle's current width (or unwrapped).
     float PreferredHeight() const;
     // The width of the longest line, unwrapped.
