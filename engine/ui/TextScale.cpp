@@ -20,7 +20,8 @@ float TextScale::Of(const Component& widget) {
 }
 
 void TextScale::Set(EngineServices& services, float factor) {
-    services.run.Get<TextScale>().factor = std::clamp(std::isfinite(factor) ? factor : 1.0f, kMin, kMax);
+    services.run.Get<TextScale>().factor =
+        std::clamp(std::isfinite(factor) ? factor : 1.0f, kMin, kMax);
 }
 
 int TextScale::Apply(const Component& widget, int fontSize) {

@@ -32,6 +32,9 @@ void BuildComprarTokensScene(engine::World& world) {
     total->alignment = engine::Alignment::MiddleCenter;
     shop->txtPrecoTotal = total;
 
+    // The purchase and its answers: under the amount in a portrait window, beside it in a
+    // landscape one.
+    col = SceneStyle::NextPane(screen);
     shop->btnComprar = SceneStyle::AddPrimaryButton(col, "btnComprar", "Comprar");
     shop->btnConfirmarPagamento =
         SceneStyle::AddPrimaryButton(col, "btnConfirmarPagamento", "Confirmar pagamento");

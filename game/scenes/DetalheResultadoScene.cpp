@@ -12,8 +12,9 @@ namespace agente {
 
 void BuildDetalheResultadoScene(engine::World& world) {
     SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Perguntas da missão");
+    SceneStyle::SetLandscapeColumnWidth(screen, 0);
     engine::GameObject* col = screen.column;
-    ResultadosSceneParts::Alargar(col, 30);
+    SceneStyle::SetColumnMargin(screen, 30);
 
     auto* m = world.CreateObject("DetalheResultadoSceneManager")
                   ->AddComponent<DetalheResultadoSceneManager>();
@@ -23,7 +24,10 @@ void BuildDetalheResultadoScene(engine::World& world) {
     SceneStyle::SetHeight(resumo->GetGameObject(), 120);
     m->txtResumo = resumo;
 
-    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 760, 14);
+    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 300, 14);
+    // The questions two to a row across a landscape window.
+    auto* blocos = lista->content->GetGameObject().GetComponent<engine::VerticalLayout>();
+    SceneStyle::OnShape(screen, [blocos](bool paisagem) { blocos->columns = paisagem ? 2 : 1; });
     m->scrollView = lista;
     m->content = lista->content;
     m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");

@@ -2,6 +2,7 @@
 // time, and the way back to the main menu.
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosSceneManager.h"
 #include "game/scenes/ResultadosSceneParts.h"
@@ -54,8 +55,9 @@ engine::GameObject* CriarCard(engine::GameObject* parent) {
 
 void BuildResultadosScene(engine::World& world) {
     SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Resultados");
+    SceneStyle::SetLandscapeColumnWidth(screen, 0);
     engine::GameObject* col = screen.column;
-    ResultadosSceneParts::Alargar(col, 30);
+    SceneStyle::SetColumnMargin(screen, 30);
 
     auto* m = world.CreateObject("ResultadosSceneManager")->AddComponent<ResultadosSceneManager>();
     m->txtTitulo = screen.title;
@@ -65,7 +67,10 @@ void BuildResultadosScene(engine::World& world) {
     SceneStyle::SetHeight(info->GetGameObject(), 44);
     m->txtInfo = info;
 
-    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 800, 14);
+    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 300, 14);
+    // Two cards to a row across a landscape window.
+    auto* cartoes = lista->content->GetGameObject().GetComponent<engine::VerticalLayout>();
+    SceneStyle::OnShape(screen, [cartoes](bool paisagem) { cartoes->columns = paisagem ? 2 : 1; });
     m->scrollView = lista;
     m->content = lista->content;
     m->cardTemplate = CriarCard;

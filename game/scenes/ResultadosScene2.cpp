@@ -8,6 +8,7 @@
 #include "game/scenes/ResultadosSceneParts.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/session/Acessibilidade.h"
 
 namespace agente {
 namespace {
@@ -44,7 +45,7 @@ engine::GameObject* CriarLinhaRanking(engine::GameObject* parent) {
 void BuildResultadosScene2(engine::World& world) {
     SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Resultados");
     engine::GameObject* col = screen.column;
-    ResultadosSceneParts::Alargar(col, kMargem);
+    SceneStyle::SetColumnMargin(screen, kMargem);
 
     auto* m =
         world.CreateObject("ResultadosScene2Manager")->AddComponent<ResultadosScene2Manager>();
@@ -93,7 +94,9 @@ void BuildResultadosScene2(engine::World& world) {
     m->btnAcaoTopo = acao;
     m->estiloAcaoTopo = ResultadosSceneParts::EstiloAcao(acao);
 
-    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 560, 6);
+    // The ranking: under the prize in a portrait window, beside it in a landscape one.
+    col = SceneStyle::NextPane(screen);
+    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 240, 6);
     m->scrollView = lista;
     m->content = lista->content;
     m->rowTemplate = CriarLinhaRanking;
@@ -101,10 +104,13 @@ void BuildResultadosScene2(engine::World& world) {
     ResultadosSceneParts::AddPaginacao(col, m->paginacao);
     m->btnVoltar = SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar");
     ResultadosSceneParts::AddDialogoReivindicacao(screen.root);
-    engine::RectTransform* confetes = engine::UiBuilder::AddRect(screen.root, "Celebracao");
-    confetes->Stretch();
-    m->celebracao = confetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
-    m->celebracao->Prepare(60);
+    // Reduced motion: a won prize is told without a shower of pieces.
+    if (!Acessibilidade(world.Services().preferences).MovimentoReduzido()) {
+        engine::RectTransform* confetes = engine::UiBuilder::AddRect(screen.root, "Celebracao");
+        confetes->Stretch();
+        m->celebracao = confetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
+        m->celebracao->Prepare(60);
+    }
 }
 
 }  // namespace agente

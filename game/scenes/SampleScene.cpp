@@ -50,6 +50,7 @@
 #include "game/scenes/PremioAtualFonte.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/session/Acessibilidade.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
 #include "game/world/ArrowToUfo3D.h"
@@ -141,6 +142,24 @@ std::shared_ptr<const engine::Picture> Disco(const char* nome, int size, float a
     return engine::Picture::FromRgba(nome, size, size, std::move(rgba));
 }
 
+// A diamond marker (white, tinted by its image's colour) with a dark rim, which reads apart from
+// a round one by its shape alone.
+std::shared_ptr<const engine::Picture> Losango(const char* nome, int size) {
+    std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4, 255);
+    float r = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::fabs(float(x) + 0.5f - r) + std::fabs(float(y) + 0.5f - r);
+            float dentro = engine::Mathf::Clamp01(r - d);
+            // The rim, about a seventh of the size, in black.
+            uint8_t v = d > r * 0.7f ? 0 : 255;
+            size_t i = (size_t(y) * size_t(size) + size_t(x)) * 4;
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = v;
+            rgba[i + 3] = uint8_t(dentro * 255.0f);
+        }
+    return engine::Picture::FromRgba(nome, size, size, std::move(rgba));
+}
+
 engine::MeshRenderer* Desenho(GameObject* o, std::shared_ptr<const engine::Mesh> mesh,
                               MeshMaterial material) {
     auto* r = o->AddComponent<engine::MeshRenderer>();
@@ -157,6 +176,9 @@ GameObject* Filho(GameObject* parent, const char* nome, std::shared_ptr<const en
 }
 
 struct Cena {
+    // The player's choices: nothing spins or sways, and markers with shapes of their own.
+    bool movimentoReduzido = false;
+    bool marcadores = false;
     GameObject* planeta = nullptr;
     engine::SphereCollider* colisorPlaneta = nullptr;
     GameObject* nave = nullptr;
@@ -196,7 +218,7 @@ void CriarPlaneta(engine::World& world, Cena& cena) {
     auto* desenho = Desenho(cena.planeta, MeshShapes::UvSphere(192, 96), terra);
 
     GameObject* nuvens = world.CreateObject("Nuvens");
-    nuvens->AddComponent<CloudRotation>();
+    nuvens->AddComponent<CloudRotation>()->velocidade = cena.movimentoReduzido ? 0.0f : 4.0f;
     nuvens->AddComponent<NuvensOverlayController>()->planeta = desenho;
 }
 
@@ -301,7 +323,7 @@ void CriarCeu(engine::World& world, const Cena& cena) {
     luz->color = {1.0f, 0.97f, 0.9f, 1};
     luz->intensity = 1.0f;
     luz->ambient = {0.26f, 0.28f, 0.36f, 1};
-    sol->AddComponent<SunOrbit>();
+    sol->AddComponent<SunOrbit>()->velocidade = cena.movimentoReduzido ? 0.0f : 10.0f;
 
     GameObject* estrelas = world.CreateObject("Estrelas");
     MeshMaterial pontos;
@@ -320,6 +342,7 @@ void CriarCeu(engine::World& world, const Cena& cena) {
     auto* follow = camera->AddComponent<CameraFollowPlanetStable>();
     follow->alvo = cena.nave;
     follow->planetaCentro = cena.planeta;
+    follow->semBalanco = cena.movimentoReduzido;
     // Placed where it will settle, so the first frames do not swoop in from the origin.
     const engine::Transform& nave = cena.nave->GetTransform();
     Vector3 up = nave.Position().Normalized();
@@ -454,6 +477,14 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     engine::Image* blipUfo =
         Imagem(&mapa->GetGameObject(), "BlipUfo", Disco("blip", 32, 0), {0.3f, 1.0f, 0.5f, 1});
     engine::RectTransform::Of(blipUfo->GetGameObject())->SetSize({14, 14});
+    if (cena.marcadores) {
+        // Yellow and green are a pair colour-blind players confuse: the ship stays a round dot
+        // in white, the UFO becomes a larger orange diamond.
+        blipNave->color = Color::White();
+        blipUfo->picture = Losango("blipLosango", 48);
+        blipUfo->color = Acessibilidade::MarcaResposta(false, true).cor;
+        engine::RectTransform::Of(blipUfo->GetGameObject())->SetSize({22, 22});
+    }
 
     auto* radar = moldura->GetGameObject().AddComponent<MiniRadarWorldMap>();
     radar->planetaCentro = cena.planeta;
@@ -665,8 +696,11 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     popup->flash = flash;
     engine::RectTransform* camadaConfetes = engine::UiBuilder::AddRect(hud, "Celebracao");
     camadaConfetes->Stretch();
-    popup->celebracao = camadaConfetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
-    popup->celebracao->Prepare(60);
+    // Reduced motion: no shower of pieces (the celebration's words and sound stay).
+    if (!cena.movimentoReduzido) {
+        popup->celebracao = camadaConfetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
+        popup->celebracao->Prepare(60);
+    }
     auto* somPopup = popup->GetGameObject().AddComponent<engine::AudioSource>();
     popup->audioSource = somPopup;
     popup->somCerta = engine::AudioClips::Tones("certa", {660, 990}, 0.09f, 0.5f);
@@ -728,7 +762,13 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
                                 {"PainelAbandonar/Painel", 1.45f}})
         if (GameObject* o = world.Find(nome, true))
             pecas.push_back({engine::RectTransform::Of(*o), escala});
-    hud->AddComponent<LayoutPorOrientacao>()->aplicar = [pecas](bool paisagem) {
+    // A tall window keeps the view as wide as it can bear: its field of view widens, so the
+    // globe ahead is not a slit.
+    engine::Handle<engine::Camera> camera;
+    if (GameObject* c = world.Find("Main Camera", true))
+        camera = engine::Handle<engine::Camera>(c->GetComponent<engine::Camera>());
+    hud->AddComponent<LayoutPorOrientacao>()->aplicar = [pecas, camera](bool paisagem) {
+        if (engine::Camera* c = camera.Get()) c->fieldOfView = paisagem ? 60.0f : 80.0f;
         for (const Peca& p : pecas)
             if (engine::RectTransform* r = p.rect.Get()) {
                 float e = paisagem ? 1.0f : p.escalaRetrato;
@@ -741,6 +781,9 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
 
 void BuildSampleScene(engine::World& world) {
     Cena cena;
+    Acessibilidade escolhas(world.Services().preferences);
+    cena.movimentoReduzido = escolhas.MovimentoReduzido();
+    cena.marcadores = escolhas.MarcadoresDaltonismo();
     CriarPlaneta(world, cena);
     CriarAncoras(world, cena);
     CriarNave(world, cena);

@@ -27,9 +27,9 @@ bool Inside(const engine::UiRect& inner, const engine::UiRect& outer) {
 }
 
 TEST_F(MenuFitTest, EveryControlIsReachableInBothWindowShapes) {
-    const char* scenes[] = {"BootScene",   "LoginScene",          "RegistarScene",
-                            "TermosScene", "ForgotPasswordScene", "MainMenuScene",
-                            "PerfilScene", "ComprarTokensScene",  "RegrasScene"};
+    const char* scenes[] = {
+        "BootScene",     "LoginScene",  "RegistarScene",      "TermosScene", "ForgotPasswordScene",
+        "MainMenuScene", "PerfilScene", "ComprarTokensScene", "RegrasScene", "ConfiguracoesScene"};
     for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
         for (const char* scene : scenes) {
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
