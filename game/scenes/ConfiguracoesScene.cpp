@@ -31,8 +31,8 @@ void BuildConfiguracoesScene(engine::World& world) {
     const auto& tamanhos = Acessibilidade::kTamanhosTexto;
     for (size_t i = 0; i < tamanhos.size(); ++i) {
         const std::string percent = std::to_string(tamanhos[i]);
-        engine::Toggle* t = SceneStyle::AddToggle(&linha->GetGameObject(),
-                                                  "toggleTexto" + percent, percent + " %");
+        engine::Toggle* t =
+            SceneStyle::AddToggle(&linha->GetGameObject(), "toggleTexto" + percent, percent + " %");
         t->SetGroup(grupo);
         auto* r = engine::RectTransform::Of(t->GetGameObject());
         r->anchorMin = {float(i) / float(tamanhos.size()), 0};

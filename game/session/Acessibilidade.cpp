@@ -12,7 +12,8 @@ namespace agente {
 
 int Acessibilidade::TamanhoTexto() const {
     int v = prefs_.GetInt(SessionStore::kTamanhoTexto, 100);
-    bool conhecido = std::find(kTamanhosTexto.begin(), kTamanhosTexto.end(), v) != kTamanhosTexto.end();
+    bool conhecido =
+        std::find(kTamanhosTexto.begin(), kTamanhosTexto.end(), v) != kTamanhosTexto.end();
     return conhecido ? v : 100;
 }
 

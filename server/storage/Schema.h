@@ -8,7 +8,7 @@ namespace agente::server {
 
 class Schema {
 public:
-    static constexpr int kVersion = 6;
+    static constexpr int kVersion = 7;
     // Brings the database up to kVersion in one transaction; false with the reason on failure.
     static bool Migrate(Connection& db, std::string& error);
 };
