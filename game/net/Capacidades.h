@@ -21,6 +21,9 @@ public:
     static constexpr std::string_view kRankingPagina = "ranking_pagina";
     // A mission start may carry `id_pedido`: sent again with the same id, it is the same start.
     static constexpr std::string_view kIdPedido = "id_pedido";
+    // A logged-in player can report a question of a result's detail, with a reason from a short
+    // list ("/api/reportar_pergunta.php").
+    static constexpr std::string_view kReportarPergunta = "reportar_pergunta";
 
     // Takes the announced list from the version answer's body, replacing what an earlier boot
     // read, and logs it; when the server's time is announced, sets the run's clock to it (every

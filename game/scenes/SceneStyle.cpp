@@ -28,6 +28,15 @@ void Height(engine::GameObject& o, float h) {
     engine::RectTransform::Of(o)->SetHeight(h);
 }
 
+// At least `h` tall, taller when its label's text needs it.
+void MinHeight(engine::GameObject& o, float h) {
+    auto* e = o.GetComponent<engine::LayoutElement>();
+    if (!e) e = o.AddComponent<engine::LayoutElement>();
+    e->preferredHeight = -1;
+    e->minHeight = h;
+    engine::RectTransform::Of(o)->SetHeight(h);
+}
+
 engine::Button* StyledButton(engine::GameObject* column, std::string name, std::string label,
                              engine::Color fill, engine::Color text, float height) {
     engine::Button* b = UiBuilder::AddButton(column, std::move(name), std::move(label));
@@ -330,6 +339,10 @@ void SceneStyle::AddSpace(engine::GameObject* column, float height) {
 
 void SceneStyle::SetHeight(engine::GameObject& widget, float height) {
     Height(widget, height);
+}
+
+void SceneStyle::SetMinHeight(engine::GameObject& label, float height) {
+    MinHeight(label, height);
 }
 
 engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string name,

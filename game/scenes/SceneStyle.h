@@ -98,6 +98,9 @@ public:
     static void AddSpace(engine::GameObject* column, float height);
     // Gives a widget of the column a fixed height (a feedback line that holds longer messages).
     static void SetHeight(engine::GameObject& widget, float height);
+    // Gives a label of the column a least height: taller when its text needs it (a larger text
+    // size, a longer message).
+    static void SetMinHeight(engine::GameObject& label, float height);
     // A hidden popup over the whole screen: a dimmed backdrop and a centred rounded panel with a
     // column of its own (returned).
     static engine::GameObject* AddPopup(engine::GameObject* root, std::string name,

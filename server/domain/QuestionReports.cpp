@@ -20,8 +20,8 @@ const QuestionReports::Reason* QuestionReports::FindReason(std::string_view code
     return nullptr;
 }
 
-bool QuestionReports::Record(Connection& db, int64_t userId, int64_t resultId,
-                             int64_t questionId, std::string_view reason, const std::string& now) {
+bool QuestionReports::Record(Connection& db, int64_t userId, int64_t resultId, int64_t questionId,
+                             std::string_view reason, const std::string& now) {
     // A second press, or the same request sent again, meets the unique key and adds nothing.
     db.Prepare(
           "INSERT INTO reportes_perguntas (id_usuario, id_resultado, id_pergunta, motivo, "

@@ -131,15 +131,17 @@ TEST_P(ServerQuestionReports, TheOperatorListsTheReportsQuestionByQuestion) {
 
     ASSERT_EQ(RunProgram({"admin", "reports", "--db", options_.db}, out), 0) << ReadFile(out);
     std::string text = ReadFile(out);
-    size_t q0 = text.find("pergunta 9300 (Europa): \""), q3 = text.find("pergunta 9303 (Europa): \"");
+    size_t q0 = text.find("pergunta 9300 (Europa): \""),
+           q3 = text.find("pergunta 9303 (Europa): \"");
     ASSERT_NE(q0, std::string::npos) << text;
     ASSERT_NE(q3, std::string::npos) << text;
     EXPECT_LT(q0, q3) << "question by question";
     EXPECT_NE(text.find("\" — 2 reportes\n", q3), std::string::npos) << text;
     EXPECT_NE(text.find("\" — 1 reporte\n", q0), std::string::npos) << text;
-    EXPECT_NE(text.find("resposta_errada (a resposta dada como certa está errada)  agente Ana (id " +
-                        std::to_string(ana.id) + "), resultado " + std::to_string(deAna)),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("resposta_errada (a resposta dada como certa está errada)  agente Ana (id " +
+                  std::to_string(ana.id) + "), resultado " + std::to_string(deAna)),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("erro_escrita (tem erros de escrita)  agente Rui"), std::string::npos)
         << text;
