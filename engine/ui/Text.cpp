@@ -34,7 +34,16 @@ void Text::SetText(std::string_view text) {
 }
 
 int Text::ShownFontSize() const {
-    return TextScale::Apply(*this, fontSize);
+    int size = TextScale::Apply(*this, fontSize);
+    const RectTransform* rect = bestFitMinSize > 0 ? Rect() : nullptr;
+    if (!rect) return size;
+    const Vector2f box = rect->Size();
+    const int least = TextScale::Apply(*this, bestFitMinSize);
+    const TextMeasurer& m = TextMeasurer::Current();
+    while (size > least &&
+           m.Measure(PlainText(), size, bold, lineSpacing, wrap ? box.x : 0).y > box.y + 0.5f)
+        --size;
+    return size;
 }
 
 float Text::PreferredHeight() const {

@@ -18,11 +18,10 @@ struct ReportarPerguntaResponse {
     static constexpr auto Fields() {
         using R = ReportarPerguntaResponse;
         using engine::Field;
-        return engine::JsonFields(Field("ok", &R::ok), Field("msg", &R::msg),
-                                  Field("id_resultado", &R::id_resultado),
-                                  Field("id_pergunta", &R::id_pergunta),
-                                  Field("motivo", &R::motivo),
-                                  Field("ja_reportada", &R::ja_reportada));
+        return engine::JsonFields(
+            Field("ok", &R::ok), Field("msg", &R::msg), Field("id_resultado", &R::id_resultado),
+            Field("id_pergunta", &R::id_pergunta), Field("motivo", &R::motivo),
+            Field("ja_reportada", &R::ja_reportada));
     }
 };
 

@@ -258,8 +258,9 @@ engine::GameObject* ResultadosScene2Manager::CriarLinha(engine::GameObject& hold
     if (auto* rect = engine::RectTransform::Of(*row)) rect->SetSize({rowWidth, altura});
     auto* layout = row->GetComponent<engine::LayoutElement>();
     if (!layout) layout = row->AddComponent<engine::LayoutElement>();
+    // At least `altura`; a row that lays out its text grows with it.
     layout->minHeight = altura;
-    layout->preferredHeight = altura;
+    layout->preferredHeight = -1;
     auto* linha = row->GetComponent<ResultadoLinhaButton>();
     engine::Text* label =
         linha ? linha->texto.Get() : row->GetComponentInChildren<engine::Text>(true);

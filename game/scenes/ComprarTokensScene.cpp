@@ -40,7 +40,7 @@ void BuildComprarTokensScene(engine::World& world) {
         SceneStyle::AddPrimaryButton(col, "btnConfirmarPagamento", "Confirmar pagamento");
     shop->txtFeedback = SceneStyle::AddFeedback(col);
     // The payment message runs to three lines.
-    SceneStyle::SetHeight(shop->txtFeedback->GetGameObject(), 120);
+    SceneStyle::SetMinHeight(shop->txtFeedback->GetGameObject(), 120);
     engine::Text* endereco = SceneStyle::AddParagraph(col, "txtEnderecoPagamento", "", 22);
     endereco->color = SceneStyle::kAcento;
     shop->txtEnderecoPagamento = endereco;

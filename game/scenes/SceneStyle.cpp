@@ -146,6 +146,8 @@ SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::strin
     if (!title.empty()) {
         s.title = UiBuilder::AddLabel(s.root, "txtTitulo", title, 44, kAcento);
         s.title->bold = true;
+        // A long title at a large text size is shown smaller rather than over the column.
+        s.title->bestFitMinSize = 28;
         s.title->alignment = engine::Alignment::MiddleCenter;
         shape.title = engine::RectTransform::Of(s.title->GetGameObject());
     }
@@ -266,8 +268,15 @@ engine::Button* SceneStyle::AddLinkButton(engine::GameObject* column, std::strin
 engine::Toggle* SceneStyle::AddToggle(engine::GameObject* column, std::string name,
                                       std::string label, bool on) {
     engine::Toggle* t = UiBuilder::AddToggle(column, std::move(name), std::move(label), on);
-    Height(t->GetGameObject(), 64);
-    for (auto* child : t->GetGameObject().Children())
+    // As tall as its label needs, at least 64: a long label at a large text size takes two lines
+    // beside its box, centred on it.
+    engine::GameObject& o = t->GetGameObject();
+    MinHeight(o, 64);
+    auto* layout = o.AddComponent<engine::VerticalLayout>();
+    layout->padding = {60, 0, 8, 8};
+    layout->childAlignment = engine::Alignment::MiddleLeft;
+    layout->controlChildHeight = true;
+    for (auto* child : o.Children())
         if (auto* text = child->GetComponent<engine::Text>()) text->color = kTexto;
     return t;
 }
@@ -321,7 +330,7 @@ engine::GameObject* SceneStyle::AddBottomColumn(Screen& screen, std::string name
 engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string name) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
     t->alignment = engine::Alignment::MiddleCenter;
-    Height(t->GetGameObject(), 70);
+    MinHeight(t->GetGameObject(), 70);
     t->GetGameObject().AddComponent<FeedbackEmVista>();
     return t;
 }
@@ -384,7 +393,7 @@ engine::Text* SceneStyle::AddFooter(engine::GameObject* root, std::string name, 
 engine::Text* SceneStyle::AddBusy(engine::GameObject* column, std::string name, std::string text) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), std::move(text), 30, kAcento);
     t->alignment = engine::Alignment::MiddleCenter;
-    Height(t->GetGameObject(), 80);
+    MinHeight(t->GetGameObject(), 80);
     return t;
 }
 

@@ -30,9 +30,11 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/Toggle.h"
 #include "game/menu/SampleSceneUiScalerFactor.h"
 #include "game/play/HudTimerAndPoints.h"
@@ -324,7 +326,11 @@ TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
     struct Caso {
         const char* nome;
         int largura, altura;
-    } casos[] = {{"landscape", 1280, 720}, {"portrait", 720, 1280}};
+        float texto;  // the run's text size
+    } casos[] = {{"landscape", 1280, 720, 1},
+                 {"portrait", 720, 1280, 1},
+                 {"landscape at 150 %", 1280, 720, 1.5f},
+                 {"portrait at 150 %", 720, 1280, 1.5f}};
     auto rect = [&](const char* nome) {
         GameObject* o = world->Find(nome, true);
         EXPECT_NE(o, nullptr) << nome;
@@ -336,10 +342,12 @@ TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        engine::TextScale::Set(services.Services(), c.texto);
         Build("desktop", true, c.largura, c.altura);
         Frames(2);
         // A question open, as the UFO opens it (its zoom reset included).
-        world->FindObjectOfType<PerguntaPopupController>()->AbrirPergunta("Europa");
+        auto* popup = world->FindObjectOfType<PerguntaPopupController>();
+        popup->AbrirPergunta("Europa");
         Frames(2);
         engine::UiRect pontos = rect("PainelPontos"), radar = rect("Radar");
         engine::UiRect pergunta = rect("PerguntaPopup/MolduraPergunta"),
@@ -356,7 +364,18 @@ TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
                        canvas->ScaleFactor();
             EXPECT_GE(px, 20.0f) << nome << " is drawn " << px << " px high";
         }
+        // The answer's longest message stays clear of the flight help below it.
+        popup = world->FindObjectOfType<PerguntaPopupController>();
+        popup->txtFeedback->SetText(
+            "✘ Resposta errada! -30000 pontos\nA resposta certa era B — São Tomé e Príncipe");
+        popup->txtFeedback->GetGameObject().SetActive(true);
+        engine::LayoutRebuilder::RebuildAll(*world);
+        EXPECT_LE(popup->txtFeedback->PreferredHeight(),
+                  engine::RectTransform::Of(popup->txtFeedback->GetGameObject())->Size().y + 1);
+        EXPECT_FALSE(cruzam(rect("txtFeedback"), rect("txtControlos")))
+            << "the answer's line runs into the flight help";
     }
+    engine::TextScale::Set(services.Services(), 1);
 }
 
 TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
