@@ -145,6 +145,9 @@ int RunAgente(int argc, char** argv) {
     std::unique_ptr<engine::World3DRenderer> world3d;  // declared after the window: freed first
     auto openWindow = [&]() -> engine::Status {
         engine::WindowOptions windowOptions;
+        // A desktop window keeps the shape the player gives it: a mission starts in the window
+        // the menus were in, and a player who widened it plays wide.
+        windowOptions.turnWithScene = !engine::Platform::IsDesktop(services.GetSettings());
         if (o.windowWidth > 0) {
             windowOptions.width = o.windowWidth;
             windowOptions.height = o.windowHeight;

@@ -448,7 +448,9 @@ Result<Outcome> ScrollToAction(const Ctx& c) {
     auto* viewRect = view ? engine::RectTransform::Of(view->GetGameObject()) : nullptr;
     if (o && rect && viewRect) {
         engine::UiRect r = rect->CanvasRect(), v = viewRect->CanvasRect();
-        bool inside = r.y >= v.y && r.y + r.height <= v.y + v.height;
+        // Within a hair: a list scrolled to its end places its last row a rounding away from it.
+        constexpr float e = 0.01f;
+        bool inside = r.y >= v.y - e && r.y + r.height <= v.y + v.height + e;
         if (inside && o->ActiveInHierarchy()) return Ctx::Done();
         if (c.elapsed < step.number) {
             float center = r.y + r.height / 2, viewCenter = v.y + v.height / 2;

@@ -286,7 +286,7 @@ void UiRenderer::FillRect(ImVec2 min, ImVec2 max, ImU32 color, float rounding, c
 void UiRenderer::DrawText(const Text& text, const Box& box, const Context& ctx) {
     if (text.PlainText().empty()) return;
     TextLayout::Style style;
-    style.pixelSize = float(text.fontSize) * box.units;
+    style.pixelSize = float(text.ShownFontSize()) * box.units;
     style.bold = text.bold;
     style.lineSpacing = text.lineSpacing;
     style.maxWidth = text.wrap ? box.Size().x : 0;
@@ -332,7 +332,7 @@ void UiRenderer::DrawInput(const InputField& input, const Box& box, Context ctx)
     const std::string shown = empty ? input.placeholder : input.DisplayText();
 
     TextLayout::Style style;
-    style.pixelSize = float(input.fontSize) * u;
+    style.pixelSize = float(input.ShownFontSize()) * u;
     style.maxWidth = input.multiLine ? innerSize.x : 0;
     style.color = ToImU32(empty ? input.placeholderColor : input.textColor);
     style.alpha = TextAlpha(ctx);
@@ -430,7 +430,7 @@ void UiRenderer::DrawDropdown(Dropdown& dropdown, const Box& box, const Context&
     const float arrow = 36 * u;
     Box caption{{box.min.x + pad, box.min.y}, {box.max.x - arrow, box.max.y}, u};
     TextLayout::Style style;
-    style.pixelSize = float(dropdown.fontSize) * u;
+    style.pixelSize = float(dropdown.ShownFontSize()) * u;
     style.color = ToImU32(dropdown.textColor);
     style.alpha = TextAlpha(ctx);
     const std::string text = dropdown.CaptionText();
@@ -460,7 +460,7 @@ void UiRenderer::DrawOpenLists(const UiHitList& hits, ImVec2 pointer) {
         list_->AddRectFilled(min, max, ToImU32(theme::kListBackground), rounding);
 
         TextLayout::Style style;
-        style.pixelSize = float(dropdown.fontSize) * u;
+        style.pixelSize = float(dropdown.ShownFontSize()) * u;
         style.color = ToImU32(dropdown.textColor);
         const float rowHeight = open.rowHeight;
         const auto& options = dropdown.Options();

@@ -349,7 +349,8 @@ void WindowService::Draw(World& world) {
 
     // Portrait or landscape: the window takes the shape, keeping its centre on the screen.
     bool landscape = Platform::WantsLandscape();
-    if (int(landscape) != m.landscape && !m.options.fixedSize) {
+    bool turns = m.landscape < 0 || m.options.turnWithScene;
+    if (int(landscape) != m.landscape && !m.options.fixedSize && turns) {
         m.landscape = int(landscape);
         int longSide = std::max(m.options.width, m.options.height);
         int shortSide = std::min(m.options.width, m.options.height);

@@ -28,6 +28,10 @@ struct WindowOptions {
     bool audio = true;  // open the mixer and install it as the audio back end
     // Keep width × height as given instead of turning the window with the scene's orientation.
     bool fixedSize = false;
+    // Turn the window whenever a scene asks for the other orientation (a phone's screen). Off,
+    // it takes the first scene's shape and then keeps whatever shape it has, the one a desktop
+    // player gave it by resizing it included.
+    bool turnWithScene = true;
     // Large opaque UI fills drawn unblended, and no 3D world drawn under them; off, every fill
     // is blended over what lies under it (the same picture, slower: a reference for the look).
     bool solidFills = true;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/TextScale.h"
+
 namespace engine {
 
 void Dropdown::SetOptions(const std::vector<std::string>& texts) {
@@ -66,6 +68,10 @@ bool Dropdown::Choose(int index) {
 void Dropdown::OnDisable() {
     expanded_ = false;
     Selectable::OnDisable();
+}
+
+int Dropdown::ShownFontSize() const {
+    return TextScale::Apply(*this, fontSize);
 }
 
 }  // namespace engine

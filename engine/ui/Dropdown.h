@@ -21,6 +21,8 @@ public:
     // Looks of the caption and the list.
     Color textColor{0.2f, 0.2f, 0.2f, 1};
     int fontSize = 24;
+    // fontSize at the run's text size (TextScale).
+    int ShownFontSize() const;
 
     const std::vector<DropdownOption>& Options() const { return options_; }
     // Replaces the options by these texts; the selection is clamped to the new list, silently.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/ui/RichText.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -237,6 +238,10 @@ void InputField::SetSelection(int anchor, int focus) {
     anchor_ = std::clamp(anchor, 0, n);
     caret_ = std::clamp(focus, 0, n);
     ++labelRevision_;
+}
+
+int InputField::ShownFontSize() const {
+    return TextScale::Apply(*this, fontSize);
 }
 
 }  // namespace engine

@@ -43,6 +43,8 @@ public:
     Color placeholderColor{0.5f, 0.5f, 0.5f, 1};
     Color textColor{0.2f, 0.2f, 0.2f, 1};
     int fontSize = 24;
+    // fontSize at the run's text size (TextScale).
+    int ShownFontSize() const;
     Alignment alignment = Alignment::MiddleLeft;
     Color caretColor{0.2f, 0.2f, 0.2f, 1};
     bool customCaretColor = false;  // false: the caret takes textColor

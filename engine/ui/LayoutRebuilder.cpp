@@ -86,6 +86,15 @@ float LayoutRebuilder::LayoutWidth(const GameObject& o) {
     return w;
 }
 
+float LayoutRebuilder::FlexibleHeight(const GameObject& o) {
+    auto* le = Enabled<LayoutElement>(o);
+    if (le && le->flexibleHeight >= 0) return le->flexibleHeight;
+    float most = 0;
+    if (Enabled<VerticalLayout>(o))
+        for (auto* c : LayoutChildren(o)) most = std::max(most, FlexibleHeight(*c));
+    return most;
+}
+
 std::vector<GameObject*> LayoutRebuilder::LayoutChildren(const GameObject& o) {
     std::vector<GameObject*> out;
     for (auto* child : o.Children()) {

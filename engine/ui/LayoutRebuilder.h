@@ -22,6 +22,10 @@ public:
     // below the LayoutElement's minimum. LayoutWidth likewise (a label's unwrapped width).
     static float LayoutHeight(const GameObject& object);
     static float LayoutWidth(const GameObject& object);
+    // How much of a layout's room to spare `object` takes, against its siblings: the
+    // LayoutElement's flexible height when it sets one, else the most flexible child's of its
+    // own layout (a pane holding a list that fills the screen), else 0.
+    static float FlexibleHeight(const GameObject& object);
     // The children a layout on `object` arranges, in order.
     static std::vector<GameObject*> LayoutChildren(const GameObject& object);
 };

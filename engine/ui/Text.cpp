@@ -3,6 +3,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/TextScale.h"
 
 namespace engine {
 
@@ -32,14 +33,29 @@ void Text::SetText(std::string_view text) {
     SetOneSpan(raw_, text_);
 }
 
+int Text::ShownFontSize() const {
+    int size = TextScale::Apply(*this, fontSize);
+    const RectTransform* rect = bestFitMinSize > 0 ? Rect() : nullptr;
+    if (!rect) return size;
+    const Vector2f box = rect->Size();
+    const int least = TextScale::Apply(*this, bestFitMinSize);
+    const TextMeasurer& m = TextMeasurer::Current();
+    while (size > least &&
+           m.Measure(PlainText(), size, bold, lineSpacing, wrap ? box.x : 0).y > box.y + 0.5f)
+        --size;
+    return size;
+}
+
 float Text::PreferredHeight() const {
     auto* rect = Rect();
     float width = wrap && rect ? rect->Size().x : 0;
-    return TextMeasurer::Current().Measure(PlainText(), fontSize, bold, lineSpacing, width).y;
+    return TextMeasurer::Current()
+        .Measure(PlainText(), ShownFontSize(), bold, lineSpacing, width)
+        .y;
 }
 
 float Text::PreferredWidth() const {
-    return TextMeasurer::Current().Measure(PlainText(), fontSize, bold, lineSpacing, 0).x;
+    return TextMeasurer::Current().Measure(PlainText(), ShownFontSize(), bold, lineSpacing, 0).x;
 }
 
 }  // namespace engine

@@ -35,6 +35,14 @@ public:
     const std::vector<RichText::Span>& Spans() const { return richText ? parsed_.spans : raw_; }
     bool HasMarkup() const { return richText && parsed_.hadMarkup; }
 
+    // Above 0: a text too tall for its rectangle at its size is shown smaller, down to this size
+    // (at the run's text size too), so a title fits its box at any text size.
+    int bestFitMinSize = 0;
+
+    // fontSize at the run's text size (TextScale), fitted to the rectangle when bestFitMinSize
+    // asks for it: what the text is measured and drawn at.
+    int ShownFontSize() const;
+
     // The height the text needs at the rectangle's current width (or unwrapped).
     float PreferredHeight() const;
     // The width of the longest line, unwrapped.

@@ -28,7 +28,8 @@ float TrackFraction(Vector2f p, const UiHit& hit) {
 
 // How wide `text` comes out in the input's face, in pixels.
 float Width(const InputField& input, const UiHit& hit, std::string_view text) {
-    return TextMeasurer::Current().Measure(text, input.fontSize, false, 1, 0).x * hit.pixelsPerUnit;
+    return TextMeasurer::Current().Measure(text, input.ShownFontSize(), false, 1, 0).x *
+           hit.pixelsPerUnit;
 }
 
 // The caret position nearest to `x` in the input's shown single line, laid out as it is drawn:

@@ -76,16 +76,33 @@ void VerticalLayout::ApplyHeightsAndPlaces() {
     const float columnW = (innerW - spacing * float(n - 1)) / float(n);
     float total = StackedHeight(children);
     float extra = std::max(0.0f, innerH - total);
-    float y = padding.top + extra * (1 - VerticalFraction(childAlignment));
+
+    // The room left goes to the rows with flexible children, in proportion.
+    float flexTotal = 0;
+    if (controlChildHeight && extra > 0)
+        for (size_t i = 0; i < children.size(); i += n) {
+            float rowFlex = 0;
+            for (size_t j = i; j < std::min(children.size(), i + n); ++j)
+                rowFlex = std::max(rowFlex, LayoutRebuilder::FlexibleHeight(*children[j]));
+            flexTotal += rowFlex;
+        }
+    float y = padding.top + (flexTotal > 0 ? 0 : extra * (1 - VerticalFraction(childAlignment)));
 
     for (size_t i = 0; i < children.size(); i += n) {
-        float rowH = 0;
+        float rowH = 0, rowFlex = 0;
         const size_t end = std::min(children.size(), i + n);
-        for (size_t j = i; j < end; ++j) rowH = std::max(rowH, ChildHeight(*children[j]));
+        for (size_t j = i; j < end; ++j) {
+            rowH = std::max(rowH, ChildHeight(*children[j]));
+            if (flexTotal > 0)
+                rowFlex = std::max(rowFlex, LayoutRebuilder::FlexibleHeight(*children[j]));
+        }
+        if (rowFlex > 0) rowH += extra * rowFlex / flexTotal;
         for (size_t j = i; j < end; ++j) {
             auto* rt = RectTransform::Of(*children[j]);
             Vector2f current = rt->Size();
             float h = ChildHeight(*children[j]);
+            const bool stretched = rowFlex > 0 && LayoutRebuilder::FlexibleHeight(*children[j]) > 0;
+            if (stretched) h = rowH;
             float w = current.x;
             float cellX = padding.left + float(j - i) * (columnW + spacing);
             float cellW = n == 1 ? innerW : columnW;
@@ -93,6 +110,11 @@ void VerticalLayout::ApplyHeightsAndPlaces() {
             rt->anchorMin = rt->anchorMax = {0, 1};
             rt->sizeDelta = {w, h};
             rt->anchoredPosition = {x + w * rt->pivot.x, -(y + h * (1 - rt->pivot.y))};
+            // Its own children were placed for its height before it was stretched.
+            if (stretched && h != current.y)
+                if (auto* inner = children[j]->GetComponent<VerticalLayout>();
+                    inner && inner->Enabled())
+                    inner->ApplyHeightsAndPlaces();
         }
         y += rowH + spacing;
     }

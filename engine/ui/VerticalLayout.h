@@ -7,6 +7,11 @@
 // With `columns` above 1 the children fill rows of that many, left to right, `spacing` apart
 // both ways; each column is an equal share of the inner width and each row as tall as its
 // tallest child (a list of cards on a wide screen).
+//
+// When the children take less than the inner height and some are flexible (LayoutRebuilder::
+// FlexibleHeight, with controlChildHeight), the room left goes to the rows holding them, in
+// proportion, and their flexible children stretch to their row's height (a list that fills the
+// screen below a header).
 #pragma once
 #include <vector>
 

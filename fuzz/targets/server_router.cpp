@@ -47,6 +47,7 @@ constexpr const char* kPaths[] = {
     "/api/paypal_create_order.php",
     "/api/register.php",
     "/api/reivindicar_premio.php",
+    "/api/reportar_pergunta.php",
     "/api/reset_password.php",
     "/api/update_password.php",
     "/api/update_perfil.php",

@@ -122,4 +122,8 @@ void MainMenuManager::ComprarTokens() {
     Abrir(SceneNames::kComprarTokensScene);
 }
 
+void MainMenuManager::Configuracoes() {
+    Abrir(SceneNames::kConfiguracoesScene);
+}
+
 }  // namespace agente

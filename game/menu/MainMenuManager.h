@@ -21,11 +21,13 @@ public:
 
     MainMenuManager();
 
-    // The four screens; a press during a logout is ignored.
+    // The screens it leads to; a press during a logout is ignored.
     void Jogar();
     void Resultados();
     void Perfil();
     void ComprarTokens();
+    // The player's settings (text size, motion, markers).
+    void Configuracoes();
     // Starts FazerLogout unless a logout is under way.
     void Logout();
     // The menu's local logout: the session keys go; the remembered email and password stay only

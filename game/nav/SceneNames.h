@@ -20,6 +20,7 @@ struct SceneNames {
     static constexpr const char* kResultadosScene = "ResultadosScene";
     static constexpr const char* kResultadosScene2 = "ResultadosScene2";
     static constexpr const char* kDetalheResultadoScene = "DetalheResultadoScene";
+    static constexpr const char* kConfiguracoesScene = "ConfiguracoesScene";
 };
 
 }  // namespace agente

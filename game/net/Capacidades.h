@@ -29,6 +29,9 @@ public:
     // ship could have reached its UFO, times every answer by its own clock and records the score
     // it replays ("/api/jogo_justo_go.php", "…_pergunta.php", "…_resposta.php").
     static constexpr std::string_view kJogoJusto = "jogo_justo";
+    // A logged-in player can report a question of a result's detail, with a reason from a short
+    // list ("/api/reportar_pergunta.php").
+    static constexpr std::string_view kReportarPergunta = "reportar_pergunta";
 
     static constexpr const char* kUrlVersao = "/api/get_versao.php";
     // The version request to `url` (its URL and answer logged) that the additions are read from:

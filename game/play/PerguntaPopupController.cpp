@@ -27,6 +27,7 @@
 #include "game/play/MissionSessionRuntime.h"
 #include "game/play/MissionState.h"
 #include "game/play/PerguntasCache.h"
+#include "game/session/Acessibilidade.h"
 #include "game/session/SessionStore.h"
 
 namespace agente {
@@ -354,10 +355,14 @@ void PerguntaPopupController::Tocar(const std::shared_ptr<const engine::AudioCli
 
 void PerguntaPopupController::MostrarFeedback(bool certa, bool contou,
                                               const std::string& respostaCertaTexto) {
-    constexpr engine::Color kVerde{0.3f, 0.95f, 0.45f, 1}, kVermelho{1, 0.35f, 0.3f, 1};
+    // The player's marks: colour-blind-safe colours when asked for.
+    const Acessibilidade marcas(Services().preferences);
+    const Acessibilidade::Marca marcaCerta = marcas.MarcaResposta(true);
+    const Acessibilidade::Marca marcaErrada = marcas.MarcaResposta(false);
     if (contou) {
         Tocar(certa ? somCerta : somErrada);
-        if (engine::ScreenFlash* f = flash.Get()) f->Flash(certa ? kVerde : kVermelho);
+        if (engine::ScreenFlash* f = flash.Get())
+            f->Flash(certa ? marcaCerta.cor : marcaErrada.cor);
     }
     engine::Text* t = txtFeedback.Get();
     if (!t) return;
@@ -366,15 +371,15 @@ void PerguntaPopupController::MostrarFeedback(bool certa, bool contou,
         t->SetText("Resposta registada (sem pergunta para avaliar).");
         t->color = {1, 1, 1, 1};
     } else if (certa) {
-        t->SetText("✔ Resposta certa! +" + std::to_string(int(h ? h->pontosPorRespostaCerta : 0)) +
-                   " pontos");
-        t->color = kVerde;
+        t->SetText(std::string(marcaCerta.simbolo) + " Resposta certa! +" +
+                   std::to_string(int(h ? h->pontosPorRespostaCerta : 0)) + " pontos");
+        t->color = marcaCerta.cor;
     } else {
-        std::string linha = "✘ Resposta errada! -" +
+        std::string linha = std::string(marcaErrada.simbolo) + " Resposta errada! -" +
                             std::to_string(int(h ? h->pontosPorRespostaErrada : 0)) + " pontos";
         if (!respostaCertaTexto.empty()) linha += "\nA resposta certa era " + respostaCertaTexto;
         t->SetText(linha);
-        t->color = kVermelho;
+        t->color = marcaErrada.cor;
     }
     t->GetGameObject().SetActive(true);
     StartRoutine(EsconderFeedback(++vezFeedback_));

@@ -9,10 +9,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/VerticalLayout.h"
 #include "engine/util/DateText.h"
+#include "engine/util/Text.h"
+#include "game/net/Capacidades.h"
 #include "game/results/DetalheResultadoContext.h"
 #include "game/results/ResultadoDetalheApi.h"
 #include "game/results/ResultadoTexto.h"
+#include "game/session/Acessibilidade.h"
+#include "game/session/SessionStore.h"
 
 namespace agente {
 
@@ -23,6 +28,7 @@ void DetalheResultadoSceneManager::Start() {
     int id = DetalheResultadoContext::Of(Services()).ResultadoEscolhido(Services().preferences);
     engine::Log::Info("[DetalheResultado] resultadoId=" + std::to_string(id));
     if (id <= 0) return Resumo("Não foi possível carregar o detalhe do resultado.");
+    idResultado_ = id;
     const ResultadoDetalheApi* api = ResultadoDetalheApi::Instance(GetWorld());
     if (!api) return Resumo("Erro: ResultadoDetalheApi não encontrado.");
     StartRoutine(api->GetDetalhePorResultadoId(
@@ -49,6 +55,19 @@ std::string DetalheResultadoSceneManager::TextoPergunta(const PerguntaDetalheDTO
            "\n\nResposta dada: " + q.resposta_dada + " | Certa: " + q.resposta_certa;
 }
 
+std::string DetalheResultadoSceneManager::TextoMarca(const PerguntaDetalheDTO& q, bool daltonismo) {
+    if (engine::IsBlank(q.resposta_certa)) return "";
+    bool certa = q.resposta_dada == q.resposta_certa;
+    Acessibilidade::Marca m = Acessibilidade::MarcaResposta(certa, daltonismo);
+    return std::string(m.simbolo) + (certa ? " Resposta certa" : " Resposta errada");
+}
+
+bool DetalheResultadoSceneManager::PodeReportar(const PerguntaDetalheDTO& q) const {
+    return reporte.Get() && q.id_pergunta > 0 && idResultado_ > 0 &&
+           Capacidades::Tem(GetWorld(), Capacidades::kReportarPergunta) &&
+           SessionStore(Services().preferences).HasAuthToken();
+}
+
 void DetalheResultadoSceneManager::OnDetalhe(bool ok, std::optional<ResultadoDetalheDTO> resultado,
                                              const std::string& msg) {
     if (!ok || !resultado) {
@@ -64,23 +83,10 @@ void DetalheResultadoSceneManager::OnDetalhe(bool ok, std::optional<ResultadoDet
     for (const auto& q : resultado->perguntas)
         if (q) CriarBloco(*q);
     if (!container) return;
-    // Each block's text wraps at the block's width, which the first pass gives it; its height
-    // follows from there.
+    // Each block stacks its text, its mark and its report button inside a 20-unit margin and is
+    // as tall as they are, at least kAlturaMinimaBloco: it follows its text's width and size.
     engine::GameObject* raiz = &container->GetGameObject();
     while (raiz->Parent()) raiz = raiz->Parent();
-    engine::LayoutRebuilder::ForceRebuild(*raiz);
-    for (engine::GameObject* bloco : container->GetGameObject().Children()) {
-        engine::GameObject* textoObj = nullptr;
-        for (engine::GameObject* c : bloco->Children())
-            if (c->Name() == "Texto") textoObj = c;
-        auto* texto = textoObj ? textoObj->GetComponent<engine::Text>() : nullptr;
-        if (!texto) continue;
-        float h = std::max(kAlturaMinimaBloco, texto->PreferredHeight() + 40);
-        auto* layout = bloco->GetComponent<engine::LayoutElement>();
-        layout->minHeight = h;
-        layout->preferredHeight = h;
-        engine::RectTransform::Of(*bloco)->SetHeight(h);
-    }
     engine::LayoutRebuilder::ForceRebuild(*raiz);
     if (auto* view = scrollView.Get()) view->SetVerticalNormalizedPosition(1);
 }
@@ -106,19 +112,57 @@ void DetalheResultadoSceneManager::CriarBloco(const PerguntaDetalheDTO& q) {
     fundo->color = engine::Color{1, 1, 1, 0.08f};
     auto* layout = bloco->AddComponent<engine::LayoutElement>();
     layout->minHeight = kAlturaMinimaBloco;
-    layout->preferredHeight = kAlturaMinimaBloco;
     layout->flexibleHeight = 0;
+    auto* pilha = bloco->AddComponent<engine::VerticalLayout>();
+    pilha->padding = {20, 20, 20, 20};
+    pilha->spacing = 12;
+    pilha->controlChildHeight = true;
 
-    engine::GameObject* textoObj = world.CreateObject("Texto", bloco);
-    auto* textoRect = textoObj->AddComponent<engine::RectTransform>();
-    textoRect->Stretch(20, 20, 20, 20);
-    auto* texto = textoObj->AddComponent<engine::Text>();
-    texto->fontSize = 24;
-    texto->color = engine::Color::White();
-    texto->alignment = engine::Alignment::UpperLeft;
-    texto->wrap = true;
-    texto->clipOverflow = false;
-    texto->SetText(TextoPergunta(q));
+    auto texto = [&](const char* nome, const std::string& conteudo, engine::Color cor) {
+        engine::GameObject* o = world.CreateObject(nome, bloco);
+        o->AddComponent<engine::RectTransform>();
+        auto* t = o->AddComponent<engine::Text>();
+        t->fontSize = 24;
+        t->color = cor;
+        t->alignment = engine::Alignment::UpperLeft;
+        t->wrap = true;
+        t->clipOverflow = false;
+        t->SetText(conteudo);
+        return t;
+    };
+    texto("Texto", TextoPergunta(q), engine::Color::White());
+    const bool daltonismo = Acessibilidade(Services().preferences).MarcadoresDaltonismo();
+    if (std::string marca = TextoMarca(q, daltonismo); !marca.empty()) {
+        bool certa = q.resposta_dada == q.resposta_certa;
+        texto("Marca", marca, Acessibilidade::MarcaResposta(certa, daltonismo).cor)->bold = true;
+    }
+    if (!PodeReportar(q)) return;
+    engine::GameObject* o = world.CreateObject("btnReportar", bloco);
+    o->AddComponent<engine::RectTransform>();
+    auto* alto = o->AddComponent<engine::LayoutElement>();
+    alto->minHeight = alto->preferredHeight = 56;
+    o->AddComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0.12f};
+    auto* botao = o->AddComponent<engine::Button>();
+    botao->targetGraphic = engine::Handle<engine::Graphic>(o->GetComponent<engine::Image>());
+    engine::GameObject* rotuloObj = world.CreateObject("Label", o);
+    rotuloObj->AddComponent<engine::RectTransform>()->Stretch(16, 0, 16, 0);
+    auto* rotulo = rotuloObj->AddComponent<engine::Text>();
+    rotulo->fontSize = 22;
+    rotulo->color = engine::Color{1.0f, 0.831f, 0.0f, 1};
+    rotulo->alignment = engine::Alignment::MiddleCenter;
+    rotulo->SetText(kReportar);
+    engine::Handle<engine::Button> self(botao);
+    const int id = q.id_pergunta, indice = q.indice;
+    botao->onClick.AddListener([this, self, id, indice] {
+        ReportePerguntaDialogo* d = reporte.Get();
+        if (!d) return;
+        d->Abrir(idResultado_, id, indice, [self](const std::string&) {
+            if (engine::Button* b = self.Get()) {
+                b->interactable = false;
+                if (engine::Text* l = b->Label()) l->SetText(kReportada);
+            }
+        });
+    });
 }
 
 }  // namespace agente

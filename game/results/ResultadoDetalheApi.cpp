@@ -32,4 +32,18 @@ engine::Routine ResultadoDetalheApi::GetDetalhePorResultadoId(
         });
 }
 
+engine::Routine ResultadoDetalheApi::ReportarPergunta(
+    int idResultado, int idPergunta, const std::string& motivo,
+    ApiDone<ReportarPerguntaResponse> onDone) const {
+    ApiRequest request = ApiRequest::Post(reportarPerguntaUrl)
+                             .Auth(AuthStyle::FormField)
+                             .Field("id_resultado", std::to_string(idResultado))
+                             .Field("id_pergunta", std::to_string(idPergunta))
+                             .Field("motivo", motivo)
+                             .Outcome(OutcomeStyle::GatedWithRecord)
+                             .LogUrl("URL reportar_pergunta.php -> ")
+                             .LogAnswer("Resposta reportar_pergunta.php -> ");
+    return Request<ReportarPerguntaResponse>(std::move(request), std::move(onDone));
+}
+
 }  // namespace agente

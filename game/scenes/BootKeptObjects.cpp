@@ -1,6 +1,6 @@
 // The objects the boot scene carries: the session guard, every placed server client at top
 // level, so each becomes its single instance and lives across scenes, the background music, the
-// display components and the close button's exit popup.
+// display components and the close button's exit popup; and the player's text size put in force.
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 #include "game/account/AuthSessionGuard.h"
@@ -23,6 +23,7 @@
 #include "game/results/ResultadosApiService.h"
 #include "game/scenes/ExitPopupOnClose.h"
 #include "game/scenes/GameScenes.h"
+#include "game/session/Acessibilidade.h"
 
 namespace agente {
 namespace {
@@ -79,6 +80,8 @@ void CreateBootKeptObjects(engine::World& world) {
     PlaceMusic(world);
     PlaceDisplay(world);
     PlaceExitPopupOnClose(world);
+    // The player's text size holds from the first screen on.
+    Acessibilidade::AplicarTamanhoTexto(world.Services());
 }
 
 }  // namespace agente

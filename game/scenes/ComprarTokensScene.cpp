@@ -32,12 +32,15 @@ void BuildComprarTokensScene(engine::World& world) {
     total->alignment = engine::Alignment::MiddleCenter;
     shop->txtPrecoTotal = total;
 
+    // The purchase and its answers: under the amount in a portrait window, beside it in a
+    // landscape one.
+    col = SceneStyle::NextPane(screen);
     shop->btnComprar = SceneStyle::AddPrimaryButton(col, "btnComprar", "Comprar");
     shop->btnConfirmarPagamento =
         SceneStyle::AddPrimaryButton(col, "btnConfirmarPagamento", "Confirmar pagamento");
     shop->txtFeedback = SceneStyle::AddFeedback(col);
     // The payment message runs to three lines.
-    SceneStyle::SetHeight(shop->txtFeedback->GetGameObject(), 120);
+    SceneStyle::SetMinHeight(shop->txtFeedback->GetGameObject(), 120);
     engine::Text* endereco = SceneStyle::AddParagraph(col, "txtEnderecoPagamento", "", 22);
     endereco->color = SceneStyle::kAcento;
     shop->txtEnderecoPagamento = endereco;

@@ -1,9 +1,16 @@
 // The "DetalhesPremioScene" scene: the prize's title, its large picture with six thumbnails, its
-// figures, the scrolling description, the way back and the image viewer.
+// figures, the scrolling description, the way back and the image viewer. A portrait window
+// stacks them in the phone's column; a landscape one puts the picture and its thumbnails on the
+// left and the figures and the description on the right, the way back beside the title. The
+// figures' lines grow with the run's text size.
+#include <vector>
+
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
+#include "game/menu/LayoutPorOrientacao.h"
 #include "game/missions/DetalhesPremioManager.h"
 #include "game/missions/TextoAjustado.h"
 #include "game/scenes/ImageViewerBuilder.h"
@@ -58,24 +65,36 @@ void BuildDetalhesPremioScene(engine::World& world) {
         engine::RectTransform::Of(thumbs[size_t(i)]->GetGameObject())->Stretch(5, 5, 5, 5);
     }
 
-    // The figures, in a panel of their own.
+    // The figures, in a panel of their own; its lines (and so the panel) as tall as the run's
+    // text size makes them.
+    const float f = world.HasServices() ? engine::TextScale::Of(world.Services()) : 1.0f;
+    const float alturaInfo = 196 * f;
     engine::Panel* info = UiBuilder::AddPanel(root, "PainelInfo", SceneStyle::kPainel);
-    engine::RectTransform::Of(info->GetGameObject())
-        ->Place({0.5f, 1}, {0, -680}, {620, 196}, {0.5f, 1});
+    engine::RectTransform* infoRect = engine::RectTransform::Of(info->GetGameObject());
+    infoRect->Place({0.5f, 1}, {0, -680}, {620, alturaInfo}, {0.5f, 1});
     auto line = [&](const char* name, float top, int size, engine::Color color) {
         engine::Text* t = UiBuilder::AddLabel(&info->GetGameObject(), name, "", size, color);
-        engine::RectTransform::Of(t->GetGameObject())->Place({0, 1}, {24, -top}, {572, 34}, {0, 1});
+        t->wrap = false;
+        auto* r = engine::RectTransform::Of(t->GetGameObject());
+        r->anchorMin = {0, 1};
+        r->anchorMax = {1, 1};
+        r->pivot = {0, 1};
+        r->anchoredPosition = {24, -(14 + top * f)};
+        r->sizeDelta = {-48, 34 * f};
         return t;
     };
-    engine::Text* valor = line("txtValor", 14, 32, SceneStyle::kAcento);
+    engine::Text* valor = line("txtValor", 0, 32, SceneStyle::kAcento);
     valor->bold = true;
-    engine::Text* custo = line("txtCustoTokens", 56, 24, SceneStyle::kTexto);
-    engine::Text* inscritos = line("txtInscritos", 90, 24, SceneStyle::kTexto);
-    engine::Text* inicio = line("txtInicio", 124, 24, SceneStyle::kTextoSuave);
-    engine::Text* fim = line("txtFim", 156, 24, SceneStyle::kTextoSuave);
+    engine::Text* custo = line("txtCustoTokens", 42, 24, SceneStyle::kTexto);
+    engine::Text* inscritos = line("txtInscritos", 76, 24, SceneStyle::kTexto);
+    engine::Text* inicio = line("txtInicio", 110, 24, SceneStyle::kTextoSuave);
+    engine::Text* fim = line("txtFim", 142, 24, SceneStyle::kTextoSuave);
 
     engine::ScrollView* scroll = UiBuilder::AddScrollView(root, "scrollDescricao");
-    engine::RectTransform::Of(scroll->GetGameObject())->Stretch(50, 150, 50, 896);
+    engine::RectTransform* descricaoRect = engine::RectTransform::Of(scroll->GetGameObject());
+    descricaoRect->Stretch(50, 150, 50, 680 + alturaInfo + 20);
+    // The scroll bar runs in a gutter of its own, right of the text.
+    scroll->content->SetOffsetMax({-20, scroll->content->OffsetMax().y});
     engine::GameObject* content = &scroll->content->GetGameObject();
     content->GetComponent<engine::VerticalLayout>()->controlChildHeight = true;
     engine::Text* descricao = SceneStyle::AddParagraph(content, "txtDescricaoTexto", "", 24);
@@ -84,6 +103,44 @@ void BuildDetalhesPremioScene(engine::World& world) {
     engine::Button* voltar = SceneStyle::AddSecondaryButton(root, "btnVoltar", "Voltar");
     engine::RectTransform::Of(voltar->GetGameObject())
         ->Place({0.5f, 0}, {0, 40}, {600, 86}, {0.5f, 0});
+
+    // The window's shape: the phone's column, or two columns across a wide window.
+    auto* scaler = tela->GetComponent<engine::CanvasScaler>();
+    engine::RectTransform* tituloRect = engine::RectTransform::Of(titulo->GetGameObject());
+    engine::RectTransform* molduraRect = engine::RectTransform::Of(moldura->GetGameObject());
+    engine::RectTransform* voltarRect = engine::RectTransform::Of(voltar->GetGameObject());
+    std::vector<engine::RectTransform*> caixas;
+    for (int i = 0; i < 6; ++i)
+        caixas.push_back(
+            engine::RectTransform::Of(*root->FindChild("MolduraThumb" + std::to_string(i + 1))));
+    auto* orientacao = tela->AddComponent<LayoutPorOrientacao>();
+    orientacao->aplicar = [=](bool paisagem) {
+        if (scaler)
+            scaler->referenceResolution =
+                paisagem ? engine::Vector2f{1280, 720} : engine::Vector2f{720, 1280};
+        coluna->sizeDelta = {paisagem ? SceneStyle::kLarguraPaisagem : SceneStyle::kLarguraRetrato,
+                             0};
+        if (paisagem) {
+            tituloRect->StretchTop(84, 290, 290);
+            tituloRect->anchoredPosition = {0, -14};
+            voltarRect->Place({0, 1}, {40, -18}, {230, 78}, {0, 1});
+            molduraRect->Place({0, 1}, {40, -112}, {600, 440}, {0, 1});
+            for (int i = 0; i < 6; ++i)
+                caixas[size_t(i)]->Place({0, 1}, {40 + 101.2f * float(i), -570}, {94, 94}, {0, 1});
+            infoRect->Place({1, 1}, {-40, -112}, {560, alturaInfo}, {1, 1});
+            descricaoRect->Stretch(680, 30, 40, 112 + alturaInfo + 16);
+        } else {
+            tituloRect->StretchTop(96, 40, 40);
+            tituloRect->anchoredPosition = {0, -36};
+            voltarRect->Place({0.5f, 0}, {0, 40}, {600, 86}, {0.5f, 0});
+            molduraRect->Place({0.5f, 1}, {0, -146}, {620, 400}, {0.5f, 1});
+            for (int i = 0; i < 6; ++i)
+                caixas[size_t(i)]->Place({0.5f, 1}, {-262.5f + 105 * float(i), -566}, {94, 94},
+                                         {0.5f, 1});
+            infoRect->Place({0.5f, 1}, {0, -680}, {620, alturaInfo}, {0.5f, 1});
+            descricaoRect->Stretch(50, 150, 50, 680 + alturaInfo + 20);
+        }
+    };
 
     ImageViewerPopup* viewer = ImageViewerBuilder::Add(tela);
 

@@ -40,6 +40,7 @@ void RegisterGameScenes(engine::World& world) {
     world.RegisterScene(SceneNames::kResultadosScene, BuildResultadosScene);
     world.RegisterScene(SceneNames::kResultadosScene2, BuildResultadosScene2);
     world.RegisterScene(SceneNames::kDetalheResultadoScene, BuildDetalheResultadoScene);
+    world.RegisterScene(SceneNames::kConfiguracoesScene, BuildConfiguracoesScene);
 }
 
 }  // namespace agente

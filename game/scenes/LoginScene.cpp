@@ -31,6 +31,9 @@ void BuildLoginScene(engine::World& world) {
         SceneStyle::AddField(column, "inputPassword", "A sua password", true);
     engine::Toggle* remember = SceneStyle::AddToggle(column, "toggleRememberMe", "Lembrar-me");
     engine::Button* login = SceneStyle::AddPrimaryButton(column, "btnLogin", "Entrar");
+    // The answer and the other ways: under the form in a portrait window, beside it in a
+    // landscape one.
+    column = SceneStyle::NextPane(screen);
     engine::Text* feedback = SceneStyle::AddFeedback(column);
     engine::Button* forgot =
         SceneStyle::AddLinkButton(column, "btnGoToForgotPassword", "Esqueceu-se da password?");

@@ -36,11 +36,16 @@ void BuildMainMenuScene(engine::World& world) {
         });
     };
     bind(SceneStyle::AddPrimaryButton(col, "btnJogar", "Jogar"), &MainMenuManager::Jogar);
+    // The other screens: under "Jogar" in a portrait window, beside the greeting in a landscape
+    // one.
+    col = SceneStyle::NextPane(screen);
     bind(SceneStyle::AddSecondaryButton(col, "btnResultados", "Resultados"),
          &MainMenuManager::Resultados);
     bind(SceneStyle::AddSecondaryButton(col, "btnPerfil", "Perfil"), &MainMenuManager::Perfil);
     bind(SceneStyle::AddSecondaryButton(col, "btnComprarTokens", "Comprar Tokens"),
          &MainMenuManager::ComprarTokens);
+    bind(SceneStyle::AddSecondaryButton(col, "btnConfiguracoes", "Configurações"),
+         &MainMenuManager::Configuracoes);
     bind(SceneStyle::AddSecondaryButton(col, "btnLogout", "Terminar sessão"),
          &MainMenuManager::Logout);
 

@@ -1,9 +1,12 @@
 // Builds one mission card and wires its controls into MissionCardUI.
 #include "game/scenes/MissionCardBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/scene/World.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/missions/TextoAjustado.h"
 #include "game/scenes/SceneStyle.h"
@@ -16,6 +19,39 @@ using engine::Vector2f;
 
 constexpr engine::Color kPainelTreino{0.047f, 0.196f, 0.259f};  // #0C3242
 constexpr engine::Color kCianoTreino{0.431f, 0.906f, 1.0f};     // #6EE7FF
+
+// Where the card's rows lie, from its top, for the run's text size `f`: at 1 the card's design
+// (kAltura tall); larger text takes taller rows, the state and the countdown two lines each (they
+// wrap beside the picture), and the card grows by what they take.
+struct Medidas {
+    float hTitulo, hLinha, hEstado, hInscritos, hMensagem, hRodape;
+    float custo, inicio, fim, inscritos, mensagem, acao, altura, hConfirmacao;
+
+    explicit Medidas(float f) {
+        const bool maior = f > 1.01f;
+        constexpr float kTitulo = 40, kAcao = 76;
+        hTitulo = 70 * f;
+        hLinha = 34 * f;
+        hEstado = maior ? 2 * 30 * f : 34;
+        hInscritos = 34 * f;
+        hMensagem = 36 * f;
+        hRodape = maior ? 2 * 24 * f * 1.2f + 10 : 56;
+        custo = kTitulo + hTitulo + 2;
+        inicio = custo + hLinha + 2;
+        fim = inicio + hEstado;
+        // Below the picture's frame (its bottom at 220) in any case.
+        inscritos = std::max(fim + hEstado + 22, 238.0f);
+        mensagem = inscritos + hInscritos;
+        acao = mensagem + hMensagem + 18;
+        altura = acao + kAcao + 22 + hRodape + 20;
+        hConfirmacao = 160 * f;
+    }
+};
+
+float Escala(const engine::GameObject* o) {
+    const engine::World& world = o->GetWorld();
+    return world.HasServices() ? engine::TextScale::Of(world.Services()) : 1.0f;
+}
 
 engine::Text* Line(engine::GameObject* card, const char* name, float top, int size,
                    float left = 236, float height = 34) {
@@ -46,6 +82,7 @@ std::shared_ptr<const engine::Picture> Placeholder() {
 
 // The confirmation panel over the whole card, hidden, wired into `ui`.
 void AddPainelConfirmacao(engine::GameObject* card, bool gratis, MissionCardUI& ui) {
+    const Medidas m(Escala(card));
     engine::RectTransform* painel = UiBuilder::AddRect(card, "painelConfirmacaoAcao");
     painel->Stretch();
     engine::GameObject* p = &painel->GetGameObject();
@@ -58,7 +95,7 @@ void AddPainelConfirmacao(engine::GameObject* card, bool gratis, MissionCardUI& 
     pergunta->wrap = true;
     pergunta->alignment = engine::Alignment::MiddleCenter;
     engine::RectTransform::Of(pergunta->GetGameObject())
-        ->Place({0.5f, 1}, {0, -60}, {520, 160}, {0.5f, 1});
+        ->Place({0.5f, 1}, {0, -60}, {520, m.hConfirmacao}, {0.5f, 1});
     engine::Button* confirmar =
         CardButton(p, "btnConfirmarAcao", "Confirmar", SceneStyle::kAcento, SceneStyle::kFundo, 30);
     engine::RectTransform::Of(confirmar->GetGameObject())
@@ -104,32 +141,33 @@ void AddConteudo(engine::GameObject* root, bool gratis, MissionCardUI& ui) {
     img->preserveAspect = true;
     engine::RectTransform::Of(img->GetGameObject())->Stretch(6, 6, 6, 6);
 
+    const Medidas m(Escala(card));
     // A name of up to 100 characters shrinks, then is cut, within these two lines' box.
-    engine::Text* titulo = Line(card, "txtNomePremio", 40, 28, 236, 70);
+    engine::Text* titulo = Line(card, "txtNomePremio", 40, 28, 236, m.hTitulo);
     titulo->bold = true;
     TextoAjustado::Ajustar(*titulo, 28, 16);
-    engine::Text* custo = Line(card, "txtCusto", 112, 24);
-    engine::Text* inicio = Line(card, "txtInicio", 148, 24);
-    engine::Text* fim = Line(card, "txtFim", 182, 24);
-    engine::Text* inscritos = Line(card, "txtInscritos", 238, 22, 20);
+    engine::Text* custo = Line(card, "txtCusto", m.custo, 24, 236, m.hLinha);
+    engine::Text* inicio = Line(card, "txtInicio", m.inicio, 24, 236, m.hEstado);
+    engine::Text* fim = Line(card, "txtFim", m.fim, 24, 236, m.hEstado);
+    engine::Text* inscritos = Line(card, "txtInscritos", m.inscritos, 22, 20, m.hInscritos);
     inscritos->color = SceneStyle::kTextoSuave;
-    engine::Text* mensagem = Line(card, "txtMensagem", 272, 24, 20, 36);
+    engine::Text* mensagem = Line(card, "txtMensagem", m.mensagem, 24, 20, m.hMensagem);
     mensagem->alignment = engine::Alignment::MiddleCenter;
     mensagem->bold = true;
 
     engine::Button* acao = CardButton(
         card, "btnAcao", "", gratis ? kCianoTreino : SceneStyle::kAcento, SceneStyle::kFundo, 32);
     engine::RectTransform::Of(acao->GetGameObject())
-        ->Place({0.5f, 1}, {0, -326}, {560, 76}, {0.5f, 1});
+        ->Place({0.5f, 1}, {0, -m.acao}, {560, 76}, {0.5f, 1});
     engine::Button* detalhes = CardButton(card, "btnDetalhes", "Detalhes",
                                           SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(detalhes->GetGameObject())
-        ->Place({0, 0}, {20, 20}, {272, 56}, {0, 0});
+        ->Place({0, 0}, {20, 20}, {272, m.hRodape}, {0, 0});
     engine::Button* resultados =
         CardButton(card, "btnResultados", MissionCardView::kRotuloResultados,
                    SceneStyle::kBotaoSecundario, SceneStyle::kTexto, 24);
     engine::RectTransform::Of(resultados->GetGameObject())
-        ->Place({1, 0}, {-20, 20}, {272, 56}, {1, 0});
+        ->Place({1, 0}, {-20, 20}, {272, m.hRodape}, {1, 0});
 
     ui.conteudo = card;
     // On the card's own object, so its loads go on while the card is out of view.
@@ -162,10 +200,12 @@ MissionCardUI* MissionCardBuilder::Add(engine::GameObject* container,
     const bool gratis = premio.EhTreinoGratis();
     engine::RectTransform* rect =
         UiBuilder::AddRect(container, "Card_" + std::to_string(premio.id_premio));
-    rect->SetSize({600, kAltura});
+    // kAltura at the design's text size, taller at a larger one.
+    const float altura = Medidas(Escala(container)).altura;
+    rect->SetSize({600, altura});
     engine::GameObject* card = &rect->GetGameObject();
     auto* layout = card->AddComponent<engine::LayoutElement>();
-    layout->preferredHeight = layout->minHeight = kAltura;
+    layout->preferredHeight = layout->minHeight = altura;
     auto* ui = card->AddComponent<MissionCardUI>();
     // Built the first time the card comes into view: a long list costs what it shows.
     ui->construirConteudo = [gratis](MissionCardUI& c) {

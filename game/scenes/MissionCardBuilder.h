@@ -10,6 +10,7 @@ namespace agente {
 
 class MissionCardBuilder {
 public:
+    // The card's height at the design's text size; a larger text size makes it taller.
     static constexpr float kAltura = 500;
     // A card for `premio` under `container`, named "Card_<id_premio>".
     static MissionCardUI* Add(engine::GameObject* container, const PremioModelDTO& premio);

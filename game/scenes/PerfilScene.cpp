@@ -2,6 +2,7 @@
 // lists, the sex and country lists, the subscription toggle, and the save and back buttons.
 #include "engine/scene/World.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/account/SexoOpcoes.h"
 #include "game/menu/MobileInputFieldFix.h"
 #include "game/menu/PaisOpcoes.h"
@@ -45,6 +46,8 @@ void BuildPerfilScene(engine::World& world) {
                                       "inputPasswordAtual", "Password atual", true);
     PasswordVisibilityToggle::AttachTo(atual);
     perfil->inputPasswordAtual = atual;
+    // The rest of the form: below in a portrait window, beside in a landscape one.
+    col = SceneStyle::NextPane(screen);
     perfil->inputContacto = Campo(col, "Contacto", "inputContacto", "Número de telemóvel");
     perfil->inputMorada = Campo(col, "Morada", "inputMorada", "Rua, número, andar");
     perfil->inputCodigoPostal = Campo(col, "Código Postal", "inputCodigoPostal", "1000-001");
@@ -56,9 +59,17 @@ void BuildPerfilScene(engine::World& world) {
     engine::Dropdown* dia = engine::UiBuilder::AddDropdown(r, "dropdownDia", {});
     engine::Dropdown* mes = engine::UiBuilder::AddDropdown(r, "dropdownMes", {});
     engine::Dropdown* ano = engine::UiBuilder::AddDropdown(r, "dropdownAno", {});
-    engine::RectTransform::Of(dia->GetGameObject())->Place({0, 0.5f}, {0, 0}, {170, 80}, {0, 0.5f});
-    engine::RectTransform::Of(mes->GetGameObject())->Place({0.5f, 0.5f}, {-45, 0}, {170, 80});
-    engine::RectTransform::Of(ano->GetGameObject())->Place({1, 0.5f}, {0, 0}, {230, 80}, {1, 0.5f});
+    // Shares of the row's width, so the three lists never overlap in a narrower pane; the year
+    // takes the most.
+    const float partes[4] = {0, 0.29f, 0.58f, 1};
+    engine::Dropdown* listas[3] = {dia, mes, ano};
+    for (int i = 0; i < 3; ++i) {
+        auto* rect = engine::RectTransform::Of(listas[i]->GetGameObject());
+        rect->anchorMin = {partes[i], 0};
+        rect->anchorMax = {partes[i + 1], 1};
+        rect->SetOffsetMin({i == 0 ? 0.0f : 8.0f, 0});
+        rect->SetOffsetMax({i == 2 ? 0.0f : -8.0f, 0});
+    }
     perfil->dropdownDia = dia;
     perfil->dropdownMes = mes;
     perfil->dropdownAno = ano;
@@ -88,8 +99,23 @@ void BuildPerfilScene(engine::World& world) {
                          perfil->inputContacto.Get(), perfil->inputMorada.Get(),
                          perfil->inputCodigoPostal.Get(), perfil->inputCidade.Get()},
                         guardar);
-    SceneStyle::AddSecondaryButton(rodape, "btnVoltar", "Voltar")->onClick.AddListener([p] {
+    engine::Button* voltar = SceneStyle::AddSecondaryButton(rodape, "btnVoltar", "Voltar");
+    voltar->onClick.AddListener([p] {
         if (auto* c = p.Get()) c->VoltarMenu();
+    });
+    // In a landscape window the two buttons stand at the top corners, and the answer has the
+    // whole width under the form.
+    engine::GameObject* topo = screen.root;
+    engine::RectTransform* g = engine::RectTransform::Of(guardar->GetGameObject());
+    engine::RectTransform* v = engine::RectTransform::Of(voltar->GetGameObject());
+    auto* layoutRodape = rodape->GetComponent<engine::VerticalLayout>();
+    SceneStyle::OnShape(screen, [topo, rodape, g, v, layoutRodape](bool paisagem) {
+        g->GetGameObject().SetParent(paisagem ? topo : rodape);
+        v->GetGameObject().SetParent(paisagem ? topo : rodape);
+        if (layoutRodape) layoutRodape->columns = 1;
+        if (!paisagem) return;
+        g->Place({1, 1}, {-40, -18}, {230, 78}, {1, 1});
+        v->Place({0, 1}, {40, -18}, {230, 78}, {0, 1});
     });
 }
 

@@ -27,6 +27,8 @@ void BuildRegistarScene(engine::World& world) {
         SceneStyle::AddField(c, "inputConfirmPassword", "Repita a password", true);
     PasswordVisibilityToggle::AttachTo(m->inputPassword.Get());
     PasswordVisibilityToggle::AttachTo(m->inputConfirmPassword.Get());
+    // The rest of the form: below in a portrait window, beside in a landscape one.
+    c = SceneStyle::NextPane(screen);
     SceneStyle::AddCaption(c, "Sexo");
     m->dropdownSexo = SceneStyle::AddDropdown(c, "dropdownSexo", SexoOpcoes::Todas());
     SceneStyle::AddCaption(c, "Data de nascimento (dia, mês, ano)");

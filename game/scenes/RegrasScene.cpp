@@ -66,21 +66,16 @@ constexpr Secao kRegras[] = {
 
 void BuildRegrasScene(engine::World& world) {
     SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Regras do Jogo", true);
-    // The scroll view leaves room at the bottom for the back button.
-    if (engine::GameObject* scroll = screen.root->FindChild("Scroll"))
-        engine::RectTransform::Of(*scroll)->Stretch(60, 170, 60, 190);
+    // Lines of a comfortable length in a landscape window.
+    SceneStyle::SetLandscapeColumnWidth(screen, 1060);
     for (const Secao& s : kRegras) {
         SceneStyle::AddHeading(screen.column, "Titulo", s.titulo);
         SceneStyle::AddParagraph(screen.column, "Texto", s.texto, 26);
     }
 
     auto* regras = world.CreateObject("RegrasManager")->AddComponent<RegrasManager>();
-    engine::RectTransform* barra = engine::UiBuilder::AddRect(screen.root, "Rodape");
-    barra->Place({0.5f, 0}, {0, 40}, {600, 96}, {0.5f, 0});
-    engine::GameObject* rodape = &barra->GetGameObject();
-    rodape->AddComponent<engine::VerticalLayout>()->controlChildHeight = true;
     engine::Handle<RegrasManager> r(regras);
-    SceneStyle::AddSecondaryButton(rodape, "btnVoltar", "Voltar")->onClick.AddListener([r] {
+    SceneStyle::AddBottomButton(screen, "btnVoltar", "Voltar")->onClick.AddListener([r] {
         if (auto* c = r.Get()) c->Voltar();
     });
 }

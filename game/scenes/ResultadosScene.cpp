@@ -1,7 +1,9 @@
 // The "ResultadosScene" scene: the player's prizes with results, one card each, a page at a
 // time, and the way back to the main menu.
 #include "engine/scene/World.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/results/ResultadoPremioCardUI.h"
 #include "game/results/ResultadosSceneManager.h"
 #include "game/scenes/ResultadosSceneParts.h"
@@ -14,22 +16,33 @@ namespace {
 constexpr float kAlturaCard = 216;
 
 // A prize card: the picture opens the ranking, the text beside it, the action button under it.
+// The card is as tall as its text and button need beside the picture, at least kAlturaCard.
 engine::GameObject* CriarCard(engine::GameObject* parent) {
     engine::RectTransform* root = engine::UiBuilder::AddRect(parent, "CardPremio");
     engine::GameObject* card = &root->GetGameObject();
-    SceneStyle::SetHeight(*card, kAlturaCard);
-    engine::UiBuilder::AddPanel(card, "Fundo", SceneStyle::kPainel);
+    SceneStyle::SetMinHeight(*card, kAlturaCard);
+    auto* pilha = card->AddComponent<engine::VerticalLayout>();
+    pilha->padding = {218, 14, 12, 14};
+    pilha->spacing = 10;
+    pilha->controlChildHeight = true;
+    auto fora = [](engine::Component* c) {
+        c->GetGameObject().AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    };
+    fora(engine::UiBuilder::AddPanel(card, "Fundo", SceneStyle::kPainel));
 
     engine::Button* principal = engine::UiBuilder::AddButton(card, "btnPrincipal", "");
+    fora(principal);
     engine::RectTransform::Of(principal->GetGameObject())
         ->Place({0, 0.5f}, {14, 0}, {188, 188}, {0, 0.5f});
     engine::Image* img = principal->GetGameObject().GetComponent<engine::Image>();
 
     engine::Text* info = engine::UiBuilder::AddLabel(card, "txtInfo", "", 22, SceneStyle::kTexto);
     info->wrap = true;
-    engine::RectTransform::Of(info->GetGameObject())->Stretch(218, 84, 14, 12);
+    SceneStyle::SetMinHeight(info->GetGameObject(), 110);
 
-    engine::Button* detalhes = engine::UiBuilder::AddButton(card, "btnDetalhes", "Detalhes");
+    engine::RectTransform* linha = SceneStyle::AddRow(card, "LinhaAcao", 60);
+    engine::Button* detalhes =
+        engine::UiBuilder::AddButton(&linha->GetGameObject(), "btnDetalhes", "Detalhes");
     if (auto* bg = detalhes->GetGameObject().GetComponent<engine::Image>())
         bg->color = SceneStyle::kAcento;
     if (auto* l = detalhes->Label()) {
@@ -38,7 +51,7 @@ engine::GameObject* CriarCard(engine::GameObject* parent) {
         l->bold = true;
     }
     engine::RectTransform::Of(detalhes->GetGameObject())
-        ->Place({1, 0}, {-14, 14}, {280, 60}, {1, 0});
+        ->Place({1, 0.5f}, {0, 0}, {280, 60}, {1, 0.5f});
 
     auto* ui = card->AddComponent<ResultadoPremioCardUI>();
     ui->btnPrincipal = principal;
@@ -54,18 +67,22 @@ engine::GameObject* CriarCard(engine::GameObject* parent) {
 
 void BuildResultadosScene(engine::World& world) {
     SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Resultados");
+    SceneStyle::SetLandscapeColumnWidth(screen, 0);
     engine::GameObject* col = screen.column;
-    ResultadosSceneParts::Alargar(col, 30);
+    SceneStyle::SetColumnMargin(screen, 30);
 
     auto* m = world.CreateObject("ResultadosSceneManager")->AddComponent<ResultadosSceneManager>();
     m->txtTitulo = screen.title;
     engine::Text* info = SceneStyle::AddParagraph(col, "txtInfo", "", 24);
     info->color = SceneStyle::kTextoSuave;
     info->alignment = engine::Alignment::MiddleCenter;
-    SceneStyle::SetHeight(info->GetGameObject(), 44);
+    SceneStyle::SetMinHeight(info->GetGameObject(), 44);
     m->txtInfo = info;
 
-    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 800, 14);
+    engine::ScrollView* lista = ResultadosSceneParts::AddLista(col, "Scroll", 300, 14);
+    // Two cards to a row across a landscape window.
+    auto* cartoes = lista->content->GetGameObject().GetComponent<engine::VerticalLayout>();
+    SceneStyle::OnShape(screen, [cartoes](bool paisagem) { cartoes->columns = paisagem ? 2 : 1; });
     m->scrollView = lista;
     m->content = lista->content;
     m->cardTemplate = CriarCard;

@@ -43,6 +43,7 @@ engine::ScrollView* ResultadosSceneParts::AddLista(engine::GameObject* column, s
                                                    float height, float spacing) {
     engine::ScrollView* view = engine::UiBuilder::AddScrollView(column, std::move(name));
     SceneStyle::SetHeight(view->GetGameObject(), height);
+    view->GetGameObject().GetComponent<engine::LayoutElement>()->flexibleHeight = 1;
     if (auto* layout = view->content->GetGameObject().GetComponent<engine::VerticalLayout>()) {
         layout->spacing = spacing;
         layout->controlChildHeight = true;
@@ -54,14 +55,6 @@ ResultadoBotaoEstilo ResultadosSceneParts::EstiloAcao(engine::Button* botao) {
     if (botao) botao->colors.disabled = engine::Color{1, 1, 1, 1};
     return {SceneStyle::kAcento, SceneStyle::kFundo, engine::Color{0.11f, 0.55f, 0.24f, 1},
             SceneStyle::kTexto};
-}
-
-void ResultadosSceneParts::Alargar(engine::GameObject* column, float margin) {
-    auto* rect = engine::RectTransform::Of(*column);
-    if (!rect) return;
-    engine::Vector2f min = rect->OffsetMin(), max = rect->OffsetMax();
-    rect->SetOffsetMin({margin, min.y});
-    rect->SetOffsetMax({-margin, max.y});
 }
 
 void ResultadosSceneParts::AddDialogoReivindicacao(engine::GameObject* root) {

@@ -16,14 +16,13 @@ public:
 
     // A row of the column with « < [page] > » centred in it; the handles go to `paginacao`.
     static void AddPaginacao(engine::GameObject* column, ResultadosPaginacao& paginacao);
-    // A vertical scroll view `height` tall whose content stacks its children `spacing` apart.
+    // A vertical scroll view at least `height` tall that takes the room the column leaves, whose
+    // content stacks its children `spacing` apart.
     static engine::ScrollView* AddLista(engine::GameObject* column, std::string name, float height,
                                         float spacing);
     // A results action button in the accent (dark text), green with white text once claimed; its
     // fill is not dimmed while it cannot be pressed, so "Reivindicado" reads as done.
     static ResultadoBotaoEstilo EstiloAcao(engine::Button* botao);
-    // The column of `screen`'s builder widened to `margin` from each side.
-    static void Alargar(engine::GameObject* column, float margin);
     // The claim's dialogue (ReivindicacaoDialogo), hidden, over `root`.
     static void AddDialogoReivindicacao(engine::GameObject* root);
 };

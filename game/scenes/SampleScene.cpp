@@ -31,6 +31,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/ScreenFlash.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/menu/LayoutPorOrientacao.h"
 #include "game/menu/MobileOnlyUI.h"
@@ -53,6 +54,7 @@
 #include "game/scenes/PremioAtualFonte.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/session/Acessibilidade.h"
 #include "game/world/ArrowDebugProbe.h"
 #include "game/world/ArrowFadeGate.h"
 #include "game/world/ArrowToUfo3D.h"
@@ -144,6 +146,24 @@ std::shared_ptr<const engine::Picture> Disco(const char* nome, int size, float a
     return engine::Picture::FromRgba(nome, size, size, std::move(rgba));
 }
 
+// A diamond marker (white, tinted by its image's colour) with a dark rim, which reads apart from
+// a round one by its shape alone.
+std::shared_ptr<const engine::Picture> Losango(const char* nome, int size) {
+    std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4, 255);
+    float r = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::fabs(float(x) + 0.5f - r) + std::fabs(float(y) + 0.5f - r);
+            float dentro = engine::Mathf::Clamp01(r - d);
+            // The rim, about a seventh of the size, in black.
+            uint8_t v = d > r * 0.7f ? 0 : 255;
+            size_t i = (size_t(y) * size_t(size) + size_t(x)) * 4;
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = v;
+            rgba[i + 3] = uint8_t(dentro * 255.0f);
+        }
+    return engine::Picture::FromRgba(nome, size, size, std::move(rgba));
+}
+
 engine::MeshRenderer* Desenho(GameObject* o, std::shared_ptr<const engine::Mesh> mesh,
                               MeshMaterial material) {
     auto* r = o->AddComponent<engine::MeshRenderer>();
@@ -160,6 +180,11 @@ GameObject* Filho(GameObject* parent, const char* nome, std::shared_ptr<const en
 }
 
 struct Cena {
+    // The player's choices: nothing spins or sways, and markers with shapes of their own.
+    bool movimentoReduzido = false;
+    bool marcadores = false;
+    // The run's text size: the HUD's rows are as tall as their text at it.
+    float texto = 1;
     GameObject* planeta = nullptr;
     engine::SphereCollider* colisorPlaneta = nullptr;
     GameObject* nave = nullptr;
@@ -199,7 +224,7 @@ void CriarPlaneta(engine::World& world, Cena& cena) {
     auto* desenho = Desenho(cena.planeta, MeshShapes::UvSphere(192, 96), terra);
 
     GameObject* nuvens = world.CreateObject("Nuvens");
-    nuvens->AddComponent<CloudRotation>();
+    nuvens->AddComponent<CloudRotation>()->velocidade = cena.movimentoReduzido ? 0.0f : 4.0f;
     nuvens->AddComponent<NuvensOverlayController>()->planeta = desenho;
 }
 
@@ -304,7 +329,7 @@ void CriarCeu(engine::World& world, const Cena& cena) {
     luz->color = {1.0f, 0.97f, 0.9f, 1};
     luz->intensity = 1.0f;
     luz->ambient = {0.26f, 0.28f, 0.36f, 1};
-    sol->AddComponent<SunOrbit>();
+    sol->AddComponent<SunOrbit>()->velocidade = cena.movimentoReduzido ? 0.0f : 10.0f;
 
     GameObject* estrelas = world.CreateObject("Estrelas");
     MeshMaterial pontos;
@@ -323,6 +348,7 @@ void CriarCeu(engine::World& world, const Cena& cena) {
     auto* follow = camera->AddComponent<CameraFollowPlanetStable>();
     follow->alvo = cena.nave;
     follow->planetaCentro = cena.planeta;
+    follow->semBalanco = cena.movimentoReduzido;
     // Placed where it will settle, so the first frames do not swoop in from the origin.
     const engine::Transform& nave = cena.nave->GetTransform();
     Vector3 up = nave.Position().Normalized();
@@ -463,6 +489,14 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
     engine::Image* blipUfo =
         Imagem(&mapa->GetGameObject(), "BlipUfo", Disco("blip", 32, 0), {0.3f, 1.0f, 0.5f, 1});
     engine::RectTransform::Of(blipUfo->GetGameObject())->SetSize({14, 14});
+    if (cena.marcadores) {
+        // Yellow and green are a pair colour-blind players confuse: the ship stays a round dot
+        // in white, the UFO becomes a larger orange diamond.
+        blipNave->color = Color::White();
+        blipUfo->picture = Losango("blipLosango", 48);
+        blipUfo->color = Acessibilidade::MarcaResposta(false, true).cor;
+        engine::RectTransform::Of(blipUfo->GetGameObject())->SetSize({22, 22});
+    }
 
     auto* radar = moldura->GetGameObject().AddComponent<MiniRadarWorldMap>();
     radar->planetaCentro = cena.planeta;
@@ -483,7 +517,12 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
         engine::Panel* fundo =
             engine::UiBuilder::AddPanel(hud, "FundoControlos", {0.02f, 0.04f, 0.12f, 0.72f});
         fundo->raycastTarget = false;
-        engine::RectTransform::Of(fundo->GetGameObject())->Place({0, 0}, {8, 6}, {920, 44}, {0, 0});
+        // At a larger text size the line takes the width and two rows.
+        const bool maior = cena.texto > 1.01f;
+        const float alturaDica = maior ? 2 * 18 * cena.texto * 1.25f : 28;
+        const float larguraDica = maior ? 1230 : 900;
+        engine::RectTransform::Of(fundo->GetGameObject())
+            ->Place({0, 0}, {8, 6}, {larguraDica + 20, alturaDica + 16}, {0, 0});
         engine::Text* dica = engine::UiBuilder::AddLabel(
             hud, "txtControlos",
             "W/S ou ↑/↓: avançar e recuar   ·   A/D ou ←/→: virar   ·   rato: virar   ·   "
@@ -491,12 +530,13 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
             18, {0.85f, 0.9f, 1.0f, 0.8f});
         dica->raycastTarget = false;
         engine::RectTransform::Of(dica->GetGameObject())
-            ->Place({0, 0}, {18, 14}, {900, 28}, {0, 0});
+            ->Place({0, 0}, {18, 14}, {larguraDica, alturaDica}, {0, 0});
     }
     // The distance to the UFO just above the ship, where the guidance arrow floats.
-    engine::Text* distancia =
-        Rotulo(hud, "txtDistanciaUfo", "", 30, {1.0f, 0.9f, 0.35f, 1},
-               engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 150}, {420, 44}, {0.5f, 0.5f});
+    engine::Text* distancia = Rotulo(
+        hud, "txtDistanciaUfo", "", 30, {1.0f, 0.9f, 0.35f, 1}, engine::Alignment::MiddleCenter,
+        {0.5f, 0.5f}, {0, cena.texto > 1.01f ? 110.0f : 150.0f},
+        {cena.texto > 1.01f ? 470.0f : 420.0f, 44 * cena.texto}, {0.5f, 0.5f});
     distancia->bold = true;
     distancia->outlineColor = {0, 0, 0, 0.85f};
     auto* rotuloDistancia = hud->AddComponent<DistanciaUfoLabel>();
@@ -511,13 +551,25 @@ GameObject* CriarHud(engine::World& world, const Cena& cena) {
 }
 
 // The points bar, the points, the elapsed time and the answers, in the top-left corner.
-HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
+HudTimerAndPoints* CriarPainelPontos(GameObject* hud, float f) {
     constexpr Color kAcento{1.0f, 0.831f, 0.0f, 1};
     engine::Panel* painel =
         engine::UiBuilder::AddPanel(hud, "PainelPontos", {0.02f, 0.05f, 0.14f, 0.78f});
     painel->raycastTarget = false;
     engine::RectTransform::Of(painel->GetGameObject())
         ->Place({0, 1}, {18, -18}, {430, 172}, {0, 1});
+    // Its rows as tall as their text at the run's text size (the panel's design at 1); at a
+    // larger size a thinner bar and rows of exactly a line keep the panel above the question,
+    // which stands from 220 below the top of a landscape window.
+    const bool maior = f > 1.01f;
+    const float barra0 = maior ? 24 : 40;
+    const float hPontos = maior ? 32 * f * 1.2f + 2 : 40, hLinha = maior ? 26 * f * 1.2f + 2 : 34;
+    const float topoPontos = maior ? 36 : 50, topoTempo = topoPontos + hPontos + (maior ? 0 : 2),
+                topoCertas = topoTempo + hLinha + (maior ? 0 : 2);
+    // The widest rows ("Tempo Total: 00:00.00") fit its width up to the largest size.
+    const float largura = 430;
+    engine::RectTransform::Of(painel->GetGameObject())
+        ->Place({0, 1}, {18, -18}, {largura, topoCertas + hLinha + (maior ? 6 : 10)}, {0, 1});
     GameObject* p = &painel->GetGameObject();
     engine::Slider* barra = engine::UiBuilder::AddSlider(p, "sliderPontos", 0, 1, 1);
     barra->showHandle = false;
@@ -526,17 +578,20 @@ HudTimerAndPoints* CriarPainelPontos(GameObject* hud) {
     barra->transition = engine::Selectable::Transition::None;
     barra->fillColor = kAcento;
     barra->backgroundColor = {0.2f, 0.24f, 0.4f, 1};
-    engine::RectTransform::Of(barra->GetGameObject())->Place({0, 1}, {16, -8}, {398, 40}, {0, 1});
+    engine::RectTransform::Of(barra->GetGameObject())
+        ->Place({0, 1}, {16, -8}, {largura - 32, barra0}, {0, 1});
     auto* h = hud->AddComponent<HudTimerAndPoints>();
     h->sliderPontos = barra;
-    h->txtPontos = Rotulo(p, "txtPontos", "Pontos: 180000", 32, Color::White(),
-                          engine::Alignment::MiddleLeft, {0, 1}, {16, -50}, {398, 40}, {0, 1});
+    h->txtPontos =
+        Rotulo(p, "txtPontos", "Pontos: 180000", 32, Color::White(), engine::Alignment::MiddleLeft,
+               {0, 1}, {16, -topoPontos}, {largura - 32, hPontos}, {0, 1});
     h->txtPontos->bold = true;
     h->txtTempoTotal = Rotulo(p, "txtTempoTotal", "Tempo Total: 00:00.00", 26, {0.85f, 0.9f, 1, 1},
-                              engine::Alignment::MiddleLeft, {0, 1}, {16, -92}, {398, 34}, {0, 1});
-    h->txtRespostasCertas =
-        Rotulo(p, "txtRespostasCertas", "Certas: 0 | Erradas: 0", 26, {0.85f, 0.9f, 1, 1},
-               engine::Alignment::MiddleLeft, {0, 1}, {16, -128}, {398, 34}, {0, 1});
+                              engine::Alignment::MiddleLeft, {0, 1}, {16, -topoTempo},
+                              {largura - 32, hLinha}, {0, 1});
+    h->txtRespostasCertas = Rotulo(p, "txtRespostasCertas", "Certas: 0 | Erradas: 0", 26,
+                                   {0.85f, 0.9f, 1, 1}, engine::Alignment::MiddleLeft, {0, 1},
+                                   {16, -topoCertas}, {largura - 32, hLinha}, {0, 1});
     return h;
 }
 
@@ -572,6 +627,10 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     popup->txtPergunta =
         Rotulo(c, "txtPergunta", "", 28, Color::White(), engine::Alignment::MiddleCenter, {0.5f, 1},
                {0, -62}, {800, 100}, {0.5f, 1});
+    // The panel keeps its size at any text size (the points above it stay in sight): a long
+    // title or question at a large size is shown as large as still fits its box.
+    popup->txtTitulo->bestFitMinSize = 26;
+    popup->txtPergunta->bestFitMinSize = 20;
 
     engine::RectTransform* opcoes = engine::UiBuilder::AddRect(c, "TogglesContainer");
     opcoes->Place({0.5f, 1}, {0, -166}, {800, 226}, {0.5f, 1});
@@ -593,6 +652,7 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
         // are hidden.
         textos[i] = Rotulo(&opcoes->GetGameObject(), nomesTexto[i], "", 28, Color::White(),
                            engine::Alignment::MiddleLeft, {0.5f, 1}, {40, y}, {700, 70}, {0.5f, 1});
+        textos[i]->bestFitMinSize = 20;
     }
     popup->toggleA = toggles[0];
     popup->toggleB = toggles[1];
@@ -615,9 +675,13 @@ PerguntaPopupController* CriarPopup(engine::World& world, GameObject* hud) {
     popup->btnValidarText = validar->Label();
     // Its own row low on the view, above the help line, clear of the corner boxes and of the
     // distance over the ship: two lines, the second naming the right answer after a wrong one.
+    // Room for three lines (a tall window's narrower line wraps once more), four at a larger
+    // text size, above the flight help.
+    const float f = world.HasServices() ? engine::TextScale::Of(world.Services()) : 1.0f;
+    const float base = f > 1.01f ? 64 + 2 * 18 * f * 1.25f - 28 : 64;
     popup->txtFeedback =
         Rotulo(hud, "txtFeedback", "", 38, Color::White(), engine::Alignment::MiddleCenter,
-               {0.5f, 0}, {0, 64}, {1240, 104}, {0.5f, 0});
+               {0.5f, 0}, {0, base}, {1240, (f > 1.01f ? 200 : 150) * f}, {0.5f, 0});
     popup->txtFeedback->bold = true;
     // Over the flight view, bright ground included: a dark outline keeps it readable.
     popup->txtFeedback->outlineColor = {0, 0, 0, 0.85f};
@@ -665,7 +729,7 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     if (!FinalizarMissaoApi::Instance(world))
         world.CreateObject(FinalizarMissaoApi::kName)->AddComponent<FinalizarMissaoApi>();
 
-    HudTimerAndPoints* pontos = CriarPainelPontos(hud);
+    HudTimerAndPoints* pontos = CriarPainelPontos(hud, cena.texto);
     // The answer's flash lies under the popup; the confetti of a completed mission over it.
     engine::RectTransform* camadaFlash = engine::UiBuilder::AddRect(hud, "FlashResposta");
     camadaFlash->Stretch();
@@ -674,8 +738,11 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
     popup->flash = flash;
     engine::RectTransform* camadaConfetes = engine::UiBuilder::AddRect(hud, "Celebracao");
     camadaConfetes->Stretch();
-    popup->celebracao = camadaConfetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
-    popup->celebracao->Prepare(60);
+    // Reduced motion: no shower of pieces (the celebration's words and sound stay).
+    if (!cena.movimentoReduzido) {
+        popup->celebracao = camadaConfetes->GetGameObject().AddComponent<engine::ConfettiBurst>();
+        popup->celebracao->Prepare(60);
+    }
     auto* somPopup = popup->GetGameObject().AddComponent<engine::AudioSource>();
     popup->audioSource = somPopup;
     popup->somCerta = engine::AudioClips::Tones("certa", {660, 990}, 0.09f, 0.5f);
@@ -697,6 +764,8 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
         Rotulo(hud, "Countdown", "", 200, {1.0f, 0.831f, 0.0f, 0.75f},
                engine::Alignment::MiddleCenter, {0.5f, 0.5f}, {0, 150}, {1000, 320}, {0.5f, 0.5f});
     contagem->bold = true;
+    // Already as large as the view takes: a larger text size does not push it out of its box.
+    contagem->bestFitMinSize = 120;
     contagem->outlineColor = {0, 0, 0, 0.6f};
     contagem->outlineWidth = 3;
     contagem->GetGameObject().SetActive(false);
@@ -748,7 +817,18 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
                                 {"PainelAbandonar/Painel", 1.45f}})
         if (GameObject* o = world.Find(nome, true))
             pecas.push_back({engine::RectTransform::Of(*o), escala});
-    hud->AddComponent<LayoutPorOrientacao>()->aplicar = [pecas](bool paisagem) {
+    // A tall window keeps the view as wide as it can bear: its field of view widens, so the
+    // globe ahead is not a slit.
+    engine::Handle<engine::Camera> camera;
+    if (GameObject* c = world.Find("Main Camera", true))
+        camera = engine::Handle<engine::Camera>(c->GetComponent<engine::Camera>());
+    // The answer's line, enlarged in a tall window, stays within its width.
+    engine::Handle<engine::RectTransform> feedback;
+    if (GameObject* o = world.Find("txtFeedback", true))
+        feedback = engine::Handle<engine::RectTransform>(engine::RectTransform::Of(*o));
+    hud->AddComponent<LayoutPorOrientacao>()->aplicar = [pecas, camera, feedback](bool paisagem) {
+        if (engine::Camera* c = camera.Get()) c->fieldOfView = paisagem ? 60.0f : 80.0f;
+        if (engine::RectTransform* r = feedback.Get()) r->SetWidth(paisagem ? 1240.0f : 940.0f);
         for (const Peca& p : pecas)
             if (engine::RectTransform* r = p.rect.Get()) {
                 float e = paisagem ? 1.0f : p.escalaRetrato;
@@ -761,6 +841,10 @@ void CriarMissao(engine::World& world, const Cena& cena, GameObject* hud) {
 
 void BuildSampleScene(engine::World& world) {
     Cena cena;
+    Acessibilidade escolhas(world.Services().preferences);
+    cena.movimentoReduzido = escolhas.MovimentoReduzido();
+    cena.marcadores = escolhas.MarcadoresDaltonismo();
+    cena.texto = engine::TextScale::Of(world.Services());
     CriarPlaneta(world, cena);
     CriarAncoras(world, cena);
     CriarNave(world, cena);

@@ -22,5 +22,6 @@ void BuildSampleScene(engine::World& world);
 void BuildResultadosScene(engine::World& world);
 void BuildResultadosScene2(engine::World& world);
 void BuildDetalheResultadoScene(engine::World& world);
+void BuildConfiguracoesScene(engine::World& world);
 
 }  // namespace agente

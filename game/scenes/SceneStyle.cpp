@@ -1,12 +1,16 @@
 // The project's look, applied by scene builders.
 #include "game/scenes/SceneStyle.h"
 
+#include <algorithm>
+
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/FormNavigation.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/menu/FeedbackEmVista.h"
+#include "game/menu/LayoutPorOrientacao.h"
 
 namespace agente {
 namespace {
@@ -20,6 +24,15 @@ void Height(engine::GameObject& o, float h) {
     auto* e = o.GetComponent<engine::LayoutElement>();
     if (!e) e = o.AddComponent<engine::LayoutElement>();
     e->preferredHeight = h;
+    e->minHeight = h;
+    engine::RectTransform::Of(o)->SetHeight(h);
+}
+
+// At least `h` tall, taller when its label's text needs it.
+void MinHeight(engine::GameObject& o, float h) {
+    auto* e = o.GetComponent<engine::LayoutElement>();
+    if (!e) e = o.AddComponent<engine::LayoutElement>();
+    e->preferredHeight = -1;
     e->minHeight = h;
     engine::RectTransform::Of(o)->SetHeight(h);
 }
@@ -39,50 +52,164 @@ engine::Button* StyledButton(engine::GameObject* column, std::string name, std::
 
 }  // namespace
 
+// What MakeScreen and the builder's calls set up, applied again whenever the window turns.
+struct SceneStyle::Shape {
+    engine::CanvasScaler* scaler = nullptr;
+    engine::RectTransform* frame = nullptr;
+    engine::RectTransform* title = nullptr;
+    // The column's outermost holder under the frame: the scroll view, or the column itself.
+    engine::RectTransform* holder = nullptr;
+    bool scroll = false;
+    // The layout of the first column once it holds two panes.
+    engine::VerticalLayout* panes = nullptr;
+    float landscapeWidth = 820;
+    float sideMargin = 60;
+    engine::RectTransform* bottomButton = nullptr;
+    engine::RectTransform* bottomColumn = nullptr;
+    engine::VerticalLayout* bottomLayout = nullptr;
+    float bottomColumnHeight = 0;
+    std::vector<std::function<void(bool)>> extra;
+
+    // A landscape window's bottom column: its widgets side by side across the width.
+    static constexpr float kBottomRowHeight = 100;
+
+    void Apply(bool landscape) {
+        if (scaler)
+            scaler->referenceResolution =
+                landscape ? engine::Vector2f{1280, 720} : engine::Vector2f{720, 1280};
+        if (frame) frame->sizeDelta = {landscape ? kLarguraPaisagem : kLarguraRetrato, 0};
+        if (title) {
+            // Beside the way back, when it stands at the top.
+            float side = landscape && bottomButton ? 290 : 40;
+            title->StretchTop(landscape ? 84 : 110, side, side);
+            title->anchoredPosition = {0, landscape ? -14.0f : -50.0f};
+        }
+        float top = title ? (landscape ? 112 : 190) : (landscape ? 40 : 80);
+        float bottom = landscape ? 24 : 40;
+        if (bottomButton) bottom = landscape ? 30 : 40 + 86 + 30;
+        if (bottomColumn)
+            bottom = landscape ? 24 + kBottomRowHeight + 16 : 30 + bottomColumnHeight + 20;
+        float width = landscape ? kLarguraPaisagem : kLarguraRetrato;
+        float side = sideMargin;
+        if (landscape && !panes && landscapeWidth > 0)
+            side = std::max(sideMargin, (width - landscapeWidth) / 2);
+        if (holder) holder->Stretch(side, bottom, side - (scroll ? kCalhaScroll : 0), top);
+        if (panes) {
+            panes->columns = landscape ? 2 : 1;
+            panes->spacing = landscape ? 48 : 18;
+        }
+        if (bottomButton) {
+            if (landscape)
+                bottomButton->Place({0, 1}, {40, -18}, {230, 78}, {0, 1});
+            else
+                bottomButton->Place({0.5f, 0}, {0, 40}, {600, 86}, {0.5f, 0});
+        }
+        if (bottomColumn) {
+            if (landscape)
+                bottomColumn->Place({0.5f, 0}, {0, 24}, {width - 2 * 60, kBottomRowHeight},
+                                    {0.5f, 0});
+            else
+                bottomColumn->Place({0.5f, 0}, {0, 30}, {600, bottomColumnHeight}, {0.5f, 0});
+            if (bottomLayout) {
+                bottomLayout->columns =
+                    landscape ? std::max<int>(1, int(engine::LayoutRebuilder::LayoutChildren(
+                                                         bottomColumn->GetGameObject())
+                                                         .size()))
+                              : 1;
+                bottomLayout->spacing = landscape ? 24 : 14;
+            }
+        }
+        for (auto& f : extra) f(landscape);
+    }
+};
+
 SceneStyle::Screen SceneStyle::MakeScreen(engine::World& world, const std::string& title,
                                           bool scroll) {
     Screen s;
+    s.shape = std::make_shared<Shape>();
+    Shape& shape = *s.shape;
     s.canvas = UiBuilder::AddCanvas(world, "Canvas");
     engine::GameObject* canvas = &s.canvas->GetGameObject();
-    // A portrait screen keeps its shape in any window (a landscape one included): the canvas
-    // fits the 720×1280 reference inside the window, and the widgets live in a frame 720 wide,
-    // centred, as tall as the canvas. At the reference size the frame is the whole canvas.
-    if (auto* scaler = canvas->GetComponent<engine::CanvasScaler>())
-        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    // The canvas fits its reference inside the window whatever its size, and the widgets live in
+    // a frame as wide as the reference, centred, as tall as the canvas. At the reference size the
+    // frame is the whole canvas.
+    shape.scaler = canvas->GetComponent<engine::CanvasScaler>();
+    if (shape.scaler) shape.scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     UiBuilder::AddPanel(canvas, "Fundo", kFundo);
     engine::RectTransform* frame = UiBuilder::AddRect(canvas, "Retrato");
     frame->anchorMin = {0.5f, 0};
     frame->anchorMax = {0.5f, 1};
     frame->sizeDelta = {kLarguraRetrato, 0};
     frame->anchoredPosition = {0, 0};
+    shape.frame = frame;
     s.root = &frame->GetGameObject();
-    float top = 80;
     if (!title.empty()) {
         s.title = UiBuilder::AddLabel(s.root, "txtTitulo", title, 44, kAcento);
         s.title->bold = true;
+        // A long title at a large text size is shown smaller rather than over the column.
+        s.title->bestFitMinSize = 28;
         s.title->alignment = engine::Alignment::MiddleCenter;
-        engine::RectTransform::Of(s.title->GetGameObject())->StretchTop(110, 40, 40);
-        engine::RectTransform::Of(s.title->GetGameObject())->anchoredPosition = {0, -50};
-        top = 190;
+        shape.title = engine::RectTransform::Of(s.title->GetGameObject());
     }
-    engine::GameObject* holder = s.root;
+    shape.scroll = scroll;
     if (scroll) {
         engine::ScrollView* view = UiBuilder::AddScrollView(s.root, "Scroll");
         // The scroll bar runs in a gutter of its own right of the column, over no text or field.
-        engine::RectTransform::Of(view->GetGameObject())->Stretch(60, 40, 60 - kCalhaScroll, top);
         engine::RectTransform* content = view->content.Get();
         content->SetOffsetMax({-kCalhaScroll, content->OffsetMax().y});
         s.column = &content->GetGameObject();
+        shape.holder = engine::RectTransform::Of(view->GetGameObject());
     } else {
-        engine::RectTransform* col = UiBuilder::AddRect(holder, "Coluna");
-        col->Stretch(60, 40, 60, top);
+        engine::RectTransform* col = UiBuilder::AddRect(s.root, "Coluna");
         s.column = &col->GetGameObject();
+        shape.holder = col;
     }
     auto* layout = s.column->GetComponent<engine::VerticalLayout>();
     if (!layout) layout = s.column->AddComponent<engine::VerticalLayout>();
     layout->spacing = 18;
     layout->controlChildHeight = true;
+    shape.Apply(false);
+    // The window's shape, now and whenever it turns.
+    auto* orientacao = canvas->AddComponent<LayoutPorOrientacao>();
+    std::shared_ptr<Shape> kept = s.shape;
+    orientacao->aplicar = [kept](bool paisagem) { kept->Apply(paisagem); };
     return s;
+}
+
+engine::GameObject* SceneStyle::NextPane(Screen& screen) {
+    engine::GameObject* column = screen.column;
+    Shape& shape = *screen.shape;
+    if (shape.panes) return column;
+    // The column's widgets so far become the first pane; the column holds the two panes.
+    std::vector<engine::GameObject*> widgets = column->Children();
+    auto pane = [&](const char* name) {
+        engine::RectTransform* r = UiBuilder::AddRect(column, name);
+        auto* l = r->GetGameObject().AddComponent<engine::VerticalLayout>();
+        l->spacing = 18;
+        l->controlChildHeight = true;
+        return &r->GetGameObject();
+    };
+    engine::GameObject* first = pane("Painel1");
+    for (engine::GameObject* w : widgets) w->SetParent(first);
+    engine::GameObject* second = pane("Painel2");
+    shape.panes = column->GetComponent<engine::VerticalLayout>();
+    screen.column = second;
+    return second;
+}
+
+void SceneStyle::OnShape(Screen& screen, std::function<void(bool landscape)> apply) {
+    apply(false);
+    screen.shape->extra.push_back(std::move(apply));
+}
+
+void SceneStyle::SetLandscapeColumnWidth(Screen& screen, float width) {
+    screen.shape->landscapeWidth = width;
+    screen.shape->Apply(false);
+}
+
+void SceneStyle::SetColumnMargin(Screen& screen, float margin) {
+    screen.shape->sideMargin = margin;
+    screen.shape->Apply(false);
 }
 
 engine::Text* SceneStyle::AddHeading(engine::GameObject* column, std::string name,
@@ -141,8 +268,15 @@ engine::Button* SceneStyle::AddLinkButton(engine::GameObject* column, std::strin
 engine::Toggle* SceneStyle::AddToggle(engine::GameObject* column, std::string name,
                                       std::string label, bool on) {
     engine::Toggle* t = UiBuilder::AddToggle(column, std::move(name), std::move(label), on);
-    Height(t->GetGameObject(), 64);
-    for (auto* child : t->GetGameObject().Children())
+    // As tall as its label needs, at least 64: a long label at a large text size takes two lines
+    // beside its box, centred on it.
+    engine::GameObject& o = t->GetGameObject();
+    MinHeight(o, 64);
+    auto* layout = o.AddComponent<engine::VerticalLayout>();
+    layout->padding = {60, 0, 8, 8};
+    layout->childAlignment = engine::Alignment::MiddleLeft;
+    layout->controlChildHeight = true;
+    for (auto* child : o.Children())
         if (auto* text = child->GetComponent<engine::Text>()) text->color = kTexto;
     return t;
 }
@@ -175,36 +309,28 @@ std::vector<engine::Dropdown*> SceneStyle::AddDropdownRow(engine::GameObject* co
 }
 
 engine::Button* SceneStyle::AddBottomButton(Screen& screen, std::string name, std::string label) {
-    constexpr float kBottom = 40, kHeight = 86;
-    // The column's outermost holder under the screen (the scroll view, or the column itself).
-    engine::GameObject* holder = screen.column;
-    while (holder->Parent() && holder->Parent() != screen.root) holder = holder->Parent();
-    if (auto* r = engine::RectTransform::Of(*holder))
-        r->SetOffsetMin({r->OffsetMin().x, kBottom + kHeight + 30});
     engine::Button* b = AddSecondaryButton(screen.root, std::move(name), std::move(label));
-    engine::RectTransform::Of(b->GetGameObject())
-        ->Place({0.5f, 0}, {0, kBottom}, {600, kHeight}, {0.5f, 0});
+    screen.shape->bottomButton = engine::RectTransform::Of(b->GetGameObject());
+    screen.shape->Apply(false);
     return b;
 }
 
 engine::GameObject* SceneStyle::AddBottomColumn(Screen& screen, std::string name, float height) {
-    constexpr float kBottom = 30;
-    engine::GameObject* holder = screen.column;
-    while (holder->Parent() && holder->Parent() != screen.root) holder = holder->Parent();
-    if (auto* r = engine::RectTransform::Of(*holder))
-        r->SetOffsetMin({r->OffsetMin().x, kBottom + height + 20});
     engine::RectTransform* col = UiBuilder::AddRect(screen.root, std::move(name));
-    col->Place({0.5f, 0}, {0, kBottom}, {600, height}, {0.5f, 0});
     auto* layout = col->GetGameObject().AddComponent<engine::VerticalLayout>();
     layout->spacing = 14;
     layout->controlChildHeight = true;
+    screen.shape->bottomColumn = col;
+    screen.shape->bottomLayout = layout;
+    screen.shape->bottomColumnHeight = height;
+    screen.shape->Apply(false);
     return &col->GetGameObject();
 }
 
 engine::Text* SceneStyle::AddFeedback(engine::GameObject* column, std::string name) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), "", 26, kTexto);
     t->alignment = engine::Alignment::MiddleCenter;
-    Height(t->GetGameObject(), 70);
+    MinHeight(t->GetGameObject(), 70);
     t->GetGameObject().AddComponent<FeedbackEmVista>();
     return t;
 }
@@ -222,6 +348,10 @@ void SceneStyle::AddSpace(engine::GameObject* column, float height) {
 
 void SceneStyle::SetHeight(engine::GameObject& widget, float height) {
     Height(widget, height);
+}
+
+void SceneStyle::SetMinHeight(engine::GameObject& label, float height) {
+    MinHeight(label, height);
 }
 
 engine::GameObject* SceneStyle::AddPopup(engine::GameObject* root, std::string name,
@@ -263,7 +393,7 @@ engine::Text* SceneStyle::AddFooter(engine::GameObject* root, std::string name, 
 engine::Text* SceneStyle::AddBusy(engine::GameObject* column, std::string name, std::string text) {
     engine::Text* t = UiBuilder::AddLabel(column, std::move(name), std::move(text), 30, kAcento);
     t->alignment = engine::Alignment::MiddleCenter;
-    Height(t->GetGameObject(), 80);
+    MinHeight(t->GetGameObject(), 80);
     return t;
 }
 

@@ -1,7 +1,15 @@
 // The project's look for scene builders: a night sky with the yellow accent, light text fields
 // with dark text, rounded panels, sizes readable on the 720×1280 portrait reference. Builders
 // make a screen with MakeScreen and stack their widgets in its column, in order.
+//
+// A screen follows the window's shape: in a portrait window it is the phone's column on the
+// 720×1280 reference; in a landscape one it takes the 1280×720 reference (the type at its
+// designed size rather than a portrait screen shrunk to the window's height) and the width: a
+// screen split into two panes (NextPane) shows them side by side, a single column stands wider
+// in the middle, and the way back at the bottom moves up beside the title.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,19 +29,34 @@ public:
     static constexpr engine::Color kTextoCampo{0.102f, 0.102f, 0.102f};       // #1A1A1A
     static constexpr engine::Color kBotaoSecundario{0.188f, 0.231f, 0.420f};  // #303B6B
 
-    // The width of the portrait reference, which a screen's frame keeps in any window.
+    // The width of the portrait reference, which a screen's frame keeps in a portrait window.
     static constexpr float kLarguraRetrato = 720;
+    // The frame's width in a landscape window (the landscape reference's).
+    static constexpr float kLarguraPaisagem = 1280;
 
+    struct Shape;  // how the screen lays out in each window shape
     struct Screen {
         engine::Canvas* canvas = nullptr;
-        engine::GameObject* root = nullptr;    // the portrait frame in the canvas
+        engine::GameObject* root = nullptr;    // the frame in the canvas
         engine::GameObject* column = nullptr;  // widgets stack here, top to bottom
         engine::Text* title = nullptr;
+        std::shared_ptr<Shape> shape;
     };
 
-    // A portrait screen: the background, a title at the top (when not empty) and a column
-    // 600 wide below it. `scroll` puts the column inside a scroll view (long forms).
+    // A screen: the background, a title at the top (when not empty) and a column 600 wide below
+    // it (in a portrait window). `scroll` puts the column inside a scroll view (long forms).
     static Screen MakeScreen(engine::World& world, const std::string& title, bool scroll = false);
+    // Ends the screen's first pane and starts its second, into which the builder goes on adding
+    // (screen.column becomes it): below the first in a portrait window, beside it in a landscape
+    // one. Call it once.
+    static engine::GameObject* NextPane(Screen& screen);
+    // Runs `apply(landscape)` when the screen is built and whenever the window turns, after the
+    // screen's own layout for that shape (a builder's pieces that change with it).
+    static void OnShape(Screen& screen, std::function<void(bool landscape)> apply);
+    // The width of a single column in a landscape window (default 820); 0: the whole frame.
+    static void SetLandscapeColumnWidth(Screen& screen, float width);
+    // The room left and right of the column (60 by default).
+    static void SetColumnMargin(Screen& screen, float margin);
 
     static engine::Text* AddHeading(engine::GameObject* column, std::string name, std::string text);
     // A plain paragraph in the column (wraps; its height follows its text).
@@ -75,6 +98,9 @@ public:
     static void AddSpace(engine::GameObject* column, float height);
     // Gives a widget of the column a fixed height (a feedback line that holds longer messages).
     static void SetHeight(engine::GameObject& widget, float height);
+    // Gives a label of the column a least height: taller when its text needs it (a larger text
+    // size, a longer message).
+    static void SetMinHeight(engine::GameObject& label, float height);
     // A hidden popup over the whole screen: a dimmed backdrop and a centred rounded panel with a
     // column of its own (returned).
     static engine::GameObject* AddPopup(engine::GameObject* root, std::string name,

@@ -9,6 +9,8 @@ namespace agente {
 
 void BuildTermosScene(engine::World& world) {
     SceneStyle::Screen screen = SceneStyle::MakeScreen(world, "Termos e condições", true);
+    // Lines of a comfortable length in a landscape window.
+    SceneStyle::SetLandscapeColumnWidth(screen, 1060);
     auto* m = world.CreateObject("TermosManager")->AddComponent<TermosManager>();
     m->txtTermosConteudo = SceneStyle::AddParagraph(screen.column, "txtTermosConteudo", "", 24);
     // TermosManager binds the button to its way back.

@@ -45,6 +45,14 @@ public:
     static constexpr std::string_view kLoginPendingErrorMsg = "login_pending_error_msg";
     static constexpr std::string_view kLoginSuccessMsg = "login_success_msg";
 
+    // The player's accessibility choices ("Configurações"): the text size in percent (100, 125
+    // or 150), reduced motion (1: no camera sway, nothing spinning) and colour-blind-safe
+    // markers (1). Device choices: no logout touches them. Acessibilidade reads and writes them.
+    static constexpr std::string_view kTamanhoTexto = "acessibilidade_tamanho_texto";
+    static constexpr std::string_view kMovimentoReduzido = "acessibilidade_movimento_reduzido";
+    static constexpr std::string_view kMarcadoresDaltonismo =
+        "acessibilidade_marcadores_daltonismo";
+
     // The logged-in player's id, 0 when none is stored.
     int IdUsuario() const;
     // The balance: "numero_tokens", else its copy "tokens" (a store written by an older

@@ -23,20 +23,23 @@ void CameraFollowPlanetStable::LateUpdate() {
     Vector3 shipUp = drawn.rotation * Vector3::Up();
 
     Vector3 n = (shipPos - centre->GetTransform().Position()).Normalized();
-    upSuavizado = engine::Slerp(upSuavizado, n, Mathf::Clamp01(suavUp * dt));
+    upSuavizado = semBalanco ? n : engine::Slerp(upSuavizado, n, Mathf::Clamp01(suavUp * dt));
 
     Vector3 f = engine::ProjectOnPlane(shipForward, upSuavizado).Normalized();
     if (engine::Dot(f, f) < 0.0001f) f = engine::ProjectOnPlane(shipUp, upSuavizado).Normalized();
 
     Vector3 desired = shipPos - f * distancia + upSuavizado * altura;
     engine::Transform& t = GetTransform();
-    Vector3 pos = engine::SmoothDamp(t.Position(), desired, velPos, suavPos, dt);
+    Vector3 pos =
+        semBalanco ? desired : engine::SmoothDamp(t.Position(), desired, velPos, suavPos, dt);
     t.SetPosition(pos);
 
     Vector3 look = shipPos - pos;
     if (look.SqrMagnitude() > 0) {
         Quaternion target = Quaternion::LookRotation(look, upSuavizado);
-        t.SetRotation(Quaternion::Slerp(t.Rotation(), target, Mathf::Clamp01(suavRot * dt)));
+        t.SetRotation(semBalanco
+                          ? target
+                          : Quaternion::Slerp(t.Rotation(), target, Mathf::Clamp01(suavRot * dt)));
     }
 }
 

@@ -19,6 +19,9 @@ public:
     float suavUp = 6;
     engine::Vector3 velPos{0, 0, 0};
     engine::Vector3 upSuavizado{0, 1, 0};
+    // Reduced motion: the camera sits at its place behind the ship every frame, looking at it,
+    // with none of the easing that swings it about as the ship turns.
+    bool semBalanco = false;
 
 protected:
     void LateUpdate() override;

@@ -14,6 +14,9 @@ inline constexpr std::string_view kCapacidades[] = {
     // A mission start may carry `id_pedido`, an id the client keeps until the start is answered:
     // a start sent again with it gets the session the first one opened.
     "id_pedido",
+    // reportar_pergunta.php: a logged-in player reports a question of a result's detail, with a
+    // reason from the list the route keeps (one report per player, result and question).
+    "reportar_pergunta",
 };
 
 // Fair play, announced when the server runs it (not under --client-scoring): GO, each question

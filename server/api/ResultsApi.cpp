@@ -9,8 +9,10 @@
 
 #include "server/core/DateTime.h"
 #include "server/core/ServerLog.h"
+#include "server/core/Text.h"
 #include "server/domain/PrizeRules.h"
 #include "server/domain/QuestionBank.h"
+#include "server/domain/QuestionReports.h"
 #include "server/domain/Ranking.h"
 #include "server/domain/RankingStore.h"
 #include "server/domain/Sessions.h"
@@ -438,6 +440,48 @@ Json DoGetResultadoDetalhe(ApiRequest& req) {
     return j;
 }
 
+// A logged-in player reports a question of a result's detail, with a reason from the list. The
+// question must be one the result answered, and the detail must be open (the mission ended). A
+// report sent again (a second press, a repeated request) is answered as the first was, and adds
+// nothing.
+Json DoReportarPergunta(ApiRequest& req) {
+    auto auth = req.Authenticate();
+    if (!auth) return Reply::Refuse(Sessions::kRefused);
+    auto resultId = req.PositiveId("id_resultado");
+    if (!resultId) return Reply::Refuse("Identificador de resultado inválido.");
+    auto questionId = req.PositiveId("id_pergunta");
+    if (!questionId) return Reply::Refuse("Identificador de pergunta inválido.");
+    const QuestionReports::Reason* reason = QuestionReports::FindReason(req.Field("motivo"));
+    if (!reason) return Reply::Refuse("Escolha um dos motivos da lista.");
+    Connection& db = req.Db();
+    Statement& st = db.Prepare(
+                          "SELECT r.id_premio FROM respostas a JOIN resultados r ON "
+                          "r.id_resultado = a.id_resultado WHERE a.id_resultado = ? AND "
+                          "a.id_pergunta = ?")
+                        .Bind(*resultId, *questionId);
+    bool answered = st.Step();
+    int64_t prizeId = answered ? st.Int(0) : 0;
+    st.Reset();
+    if (!answered) return Reply::Refuse("Esta pergunta não faz parte deste resultado.");
+    auto p = PrizeRules::Load(db, prizeId);
+    if (!p || !p->Ended(req.Now()))
+        return Reply::Refuse("As perguntas só podem ser reportadas depois do fim da missão.");
+    bool novo =
+        QuestionReports::Record(db, auth->userId, *resultId, *questionId, reason->code, req.Now());
+    if (db.HasError())
+        return Reply::Refuse("Não foi possível registar o reporte. Tente novamente.");
+    if (novo)
+        ServerLog::Info("[ResultsApi] pergunta " + std::to_string(*questionId) + " reportada (" +
+                        std::string(reason->code) + ") no resultado " + std::to_string(*resultId));
+    Json j = Reply::Envelope(true, novo ? "Obrigado, agente. A pergunta vai ser revista."
+                                        : "Já tinha reportado esta pergunta. Obrigado, agente.");
+    j["id_resultado"] = *resultId;
+    j["id_pergunta"] = *questionId;
+    j["motivo"] = std::string(reason->code);
+    j["ja_reportada"] = novo ? 0 : 1;
+    return j;
+}
+
 }  // namespace
 
 void ResultsApi::Register(Router& router) {
@@ -446,6 +490,7 @@ void ResultsApi::Register(Router& router) {
     router.AddJson(Method::Get, "/api/get_ranking_pagina.php", DoGetRankingPagina, false);
     router.AddJson(Method::Post, "/api/reivindicar_premio.php", DoReivindicar);
     router.AddJson(Method::Get, "/api/get_resultado_detalhe.php", DoGetResultadoDetalhe);
+    router.AddJson(Method::Post, "/api/reportar_pergunta.php", DoReportarPergunta);
 }
 
 }  // namespace agente::server

@@ -1,5 +1,6 @@
 // Results: the player's list of prizes with results, a prize's ranking (provisional while it
-// runs), prize claims by winners, and one result's answers once the mission has ended.
+// runs), prize claims by winners, one result's answers once the mission has ended, and the
+// players' reports of a question shown there.
 #pragma once
 #include "server/http/Router.h"
 

@@ -16,6 +16,7 @@
 #include "server/domain/FairAudit.h"
 #include "server/domain/ImageStore.h"
 #include "server/domain/QuestionBank.h"
+#include "server/domain/QuestionReports.h"
 #include "server/domain/Settings.h"
 #include "server/domain/TokenLedger.h"
 #include "server/storage/DatabaseTarget.h"
@@ -282,6 +283,14 @@ int AuditResult(Connection& db, const Parsed& p) {
     return 0;
 }
 
+int Reports(Connection& db, const Parsed& p) {
+    if (p.words.size() != 1) return Fail("uso: admin reports --db FICHEIRO");
+    std::string listing = QuestionReports::Listing(db);
+    if (db.HasError()) return Fail(db.ErrorText());
+    std::fputs(listing.c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 const char* AdminCommand::Usage() {
@@ -298,6 +307,8 @@ const char* AdminCommand::Usage() {
            "  audit-result ID                       a cronologia de um resultado: GO, cada OVNI, "
            "quando\n"
            "                                        foi servido e respondido, o stock refeito\n"
+           "  reports                               as perguntas reportadas pelos jogadores, com "
+           "os motivos\n"
            "  check                                 verifica a integridade e os invariantes "
            "(0: todos valem)\n"
            "  backup FICHEIRO                       cópia consistente da base de dados SQLite em "
@@ -331,6 +342,7 @@ int AdminCommand::Run(const std::vector<std::string>& args) {
     if (cmd == "add-image") return AddImage(*db, p);
     if (cmd == "add-tokens") return AddTokens(*db, p, now);
     if (cmd == "audit-result") return AuditResult(*db, p);
+    if (cmd == "reports") return Reports(*db, p);
     if (cmd == "check") {
         auto target = DatabaseTarget::Parse(dbPath);
         return Check(*db, target && !target->IsPostgres());

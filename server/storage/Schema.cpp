@@ -393,6 +393,20 @@ DROP INDEX melhores_ordem;
 CREATE INDEX melhores_ordem ON melhores_resultados(id_premio, numero_respostas_certas DESC,
     numero_pontos_total DESC, tempo_total_cs, id_resultado) INCLUDE (id_usuario, nickname);
 )sql"},
+    // A player's report of a question shown in a result's detail (announced as
+    // `reportar_pergunta`): one per player, result and question, with a reason from the list.
+    {R"sql(
+CREATE TABLE reportes_perguntas (
+    id_reporte INTEGER PRIMARY KEY,
+    id_usuario INTEGER NOT NULL REFERENCES utilizadores(id),
+    id_resultado INTEGER NOT NULL REFERENCES resultados(id_resultado),
+    id_pergunta INTEGER NOT NULL REFERENCES perguntas(id_pergunta),
+    motivo TEXT NOT NULL,
+    data_reporte TEXT NOT NULL,
+    UNIQUE (id_usuario, id_resultado, id_pergunta)
+);
+CREATE INDEX reportes_perguntas_pergunta ON reportes_perguntas(id_pergunta);
+)sql"},
 };
 
 Status ApplyMissing(Connection& db, int target) {

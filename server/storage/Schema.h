@@ -7,7 +7,7 @@ namespace agente::server {
 
 class Schema {
 public:
-    static constexpr int kVersion = 7;
+    static constexpr int kVersion = 8;
     // Brings the database up to `target` (kVersion; an earlier one makes a database as an
     // earlier server left it) in one transaction; a failure with the reason.
     static Status Migrate(Connection& db, int target = kVersion);

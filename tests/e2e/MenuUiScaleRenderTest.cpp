@@ -68,7 +68,8 @@ TEST(MenuUiScaleRenderTest, AScaleOf1_1DrawsTheMenuTenPercentLarger) {
         EXPECT_TRUE(shot.ok()) << shot.message;
         if (!shot.ok()) return 0;
         // The button's middle row: its rectangle in canvas units, y up, turned into pixels.
-        auto* jogar = engine::RectTransform::Of(*world.Find("Canvas/Retrato/Coluna/btnJogar"));
+        auto* jogar =
+            engine::RectTransform::Of(*world.Find("Canvas/Retrato/Coluna/Painel1/btnJogar"));
         engine::UiRect r = jogar->CanvasRect();
         float k = float((*shot)->height) / 1280.0f;
         int row = int(float((*shot)->height) - (r.y + r.height / 2) * k);

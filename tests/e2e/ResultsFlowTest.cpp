@@ -1,7 +1,8 @@
 // Whole results flows through the agente program against agente-server: the ranking after a
 // finished mission with the player's own line marked, the result detail once the server's clock
 // is past the prize's end, the demo winner's claim from the results list (once, whatever the
-// device), and the results list with each kind of page.
+// device), the results list with each kind of page, and a question of an ended result reported
+// from its detail, once however often.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -311,6 +312,64 @@ TEST_F(ResultsFlow, TheMainMenusResultsListTheDemoPrizesAndOpenEachKindOfPage) {
                               "quit\n",
                               dir.File("treino.json"));
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// The demo winner's result of an ended prize: its detail offers the report (the server announces
+// it at boot), the reason is chosen from the list and sent, the question says so; the operator's
+// listing has it once. Reported again on another visit, the server keeps the one report.
+TEST_F(ResultsFlow, AQuestionOfAnEndedResultIsReportedFromItsDetailOnce) {
+    httplib::Client http("127.0.0.1", server.Port());
+    int ended = PrizeNamed(http, "Bicicleta de montanha").value("id_premio", 0);
+    ASSERT_GT(ended, 0);
+    const std::string toDetail =
+        "click btnResultados\n"
+        "wait-scene ResultadosScene 10\n"
+        "wait-text 20 Selecione uma missão para ver os detalhes.\n"
+        "click Premio_" +
+        std::to_string(ended) +
+        "/btnPrincipal\n"
+        "wait-scene ResultadosScene2 10\n"
+        "wait-text 20 1º  AgenteDemo\n"
+        "click Linha_1/Botao\n"
+        "wait-scene DetalheResultadoScene 10\n"
+        "wait-text 20 Pergunta 8\n";
+    auto report = [](const std::string& reason) {
+        return "scroll-to Pergunta_3/btnReportar 10\n"
+               "click Pergunta_3/btnReportar\n"
+               "wait-text 5 Reportar a pergunta 3\n"
+               "select dropdownMotivo " +
+               reason +
+               "\n"
+               "click btnEnviarReporte\n"
+               "wait-text-in Pergunta_3 20 Pergunta reportada\n";
+    };
+    auto listing = [&] {
+        return ChildProcess::Run(
+            {testsupport::ServerProcess::BinaryPath(), "admin", "reports", "--db", server.DbPath()},
+            30);
+    };
+    ProgramRun before = listing();
+    ASSERT_EQ(before.exitCode, 0) << before.output;
+    EXPECT_NE(before.output.find("sem reportes de perguntas"), std::string::npos) << before.output;
+
+    std::string data = dir.File("data");
+    LogIn(data, toDetail + report("1") + "quit\n");
+    EXPECT_NE(last.output.find("Resposta reportar_pergunta.php -> {\"ok\":true"), std::string::npos)
+        << last.output;
+    ProgramRun once = listing();
+    ASSERT_EQ(once.exitCode, 0) << once.output;
+    EXPECT_NE(once.output.find(" — 1 reporte\n"), std::string::npos) << once.output;
+    EXPECT_NE(once.output.find("resposta_errada (a resposta dada como certa está errada)  agente "
+                               "AgenteDemo"),
+              std::string::npos)
+        << once.output;
+
+    // Another visit, another reason: the server had it already, and keeps the first.
+    LogIn(data, toDetail + report("4") + "quit\n");
+    EXPECT_NE(last.output.find("\"ja_reportada\":1"), std::string::npos) << last.output;
+    ProgramRun still = listing();
+    EXPECT_NE(still.output.find(" — 1 reporte\n"), std::string::npos) << still.output;
+    EXPECT_EQ(still.output.find("desatualizada"), std::string::npos) << still.output;
 }
 
 }  // namespace

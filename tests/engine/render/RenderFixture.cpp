@@ -25,6 +25,7 @@ void RenderFixture::SetUp() {
     engine::WindowOptions options;
     options.vsync = false;
     options.audio = false;
+    AdjustWindow(options);
     auto window = engine::WindowService::Create(options, services_->GetInput());
     ASSERT_TRUE(window.ok()) << window.message;
     window_ = std::move(*window);

@@ -32,6 +32,8 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The window's options before it opens (a fixture of another kind of window changes them).
+    virtual void AdjustWindow(engine::WindowOptions&) {}
 
     engine::World& World() { return *world_; }
     engine::WindowService& Window() { return *window_; }

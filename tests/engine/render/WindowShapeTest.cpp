@@ -1,5 +1,8 @@
-// The window takes the shape the scene asks for: portrait 720 × 1280 in menus, landscape
-// 1280 × 720 in "SampleScene", with the whole picture on screen in either shape.
+// The window takes the shape the scene asks for on a phone: portrait 720 × 1280 in menus,
+// landscape 1280 × 720 in "SampleScene", with the whole picture on screen in either shape. A
+// desktop window keeps the shape it has: the first scene's, then the player's.
+#include <SDL.h>
+
 #include "engine/core/Platform.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/menu/MobileSceneOrientation.h"
@@ -15,21 +18,26 @@ using namespace engine;
 constexpr Color kMenu{0.1f, 0.2f, 0.6f, 1};
 constexpr Color kGameplay{0.1f, 0.6f, 0.2f, 1};
 
-class WindowShape : public RenderFixture {};
+class WindowShape : public RenderFixture {
+protected:
+    void RegisterScenes() {
+        auto fullScreen = [](engine::World& w, Color color) {
+            Canvas* canvas = UiBuilder::AddCanvas(w, "Canvas");
+            UiBuilder::AddPanel(&canvas->GetGameObject(), "Fundo", color);
+        };
+        World().RegisterScene("LoginScene", [=](engine::World& w) { fullScreen(w, kMenu); });
+        World().RegisterScene("SampleScene", [=](engine::World& w) {
+            fullScreen(w, kGameplay);
+            w.CreateObject("Orientacao")->AddComponent<SampleSceneLandscapeForce>();
+        });
+        GameObject* display = World().CreateObject("Display");
+        display->AddComponent<MobileSceneOrientation>();
+        display->AddComponent<PerformanceLimiter>();
+    }
+};
 
 TEST_F(WindowShape, MenusArePortraitAndGameplayIsLandscape) {
-    auto fullScreen = [](engine::World& w, Color color) {
-        Canvas* canvas = UiBuilder::AddCanvas(w, "Canvas");
-        UiBuilder::AddPanel(&canvas->GetGameObject(), "Fundo", color);
-    };
-    World().RegisterScene("LoginScene", [&](engine::World& w) { fullScreen(w, kMenu); });
-    World().RegisterScene("SampleScene", [&](engine::World& w) {
-        fullScreen(w, kGameplay);
-        w.CreateObject("Orientacao")->AddComponent<SampleSceneLandscapeForce>();
-    });
-    GameObject* display = World().CreateObject("Display");
-    display->AddComponent<MobileSceneOrientation>();
-    display->AddComponent<PerformanceLimiter>();
+    RegisterScenes();
 
     struct Step {
         const char* scene;
@@ -65,6 +73,41 @@ TEST_F(WindowShape, MenusArePortraitAndGameplayIsLandscape) {
              {std::pair{2, 2}, {s.width - 3, 2}, {2, s.height - 3}, {s.width - 3, s.height - 3}})
             EXPECT_TRUE(expected(At(*shot, x, y))) << "corner " << x << "," << y;
     }
+}
+
+// A desktop window that keeps its shape: the mission opens in the portrait window the menus
+// had (the frame rate still follows the scene), and once the player widens the window the menus
+// stay wide too.
+class DesktopWindowShape : public WindowShape {
+protected:
+    void AdjustWindow(engine::WindowOptions& options) override { options.turnWithScene = false; }
+};
+
+TEST_F(DesktopWindowShape, ADesktopWindowKeepsTheShapeThePlayerGaveIt) {
+    engine::WindowService* window = &Window();
+    RegisterScenes();
+    World().LoadSceneNow("LoginScene");
+    Frames(2);
+    EXPECT_EQ(window->Width(), 720);
+    EXPECT_EQ(window->Height(), 1280);
+
+    ASSERT_TRUE(World().LoadScene("SampleScene"));
+    Frames(4);
+    EXPECT_EQ(window->Width(), 720) << "the mission keeps the menus' window";
+    EXPECT_EQ(window->Height(), 1280);
+    EXPECT_EQ(Platform::TargetFrameRate(), 60);
+
+    // The player drags the window wide, as a window manager resizes it.
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowSize(sdl, 1280, 720);
+    Frames(4);
+    ASSERT_TRUE(World().LoadScene("LoginScene"));
+    Frames(4);
+    EXPECT_EQ(window->Width(), 1280) << "the menus keep the player's wide window";
+    EXPECT_EQ(window->Height(), 720);
+    EXPECT_EQ(Platform::ScreenWidth(), 1280);
+    EXPECT_EQ(Platform::TargetFrameRate(), 30);
 }
 
 }  // namespace

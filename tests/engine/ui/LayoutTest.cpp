@@ -2,6 +2,9 @@
 // kept in shape.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/app/ServiceSet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/World.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 
@@ -144,6 +148,54 @@ TEST_F(LayoutTest, VerticalLayoutInColumnsFillsRowsLeftToRight) {
     EXPECT_FLOAT_EQ(layout->PreferredHeight(), 20 + 100 + 10 + 140 + 10 + 60 + 5);
 }
 
+// The room a screen has to spare goes to what is flexible: a list under a header stretches to
+// the footer, in one column and, inside a pane, in two; without a flexible child the stack keeps
+// its heights and the room stays below it.
+TEST_F(LayoutTest, FlexibleChildrenTakeTheRoomLeft) {
+    auto* screen = UiBuilder::AddRect(root, "Screen");
+    screen->Place({0, 1}, {0, 0}, {600, 1000}, {0, 1});
+    auto* layout = screen->GetGameObject().AddComponent<VerticalLayout>();
+    layout->controlChildHeight = true;
+    layout->spacing = 10;
+    auto fixed = [](GameObject* parent, const char* name, float h) {
+        auto* r = UiBuilder::AddRect(parent, name);
+        auto* e = r->GetGameObject().AddComponent<LayoutElement>();
+        e->preferredHeight = e->minHeight = h;
+        return r;
+    };
+    GameObject* s = &screen->GetGameObject();
+    RectTransform* header = fixed(s, "Header", 100);
+    RectTransform* list = fixed(s, "List", 200);
+    RectTransform* footer = fixed(s, "Footer", 50);
+    LayoutRebuilder::ForceRebuild(*root);
+    EXPECT_FLOAT_EQ(list->Size().y, 200);  // nothing flexible: the stack as it is
+    EXPECT_FLOAT_EQ(footer->RectInParent().y, 1000 - 100 - 10 - 200 - 10 - 50);
+
+    list->GetGameObject().GetComponent<LayoutElement>()->flexibleHeight = 1;
+    LayoutRebuilder::ForceRebuild(*root);
+    ExpectRect(header->RectInParent(), 0, 900, 600, 100);
+    ExpectRect(list->RectInParent(), 0, 60, 600, 1000 - 100 - 50 - 20);
+    ExpectRect(footer->RectInParent(), 0, 0, 600, 50);
+
+    // Two panes side by side: the one holding the list stretches to the row, and its list with
+    // it, in the same pass; the other keeps its own height.
+    layout->columns = 2;
+    RectTransform* panes[2];
+    for (int i = 0; i < 2; ++i) {
+        panes[i] = UiBuilder::AddRect(s, i ? "Pane2" : "Pane1");
+        auto* l = panes[i]->GetGameObject().AddComponent<VerticalLayout>();
+        l->controlChildHeight = true;
+    }
+    for (RectTransform* r : {header, list, footer})
+        r->GetGameObject().SetParent(&panes[1]->GetGameObject());
+    fixed(&panes[0]->GetGameObject(), "Card", 300);
+    LayoutRebuilder::ForceRebuild(*root);
+    EXPECT_FLOAT_EQ(panes[0]->Size().y, 300);
+    EXPECT_FLOAT_EQ(panes[1]->Size().y, 1000);
+    EXPECT_FLOAT_EQ(list->Size().y, 1000 - 100 - 50);
+    EXPECT_FLOAT_EQ(footer->RectInParent().y, 0);
+}
+
 TEST_F(LayoutTest, ControlledHeightsComeFromLayoutElementsAndWrappedText) {
     auto* list = UiBuilder::AddRect(root, "List");
     list->StretchTop(0);
@@ -181,6 +233,48 @@ TEST_F(LayoutTest, ControlledHeightsComeFromLayoutElementsAndWrappedText) {
     EXPECT_FLOAT_EQ(block->Size().y, h);
     EXPECT_FLOAT_EQ(RectTransform::Of(note->GetGameObject())->anchoredPosition.y,
                     -(h + noteHeight / 2));
+}
+
+// The player's text size: labels, fields and lists measure (and so are laid out) at their font
+// size times the run's factor, a stacked label grows with it, and a factor out of range is held
+// inside it. A world without services draws the design's sizes.
+TEST_F(LayoutTest, TheRunsTextSizeScalesWhatTextsMeasure) {
+    auto* list = UiBuilder::AddRect(root, "List");
+    list->StretchTop(0);
+    auto* layout = list->GetGameObject().AddComponent<VerticalLayout>();
+    layout->controlChildHeight = true;
+    // About three lines of 20-point letters across the 720 of the canvas.
+    Text* note = UiBuilder::AddLabel(&list->GetGameObject(), "Nota", std::string(150, 'x'), 20);
+    for (int i = 1; i < 20; ++i) note->SetText(note->GetText() + " palavra");
+    InputField* field = UiBuilder::AddInput(&list->GetGameObject(), "Campo", "");
+    Dropdown* list2 = UiBuilder::AddDropdown(&list->GetGameObject(), "Lista", {"a"});
+
+    EXPECT_EQ(note->ShownFontSize(), 20);
+    LayoutRebuilder::ForceRebuild(*root);
+    float plain = RectTransform::Of(note->GetGameObject())->Size().y;
+
+    ServiceSet services;
+    world.SetServices(&services.Services());
+    struct Case {
+        float asked, held;
+    };
+    for (Case c : {Case{1.5f, 1.5f}, Case{1.25f, 1.25f}, Case{3, 2}, Case{0.5f, 1}}) {
+        SCOPED_TRACE(c.asked);
+        TextScale::Set(services.Services(), c.asked);
+        EXPECT_FLOAT_EQ(TextScale::Of(*note), c.held);
+        EXPECT_EQ(note->ShownFontSize(), int(std::lround(20 * c.held)));
+        EXPECT_EQ(field->ShownFontSize(), int(std::lround(float(field->fontSize) * c.held)));
+        EXPECT_EQ(list2->ShownFontSize(), int(std::lround(float(list2->fontSize) * c.held)));
+        LayoutRebuilder::ForceRebuild(*root);
+        float grown = RectTransform::Of(note->GetGameObject())->Size().y;
+        EXPECT_FLOAT_EQ(grown, note->PreferredHeight());
+        // Larger letters wrap into more lines, each of them taller.
+        if (c.held > 1) {
+            EXPECT_GT(grown, plain * c.held);
+        }
+    }
+    world.SetServices(nullptr);
+    EXPECT_EQ(note->ShownFontSize(), 20);
 }
 
 TEST_F(LayoutTest, TextMeasureWrapsWordsAndBreaksLongOnes) {

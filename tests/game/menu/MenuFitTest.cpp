@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextScale.h"
 #include "tests/game/menu/MenuHarness.h"
 
 using namespace menutest;
@@ -27,9 +29,9 @@ bool Inside(const engine::UiRect& inner, const engine::UiRect& outer) {
 }
 
 TEST_F(MenuFitTest, EveryControlIsReachableInBothWindowShapes) {
-    const char* scenes[] = {"BootScene",   "LoginScene",          "RegistarScene",
-                            "TermosScene", "ForgotPasswordScene", "MainMenuScene",
-                            "PerfilScene", "ComprarTokensScene",  "RegrasScene"};
+    const char* scenes[] = {
+        "BootScene",     "LoginScene",  "RegistarScene",      "TermosScene", "ForgotPasswordScene",
+        "MainMenuScene", "PerfilScene", "ComprarTokensScene", "RegrasScene", "ConfiguracoesScene"};
     for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
         for (const char* scene : scenes) {
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
@@ -58,6 +60,42 @@ TEST_F(MenuFitTest, EveryControlIsReachableInBothWindowShapes) {
                 ++checked;
             }
             EXPECT_GT(checked, 0);
+        }
+    }
+}
+
+// At the largest text size, in either window shape, every label of the menus has the room its
+// text needs: a label's box is as tall as its wrapped lines, and a line that does not wrap is as
+// wide as its box allows. (Measured with the headless estimate of the fonts.)
+TEST_F(MenuFitTest, AtTheLargestTextSizeEveryLabelHasTheRoomItsTextNeeds) {
+    const char* scenes[] = {"LoginScene",    "RegistarScene",      "ForgotPasswordScene",
+                            "MainMenuScene", "PerfilScene",        "ComprarTokensScene",
+                            "RegrasScene",   "ConfiguracoesScene", "TermosScene"};
+    engine::TextScale::Set(harness.Services(), 1.5f);
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        for (const char* scene : scenes) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            LogIn();
+            engine::Platform::SetScreenSize(w, h);
+            Open(scene);
+            harness.RunFrames(2);
+            engine::LayoutRebuilder::RebuildAll(World());
+            int checked = 0;
+            for (engine::Text* t : World().FindObjectsOfType<engine::Text>()) {
+                if (!t->IsShown() || t->PlainText().empty()) continue;
+                auto* rect = engine::RectTransform::Of(t->GetGameObject());
+                if (!rect || !rect->RootCanvas()) continue;
+                engine::Vector2f box = rect->Size();
+                if (t->wrap) {
+                    EXPECT_LE(t->PreferredHeight(), box.y + 1)
+                        << t->GetGameObject().Path() << " \"" << t->PlainText() << "\"";
+                } else {
+                    EXPECT_LE(t->PreferredWidth(), box.x + 1)
+                        << t->GetGameObject().Path() << " \"" << t->PlainText() << "\"";
+                }
+                ++checked;
+            }
+            EXPECT_GT(checked, 1);
         }
     }
 }

@@ -37,7 +37,8 @@ public:
         Build({{"MainMenuScene", agente::BuildMainMenuScene},
                {"PerfilScene", agente::BuildPerfilScene},
                {"ComprarTokensScene", agente::BuildComprarTokensScene},
-               {"RegrasScene", agente::BuildRegrasScene}},
+               {"RegrasScene", agente::BuildRegrasScene},
+               {"ConfiguracoesScene", agente::BuildConfiguracoesScene}},
               {"LoginScene", "JogarScene", "ResultadosScene", "SampleScene", "Vazia"});
         server.On(
             "GET", kConfigPath,

@@ -348,10 +348,23 @@ TEST_F(DetalheTest, EveryPartOfTheDetailStaysOnScreenAndApartInEitherShape) {
                         r.y + r.height <= tela.y + 0.5f)
                 << nome << " leaves the screen";
         }
-        // The description scrolls in the room between the figures and the way back.
+        // The description scrolls under the figures, clear of the way back (below it in a
+        // portrait window, beside the title in a landscape one), and the picture clear of both.
         engine::UiRect descricao = rect("scrollDescricao");
         EXPECT_GE(rect("PainelInfo").y, descricao.y + descricao.height - 0.5f);
-        EXPECT_LE(rect("btnVoltar").y + rect("btnVoltar").height, descricao.y + 0.5f);
+        auto apart = [](const engine::UiRect& a, const engine::UiRect& b) {
+            return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f ||
+                   a.y + a.height <= b.y + 0.5f || b.y + b.height <= a.y + 0.5f;
+        };
+        EXPECT_TRUE(apart(rect("btnVoltar"), descricao));
+        EXPECT_TRUE(apart(rect("MolduraGrande"), descricao));
+        EXPECT_TRUE(apart(rect("MolduraGrande"), rect("PainelInfo")));
+        EXPECT_TRUE(apart(rect("txtIdNome"), rect("btnVoltar")));
+        if (w > h) {
+            EXPECT_FLOAT_EQ(tela.y, 720) << "the landscape reference, not a shrunk portrait";
+        } else {
+            EXPECT_LE(rect("btnVoltar").y + rect("btnVoltar").height, descricao.y + 0.5f);
+        }
     }
     engine::Platform::SetScreenSize(largura, altura);
 }

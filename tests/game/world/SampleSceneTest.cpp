@@ -20,6 +20,7 @@
 #include "engine/input/InputService.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/MeshShapes.h"
 #include "engine/scene/World.h"
@@ -27,9 +28,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ConfettiBurst.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/Toggle.h"
 #include "game/menu/SampleSceneUiScalerFactor.h"
 #include "game/play/HudTimerAndPoints.h"
@@ -40,6 +45,8 @@
 #include "game/play/PerguntaPopupController.h"
 #include "game/play/PerguntasCache.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/session/Acessibilidade.h"
+#include "game/world/CameraFollowPlanetStable.h"
 #include "game/world/JoystickVirtualUI.h"
 #include "game/world/MiniRadarWorldMap.h"
 #include "game/world/MouseCapture.h"
@@ -319,7 +326,11 @@ TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
     struct Caso {
         const char* nome;
         int largura, altura;
-    } casos[] = {{"landscape", 1280, 720}, {"portrait", 720, 1280}};
+        float texto;  // the run's text size
+    } casos[] = {{"landscape", 1280, 720, 1},
+                 {"portrait", 720, 1280, 1},
+                 {"landscape at 150 %", 1280, 720, 1.5f},
+                 {"portrait at 150 %", 720, 1280, 1.5f}};
     auto rect = [&](const char* nome) {
         GameObject* o = world->Find(nome, true);
         EXPECT_NE(o, nullptr) << nome;
@@ -331,10 +342,12 @@ TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        engine::TextScale::Set(services.Services(), c.texto);
         Build("desktop", true, c.largura, c.altura);
         Frames(2);
         // A question open, as the UFO opens it (its zoom reset included).
-        world->FindObjectOfType<PerguntaPopupController>()->AbrirPergunta("Europa");
+        auto* popup = world->FindObjectOfType<PerguntaPopupController>();
+        popup->AbrirPergunta("Europa");
         Frames(2);
         engine::UiRect pontos = rect("PainelPontos"), radar = rect("Radar");
         engine::UiRect pergunta = rect("PerguntaPopup/MolduraPergunta"),
@@ -351,7 +364,18 @@ TEST_F(SampleSceneTest, TheHudStaysClearAndLegibleInBothShapesOfWindow) {
                        canvas->ScaleFactor();
             EXPECT_GE(px, 20.0f) << nome << " is drawn " << px << " px high";
         }
+        // The answer's longest message stays clear of the flight help below it.
+        popup = world->FindObjectOfType<PerguntaPopupController>();
+        popup->txtFeedback->SetText(
+            "✘ Resposta errada! -30000 pontos\nA resposta certa era B — São Tomé e Príncipe");
+        popup->txtFeedback->GetGameObject().SetActive(true);
+        engine::LayoutRebuilder::RebuildAll(*world);
+        EXPECT_LE(popup->txtFeedback->PreferredHeight(),
+                  engine::RectTransform::Of(popup->txtFeedback->GetGameObject())->Size().y + 1);
+        EXPECT_FALSE(cruzam(rect("txtFeedback"), rect("txtControlos")))
+            << "the answer's line runs into the flight help";
     }
+    engine::TextScale::Set(services.Services(), 1);
 }
 
 TEST_F(SampleSceneTest, EscapeFreesThePointerAndARightClickCapturesIt) {
@@ -501,6 +525,84 @@ TEST_F(SampleSceneTest, PlanetStandsStillWhileCloudsSunAndStormsTurn) {
     float volta = std::fabs(planetaDesenho->material.overlayOffsetU - offsetAntes);
     volta = std::fmod(volta, 1.0f);
     EXPECT_NEAR(std::min(volta, 1.0f - volta), 40.0f / 360.0f, 1e-3f);
+}
+
+// The player's accessibility choices reach the flight view: with reduced motion the clouds and
+// the sun stand still, the camera sits behind the ship however it turns (no sway) and no
+// confetti is made; with the colour-blind markers the radar shows the UFO as an orange diamond
+// apart from the round ship, and an answer's line and flash take the safe colours, always with
+// its mark.
+TEST_F(SampleSceneTest, TheAccessibilityChoicesReachTheFlightView) {
+    struct Case {
+        bool movimentoReduzido, marcadores;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.movimentoReduzido ? "reduced motion" : "motion") + ", " +
+                     (c.marcadores ? "markers" : "colours"));
+        Acessibilidade escolhas(services.Services().preferences);
+        escolhas.SetMovimentoReduzido(c.movimentoReduzido);
+        escolhas.SetMarcadoresDaltonismo(c.marcadores);
+        Build("desktop");
+
+        GameObject* nuvens = world->Find("Nuvens");
+        GameObject* sol = world->Find("Sol");
+        engine::Quaternion nuvensAntes = nuvens->GetTransform().Rotation();
+        engine::Quaternion solAntes = sol->GetTransform().Rotation();
+        // The ship turns and flies for a second: an easing camera swings out behind it.
+        services.GetInput().SetKey(Key::W, true);
+        services.GetInput().SetKey(Key::D, true);
+        float desvioMaior = 0;
+        auto* camera = world->Find("Main Camera");
+        auto* follow = camera->GetComponent<CameraFollowPlanetStable>();
+        const float esperado = std::hypot(follow->distancia, follow->altura);
+        for (int i = 0; i < 50; ++i) {
+            Frames(1);
+            // The ship as it is drawn (gliding between physics steps), which the camera follows.
+            Vector3 drawn = engine::Rigidbody::DrawnPose(*nave).position;
+            float d = (camera->GetTransform().Position() - drawn).Magnitude();
+            desvioMaior = std::max(desvioMaior, std::fabs(d - esperado));
+        }
+        services.GetInput().SetKey(Key::W, false);
+        services.GetInput().SetKey(Key::D, false);
+        float nuvensVolta =
+            engine::Quaternion::Angle(nuvens->GetTransform().Rotation(), nuvensAntes);
+        float solVolta = engine::Quaternion::Angle(sol->GetTransform().Rotation(), solAntes);
+        bool confetes = world->FindObjectOfType<engine::ConfettiBurst>(true) != nullptr;
+        if (c.movimentoReduzido) {
+            EXPECT_FLOAT_EQ(nuvensVolta, 0);
+            EXPECT_FLOAT_EQ(solVolta, 0);
+            EXPECT_LT(desvioMaior, 0.05f) << "the camera keeps its place behind the ship";
+            EXPECT_FALSE(confetes);
+        } else {
+            EXPECT_GT(nuvensVolta, 1);
+            EXPECT_GT(solVolta, 1);
+            EXPECT_GT(desvioMaior, 0.3f) << "the easing camera trails the turn";
+            EXPECT_TRUE(confetes);
+        }
+
+        auto* blipUfo = world->Find("BlipUfo", true)->GetComponent<engine::Image>();
+        auto* blipNave = world->Find("BlipNave", true)->GetComponent<engine::Image>();
+        ASSERT_NE(blipUfo->picture, nullptr);
+        EXPECT_NE(blipUfo->picture->name == blipNave->picture->name, c.marcadores)
+            << "the UFO's marker has a shape of its own";
+        const Acessibilidade::Marca errada = Acessibilidade::MarcaResposta(false, c.marcadores);
+        if (c.marcadores) {
+            EXPECT_EQ(blipUfo->color, errada.cor);
+        }
+
+        auto* popup = world->FindObjectOfType<PerguntaPopupController>();
+        popup->AbrirPergunta("Europa");
+        Frames(1);
+        ASSERT_TRUE(popup->perguntaAtual.has_value());
+        engine::Toggle* toggles[] = {popup->toggleA.Get(), popup->toggleB.Get(),
+                                     popup->toggleC.Get()};
+        int certa = std::stoi(popup->perguntaAtual->resposta_certa);
+        ASSERT_TRUE(toggles[certa % 3]->Click());  // a wrong one
+        ASSERT_TRUE(popup->btnValidar->Click());
+        engine::Text* linha = popup->txtFeedback.Get();
+        EXPECT_EQ(linha->GetText().rfind(errada.simbolo, 0), 0u) << linha->GetText();
+        EXPECT_EQ(linha->color, errada.cor);
+    }
 }
 
 TEST_F(SampleSceneTest, StormsSlowTheShipToHalfSpeed) {
