@@ -12,6 +12,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/TextMeasurer.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/util/DateText.h"
 #include "engine/util/MoneyText.h"
@@ -250,11 +252,25 @@ engine::GameObject* ResultadosScene2Manager::CriarLinha(engine::GameObject& hold
     // The row's place in the list, under its name; what it draws (the template's row) is made
     // inside it when it first comes into view.
     // (The list's layout takes the rectangle's height as the row's: one component a place.)
+    // Rows are placed from these heights, so a line that wraps (a large text size, a narrow
+    // window) makes its row taller here.
+    altura = std::max(altura, AlturaTexto(holder, texto));
     engine::RectTransform* rect = engine::UiBuilder::AddRect(&holder, nome);
     engine::GameObject* row = &rect->GetGameObject();
     rect->SetSize({rowWidth, altura});
     linhas_.push_back({row, texto, cor, altura, ativa});
     return row;
+}
+
+float ResultadosScene2Manager::AlturaTexto(const engine::GameObject& holder,
+                                           const std::string& texto) const {
+    const engine::RectTransform* lista = engine::RectTransform::Of(holder);
+    const float largura = lista && lista->Size().x > 0 ? lista->Size().x : rowWidth;
+    const int tamanho = engine::TextScale::Apply(*this, rowFontSize);
+    return engine::TextMeasurer::Current()
+               .Measure(texto, tamanho, false, 1.0f, std::max(1.0f, largura - rowTextPadding.x))
+               .y +
+           rowTextPadding.y;
 }
 
 void ResultadosScene2Manager::ConstruirLinha(size_t indice) {

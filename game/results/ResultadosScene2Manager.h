@@ -62,6 +62,10 @@ public:
     std::optional<engine::Color> corFundoMeuUser;
     float rowWidth = 690;
     float rowHeight = 35;
+    // The row template's label: its font size, and the room the row's padding leaves beside
+    // and above and below it (a row is as tall as its text needs).
+    int rowFontSize = 20;
+    engine::Vector2f rowTextPadding{24, 12};
     int meuUserId = -1;
     std::optional<ResultadoPremioResumoApi> respostaCache;
     int paginaAtual = 0;
@@ -110,6 +114,8 @@ private:
                                    const std::string& texto, engine::Color cor, float altura,
                                    bool ativa);
     void LinhaMensagem(engine::GameObject& holder, const std::string& texto);
+    // The height a row's text needs at the list's width and the run's text size.
+    float AlturaTexto(const engine::GameObject& holder, const std::string& texto) const;
     engine::Routine ScrollParaJogador();
 
     // A server that announces "ranking_pagina" sends the page shown, not the whole ranking.

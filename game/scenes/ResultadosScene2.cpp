@@ -2,7 +2,6 @@
 // way back.
 #include "engine/scene/World.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/TextScale.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/results/ResultadoLinhaButton.h"
@@ -62,10 +61,7 @@ void BuildResultadosScene2(engine::World& world) {
         world.CreateObject("ResultadosScene2Manager")->AddComponent<ResultadosScene2Manager>();
     m->txtTitulo = screen.title;
     m->rowWidth = 720 - 2 * kMargem;
-    // Rows are placed from their heights without a layout pass, so they take the run's text
-    // size here: a line of the ranking at 150 % is half as tall again.
-    m->rowHeight =
-        kAlturaLinha * (world.HasServices() ? engine::TextScale::Of(world.Services()) : 1.0f);
+    m->rowHeight = kAlturaLinha;
     m->corFundoMeuUser = engine::Color{0.05f, 0.30f, 0.12f, 1};
 
     engine::Text* header = SceneStyle::AddParagraph(col, "txtHeader", "", 22);

@@ -9,6 +9,8 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/missions/PremioDetalheContext.h"
@@ -534,6 +536,30 @@ TEST_F(ResultadosScene2Test, NicknamesAreShownAsWrittenNeverAsMarkup) {
         "inscricoes_insuficientes", "[]", "[]",
         R"(,"inscritos":[{"id_usuario":4,"nickname":")" + nick + R"(","tokens_devolvidos":8}])"));
     EXPECT_EQ(RowText("Inscrito_1"), nick + " | 8 tokens devolvidos");
+}
+
+// At the largest text size a long line wraps: rows are placed from their heights, so each one is
+// made as tall as its wrapped text, and no text runs past its row into the next.
+TEST_F(ResultadosScene2Test, AtTheLargestTextSizeEachRowIsAsTallAsItsWrappedText) {
+    engine::TextScale::Set(World().Services(), 1.5f);
+    AbrirRanking(Ranking(
+        "ranking", Lista({Linha(501, 1001, "Agente com uma alcunha comprida", 8, 279750, 14025),
+                          Linha(502, 1002, "Ana", 7, 900, 750)})));
+    engine::LayoutRebuilder::RebuildAll(World());
+    float alturas[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const std::string nome = "Linha_" + std::to_string(i + 1);
+        SCOPED_TRACE(nome);
+        engine::GameObject* lugar = World().Find(nome, true);
+        ASSERT_NE(lugar, nullptr);
+        auto* texto = lugar->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(texto, nullptr);
+        alturas[i] = engine::RectTransform::Of(*lugar)->Size().y;
+        EXPECT_LE(texto->PreferredHeight(),
+                  engine::RectTransform::Of(texto->GetGameObject())->Size().y + 1);
+        EXPECT_LE(texto->PreferredHeight(), alturas[i]);
+    }
+    EXPECT_GT(alturas[0], alturas[1]) << "the long line wraps and its row grows";
 }
 
 }  // namespace
