@@ -112,8 +112,7 @@ TEST_P(TextSizeRender, AtTheLargestTextSizeEveryLabelHasRoomForItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Window, TextSizeRender, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Landscape")
-                                               : std::string("Portrait");
+                             return info.param ? std::string("Landscape") : std::string("Portrait");
                          });
 
 }  // namespace
