@@ -82,6 +82,16 @@ std::optional<FairCall> OpenFairCall(ApiRequest& req, Json& refusal) {
     return FairCall{*s, FairRecords::Load(db, s->id), req.Ctx().clock.NowMillis()};
 }
 
+// The same for the routes that come after GO: a session with no GO yet is refused.
+std::optional<FairCall> OpenFairCallAfterGo(ApiRequest& req, Json& refusal) {
+    auto call = OpenFairCall(req, refusal);
+    if (call && !call->fair) {
+        refusal = Reply::Refuse("Esta missão ainda não tem GO.", "SEM_GO");
+        return std::nullopt;
+    }
+    return call;
+}
+
 // The refusal of a route that came after the end, with the result when there is one.
 Json EndedRefusal(Connection& db, const GameSession& s) {
     Json j = Reply::Refuse(kEnded, "TERMINADA");
@@ -149,9 +159,8 @@ Json DoPergunta(ApiRequest& req) {
     Connection& db = req.Db();
     Transaction tx(db);
     Json refusal;
-    auto call = OpenFairCall(req, refusal);
+    auto call = OpenFairCallAfterGo(req, refusal);
     if (!call) return refusal;
-    if (!call->fair) return Reply::Refuse("Esta missão ainda não tem GO.", "SEM_GO");
     if (Settle(req, *call)) {
         if (!tx.Commit()) return Reply::Refuse(kTryAgain, "ERRO");
         return EndedRefusal(db, call->session);
@@ -215,9 +224,8 @@ Json DoResposta(ApiRequest& req) {
     Connection& db = req.Db();
     Transaction tx(db);
     Json refusal;
-    auto call = OpenFairCall(req, refusal);
+    auto call = OpenFairCallAfterGo(req, refusal);
     if (!call) return refusal;
-    if (!call->fair) return Reply::Refuse("Esta missão ainda não tem GO.", "SEM_GO");
     FairSession& s = *call->fair;
     auto k = IndexField(req, s);
     if (!k) return Reply::Refuse("Número de pergunta inválido.", "PARAMETRO");
